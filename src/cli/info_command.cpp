@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+#include "cli/info_command.h"
+
+#include <algorithm>
+#include <iomanip>
+
+#include "cli/json.h"
+#include "sysex/name_text.h"
+
+namespace orbelune::cli {
+namespace {
+
+std::string jsonName(const std::string& nameBytes) { return jsonString(sysex::nameToUtf8(nameBytes)); }
+
+// A name byte below 0x20 or 0x7F would reach the terminal as a control code.
+std::string printableName(const std::string& nameBytes) {
+    std::string shown = nameBytes;
+    std::replace_if(shown.begin(), shown.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, '?');
+    return sysex::nameToUtf8(shown);
+}
+
+void writeJsonObject(const FileDescription& d, std::ostream& out) {
+    out << "  {\n";
+    out << "    \"file\": " << jsonString(d.file) << ",\n";
+    out << "    \"length\": ";
+    if (d.length) out << *d.length; else out << "null";
+    out << ",\n";
+    out << "    \"kind\": " << jsonString(d.kind) << ",\n";
+    if (d.refusal) {
+        out << "    \"message\": {\"title\": " << jsonString(d.refusal->title)
+            << ", \"text\": " << jsonString(d.refusal->text)
+            << ", \"kind\": " << static_cast<int>(d.refusal->kind) << "}\n";
+    } else {
+        out << "    \"records\": " << d.records << ",\n";
+        out << "    \"bank\": " << (d.bank ? jsonString(std::string(1, *d.bank)) : "null") << ",\n";
+        out << "    \"number\": " << d.number << ",\n";
+        out << "    \"device\": " << d.device << ",\n";
+        out << "    \"names\": [";
+        for (std::size_t i = 0; i < d.names.size(); ++i) out << (i ? ", " : "") << jsonName(d.names[i]);
+        out << "]\n";
+    }
+    out << "  }";
+}
+
+}  // namespace
+
+void writeInfoJson(const std::vector<FileDescription>& files, std::ostream& out) {
+    out << "[";
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        out << (i ? ",\n" : "\n");
+        writeJsonObject(files[i], out);
+    }
+    out << (files.empty() ? "]\n" : "\n]\n");
+}
+
+void writeInfoTable(const std::vector<FileDescription>& files, std::ostream& out) {
+    for (const FileDescription& d : files) {
+        out << d.file << "\n";
+        out << "  kind:    " << d.kind << "\n";
+        out << "  length:  ";
+        if (d.length) out << *d.length << " bytes\n"; else out << "unknown\n";
+        if (d.refusal) {
+            out << "  message: " << d.refusal->title << ": ";
+            std::string text = d.refusal->text;
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            out << text << "\n\n";
+            continue;
+        }
+        out << "  records: " << d.records << "\n";
+        out << "  bank:    " << (d.bank ? std::string(1, *d.bank) : "-") << "\n";
+        out << "  number:  " << d.number << "\n";
+        out << "  device:  " << d.device << "\n";
+        for (std::size_t i = 0; i < d.names.size(); ++i) {
+            out << "  " << std::setw(5) << i + 1 << "  " << printableName(d.names[i]) << "\n";
+        }
+        out << "\n";
+    }
+}
+
+int runInfo(const std::vector<std::string>& files, bool json, std::ostream& out) {
+    std::vector<FileDescription> descriptions;
+    for (const std::string& file : files) descriptions.push_back(describeFile(file));
+    if (json) writeInfoJson(descriptions, out); else writeInfoTable(descriptions, out);
+    const bool anyRefused = std::any_of(descriptions.begin(), descriptions.end(),
+                                        [](const FileDescription& d) { return !d.accepted(); });
+    return anyRefused ? 1 : 0;
+}
+
+}  // namespace orbelune::cli

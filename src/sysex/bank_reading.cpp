@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#include "sysex/bank_reading.h"
+
+#include <algorithm>
+
+#include "sysex/file_bytes.h"
+
+namespace orbelune::sysex {
+
+std::string programName(std::span<const std::uint8_t> record) {
+    std::string name;
+    for (const std::size_t position : kNamePositions) {
+        if (position >= record.size()) break;
+        if (record[position] != 0x00) name += static_cast<char>(record[position]);
+    }
+    return name;
+}
+
+std::vector<BankRecord> readBankRecords(std::span<const std::uint8_t> bank) {
+    const std::size_t count = std::min(recordCount(bank.size()), kRecordsPerBank);
+    std::vector<BankRecord> records;
+    records.reserve(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t start = recordStart(k);
+        const std::size_t end = std::min(recordStart(k + 1), bank.size());
+        records.push_back({static_cast<std::int64_t>(start), static_cast<std::int64_t>(end),
+                           programName(bank.subspan(start, end - start))});
+    }
+    return records;
+}
+
+BankReading leggiBank(const std::filesystem::path& bancoInLettura) {
+    const std::optional<Bytes> bank = readFilePrefix(bancoInLettura, kFullBankSize);
+    if (!bank) {
+        return {{}, Message{"Error", "Sorry, the bank file cannot be read any more", MessageKind::Error}};
+    }
+    return {readBankRecords(*bank), std::nullopt};
+}
+
+void RecordTable::store(const std::vector<BankRecord>& records) {
+    const std::size_t count = std::min(records.size(), kRecordsPerBank);
+    for (std::size_t i = 0; i < count; ++i) {
+        offset_start[i] = records[i].offsetStart;
+        offset_end[i] = records[i].offsetEnd;
+        nomiPatch[i] = records[i].name;
+    }
+}
+
+}  // namespace orbelune::sysex

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+
+#include "sysex/record_format.h"
+
+namespace orbelune::sysex {
+
+// The first maxBytes bytes of a regular file (all of it when shorter), or
+// nothing when it cannot be opened or read. Never blocks on a pipe or device.
+std::optional<Bytes> readFilePrefix(const std::filesystem::path& file, std::size_t maxBytes);
+
+}  // namespace orbelune::sysex

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+#include "sysex/repair.h"
+
+#include <fstream>
+#include <system_error>
+
+#include "sysex/file_bytes.h"
+
+namespace orbelune::sysex {
+namespace {
+
+constexpr std::string_view kFailureText = "Cannot create temporary bank";
+
+RepairOutcome failed(std::string_view title) {
+    return {std::nullopt, Message{std::string(title), std::string(kFailureText), MessageKind::Error}};
+}
+
+// The temporary folder or the copy's place in it could not be prepared.
+RepairOutcome temporaryFileFailure() { return failed("IO Error"); }
+// The source could not be read or the copy could not be written.
+RepairOutcome copyFailure() { return failed("Error"); }
+
+}  // namespace
+
+Bytes withoutPadding(std::span<const std::uint8_t> padded) {
+    if (padded.size() <= kPaddingSize) return {};
+    const auto dump = padded.subspan(kExtraMessageSize, padded.size() - kPaddingSize);
+    return Bytes(dump.begin(), dump.end());
+}
+
+RepairOutcome repairPaddedDump(const std::filesystem::path& source, PrivateTempFolder& folder,
+                               std::string_view copyName) {
+    const std::optional<std::filesystem::path> folderPath = folder.path();
+    if (!folderPath) return temporaryFileFailure();
+    const std::filesystem::path copy = *folderPath / copyName;
+
+    std::error_code error;
+    std::filesystem::remove(copy, error);
+    if (error) return temporaryFileFailure();
+
+    // One byte more than the largest padded dump tells a file that grew too
+    // long since it was checked from one that is whole.
+    const std::optional<Bytes> padded = readFilePrefix(source, kLargestBankFile + 1);
+    if (!padded || padded->size() > kLargestBankFile) return copyFailure();
+
+    std::ofstream out(copy, std::ios::binary | std::ios::trunc);
+    if (!out) return temporaryFileFailure();
+    const Bytes dump = withoutPadding(*padded);
+    out.write(reinterpret_cast<const char*>(dump.data()), static_cast<std::streamsize>(dump.size()));
+    out.close();
+    if (!out) return copyFailure();
+    return {copy, std::nullopt};
+}
+
+}  // namespace orbelune::sysex

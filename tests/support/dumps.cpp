@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+#include "support/dumps.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+namespace orbelune::testing {
+
+using namespace orbelune::sysex;
+
+Bytes programRecord(std::uint8_t bank, std::uint8_t number, std::uint8_t device, std::string_view name) {
+    Bytes record(kRecordSize);
+    std::copy(kHeader.begin(), kHeader.end(), record.begin());
+    record[kDeviceIdOffset] = device;
+    record[6] = 0x02;  // program dump
+    record[7] = 0x07;  // protocol version
+    record[kBankOffset] = bank;
+    record[kProgramOffset] = number;
+    for (std::size_t i = 10; i < kRecordSize - 1; ++i) record[i] = static_cast<std::uint8_t>((i * 7 + 3) & 0x7F);
+    for (std::size_t i = 0; i < kNamePositions.size(); ++i) {
+        record[kNamePositions[i]] = i < name.size() ? static_cast<std::uint8_t>(name[i]) : ' ';
+    }
+    // The high-bit bytes between the name characters, as a real bank has them.
+    record[266] = 0x00;
+    record[274] = 0x00;
+    record[282] = 0x08;
+    record[kRecordSize - 1] = 0xF7;
+    return record;
+}
+
+Bytes bankOfRecords(std::size_t count, std::uint8_t bank) {
+    Bytes bankBytes;
+    for (std::size_t k = 0; k < count; ++k) {
+        const Bytes record = programRecord(bank, static_cast<std::uint8_t>(k), 0,
+                                           "Program " + std::to_string(k + 1));
+        bankBytes.insert(bankBytes.end(), record.begin(), record.end());
+    }
+    return bankBytes;
+}
+
+Bytes padded(const Bytes& dump) {
+    const Bytes before{0xF0, 0x00, 0x20, 0x32, 0x20, 0x00, 0x0B, 0x01, 0x02, 0x03, 0xF7};
+    const Bytes after{0xF0, 0x00, 0x20, 0x32, 0x20, 0x00, 0x0C, 0x04, 0x05, 0x06, 0xF7};
+    Bytes result = before;
+    result.insert(result.end(), dump.begin(), dump.end());
+    result.insert(result.end(), after.begin(), after.end());
+    return result;
+}
+
+Bytes withHeader(std::size_t length) {
+    Bytes bytes(length);
+    for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(i % 0x70);
+    std::copy_n(kHeader.begin(), std::min(length, kHeader.size()), bytes.begin());
+    return bytes;
+}
+
+Bytes readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + file.string());
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::filesystem::path& file, const Bytes& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+ScratchFolder::ScratchFolder() {
+    const auto made = folder_.path();
+    if (!made) throw std::runtime_error("cannot make a scratch folder");
+    path_ = *made;
+}
+
+std::filesystem::path ScratchFolder::write(std::string_view name, const Bytes& bytes) const {
+    const std::filesystem::path file = path_ / name;
+    writeFile(file, bytes);
+    return file;
+}
+
+}  // namespace orbelune::testing

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// Small dump builders for tests: every fixture is made here, from a few bytes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+#include "sysex/private_temp_folder.h"
+#include "sysex/record_format.h"
+
+namespace orbelune::testing {
+
+using sysex::Bytes;
+
+// A whole program record: the DeepMind header, the given bank, number and
+// device bytes, data bytes that differ from position to position, the name
+// padded with spaces to 16 characters as the synth stores it, and F7.
+Bytes programRecord(std::uint8_t bank = 0, std::uint8_t number = 0, std::uint8_t device = 0,
+                    std::string_view name = "Init Program");
+
+// count records numbered 0..count-1 in bank, named "Program 1", "Program 2", ...
+Bytes bankOfRecords(std::size_t count, std::uint8_t bank = 0);
+
+// The dump with one 11-byte message before it and one after it, as an
+// editor leaves them in a capture.
+Bytes padded(const Bytes& dump);
+
+// length bytes starting with the DeepMind header, the rest a repeating filler.
+Bytes withHeader(std::size_t length);
+
+Bytes readFile(const std::filesystem::path& file);
+void writeFile(const std::filesystem::path& file, const Bytes& bytes);
+
+// A folder of the test's own, removed at its end.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path write(std::string_view name, const Bytes& bytes) const;
+
+private:
+    sysex::PrivateTempFolder folder_;
+    std::filesystem::path path_;
+};
+
+}  // namespace orbelune::testing

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: MIT
+#include "sysex/bank_reading.h"
+
+#include <gtest/gtest.h>
+
+#include "support/dumps.h"
+
+namespace orbelune::sysex {
+namespace {
+
+using testing::bankOfRecords;
+using testing::Bytes;
+using testing::programRecord;
+
+TEST(BankReading, AFullBankGives128RecordsWithTheirOffsetsAndNames) {
+    const std::vector<BankRecord> records = readBankRecords(bankOfRecords(128));
+    ASSERT_EQ(records.size(), 128u);
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        EXPECT_EQ(records[k].offsetStart, static_cast<std::int64_t>(291 * k));
+        EXPECT_EQ(records[k].offsetEnd, static_cast<std::int64_t>(291 * (k + 1)));
+    }
+    EXPECT_EQ(records[127].offsetStart, 36957);
+    EXPECT_EQ(records[127].offsetEnd, 37248);
+    EXPECT_EQ(records[0].name, "Program 1       ");
+    EXPECT_EQ(records[127].name, "Program 128     ");
+}
+
+TEST(BankReading, AShortLastRecordEndsAtTheEndOfTheFile) {
+    Bytes bank = bankOfRecords(11);
+    bank.resize(2910 + 285);
+    const std::vector<BankRecord> records = readBankRecords(bank);
+    ASSERT_EQ(records.size(), 11u);
+    EXPECT_EQ(records[10].offsetStart, 2910);
+    EXPECT_EQ(records[10].offsetEnd, 3195);
+    EXPECT_EQ(records[10].name, "Program 11      ");  // 285 bytes still hold the whole name
+}
+
+TEST(BankReading, ARecordTooShortForItsWholeNameIsNamedFromTheBytesItHas) {
+    const Bytes record = programRecord(0, 0, 0, "ABCDEFGHIJKLMNOP");
+    const struct {
+        std::size_t length;
+        std::string name;
+    } cases[] = {{284, "ABCDEFGHIJKLMNOP"}, {283, "ABCDEFGHIJKLMNO"}, {276, "ABCDEFGHI"},
+                 {266, "A"}, {265, ""}, {12, ""}};
+    for (const auto& [length, name] : cases) {
+        EXPECT_EQ(programName(std::span(record).first(length)), name) << length;
+    }
+}
+
+TEST(ProgramName, ReadsAll16CharactersAroundTheHighBitBytes) {
+    Bytes record = programRecord(0, 0, 0, "Sixteen chars!!!");
+    record[266] = 0x7F;  // high bits of the next seven bytes, not a character
+    record[274] = 0x01;
+    record[282] = 0x08;
+    EXPECT_EQ(programName(record), "Sixteen chars!!!");
+}
+
+TEST(ProgramName, DropsEveryNulAndKeepsTrailingSpaces) {
+    Bytes record = programRecord();
+    for (const std::size_t position : kNamePositions) record[position] = 0x00;
+    record[265] = 'A';
+    record[268] = 'B';
+    record[270] = ' ';
+    EXPECT_EQ(programName(record), "AB ");
+    for (const std::size_t position : kNamePositions) record[position] = 0x00;
+    EXPECT_EQ(programName(record), "");
+}
+
+TEST(ProgramName, KeepsBytesAboveSevenBitsAsTheyAre) {
+    Bytes record = programRecord(0, 0, 0, "Caf\xE9");
+    EXPECT_EQ(programName(record), "Caf\xE9            ");
+}
+
+TEST(BankReading, NeverCountsMoreThan128Records) {
+    Bytes bank = bankOfRecords(128);
+    const Bytes extra = bankOfRecords(2);
+    bank.insert(bank.end(), extra.begin(), extra.end());
+    EXPECT_EQ(readBankRecords(bank).size(), 128u);
+}
+
+TEST(RecordTable, AReadingOverwritesOnlyTheEntriesItFound) {
+    RecordTable table;
+    table.store(readBankRecords(bankOfRecords(128)));
+    Bytes smaller = bankOfRecords(10, 1);
+    smaller[265] = 'Z';
+    table.store(readBankRecords(smaller));
+    EXPECT_EQ(table.nomiPatch[0], "Zrogram 1       ");
+    EXPECT_EQ(table.offset_end[9], 2910);
+    EXPECT_EQ(table.nomiPatch[10], "Program 11      ");
+    EXPECT_EQ(table.offset_start[127], 36957);
+    EXPECT_EQ(table.offset_end[127], 37248);
+}
+
+TEST(RecordTable, StartsEmpty) {
+    const RecordTable table;
+    EXPECT_EQ(table.offset_start[5], 0);
+    EXPECT_EQ(table.offset_end[127], 0);
+    EXPECT_EQ(table.nomiPatch[0], "");
+}
+
+TEST(LeggiBank, ReadsTheBankFileAndLeavesItAsItWas) {
+    testing::ScratchFolder folder;
+    const Bytes bank = bankOfRecords(3, 7);
+    const auto file = folder.write("bank.syx", bank);
+    const BankReading reading = leggiBank(file);
+    EXPECT_FALSE(reading.failure);
+    ASSERT_EQ(reading.records.size(), 3u);
+    EXPECT_EQ(reading.records[2].name, "Program 3       ");
+    EXPECT_EQ(testing::readFile(file), bank);
+}
+
+TEST(LeggiBank, AFileThatVanishedIsReportedNotRead) {
+    testing::ScratchFolder folder;
+    const BankReading reading = leggiBank(folder.path() / "gone.syx");
+    EXPECT_TRUE(reading.records.empty());
+    ASSERT_TRUE(reading.failure);
+    EXPECT_EQ(reading.failure->kind, MessageKind::Error);
+}
+
+}  // namespace
+}  // namespace orbelune::sysex

@@ -12,11 +12,16 @@ namespace {
 
 std::string jsonName(const std::string& nameBytes) { return jsonString(sysex::nameToUtf8(nameBytes)); }
 
-// A name byte below 0x20 or 0x7F would reach the terminal as a control code.
+// A name byte that is a control code (C0, DEL or C1) would reach the
+// terminal as a command.
+bool isControlCode(char c) {
+    const auto value = static_cast<unsigned char>(c);
+    return value < 0x20 || (value >= 0x7F && value < 0xA0);
+}
+
 std::string printableName(const std::string& nameBytes) {
     std::string shown = nameBytes;
-    std::replace_if(shown.begin(), shown.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, '?');
+    std::replace_if(shown.begin(), shown.end(), isControlCode, '?');
     return sysex::nameToUtf8(shown);
 }
 

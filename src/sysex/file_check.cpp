@@ -2,6 +2,7 @@
 #include "sysex/file_check.h"
 
 #include <system_error>
+#include <utility>
 
 #include "sysex/file_bytes.h"
 

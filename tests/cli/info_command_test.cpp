@@ -160,11 +160,11 @@ TEST(InfoTable, ShowsEachFileWithItsNumberedNames) {
 
 TEST(InfoTable, NeverSendsAControlByteOfANameToTheTerminal) {
     ScratchFolder folder;
-    const auto file = folder.write("esc.syx", testing::programRecord(0, 0, 0, "\x1B[2Jx")).string();
+    const auto file = folder.write("esc.syx", testing::programRecord(0, 0, 0, "\x1B[2Jx\x9B\xE9")).string();
     const CliResult result = runCli({"info", file});
     EXPECT_EQ(result.status, 0);
     EXPECT_FALSE(contains(result.out, "\x1B"));
-    EXPECT_TRUE(contains(result.out, "?[2Jx"));
+    EXPECT_TRUE(contains(result.out, "?[2Jx?\u00E9"));
 }
 
 TEST(Usage, MistakesExitWithTwo) {

@@ -13,6 +13,9 @@ packages=(
   clang
   libclang-rt-14-dev
   qt6-base-dev
+  xvfb
+  xauth
+  x11-utils
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the normal build, the core and command-line
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and a
-# bounded fuzzing run of the dump core.
+# Builds and runs every test: the normal build (core, command line, and the
+# window offscreen and under Xvfb), the core and command-line tests again
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded
+# fuzzing run of the dump core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +17,8 @@ cmake --build build
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== Sanitizers (address, undefined behaviour)"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORBELUNE_SANITIZE=ON >/dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORBELUNE_SANITIZE=ON \
+  -DORBELUNE_BUILD_GUI=OFF >/dev/null
 cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 

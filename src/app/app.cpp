@@ -1,0 +1,8 @@
+// SPDX-License-Identifier: MIT
+#include "app/app.h"
+
+namespace orbelune {
+
+App::App() : myTypes{sysExFileType()} {}
+
+}  // namespace orbelune

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// The one application object: the only state that the tools share.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "app/build_config.h"
+#include "app/file_types.h"
+#include "sysex/bank_reading.h"
+#include "sysex/private_temp_folder.h"
+
+namespace orbelune {
+
+using FileReference = std::optional<std::filesystem::path>;
+
+// The record table of the bank read last (offset_start, offset_end and
+// nomiPatch, always 128 entries) is part of the shared state.
+class App : public sysex::RecordTable {
+public:
+    App();
+
+    // Major, minor and third number, as the build carries them.
+    static constexpr const char* kVersion = ORBELUNE_VERSION;
+
+    const std::vector<FileType> myTypes;
+
+    FileReference fileInLettura;
+    FileReference fileInScrittura;
+    FileReference bancoInLettura;
+    FileReference bancoInScrittura;
+    FileReference directoryInScrittura;
+    std::int64_t rigaPatch = 0;
+    std::int8_t CanaleMIDI = 1;
+    std::vector<std::filesystem::path> percorsiProg;
+    // Scratch slots of the Bank Creator's moves.
+    FileReference progSorgente;
+    FileReference progDestinazione;
+    FileReference progTemporaneo;
+
+    // Where repaired copies of padded dumps are written during this run.
+    sysex::PrivateTempFolder repairFolder;
+};
+
+}  // namespace orbelune

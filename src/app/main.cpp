@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+#include <QApplication>
+
+#include "app/app.h"
+#include "ui/main_window.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Orbelune"));
+    QApplication::setApplicationVersion(QString::fromLatin1(orbelune::App::kVersion));
+
+    orbelune::App app;
+    orbelune::ui::MainWindow mainWindow(app);
+    mainWindow.show();
+    return QApplication::exec();
+}

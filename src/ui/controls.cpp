@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: MIT
+#include "ui/controls.h"
+
+#include <QMouseEvent>
+
+namespace orbelune::ui {
+namespace {
+
+template <typename Control>
+Control* place(Control* control, const char* name, const QRect& where, int pointSize, bool bold = false) {
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(where);
+    QFont font = control->font();
+    font.setPointSize(pointSize);
+    font.setBold(bold);
+    control->setFont(font);
+    return control;
+}
+
+void setPicture(QPushButton* button, Icon picture, int side) {
+    button->setIcon(icon(picture));
+    button->setIconSize(QSize(side, side));
+    button->setProperty("iconName", iconName(picture));
+}
+
+}  // namespace
+
+QPushButton* addButton(QWidget* parent, const char* name, const QString& caption, const QRect& where,
+                       std::optional<Icon> picture) {
+    auto* button = place(new QPushButton(caption, parent), name, where, kButtonPointSize);
+    if (picture) setPicture(button, *picture, 22);
+    return button;
+}
+
+QPushButton* addIconButton(QWidget* parent, const char* name, const QRect& where, Icon picture) {
+    auto* button = place(new QPushButton(parent), name, where, kButtonPointSize);
+    setPicture(button, picture, 20);
+    return button;
+}
+
+QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const QRect& where, int pointSize,
+                 bool bold) {
+    return place(new QLabel(text, parent), name, where, pointSize, bold);
+}
+
+QFrame* addSeparator(QWidget* parent, const char* name, const QRect& where) {
+    auto* line = new QFrame(parent);
+    line->setObjectName(QString::fromLatin1(name));
+    line->setFrameShape(QFrame::HLine);
+    // A plain line: a sunken one needs two pixels and most separators have one.
+    line->setFrameShadow(QFrame::Plain);
+    line->setForegroundRole(QPalette::Mid);
+    line->setGeometry(where);
+    return line;
+}
+
+QComboBox* addBankPopup(QWidget* parent, const char* name, const QRect& where) {
+    auto* popup = place(new QComboBox(parent), name, where, 16);
+    popup->addItem(QStringLiteral("A"));
+    return popup;
+}
+
+QLineEdit* addTextField(QWidget* parent, const char* name, const QRect& where, int pointSize) {
+    return place(new QLineEdit(parent), name, where, pointSize);
+}
+
+ProgramList* addProgramList(QWidget* parent, const char* name, const QRect& where) {
+    auto* list = new ProgramList(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setGeometry(where);
+    return list;
+}
+
+void ClickablePicture::mousePressEvent(QMouseEvent* event) {
+    QLabel::mousePressEvent(event);
+    emit pressed();
+}
+
+}  // namespace orbelune::ui

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// Makers of the window's controls: each gets its control name as objectName,
+// its place, its font size and, for buttons, its icon.
+#pragma once
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRect>
+#include <optional>
+
+#include "ui/icons.h"
+#include "ui/program_list.h"
+
+namespace orbelune::ui {
+
+inline constexpr int kButtonPointSize = 14;
+
+QPushButton* addButton(QWidget* parent, const char* name, const QString& caption, const QRect& place,
+                       std::optional<Icon> picture);
+QPushButton* addIconButton(QWidget* parent, const char* name, const QRect& place, Icon picture);
+QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const QRect& place, int pointSize,
+                 bool bold = false);
+QFrame* addSeparator(QWidget* parent, const char* name, const QRect& place);
+// A bank popup starts with the letter "A"; the window adds the others when it opens.
+QComboBox* addBankPopup(QWidget* parent, const char* name, const QRect& place);
+QLineEdit* addTextField(QWidget* parent, const char* name, const QRect& place, int pointSize);
+ProgramList* addProgramList(QWidget* parent, const char* name, const QRect& place);
+
+// A picture that reports a mouse press on it.
+class ClickablePicture : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+signals:
+    void pressed();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+}  // namespace orbelune::ui

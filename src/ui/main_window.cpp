@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: MIT
+#include "ui/main_window.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QPaintEvent>
+#include <QScreen>
+
+#include "ui/artwork.h"
+#include "ui/path_text.h"
+#include "ui/qt_seams.h"
+#include "ui/tabs/bank_changer_tab.h"
+#include "ui/tabs/bank_creator_tab.h"
+#include "ui/tabs/bank_list_tab.h"
+#include "ui/tabs/bank_splitter_tab.h"
+#include "ui/tabs/extractor_tab.h"
+#include "ui/tabs/program_changer_tab.h"
+
+namespace orbelune::ui {
+namespace {
+
+// The area below the menu bar.
+constexpr QSize kWindowSize(752, 415);
+
+class Backdrop : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        paintBackdrop(painter, size());
+    }
+};
+
+Seams completed(Seams seams) {
+    Seams system = systemSeams();
+    if (!seams.prompts) seams.prompts = std::move(system.prompts);
+    if (!seams.messages) seams.messages = std::move(system.messages);
+    if (!seams.desktop) seams.desktop = std::move(system.desktop);
+    return seams;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(App& app, Seams seams, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      app_(app),
+      seams_(completed(std::move(seams))) {
+    setObjectName(QStringLiteral("mainWindow"));
+    buildFrame();
+    Event_Open();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildFrame() {
+    auto* backdrop = new Backdrop(this);
+    backdrop->setFixedSize(kWindowSize);
+    setCentralWidget(backdrop);
+    // Not resizable: the window keeps the size of its content.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    TabPanel1 = new TabPanel(backdrop);
+    TabPanel1->setObjectName(QStringLiteral("TabPanel1"));
+    TabPanel1->setGeometry(kTabPanelGeometry);
+    programChanger_ = new ProgramChangerTab;
+    bankChanger_ = new BankChangerTab;
+    extractor_ = new ExtractorTab;
+    bankSplitter_ = new BankSplitterTab;
+    bankList_ = new BankListTab;
+    bankCreator_ = new BankCreatorTab;
+    TabPanel1->addPage(programChanger_, tr("Program Changer"));
+    TabPanel1->addPage(bankChanger_, tr("Bank Changer"));
+    TabPanel1->addPage(extractor_, tr("SysEx-tractor"));
+    TabPanel1->addPage(bankSplitter_, tr("Bank Splitter"));
+    TabPanel1->addPage(bankList_, tr("Bank List"));
+    TabPanel1->addPage(bankCreator_, tr("Bank Creator"));
+
+    const QRect titlePlace(178, 20, 394, 55);
+    gui_immagineTitolo = new ClickablePicture(backdrop);
+    gui_immagineTitolo->setObjectName(QStringLiteral("gui_immagineTitolo"));
+    gui_immagineTitolo->setGeometry(titlePlace);
+    gui_immagineTitolo->setPixmap(titleLettering(titlePlace.size()));
+    gui_immagineTitolo->setCursor(Qt::PointingHandCursor);
+    connect(gui_immagineTitolo, &ClickablePicture::pressed, this, &MainWindow::gui_immagineTitolo_MouseDown);
+
+    gui_resetButton = addButton(backdrop, "gui_resetButton", tr("Reset interface"), QRect(20, 357, 163, 38), Icon::Undo);
+    connect(gui_resetButton, &QPushButton::clicked, this, &MainWindow::gui_resetButton_Action);
+
+    const QRect donatePlace(640, 369, 92, 26);
+    gui_PayPalMainWindow = new ClickablePicture(backdrop);
+    gui_PayPalMainWindow->setObjectName(QStringLiteral("gui_PayPalMainWindow"));
+    gui_PayPalMainWindow->setGeometry(donatePlace);
+    gui_PayPalMainWindow->setPixmap(donateButton(donatePlace.size()));
+    gui_PayPalMainWindow->setCursor(Qt::PointingHandCursor);
+    connect(gui_PayPalMainWindow, &ClickablePicture::pressed, this, &MainWindow::gui_PayPalMainWindow_MouseDown);
+}
+
+void MainWindow::Event_Open() {
+    QApplication::setQuitOnLastWindowClosed(true);
+    adjustSize();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
+    setWindowTitle(QStringLiteral("Orbelune %1").arg(QString::fromLatin1(App::kVersion)));
+    GUI_reset();
+    for (QComboBox* popup : {programChanger_->bankPopup(), bankChanger_->bankPopup(), bankCreator_->bankPopup()}) {
+        for (const char* letter : {"B", "C", "D", "E", "F", "G", "H"}) popup->addItem(QString::fromLatin1(letter));
+    }
+}
+
+void MainWindow::GUI_reset() {
+    programChanger_->reset();
+    gui_resetButton->setEnabled(false);
+    bankChanger_->reset();
+    extractor_->reset();
+    bankSplitter_->reset();
+    bankList_->reset();
+    bankCreator_->reset();
+    app_.percorsiProg.clear();
+}
+
+void MainWindow::showMessage(const QString& title, const QString& text, int kind) {
+    seams_.messages->showMessage(title, text, kind);
+}
+
+void MainWindow::showMessage(const sysex::Message& message) {
+    showMessage(QString::fromStdString(message.title), QString::fromStdString(message.text),
+                static_cast<int>(message.kind));
+}
+
+sysex::FileCheck MainWindow::controllaProgConFurbata(const std::filesystem::path& file) {
+    sysex::FileCheck check = sysex::controllaProgConFurbata(file);
+    if (check.refusal) {
+        showMessage(*check.refusal);
+        GUI_reset();
+    }
+    return check;
+}
+
+bool MainWindow::repair(std::optional<std::filesystem::path>& property,
+                        sysex::RepairOutcome (*routine)(const std::filesystem::path&, sysex::PrivateTempFolder&)) {
+    // Without a file the routine finds no source, and says so.
+    const sysex::RepairOutcome outcome = routine(property.value_or(std::filesystem::path{}), app_.repairFolder);
+    if (outcome.failure) {
+        showMessage(*outcome.failure);
+        GUI_reset();
+        return false;
+    }
+    property = *outcome.repaired;
+    return true;
+}
+
+bool MainWindow::correggiProg() { return repair(app_.fileInLettura, &sysex::correggiProg); }
+
+bool MainWindow::correggiBank() { return repair(app_.bancoInLettura, &sysex::correggiBank); }
+
+void MainWindow::gui_resetButton_Action() { GUI_reset(); }
+
+void MainWindow::gui_immagineTitolo_MouseDown() {
+    seams_.desktop->openUrl(QUrl(QStringLiteral(ORBELUNE_HOME_URL)));
+}
+
+void MainWindow::gui_PayPalMainWindow_MouseDown() {
+    seams_.desktop->openUrl(QUrl(QStringLiteral(ORBELUNE_DONATE_URL)));
+}
+
+}  // namespace orbelune::ui

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QMainWindow>
+#include <QPushButton>
+#include <filesystem>
+
+#include "app/app.h"
+#include "sysex/file_check.h"
+#include "sysex/message.h"
+#include "sysex/repair.h"
+#include "ui/controls.h"
+#include "ui/seams.h"
+#include "ui/tab_panel.h"
+
+namespace orbelune::ui {
+
+class ProgramChangerTab;
+class BankChangerTab;
+class ExtractorTab;
+class BankSplitterTab;
+class BankListTab;
+class BankCreatorTab;
+
+// mainWindow: the frame around the six tools and the routines they share.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Missing seams are filled with the real dialogs, message window and desktop.
+    MainWindow(App& app, Seams seams = {}, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Every tab back to its idle state; the collection of the Bank Creator emptied.
+    void GUI_reset();
+
+    // Returns once the user has closed the message.
+    void showMessage(const QString& title, const QString& text, int kind);
+    void showMessage(const sysex::Message& message);
+
+    // The gate: a refused file has been reported and the window reset.
+    sysex::FileCheck controllaProgConFurbata(const std::filesystem::path& file);
+
+    // Repair of a padded program (fileInLettura) or bank (bancoInLettura)
+    // into its temporary copy, which the property then names. On failure the
+    // message has been shown, the window reset, the property left as it was,
+    // and false is returned.
+    bool correggiProg();
+    bool correggiBank();
+
+    App& app() { return app_; }
+    FilePrompts& prompts() { return *seams_.prompts; }
+    Desktop& desktop() { return *seams_.desktop; }
+
+private:
+    void Event_Open();
+    void buildFrame();
+    void gui_resetButton_Action();
+    void gui_immagineTitolo_MouseDown();
+    void gui_PayPalMainWindow_MouseDown();
+    bool repair(std::optional<std::filesystem::path>& property,
+                sysex::RepairOutcome (*routine)(const std::filesystem::path&, sysex::PrivateTempFolder&));
+
+    App& app_;
+    Seams seams_;
+
+    TabPanel* TabPanel1 = nullptr;
+    ClickablePicture* gui_immagineTitolo = nullptr;
+    QPushButton* gui_resetButton = nullptr;
+    ClickablePicture* gui_PayPalMainWindow = nullptr;
+
+    ProgramChangerTab* programChanger_ = nullptr;
+    BankChangerTab* bankChanger_ = nullptr;
+    ExtractorTab* extractor_ = nullptr;
+    BankSplitterTab* bankSplitter_ = nullptr;
+    BankListTab* bankList_ = nullptr;
+    BankCreatorTab* bankCreator_ = nullptr;
+};
+
+}  // namespace orbelune::ui

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+#include "ui/message_window.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "ui/controls.h"
+#include "ui/icons.h"
+
+namespace orbelune::ui {
+namespace {
+
+constexpr QSize kWindowSize(684, 174);
+constexpr int kPictureSide = 96;
+
+std::optional<Icon> pictureOf(int kind) {
+    switch (kind) {
+        case 1: return Icon::Ok;
+        case 2: return Icon::Warning;
+        case 3: return Icon::Error;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+MessageWindow::MessageWindow(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("messageWindow"));
+    setWindowTitle(QString());
+    setModal(true);
+    setFixedSize(kWindowSize);
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Base, Qt::white);
+    setPalette(white);
+
+    gui_msgPicture = new QLabel(this);
+    gui_msgPicture->setObjectName(QStringLiteral("gui_msgPicture"));
+    gui_msgPicture->setGeometry(20, 39, kPictureSide, kPictureSide);
+
+    Label1 = addLabel(this, "Label1", tr("Untitled"), QRect(128, 20, 536, 20), 14, true);
+    addSeparator(this, "Separator2", QRect(128, 44, 544, 1));
+
+    TextArea1 = new QPlainTextEdit(this);
+    TextArea1->setObjectName(QStringLiteral("TextArea1"));
+    TextArea1->setGeometry(128, 57, 536, 64);
+    TextArea1->setReadOnly(true);
+    TextArea1->setFrameShape(QFrame::NoFrame);
+    TextArea1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TextArea1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Left without focus, so that Return always reaches the default button.
+    TextArea1->setFocusPolicy(Qt::NoFocus);
+    QFont textFont = TextArea1->font();
+    textFont.setPointSize(14);
+    TextArea1->setFont(textFont);
+
+    PushButton1 = new QPushButton(tr("OK"), this);
+    PushButton1->setObjectName(QStringLiteral("PushButton1"));
+    PushButton1->setGeometry(592, 128, 80, 26);
+    QFont buttonFont = PushButton1->font();
+    buttonFont.setPointSize(14);
+    PushButton1->setFont(buttonFont);
+    PushButton1->setDefault(true);
+    PushButton1->setFocus();
+    connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void MessageWindow::setMessage(const QString& title, const QString& text, int kind) {
+    Label1->setText(title);
+    TextArea1->setPlainText(text);
+    const std::optional<Icon> picture = pictureOf(kind);
+    gui_msgPicture->setPixmap(picture ? icon(*picture).pixmap(kPictureSide, kPictureSide) : QPixmap());
+    gui_msgPicture->setProperty("iconName", picture ? iconName(*picture) : QString());
+}
+
+void MessageWindow::showEvent(QShowEvent* event) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
+    QDialog::showEvent(event);
+}
+
+}  // namespace orbelune::ui

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace orbelune::ui {
+
+// messageWindow: one outcome of a tool, shown modally until "OK".
+class MessageWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit MessageWindow(QWidget* parent = nullptr);
+
+    // kind 1 success, 2 warning, 3 error; any other kind shows no picture.
+    void setMessage(const QString& title, const QString& text, int kind);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLabel* gui_msgPicture;
+    QLabel* Label1;
+    QPlainTextEdit* TextArea1;
+    QPushButton* PushButton1;
+};
+
+}  // namespace orbelune::ui

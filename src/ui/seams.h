@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// What the window asks of the user and of the desktop, one narrow interface
+// per kind of question, so that tests can script the answers.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace orbelune::ui {
+
+using OptionalPath = std::optional<std::filesystem::path>;
+
+class FilePrompts {
+public:
+    virtual ~FilePrompts() = default;
+    // filter as file dialogs take it, e.g. "SysEx (*.syx)". Nothing when cancelled.
+    virtual OptionalPath openFile(const QString& title, const QString& filter) = 0;
+    virtual OptionalPath saveFile(const QString& title, const QString& filter, const QString& proposedName) = 0;
+    virtual OptionalPath chooseFolder(const QString& title) = 0;
+};
+
+class MessageDisplay {
+public:
+    virtual ~MessageDisplay() = default;
+    // Returns once the user has closed the message.
+    virtual void showMessage(const QString& title, const QString& text, int kind) = 0;
+};
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+    virtual void openUrl(const QUrl& address) = 0;
+    virtual void openFile(const std::filesystem::path& file) = 0;
+};
+
+struct Seams {
+    std::unique_ptr<FilePrompts> prompts;
+    std::unique_ptr<MessageDisplay> messages;
+    std::unique_ptr<Desktop> desktop;
+};
+
+}  // namespace orbelune::ui

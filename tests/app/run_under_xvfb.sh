@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Starts orbelune in a real X window on a virtual screen and checks its title
+# and size; with a third argument, saves a PNG screenshot of the window there.
+# Usage: run_under_xvfb.sh ORBELUNE GRAB_SCREEN [SCREENSHOT.png]
+set -euo pipefail
+
+orbelune=$1
+grab_screen=$2
+screenshot=${3:-}
+
+display=":$((90 + RANDOM % 900))"
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+app_pid=
+cleanup() {
+  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
+  kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+export DISPLAY=$display QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+
+for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+
+"$orbelune" &
+app_pid=$!
+
+line=
+for _ in $(seq 100); do
+  line=$(xwininfo -root -tree 2>/dev/null | grep '"Orbelune 1.7.6"' | head -n 1 || true)
+  [[ -n $line ]] && break
+  sleep 0.1
+done
+if [[ -z $line ]]; then
+  echo "No window titled \"Orbelune 1.7.6\" appeared."
+  exit 1
+fi
+sleep 0.5
+id=$(awk '{print $1}' <<<"$line")
+info=$(xwininfo -id "$id")
+width=$(awk '/^ *Width:/ {print $2}' <<<"$info")
+height=$(awk '/^ *Height:/ {print $2}' <<<"$info")
+left=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+echo "Window \"Orbelune 1.7.6\": ${width} x ${height} at ${left},${top}"
+if [[ $width != 752 || $height != 415 ]]; then
+  echo "Expected 752 x 415."
+  exit 1
+fi
+
+if [[ -n $screenshot ]]; then
+  "$grab_screen" "$screenshot" "$left" "$top" "$width" "$height"
+  echo "Saved $screenshot"
+fi

@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: MIT
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTimer>
+#include <QtTest>
+
+#include "ui/icons.h"
+#include "ui/message_window.h"
+#include "ui/qt_seams.h"
+
+using namespace orbelune::ui;
+
+namespace {
+
+// Acts on the modal message window once it is up; closes it on every path so
+// that a failed check never leaves exec() waiting.
+void whenMessageIsUp(std::function<void(MessageWindow*)> act) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        auto* window = qobject_cast<MessageWindow*>(QApplication::activeModalWidget());
+        if (!window) return;
+        poll->stop();
+        poll->deleteLater();
+        act(window);
+        if (window->isVisible()) window->reject();
+    });
+    poll->start();
+}
+
+QImage pictureOf(Icon which) { return icon(which).pixmap(96, 96).toImage(); }
+
+}  // namespace
+
+class MessageWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsTitleTextAndFrameOfTheMessage() {
+        MessageWindow window;
+        window.setMessage(QStringLiteral("Success!"), QStringLiteral("Everything OK!\nProgram changed succesfully"), 1);
+        QCOMPARE(window.objectName(), QStringLiteral("messageWindow"));
+        QCOMPARE(window.size(), QSize(684, 174));
+        QCOMPARE(window.minimumSize(), window.maximumSize());
+        QVERIFY(window.windowTitle().isEmpty());
+        QVERIFY(!(window.windowFlags() & Qt::WindowCloseButtonHint));
+
+        auto* title = window.findChild<QLabel*>(QStringLiteral("Label1"));
+        QCOMPARE(title->text(), QStringLiteral("Success!"));
+        QVERIFY(title->font().bold());
+        QCOMPARE(title->geometry(), QRect(128, 20, 536, 20));
+        QCOMPARE(window.findChild<QFrame*>(QStringLiteral("Separator2"))->geometry(), QRect(128, 44, 544, 1));
+
+        auto* text = window.findChild<QPlainTextEdit*>(QStringLiteral("TextArea1"));
+        QVERIFY(text->isReadOnly());
+        QCOMPARE(text->document()->blockCount(), 2);
+        QCOMPARE(text->document()->findBlockByNumber(0).text(), QStringLiteral("Everything OK!"));
+        QCOMPARE(text->document()->findBlockByNumber(1).text(), QStringLiteral("Program changed succesfully"));
+
+        auto* ok = window.findChild<QPushButton*>(QStringLiteral("PushButton1"));
+        QCOMPARE(ok->text(), QStringLiteral("OK"));
+        QVERIFY(ok->isDefault());
+        QCOMPARE(ok->geometry(), QRect(592, 128, 80, 26));
+    }
+
+    void showsThePictureOfEachKind() {
+        const struct {
+            int kind;
+            std::optional<Icon> picture;
+            const char* name;
+        } cases[] = {{1, Icon::Ok, "dialog-ok"},
+                     {2, Icon::Warning, "dialog-warning"},
+                     {3, Icon::Error, "dialog-error"},
+                     {4, std::nullopt, ""}};
+        for (const auto& c : cases) {
+            MessageWindow window;
+            window.setMessage(QStringLiteral("t"), QStringLiteral("x"), c.kind);
+            auto* picture = window.findChild<QLabel*>(QStringLiteral("gui_msgPicture"));
+            QCOMPARE(picture->geometry(), QRect(20, 39, 96, 96));
+            QCOMPARE(picture->property("iconName").toString(), QString::fromLatin1(c.name));
+            if (c.picture) {
+                QCOMPARE(picture->pixmap().toImage(), pictureOf(*c.picture));
+            } else {
+                QVERIFY(picture->pixmap().isNull());
+            }
+        }
+        QVERIFY(pictureOf(Icon::Ok) != pictureOf(Icon::Error));
+        QVERIFY(pictureOf(Icon::Warning) != pictureOf(Icon::Error));
+    }
+
+    void returnPressesOk() {
+        MessageWindow window;
+        window.setMessage(QStringLiteral("Error"), QStringLiteral("text"), 3);
+        bool closedByReturn = false;
+        whenMessageIsUp([&](MessageWindow* shown) {
+            QTest::keyClick(shown, Qt::Key_Return);
+            closedByReturn = !shown->isVisible();
+        });
+        QCOMPARE(window.exec(), int(QDialog::Accepted));
+        QVERIFY(closedByReturn);
+    }
+
+    void theCallerGoesOnOnlyAfterOk() {
+        MessageWindowDisplay display;
+        QString titleShown;
+        bool returned = false;
+        whenMessageIsUp([&](MessageWindow* shown) {
+            titleShown = shown->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+            QVERIFY(!returned);
+            QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("PushButton1")), Qt::LeftButton);
+        });
+        display.showMessage(QStringLiteral("IO Error"), QStringLiteral("Cannot create temporary bank"), 3);
+        returned = true;
+        QCOMPARE(titleShown, QStringLiteral("IO Error"));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+};
+
+QTEST_MAIN(MessageWindowTest)
+#include "message_window_test.moc"

@@ -7,13 +7,10 @@ namespace orbelune::ui {
 namespace {
 
 template <typename Control>
-Control* place(Control* control, const char* name, const QRect& where, int pointSize, bool bold = false) {
+Control* place(Control* control, const char* name, const QRect& where, int textSize, bool bold = false) {
     control->setObjectName(QString::fromLatin1(name));
     control->setGeometry(where);
-    QFont font = control->font();
-    font.setPointSize(pointSize);
-    font.setBold(bold);
-    control->setFont(font);
+    setTextSize(control, textSize, bold);
     return control;
 }
 
@@ -25,22 +22,29 @@ void setPicture(QPushButton* button, Icon picture, int side) {
 
 }  // namespace
 
+void setTextSize(QWidget* control, int size, bool bold) {
+    QFont font = control->font();
+    font.setPixelSize(size);
+    font.setBold(bold);
+    control->setFont(font);
+}
+
 QPushButton* addButton(QWidget* parent, const char* name, const QString& caption, const QRect& where,
                        std::optional<Icon> picture) {
-    auto* button = place(new QPushButton(caption, parent), name, where, kButtonPointSize);
+    auto* button = place(new QPushButton(caption, parent), name, where, kButtonTextSize);
     if (picture) setPicture(button, *picture, 22);
     return button;
 }
 
 QPushButton* addIconButton(QWidget* parent, const char* name, const QRect& where, Icon picture) {
-    auto* button = place(new QPushButton(parent), name, where, kButtonPointSize);
+    auto* button = place(new QPushButton(parent), name, where, kButtonTextSize);
     setPicture(button, picture, 20);
     return button;
 }
 
-QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const QRect& where, int pointSize,
+QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const QRect& where, int textSize,
                  bool bold) {
-    return place(new QLabel(text, parent), name, where, pointSize, bold);
+    return place(new QLabel(text, parent), name, where, textSize, bold);
 }
 
 QFrame* addSeparator(QWidget* parent, const char* name, const QRect& where) {
@@ -60,8 +64,8 @@ QComboBox* addBankPopup(QWidget* parent, const char* name, const QRect& where) {
     return popup;
 }
 
-QLineEdit* addTextField(QWidget* parent, const char* name, const QRect& where, int pointSize) {
-    return place(new QLineEdit(parent), name, where, pointSize);
+QLineEdit* addTextField(QWidget* parent, const char* name, const QRect& where, int textSize) {
+    return place(new QLineEdit(parent), name, where, textSize);
 }
 
 ProgramList* addProgramList(QWidget* parent, const char* name, const QRect& where) {

@@ -16,17 +16,21 @@
 
 namespace orbelune::ui {
 
-inline constexpr int kButtonPointSize = 14;
+// Text sizes are given as on the platform the layout was drawn for, where a
+// point is a pixel; as pixel sizes the captions fit their controls everywhere.
+inline constexpr int kButtonTextSize = 14;
+
+void setTextSize(QWidget* control, int size, bool bold = false);
 
 QPushButton* addButton(QWidget* parent, const char* name, const QString& caption, const QRect& place,
                        std::optional<Icon> picture);
 QPushButton* addIconButton(QWidget* parent, const char* name, const QRect& place, Icon picture);
-QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const QRect& place, int pointSize,
+QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const QRect& place, int textSize,
                  bool bold = false);
 QFrame* addSeparator(QWidget* parent, const char* name, const QRect& place);
 // A bank popup starts with the letter "A"; the window adds the others when it opens.
 QComboBox* addBankPopup(QWidget* parent, const char* name, const QRect& place);
-QLineEdit* addTextField(QWidget* parent, const char* name, const QRect& place, int pointSize);
+QLineEdit* addTextField(QWidget* parent, const char* name, const QRect& place, int textSize);
 ProgramList* addProgramList(QWidget* parent, const char* name, const QRect& place);
 
 // A picture that reports a mouse press on it.

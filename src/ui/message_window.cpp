@@ -24,6 +24,12 @@ std::optional<Icon> pictureOf(int kind) {
 
 }  // namespace
 
+QPixmap messagePicture(Icon which) {
+    // Qt's own fallback pictures are small; they are drawn at the full size too.
+    return icon(which).pixmap(kPictureSide, kPictureSide).scaled(kPictureSide, kPictureSide, Qt::KeepAspectRatio,
+                                                                 Qt::SmoothTransformation);
+}
+
 MessageWindow::MessageWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("messageWindow"));
@@ -52,16 +58,12 @@ MessageWindow::MessageWindow(QWidget* parent)
     TextArea1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Left without focus, so that Return always reaches the default button.
     TextArea1->setFocusPolicy(Qt::NoFocus);
-    QFont textFont = TextArea1->font();
-    textFont.setPointSize(14);
-    TextArea1->setFont(textFont);
+    setTextSize(TextArea1, 14);
 
     PushButton1 = new QPushButton(tr("OK"), this);
     PushButton1->setObjectName(QStringLiteral("PushButton1"));
     PushButton1->setGeometry(592, 128, 80, 26);
-    QFont buttonFont = PushButton1->font();
-    buttonFont.setPointSize(14);
-    PushButton1->setFont(buttonFont);
+    setTextSize(PushButton1, 14);
     PushButton1->setDefault(true);
     PushButton1->setFocus();
     connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);
@@ -71,7 +73,7 @@ void MessageWindow::setMessage(const QString& title, const QString& text, int ki
     Label1->setText(title);
     TextArea1->setPlainText(text);
     const std::optional<Icon> picture = pictureOf(kind);
-    gui_msgPicture->setPixmap(picture ? icon(*picture).pixmap(kPictureSide, kPictureSide) : QPixmap());
+    gui_msgPicture->setPixmap(picture ? messagePicture(*picture) : QPixmap());
     gui_msgPicture->setProperty("iconName", picture ? iconName(*picture) : QString());
 }
 

@@ -6,7 +6,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "ui/icons.h"
+
 namespace orbelune::ui {
+
+// The picture that a message of that kind shows, 96 x 96.
+QPixmap messagePicture(Icon which);
 
 // messageWindow: one outcome of a tool, shown modally until "OK".
 class MessageWindow : public QDialog {

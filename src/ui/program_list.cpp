@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/program_list.h"
 
+#include "ui/controls.h"
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -28,9 +29,7 @@ ProgramList::ProgramList(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragDropMode(QAbstractItemView::NoDragDrop);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QFont listFont = font();
-    listFont.setPointSize(11);
-    setFont(listFont);
+    setTextSize(this, 11);
 }
 
 }  // namespace orbelune::ui

@@ -98,13 +98,13 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QRect>("place");
-        QTest::addColumn<int>("pointSize");
+        QTest::addColumn<int>("textSize");
         QTest::addColumn<bool>("bold");
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<QString>("icon");
-        auto row = [](const char* name, const char* kind, const char* caption, QRect place, int pointSize,
+        auto row = [](const char* name, const char* kind, const char* caption, QRect place, int textSize,
                       bool bold, bool enabled, const char* icon = "") {
-            QTest::newRow(name) << QString::fromLatin1(kind) << QString::fromLatin1(caption) << place << pointSize
+            QTest::newRow(name) << QString::fromLatin1(kind) << QString::fromLatin1(caption) << place << textSize
                                 << bold << enabled << QString::fromLatin1(icon);
         };
         // Program Changer
@@ -184,7 +184,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, caption);
         QFETCH(QRect, place);
-        QFETCH(int, pointSize);
+        QFETCH(int, textSize);
         QFETCH(bool, bold);
         QFETCH(bool, enabled);
         QFETCH(QString, icon);
@@ -193,7 +193,7 @@ private slots:
 
         QCOMPARE(QRect(f.windowPosition(control), control->size()), place);
         QCOMPARE(control->isEnabled(), enabled);
-        if (pointSize != 0) QCOMPARE(control->font().pointSize(), pointSize);
+        if (textSize != 0) QCOMPARE(control->font().pixelSize(), textSize);
         QCOMPARE(control->font().bold(), bold);
         if (kind == "button") {
             auto* button = qobject_cast<QPushButton*>(control);

@@ -30,7 +30,7 @@ void whenMessageIsUp(std::function<void(MessageWindow*)> act) {
     poll->start();
 }
 
-QImage pictureOf(Icon which) { return icon(which).pixmap(96, 96).toImage(); }
+QImage pictureOf(Icon which) { return messagePicture(which).toImage(); }
 
 }  // namespace
 
@@ -50,6 +50,8 @@ private slots:
         auto* title = window.findChild<QLabel*>(QStringLiteral("Label1"));
         QCOMPARE(title->text(), QStringLiteral("Success!"));
         QVERIFY(title->font().bold());
+        QCOMPARE(title->font().pixelSize(), 14);
+        QCOMPARE(window.findChild<QPlainTextEdit*>(QStringLiteral("TextArea1"))->font().pixelSize(), 14);
         QCOMPARE(title->geometry(), QRect(128, 20, 536, 20));
         QCOMPARE(window.findChild<QFrame*>(QStringLiteral("Separator2"))->geometry(), QRect(128, 44, 544, 1));
 
@@ -79,6 +81,7 @@ private slots:
             window.setMessage(QStringLiteral("t"), QStringLiteral("x"), c.kind);
             auto* picture = window.findChild<QLabel*>(QStringLiteral("gui_msgPicture"));
             QCOMPARE(picture->geometry(), QRect(20, 39, 96, 96));
+            if (c.picture) QCOMPARE(std::max(picture->pixmap().width(), picture->pixmap().height()), 96);
             QCOMPARE(picture->property("iconName").toString(), QString::fromLatin1(c.name));
             if (c.picture) {
                 QCOMPARE(picture->pixmap().toImage(), pictureOf(*c.picture));

@@ -2,12 +2,31 @@
 #include "cli/cli.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <string>
 #include <vector>
 
+#include "cli/change_commands.h"
 #include "cli/info_command.h"
 
 namespace orbelune::cli {
+namespace {
+
+const std::vector<std::string> kBankLetters{"A", "B", "C", "D", "E", "F", "G", "H"};
+
+void addBankOption(CLI::App* command, std::string& bank) {
+    command->add_option("--bank", bank, "Bank letter A to H.")
+        ->required()
+        ->transform(CLI::IsMember(kBankLetters, CLI::ignore_case));
+}
+
+void addChannelOption(CLI::App* command, int& channel) {
+    command->add_option("--channel", channel, "MIDI channel 1 to 16, written as the device ID.")
+        ->check(CLI::Range(1, 16))
+        ->capture_default_str();
+}
+
+}  // namespace
 
 int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     CLI::App app{"Orbelune: DeepMind 6/12/12D program and bank dumps, files in, files out.",
@@ -20,6 +39,25 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     info->add_flag("--json", json, "Print one JSON array, one object per file.");
     info->add_option("FILE", files, "SysEx files (.syx) to describe.")->required();
 
+    ProgramChange programChange;
+    CLI::App* program = app.add_subcommand(
+        "program", "Copy a program file with another bank letter, program number and MIDI channel.");
+    program->add_option("SOURCE", programChange.source, "Program file to read.")->required();
+    program->add_option("-o,--output", programChange.destination, "Program file to write.")->required();
+    addBankOption(program, programChange.bank);
+    program->add_option("--number", programChange.number, "Program number 1 to 128.")
+        ->required()
+        ->check(CLI::Range(1, 128));
+    addChannelOption(program, programChange.channel);
+
+    BankChange bankChange;
+    CLI::App* bank =
+        app.add_subcommand("bank", "Copy a bank file with every program in another bank letter and MIDI channel.");
+    bank->add_option("SOURCE", bankChange.source, "Bank file to read.")->required();
+    bank->add_option("-o,--output", bankChange.destination, "Bank file to write.")->required();
+    addBankOption(bank, bankChange.bank);
+    addChannelOption(bank, bankChange.channel);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -31,6 +69,8 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     }
 
     if (info->parsed()) return runInfo(files, json, out);
+    if (program->parsed()) return runProgramChange(programChange, out, err);
+    if (bank->parsed()) return runBankChange(bankChange, out, err);
     return kExitUsage;
 }
 

@@ -20,4 +20,10 @@ std::optional<Bytes> readFilePrefix(const std::filesystem::path& file, std::size
     return bytes;
 }
 
+std::optional<Bytes> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes) {
+    std::optional<Bytes> bytes = readFilePrefix(file, maxBytes + 1);
+    if (bytes && bytes->size() > maxBytes) return std::nullopt;
+    return bytes;
+}
+
 }  // namespace orbelune::sysex

@@ -13,4 +13,8 @@ namespace orbelune::sysex {
 // nothing when it cannot be opened or read. Never blocks on a pipe or device.
 std::optional<Bytes> readFilePrefix(const std::filesystem::path& file, std::size_t maxBytes);
 
+// The whole regular file, or nothing when it cannot be read or is longer
+// than maxBytes.
+std::optional<Bytes> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes);
+
 }  // namespace orbelune::sysex

@@ -38,10 +38,8 @@ RepairOutcome repairPaddedDump(const std::filesystem::path& source, PrivateTempF
     std::filesystem::remove(copy, error);
     if (error) return temporaryFileFailure();
 
-    // One byte more than the largest padded dump tells a file that grew too
-    // long since it was checked from one that is whole.
-    const std::optional<Bytes> padded = readFilePrefix(source, kLargestBankFile + 1);
-    if (!padded || padded->size() > kLargestBankFile) return copyFailure();
+    const std::optional<Bytes> padded = readWholeFile(source, kLargestBankFile);
+    if (!padded) return copyFailure();
 
     std::ofstream out(copy, std::ios::binary | std::ios::trunc);
     if (!out) return temporaryFileFailure();

@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QScreen>
 
+#include "sysex/load_rules.h"
 #include "ui/artwork.h"
 #include "ui/path_text.h"
 #include "ui/qt_seams.h"
@@ -64,8 +65,8 @@ void MainWindow::buildFrame() {
     TabPanel1 = new TabPanel(backdrop);
     TabPanel1->setObjectName(QStringLiteral("TabPanel1"));
     TabPanel1->setGeometry(kTabPanelGeometry);
-    programChanger_ = new ProgramChangerTab;
-    bankChanger_ = new BankChangerTab;
+    programChanger_ = new ProgramChangerTab(*this);
+    bankChanger_ = new BankChangerTab(*this);
     extractor_ = new ExtractorTab;
     bankSplitter_ = new BankSplitterTab;
     bankList_ = new BankListTab;
@@ -154,6 +155,42 @@ bool MainWindow::repair(std::optional<std::filesystem::path>& property,
 bool MainWindow::correggiProg() { return repair(app_.fileInLettura, &sysex::correggiProg); }
 
 bool MainWindow::correggiBank() { return repair(app_.bancoInLettura, &sysex::correggiBank); }
+
+OptionalPath MainWindow::caricaBank(QLabel* loadLabel, const QString& abortText, bool resetAfterAbort) {
+    GUI_reset();
+    enableResetButton();
+    app_.bancoInLettura = prompts().openFile(tr("Select a SysEx file"), sysExFilter());
+    if (!app_.bancoInLettura) {
+        showMessage(tr("Operation aborted"), abortText, 2);
+        if (resetAfterAbort) GUI_reset();
+        return std::nullopt;
+    }
+    const std::filesystem::path picked = *app_.bancoInLettura;
+
+    const sysex::FileCheck check = controllaProgConFurbata(picked);
+    if (check.kind == sysex::DumpKind::Refused) {
+        GUI_reset();
+        return std::nullopt;
+    }
+    const sysex::LoadDecision decision = sysex::decideBankLoad(check);
+    if (check.kind == sysex::DumpKind::Program) {
+        showMessage(*decision.refusal);
+        GUI_reset();
+        return std::nullopt;
+    }
+    loadLabel->setText(fileNameOf(picked));
+    if (decision.verdict == sysex::LoadVerdict::RepairFirst && !correggiBank()) return std::nullopt;
+    if (decision.verdict == sysex::LoadVerdict::Refuse) {
+        showMessage(*decision.refusal);
+        GUI_reset();
+        return std::nullopt;
+    }
+    return picked;
+}
+
+void MainWindow::enableResetButton() { gui_resetButton->setEnabled(true); }
+
+QString MainWindow::sysExFilter() const { return app_.myTypes.front().dialogFilter(); }
 
 void MainWindow::gui_resetButton_Action() { GUI_reset(); }
 

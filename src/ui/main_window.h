@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
 #include <filesystem>
@@ -46,6 +47,17 @@ public:
     // and false is returned.
     bool correggiProg();
     bool correggiBank();
+
+    // The bank load shared by the four bank tabs. On success bancoInLettura
+    // holds an accepted bank (the repaired copy of a padded one) and the file
+    // the user picked is returned; otherwise the message has been shown.
+    OptionalPath caricaBank(QLabel* loadLabel, const QString& abortText, bool resetAfterAbort);
+
+    // The loads enable it right after their opening reset.
+    void enableResetButton();
+
+    // The filter of every SysEx open and save dialog.
+    QString sysExFilter() const;
 
     App& app() { return app_; }
     FilePrompts& prompts() { return *seams_.prompts; }

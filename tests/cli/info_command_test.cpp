@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli_runner.h"
 #include "support/dumps.h"
 
 namespace orbelune::cli {
@@ -14,20 +14,8 @@ namespace {
 using testing::Bytes;
 using testing::ScratchFolder;
 
-struct CliResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliResult runCli(std::vector<std::string> args) {
-    args.insert(args.begin(), "orbelune-cli");
-    std::vector<const char*> argv;
-    for (const auto& arg : args) argv.push_back(arg.c_str());
-    std::ostringstream out, err;
-    const int status = run(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {status, out.str(), err.str()};
-}
+using testing::CliResult;
+using testing::runCli;
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;

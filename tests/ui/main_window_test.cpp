@@ -1,36 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QtTest>
-
-#include "app/app.h"
-#include "support/dumps.h"
-#include "support/scripted_seams.h"
-#include "ui/main_window.h"
-#include "ui/tab_panel.h"
+#include "support/window_fixture.h"
 
 using namespace orbelune;
 using testing::Bytes;
 
 namespace {
 
-struct Fixture {
-    App app;
-    testing::ScriptedSeams seams;
-    ui::MainWindow window{app, seams.release()};
-
-    template <typename Control = QWidget>
-    Control* control(const char* name) {
-        auto* found = window.findChild<Control*>(QString::fromLatin1(name));
-        if (!found) qFatal("no control %s", name);
-        return found;
-    }
-
-    QPoint windowPosition(const QWidget* control) { return control->mapTo(window.centralWidget(), QPoint(0, 0)); }
-};
+using Fixture = testing::WindowFixture;
 
 const char* const kAllButtons[] = {
     "gui_loadProg", "gui_saveProg", "gui_performProgChange", "gui_loadBanco", "gui_saveBanco",
@@ -90,7 +66,7 @@ private slots:
         QCOMPARE(panel->count(), 6);
         for (int i = 0; i < 6; ++i) QCOMPARE(panel->tabText(i), expected[i]);
         QCOMPARE(panel->currentIndex(), 0);
-        QCOMPARE(f.windowPosition(panel), QPoint(20, 87));
+        QCOMPARE(panel->mapTo(f.window.centralWidget(), QPoint(0, 0)), QPoint(20, 87));
         QCOMPARE(panel->size(), QSize(712, 258));
     }
 
@@ -191,7 +167,7 @@ private slots:
         Fixture f;
         QWidget* control = f.control(QTest::currentDataTag());
 
-        QCOMPARE(QRect(f.windowPosition(control), control->size()), place);
+        QCOMPARE(QRect(control->mapTo(f.window.centralWidget(), QPoint(0, 0)), control->size()), place);
         QCOMPARE(control->isEnabled(), enabled);
         if (textSize != 0) QCOMPARE(control->font().pixelSize(), textSize);
         QCOMPARE(control->font().bold(), bold);
@@ -332,14 +308,13 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, kind);
         Fixture f;
-        testing::ScratchFolder folder;
         makeBusy(f);
         bool busyWhileShown = false;
         f.seams.messages->whileShown = [&](const auto&) {
             busyWhileShown = f.control("gui_saveProg")->isEnabled();
         };
 
-        const sysex::FileCheck check = f.window.controllaProgConFurbata(folder.write("f.syx", bytes));
+        const sysex::FileCheck check = f.window.controllaProgConFurbata(f.folder.write("f.syx", bytes));
 
         QCOMPARE(check.kind, sysex::DumpKind::Refused);
         QCOMPARE(f.seams.messages->shown, (std::vector<testing::ShownMessage>{{title, text, kind}}));
@@ -350,11 +325,10 @@ private slots:
 
     void theGatePassesAnAcceptedFileSilently() {
         Fixture f;
-        testing::ScratchFolder folder;
         makeBusy(f);
-        QCOMPARE(f.window.controllaProgConFurbata(folder.write("p.syx", testing::programRecord())).kind,
+        QCOMPARE(f.window.controllaProgConFurbata(f.folder.write("p.syx", testing::programRecord())).kind,
                  sysex::DumpKind::Program);
-        QCOMPARE(f.window.controllaProgConFurbata(folder.write("b.syx", testing::bankOfRecords(3))).kind,
+        QCOMPARE(f.window.controllaProgConFurbata(f.folder.write("b.syx", testing::bankOfRecords(3))).kind,
                  sysex::DumpKind::Bank);
         QVERIFY(f.seams.messages->shown.empty());
         QVERIFY(f.control("gui_saveProg")->isEnabled());

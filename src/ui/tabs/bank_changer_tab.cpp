@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "ui/tabs/bank_changer_tab.h"
 
+#include "tools/bank_changer.h"
+#include "tools/destination_rules.h"
+#include "tools/program_changer.h"
 #include "ui/controls.h"
+#include "ui/main_window.h"
+#include "ui/path_text.h"
 #include "ui/tab_panel.h"
 
 namespace orbelune::ui {
 
-BankChangerTab::BankChangerTab(QWidget* parent) : QWidget(parent) {
+BankChangerTab::BankChangerTab(MainWindow& window) : window_(window) {
     gui_loadBanco = addButton(this, "gui_loadBanco", tr("Load BANK"), onTabPage(40, 151, 163, 38), Icon::Open);
     gui_loadLabel1 = addLabel(this, "gui_loadLabel1", QString(), onTabPage(215, 160, 227, 20), 12, true);
     gui_saveBanco =
@@ -19,6 +24,10 @@ BankChangerTab::BankChangerTab(QWidget* parent) : QWidget(parent) {
     gui_performBankChange =
         addButton(this, "gui_performBankChange", tr("Go!"), onTabPage(647, 201, 64, 39), Icon::FindReplace);
     reset();
+
+    connect(gui_loadBanco, &QPushButton::clicked, this, &BankChangerTab::gui_loadBanco_Action);
+    connect(gui_saveBanco, &QPushButton::clicked, this, &BankChangerTab::gui_saveBanco_Action);
+    connect(gui_performBankChange, &QPushButton::clicked, this, &BankChangerTab::gui_performBankChange_Action);
 }
 
 void BankChangerTab::reset() {
@@ -28,6 +37,49 @@ void BankChangerTab::reset() {
     gui_saveBanco->setEnabled(false);
     gui_saveBank1->setEnabled(false);
     gui_performBankChange->setEnabled(false);
+}
+
+void BankChangerTab::gui_loadBanco_Action() {
+    const OptionalPath picked = window_.caricaBank(gui_loadLabel1, tr("You haven't selected anything."), true);
+    if (!picked) return;
+    pickedBank_ = *picked;
+
+    // The letter shown is the first record's; the change gives every record the new one.
+    const std::optional<tools::ProgramHeader> header = tools::readProgramHeader(*window_.app().bancoInLettura);
+    if (!header) {
+        window_.showMessage(tools::sourceNoLongerReadable());
+        window_.GUI_reset();
+        return;
+    }
+    const std::optional<char> letter = sysex::bankLetter(header->bank);
+    gui_loadBank1->setText(letter ? QString(QChar::fromLatin1(*letter)) : QString());
+    gui_saveBanco->setEnabled(true);
+}
+
+void BankChangerTab::gui_saveBanco_Action() {
+    App& app = window_.app();
+    // A cancelled dialog keeps the destination chosen before, if any.
+    const OptionalPath chosen = window_.prompts().saveFile(tr("Write to SysEx file"), window_.sysExFilter(), QString());
+    if (!chosen) return;
+    app.bancoInScrittura = chosen;
+    gui_saveLabel1->setText(fileNameOf(*chosen));
+    gui_saveBank1->setEnabled(true);
+    gui_performBankChange->setEnabled(true);
+    if (tools::destinationOverwritesSource(*chosen, pickedBank_, app.bancoInLettura.value_or(pickedBank_))) {
+        window_.showMessage(tools::sameFileRefusal());
+        window_.GUI_reset();
+    }
+}
+
+void BankChangerTab::gui_performBankChange_Action() {
+    App& app = window_.app();
+    const std::uint8_t bank = sysex::bankByteForLetter(gui_saveBank1->currentText().toStdString()).value_or(0);
+    const tools::Outcome outcome = app.bancoInLettura && app.bancoInScrittura
+                                       ? tools::cambiaBank(*app.bancoInLettura, *app.bancoInScrittura, bank,
+                                                           app.CanaleMIDI)
+                                       : tools::cannotWriteDestination();
+    window_.showMessage(outcome);
+    window_.GUI_reset();
 }
 
 }  // namespace orbelune::ui

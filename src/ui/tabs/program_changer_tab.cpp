@@ -1,12 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "ui/tabs/program_changer_tab.h"
 
+#include <QKeyEvent>
+
+#include "sysex/load_rules.h"
+#include "tools/destination_rules.h"
+#include "tools/patch_number.h"
+#include "tools/program_changer.h"
 #include "ui/controls.h"
+#include "ui/main_window.h"
+#include "ui/path_text.h"
 #include "ui/tab_panel.h"
 
 namespace orbelune::ui {
 
-ProgramChangerTab::ProgramChangerTab(QWidget* parent) : QWidget(parent) {
+ProgramChangerTab::ProgramChangerTab(MainWindow& window) : window_(window) {
     gui_loadProg = addButton(this, "gui_loadProg", tr("Load PROG"), onTabPage(40, 151, 163, 38), Icon::Open);
     gui_loadLabel = addLabel(this, "gui_loadLabel", QString(), onTabPage(215, 160, 227, 20), 12, true);
     gui_saveProg = addButton(this, "gui_saveProg", tr("Set destination"), onTabPage(40, 202, 163, 38), Icon::Save);
@@ -21,6 +29,13 @@ ProgramChangerTab::ProgramChangerTab(QWidget* parent) : QWidget(parent) {
     gui_performProgChange =
         addButton(this, "gui_performProgChange", tr("Go!"), onTabPage(647, 201, 64, 39), Icon::FindReplace);
     reset();
+
+    connect(gui_loadProg, &QPushButton::clicked, this, &ProgramChangerTab::gui_loadProg_Action);
+    connect(gui_saveProg, &QPushButton::clicked, this, &ProgramChangerTab::gui_saveProg_Action);
+    connect(gui_performProgChange, &QPushButton::clicked, this, &ProgramChangerTab::gui_performProgChange_Action);
+    gui_saveNumber->installEventFilter(this);
+    // A number changed after it was confirmed must be confirmed again.
+    connect(gui_saveNumber, &QLineEdit::textEdited, this, [this] { gui_performProgChange->setEnabled(false); });
 }
 
 void ProgramChangerTab::reset() {
@@ -33,6 +48,101 @@ void ProgramChangerTab::reset() {
     gui_saveProg->setEnabled(false);
     gui_saveBank->setEnabled(false);
     gui_performProgChange->setEnabled(false);
+}
+
+void ProgramChangerTab::gui_loadProg_Action() { caricaProg(); }
+
+void ProgramChangerTab::caricaProg() {
+    App& app = window_.app();
+    window_.GUI_reset();
+    window_.enableResetButton();
+    app.fileInLettura = window_.prompts().openFile(tr("Select a SysEx file"), window_.sysExFilter());
+    if (!app.fileInLettura) {
+        window_.showMessage(tr("Operation aborted"), tr("You haven't selected anything."), 2);
+        window_.GUI_reset();
+        return;
+    }
+    pickedSource_ = *app.fileInLettura;
+
+    const sysex::FileCheck check = window_.controllaProgConFurbata(pickedSource_);
+    if (check.kind == sysex::DumpKind::Refused) {
+        window_.GUI_reset();
+        return;
+    }
+    const sysex::LoadDecision decision = sysex::decideProgramLoad(check);
+    if (decision.verdict == sysex::LoadVerdict::Refuse) {
+        window_.showMessage(*decision.refusal);
+        window_.GUI_reset();
+        return;
+    }
+    gui_loadLabel->setText(fileNameOf(pickedSource_));
+    if (decision.verdict == sysex::LoadVerdict::RepairFirst && !window_.correggiProg()) return;
+
+    const std::optional<tools::ProgramHeader> header = tools::readProgramHeader(*app.fileInLettura);
+    if (!header) {
+        window_.showMessage(tools::sourceNoLongerReadable());
+        window_.GUI_reset();
+        return;
+    }
+    const std::optional<char> letter = sysex::bankLetter(header->bank);
+    gui_loadedBank->setText(letter ? QString(QChar::fromLatin1(*letter)) : QString());
+    gui_loadedNumber->setText(QString::number(sysex::shownProgramNumber(header->program)));
+    gui_saveProg->setEnabled(true);
+}
+
+void ProgramChangerTab::gui_saveProg_Action() {
+    App& app = window_.app();
+    // A cancelled dialog keeps the destination chosen before, if any.
+    const OptionalPath chosen = window_.prompts().saveFile(tr("Write to SysEx file"), window_.sysExFilter(), QString());
+    if (!chosen) return;
+    app.fileInScrittura = chosen;
+    gui_saveLabel->setText(fileNameOf(*chosen));
+    gui_saveBank->setEnabled(true);
+    gui_saveNumber->setEnabled(true);
+    gui_saveNumber->setFocus();
+    if (tools::destinationOverwritesSource(*chosen, pickedSource_, app.fileInLettura.value_or(pickedSource_))) {
+        window_.showMessage(tools::sameFileRefusal());
+        window_.GUI_reset();
+    }
+}
+
+bool ProgramChangerTab::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == gui_saveNumber && event->type() == QEvent::KeyPress) {
+        return gui_saveNumber_KeyDown(static_cast<QKeyEvent*>(event)->key());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool ProgramChangerTab::gui_saveNumber_KeyDown(int key) {
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    const double value = tools::patchNumberValue(gui_saveNumber->text().toStdString());
+    if (tools::checkPatchNumber(value) == tools::PatchNumberCheck::TooHigh) {
+        window_.showMessage(tools::patchNumberTooHigh());
+        return false;
+    }
+    gui_performProgChange->setEnabled(true);
+    return true;
+}
+
+void ProgramChangerTab::gui_performProgChange_Action() {
+    App& app = window_.app();
+    // The field is read again: nothing outside 1..128 is ever written.
+    const double value = tools::patchNumberValue(gui_saveNumber->text().toStdString());
+    const tools::PatchNumberCheck check = tools::checkPatchNumber(value);
+    if (check != tools::PatchNumberCheck::Accepted) {
+        window_.showMessage(check == tools::PatchNumberCheck::TooHigh ? tools::patchNumberTooHigh()
+                                                                      : tools::patchNumberTooLow());
+        gui_performProgChange->setEnabled(false);
+        return;
+    }
+    const std::uint8_t bank = sysex::bankByteForLetter(gui_saveBank->currentText().toStdString()).value_or(0);
+    const tools::Outcome outcome =
+        app.fileInLettura && app.fileInScrittura
+            ? tools::cambiaProg(*app.fileInLettura, *app.fileInScrittura, bank, tools::patchNumber(value),
+                                app.CanaleMIDI)
+            : tools::cannotWriteDestination();
+    window_.showMessage(outcome);
+    window_.GUI_reset();
 }
 
 }  // namespace orbelune::ui

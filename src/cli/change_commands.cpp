@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+#include "cli/change_commands.h"
+
+#include "cli/report.h"
+#include "cli/source_acceptance.h"
+#include "tools/bank_changer.h"
+#include "tools/destination_rules.h"
+#include "tools/program_changer.h"
+
+namespace orbelune::cli {
+namespace {
+
+// The letter was checked as a usage error already.
+std::uint8_t bankByte(const std::string& letter) { return sysex::bankByteForLetter(letter).value_or(0); }
+
+template <typename Write>
+int change(const std::filesystem::path& source, const std::filesystem::path& destination, Expected kind,
+           Write write, std::ostream& out, std::ostream& err) {
+    sysex::PrivateTempFolder temp;
+    const AcceptedSource accepted = acceptSource(source, kind, temp);
+    if (accepted.refusal) {
+        printMessage(err, *accepted.refusal);
+        return kExitRefused;
+    }
+    if (tools::destinationOverwritesSource(destination, source, *accepted.readable)) {
+        printMessage(err, tools::sameFileRefusal());
+        return kExitRefused;
+    }
+    const tools::Outcome outcome = write(*accepted.readable);
+    if (!tools::succeeded(outcome)) {
+        printMessage(err, outcome);
+        return kExitRefused;
+    }
+    out << outcome.text << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int runProgramChange(const ProgramChange& c, std::ostream& out, std::ostream& err) {
+    return change(
+        c.source, c.destination, Expected::Program,
+        [&](const std::filesystem::path& readable) {
+            return tools::cambiaProg(readable, c.destination, bankByte(c.bank), c.number, c.channel);
+        },
+        out, err);
+}
+
+int runBankChange(const BankChange& c, std::ostream& out, std::ostream& err) {
+    return change(
+        c.source, c.destination, Expected::Bank,
+        [&](const std::filesystem::path& readable) {
+            return tools::cambiaBank(readable, c.destination, bankByte(c.bank), c.channel);
+        },
+        out, err);
+}
+
+}  // namespace orbelune::cli

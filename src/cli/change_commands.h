@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+// orbelune-cli program and bank: the Program Changer and the Bank Changer.
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+namespace orbelune::cli {
+
+struct ProgramChange {
+    std::filesystem::path source;
+    std::filesystem::path destination;
+    std::string bank;  // "A".."H"
+    int number = 1;    // 1..128
+    int channel = 1;   // 1..16
+};
+
+struct BankChange {
+    std::filesystem::path source;
+    std::filesystem::path destination;
+    std::string bank;
+    int channel = 1;
+};
+
+// Exit status 0 with the success text on out, or 1 with the message on err;
+// nothing is written then.
+int runProgramChange(const ProgramChange& change, std::ostream& out, std::ostream& err);
+int runBankChange(const BankChange& change, std::ostream& out, std::ostream& err);
+
+}  // namespace orbelune::cli

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+
+#include "sysex/message.h"
+
+namespace orbelune::cli {
+
+inline constexpr int kExitRefused = 1;
+
+// "Title: text" on one line, the lines of a two-line text joined by a space.
+inline void printMessage(std::ostream& stream, const sysex::Message& message) {
+    std::string text = message.text;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    stream << message.title << ": " << text << "\n";
+}
+
+}  // namespace orbelune::cli

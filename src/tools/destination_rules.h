@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+// A destination must never be the file being read.
+#pragma once
+
+#include <filesystem>
+
+#include "sysex/message.h"
+
+namespace orbelune::tools {
+
+// True when both name one existing file: through a link, another spelling on
+// a file system that ignores case, or the same path.
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// The destination has the name of the file the user picked (in any folder),
+// or is that file, or is the copy actually read (a repaired one) under any name.
+bool destinationOverwritesSource(const std::filesystem::path& destination,
+                                 const std::filesystem::path& pickedSource,
+                                 const std::filesystem::path& readSource);
+
+sysex::Message sameFileRefusal();
+
+}  // namespace orbelune::tools

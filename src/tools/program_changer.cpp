@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+#include "tools/program_changer.h"
+
+#include "sysex/file_bytes.h"
+#include "tools/safe_write.h"
+
+namespace orbelune::tools {
+
+using namespace orbelune::sysex;
+
+std::optional<ProgramHeader> readProgramHeader(const std::filesystem::path& file) {
+    const std::optional<Bytes> head = readFilePrefix(file, kProgramOffset + 1);
+    if (!head || head->size() <= kProgramOffset) return std::nullopt;
+    return ProgramHeader{(*head)[kDeviceIdOffset], (*head)[kBankOffset], (*head)[kProgramOffset]};
+}
+
+Bytes changedProgram(std::span<const std::uint8_t> program, std::uint8_t bank, int number, int channel) {
+    Bytes changed(program.begin(), program.end());
+    if (changed.size() > kBankOffset) changed[kBankOffset] = bank;
+    if (changed.size() > kProgramOffset) changed[kProgramOffset] = programByteForNumber(number);
+    if (changed.size() > kDeviceIdOffset) changed[kDeviceIdOffset] = deviceByteForChannel(channel);
+    return changed;
+}
+
+Outcome cambiaProg(const std::filesystem::path& source, const std::filesystem::path& destination,
+                   std::uint8_t bank, int number, int channel) {
+    const std::optional<Bytes> program = readWholeFile(source, kLargestProgramFile);
+    if (!program || !writeFileReplacing(destination, changedProgram(*program, bank, number, channel))) {
+        return cannotWriteDestination();
+    }
+    return {"Success!", twoLines("Everything OK!", "Program changed succesfully"), MessageKind::Success};
+}
+
+}  // namespace orbelune::tools

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#include "tools/safe_write.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <system_error>
+
+namespace orbelune::tools {
+namespace {
+
+constexpr int kNameAttempts = 32;
+
+std::filesystem::path scratchNameBeside(const std::filesystem::path& destination) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::random_device random;
+    std::string name = "." + destination.filename().string() + ".";
+    for (int i = 0; i < 8; ++i) name += kDigits[random() % 16];
+    name += ".part";
+    return destination.parent_path() / name;
+}
+
+// Made exclusively ("x"): never an existing file, nor one that a link names.
+std::FILE* createScratchFile(const std::filesystem::path& destination, std::filesystem::path& made) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        made = scratchNameBeside(destination);
+        if (std::FILE* file = std::fopen(made.c_str(), "wbx")) return file;
+        if (errno != EEXIST) return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool writeFileReplacing(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes) {
+    if (destination.filename().empty()) return false;
+    std::filesystem::path scratch;
+    std::FILE* file = createScratchFile(destination, scratch);
+    if (!file) return false;
+
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool closed = std::fclose(file) == 0;
+    std::error_code error;
+    if (written && closed) {
+        std::filesystem::rename(scratch, destination, error);
+        if (!error) return true;
+    }
+    std::filesystem::remove(scratch, error);
+    return false;
+}
+
+}  // namespace orbelune::tools

@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include "cli_runner.h"
+#include "support/dumps.h"
+#include "tools/bank_changer.h"
+#include "tools/program_changer.h"
+
+namespace orbelune::cli {
+namespace {
+
+using testing::Bytes;
+using testing::readFile;
+using testing::runCli;
+using testing::ScratchFolder;
+
+TEST(ProgramCommand, WritesTheChangedProgram) {
+    ScratchFolder folder;
+    const Bytes source = testing::programRecord(2, 24, 0, "Brass");
+    const auto in = folder.write("in.syx", source).string();
+    const auto out = (folder.path() / "out.syx").string();
+
+    const auto result = runCli({"program", in, "-o", out, "--bank", "H", "--number", "128", "--channel", "16"});
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "Everything OK!\nProgram changed succesfully\n");
+    EXPECT_EQ(readFile(out), tools::changedProgram(source, 7, 128, 16));
+    EXPECT_EQ(readFile(in), source);
+}
+
+TEST(ProgramCommand, RepairsAPaddedProgramAndUsesChannelOneByDefault) {
+    ScratchFolder folder;
+    const Bytes record = testing::programRecord(1, 1, 9);
+    const auto in = folder.write("padded.syx", testing::padded(record)).string();
+    const auto out = (folder.path() / "out.syx").string();
+    EXPECT_EQ(runCli({"program", in, "-o", out, "--bank", "b", "--number", "5"}).status, 0);
+    EXPECT_EQ(readFile(out), tools::changedProgram(record, 1, 5, 1));
+    EXPECT_EQ(readFile(in), testing::padded(record));
+}
+
+TEST(BankCommand, WritesTheChangedBankOfFullPartialAndPaddedBanks) {
+    const struct {
+        const char* name;
+        Bytes source;
+        Bytes dump;  // what is changed: the source after any repair
+    } cases[] = {
+        {"full.syx", testing::bankOfRecords(128, 7), testing::bankOfRecords(128, 7)},
+        {"partial.syx", testing::bankOfRecords(10, 1), testing::bankOfRecords(10, 1)},
+        {"padded.syx", testing::padded(testing::bankOfRecords(128, 2)), testing::bankOfRecords(128, 2)},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder folder;
+        const auto in = folder.write(c.name, c.source).string();
+        const auto out = (folder.path() / "out.syx").string();
+        const auto result = runCli({"bank", in, "-o", out, "--bank", "C", "--channel", "4"});
+        EXPECT_EQ(result.status, 0) << c.name;
+        EXPECT_EQ(result.out, "Everything OK!\nBank changed succesfully\n");
+        EXPECT_EQ(readFile(out), tools::changedBank(c.dump, 2, 4)) << c.name;
+        EXPECT_EQ(readFile(in), c.source) << c.name;
+    }
+}
+
+TEST(ChangeCommands, RefuseAsTheTabsDoAndWriteNothing) {
+    ScratchFolder folder;
+    const auto program = folder.write("program.syx", testing::programRecord()).string();
+    const auto bank = folder.write("bank.syx", testing::bankOfRecords(3)).string();
+    const auto tooLong = folder.write("long.syx", testing::withHeader(37271)).string();
+    const auto text = folder.write("text.syx", Bytes(50, 'a')).string();
+    ScratchFolder elsewhere;
+    const auto out = (folder.path() / "out.syx").string();
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"program", bank, "-o", out, "--bank", "A", "--number", "1"},
+         "Error: Sorry, you are trying to load a bank instead of a program. Try selecting another file.\n"},
+        {{"bank", program, "-o", out, "--bank", "A"},
+         "Error: Sorry, you are trying to load a program instead of a bank\n"},
+        {{"bank", tooLong, "-o", out, "--bank", "A"},
+         "Unhandled format: Sorry, the bank you're trying to load has far more SysEx messages than expected.\n"},
+        {{"bank", text, "-o", out, "--bank", "A"}, "Error: Sorry, not a valid SysEx file\n"},
+        {{"program", program, "-o", (elsewhere.path() / "program.syx").string(), "--bank", "A", "--number", "1"},
+         "Error: You cannot overwrite the same file. Please, choose a different save file\n"},
+        {{"bank", bank, "-o", bank, "--bank", "A"},
+         "Error: You cannot overwrite the same file. Please, choose a different save file\n"},
+        {{"bank", bank, "-o", (folder.path() / "missing" / "out.syx").string(), "--bank", "A"},
+         "Error: Cannot write to destination folder\n"},
+    };
+    for (const auto& c : cases) {
+        const auto result = runCli(c.args);
+        EXPECT_EQ(result.status, 1) << c.message;
+        EXPECT_EQ(result.err, c.message);
+        EXPECT_TRUE(result.out.empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_FALSE(std::filesystem::exists(elsewhere.path() / "program.syx"));
+    EXPECT_EQ(readFile(bank), testing::bankOfRecords(3));
+}
+
+TEST(ChangeCommands, OutOfRangeValuesAreUsageErrors) {
+    ScratchFolder folder;
+    const auto in = folder.write("in.syx", testing::programRecord()).string();
+    const auto out = (folder.path() / "out.syx").string();
+    const std::vector<std::vector<std::string>> mistakes = {
+        {"program", in, "-o", out, "--bank", "I", "--number", "1"},
+        {"program", in, "-o", out, "--bank", "A", "--number", "0"},
+        {"program", in, "-o", out, "--bank", "A", "--number", "129"},
+        {"program", in, "-o", out, "--bank", "A", "--number", "12.7"},
+        {"program", in, "-o", out, "--bank", "A", "--number", "1", "--channel", "0"},
+        {"program", in, "-o", out, "--bank", "A", "--number", "1", "--channel", "17"},
+        {"program", in, "--bank", "A", "--number", "1"},
+        {"bank", in, "-o", out, "--bank", "AB"},
+        {"bank", in, "-o", out},
+    };
+    for (const auto& args : mistakes) {
+        EXPECT_EQ(runCli(args).status, kExitUsage) << ::testing::PrintToString(args);
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+}  // namespace
+}  // namespace orbelune::cli

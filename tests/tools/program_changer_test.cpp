@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+#include "tools/program_changer.h"
+
+#include <gtest/gtest.h>
+
+#include "support/dumps.h"
+
+namespace orbelune::tools {
+namespace {
+
+using testing::Bytes;
+using testing::programRecord;
+using testing::readFile;
+using testing::ScratchFolder;
+
+Bytes sourceWith(std::uint8_t bank, std::uint8_t number, std::uint8_t device) {
+    return programRecord(bank, number, device, "Source");
+}
+
+TEST(ChangedProgram, WritesBankNumberAndDeviceAndNothingElse) {
+    const Bytes source = sourceWith(2, 24, 0);
+    Bytes expected = source;
+    expected[5] = 15;
+    expected[8] = 7;
+    expected[9] = 127;
+    EXPECT_EQ(changedProgram(source, 7, 128, 16), expected);
+}
+
+TEST(ChangedProgram, StoresTheNumberMinusOneAndTheChannelMinusOne) {
+    const Bytes changed = changedProgram(sourceWith(5, 5, 5), 0, 1, 1);
+    EXPECT_EQ(changed[5], 0);
+    EXPECT_EQ(changed[8], 0);
+    EXPECT_EQ(changed[9], 0);
+}
+
+TEST(ChangedProgram, KeepsTheLengthOfAShortProgram) {
+    const Bytes shortProgram = testing::withHeader(12);
+    const Bytes changed = changedProgram(shortProgram, 3, 10, 2);
+    ASSERT_EQ(changed.size(), 12u);
+    EXPECT_EQ(changed[8], 3);
+    EXPECT_EQ(changed[9], 9);
+    EXPECT_EQ(changed[5], 1);
+}
+
+TEST(CambiaProg, WritesTheChangedCopyAndReportsSuccess) {
+    ScratchFolder folder;
+    const Bytes source = sourceWith(2, 24, 0);
+    const auto sourceFile = folder.write("in.syx", source);
+    const auto destination = folder.path() / "out.syx";
+
+    const Outcome outcome = cambiaProg(sourceFile, destination, 7, 128, 16);
+
+    EXPECT_EQ(outcome, (Outcome{"Success!", "Everything OK!\nProgram changed succesfully",
+                                sysex::MessageKind::Success}));
+    EXPECT_EQ(readFile(destination), changedProgram(source, 7, 128, 16));
+    EXPECT_EQ(readFile(sourceFile), source);
+}
+
+TEST(CambiaProg, ReplacesAnExistingDestinationAndLeavesNoScratchFile) {
+    ScratchFolder folder;
+    const auto sourceFile = folder.write("in.syx", sourceWith(0, 0, 0));
+    const auto destination = folder.write("out.syx", Bytes(1000, 0x55));
+    EXPECT_TRUE(succeeded(cambiaProg(sourceFile, destination, 1, 2, 3)));
+    EXPECT_EQ(readFile(destination).size(), 291u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
+}
+
+TEST(CambiaProg, AFailureLeavesAnExistingDestinationWhole) {
+    ScratchFolder folder;
+    const Bytes old(1000, 0x55);
+    const auto destination = folder.write("out.syx", old);
+    const Outcome outcome = cambiaProg(folder.path() / "gone.syx", destination, 1, 2, 3);
+    EXPECT_EQ(outcome, cannotWriteDestination());
+    EXPECT_EQ(readFile(destination), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+TEST(CambiaProg, ADestinationFolderThatCannotTakeTheFileIsReported) {
+    ScratchFolder folder;
+    const auto sourceFile = folder.write("in.syx", sourceWith(0, 0, 0));
+    const auto notAFolder = folder.write("plain-file", Bytes{1});
+    EXPECT_EQ(cambiaProg(sourceFile, notAFolder / "out.syx", 1, 2, 3), cannotWriteDestination());
+    EXPECT_EQ(cambiaProg(sourceFile, folder.path() / "missing" / "out.syx", 1, 2, 3), cannotWriteDestination());
+}
+
+TEST(ReadProgramHeader, ReadsDeviceBankAndProgramOfTheFirstRecord) {
+    ScratchFolder folder;
+    const auto header = readProgramHeader(folder.write("p.syx", sourceWith(9, 127, 4)));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->device, 4);
+    EXPECT_EQ(header->bank, 9);
+    EXPECT_EQ(header->program, 127);
+    EXPECT_FALSE(readProgramHeader(folder.write("short.syx", testing::withHeader(9))));
+    EXPECT_FALSE(readProgramHeader(folder.path() / "gone.syx"));
+}
+
+}  // namespace
+}  // namespace orbelune::tools

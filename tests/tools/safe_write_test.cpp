@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+#include "tools/safe_write.h"
+
+#include <gtest/gtest.h>
+
+#include "support/dumps.h"
+#include "tools/destination_rules.h"
+
+namespace orbelune::tools {
+namespace {
+
+using testing::Bytes;
+using testing::readFile;
+using testing::ScratchFolder;
+
+std::ptrdiff_t entries(const std::filesystem::path& folder) {
+    return std::distance(std::filesystem::directory_iterator(folder), {});
+}
+
+TEST(WriteFileReplacing, CreatesOrReplacesTheFileWhole) {
+    ScratchFolder folder;
+    const auto file = folder.path() / "out.syx";
+    EXPECT_TRUE(writeFileReplacing(file, Bytes{1, 2, 3}));
+    EXPECT_EQ(readFile(file), (Bytes{1, 2, 3}));
+    EXPECT_TRUE(writeFileReplacing(file, Bytes{4}));
+    EXPECT_EQ(readFile(file), (Bytes{4}));
+    EXPECT_EQ(entries(folder.path()), 1);
+}
+
+TEST(WriteFileReplacing, FailsWithoutTouchingAnythingWhenTheFileCannotBePutInPlace) {
+    ScratchFolder folder;
+    const auto aFolder = folder.path() / "taken";
+    std::filesystem::create_directory(aFolder);
+    EXPECT_FALSE(writeFileReplacing(aFolder, Bytes{1}));
+    EXPECT_TRUE(std::filesystem::is_directory(aFolder));
+    EXPECT_FALSE(writeFileReplacing(folder.write("file", Bytes{9}) / "out.syx", Bytes{1}));
+    EXPECT_FALSE(writeFileReplacing(folder.path() / "missing" / "out.syx", Bytes{1}));
+    EXPECT_EQ(entries(folder.path()), 2);
+}
+
+TEST(WriteFileReplacing, ReplacesALinkItselfNotTheFileItNames) {
+    ScratchFolder folder;
+    const auto target = folder.write("target.syx", Bytes{7, 7});
+    const auto link = folder.path() / "link.syx";
+    std::filesystem::create_symlink(target, link);
+    EXPECT_TRUE(writeFileReplacing(link, Bytes{1}));
+    EXPECT_EQ(readFile(target), (Bytes{7, 7}));
+    EXPECT_EQ(readFile(link), (Bytes{1}));
+}
+
+TEST(DestinationRules, RefuseTheSourceUnderAnyNameAndAnyFileWithItsName) {
+    ScratchFolder folder;
+    ScratchFolder other;
+    const auto picked = folder.write("mine.syx", Bytes{1});
+    const auto repaired = other.write("temp.syx", Bytes{2});
+    const auto hardLink = folder.path() / "alias.syx";
+    std::filesystem::create_hard_link(picked, hardLink);
+    const auto softLink = other.path() / "soft.syx";
+    std::filesystem::create_symlink(picked, softLink);
+
+    EXPECT_TRUE(destinationOverwritesSource(picked, picked, repaired));
+    EXPECT_TRUE(destinationOverwritesSource(other.path() / "mine.syx", picked, repaired));  // name alone
+    EXPECT_TRUE(destinationOverwritesSource(hardLink, picked, repaired));
+    EXPECT_TRUE(destinationOverwritesSource(softLink, picked, repaired));
+    EXPECT_TRUE(destinationOverwritesSource(repaired, picked, repaired));
+    EXPECT_FALSE(destinationOverwritesSource(folder.path() / "Mine.syx", picked, repaired));
+    EXPECT_FALSE(destinationOverwritesSource(folder.path() / "new.syx", picked, repaired));
+    EXPECT_FALSE(destinationOverwritesSource(folder.write("other.syx", Bytes{1}), picked, repaired));
+}
+
+}  // namespace
+}  // namespace orbelune::tools

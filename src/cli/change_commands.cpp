@@ -18,21 +18,11 @@ int change(const std::filesystem::path& source, const std::filesystem::path& des
            Write write, std::ostream& out, std::ostream& err) {
     sysex::PrivateTempFolder temp;
     const AcceptedSource accepted = acceptSource(source, kind, temp);
-    if (accepted.refusal) {
-        printMessage(err, *accepted.refusal);
-        return kExitRefused;
-    }
+    if (accepted.refusal) return reportOutcome(*accepted.refusal, out, err);
     if (tools::destinationOverwritesSource(destination, source, *accepted.readable)) {
-        printMessage(err, tools::sameFileRefusal());
-        return kExitRefused;
+        return reportOutcome(tools::sameFileRefusal(), out, err);
     }
-    const tools::Outcome outcome = write(*accepted.readable);
-    if (!tools::succeeded(outcome)) {
-        printMessage(err, outcome);
-        return kExitRefused;
-    }
-    out << outcome.text << "\n";
-    return 0;
+    return reportOutcome(write(*accepted.readable), out, err);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "cli/change_commands.h"
 #include "cli/info_command.h"
+#include "cli/take_apart_commands.h"
 
 namespace orbelune::cli {
 namespace {
@@ -58,6 +59,20 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     addBankOption(bank, bankChange.bank);
     addChannelOption(bank, bankChange.channel);
 
+    Extraction extraction;
+    CLI::App* extract = app.add_subcommand("extract", "Copy one program of a bank file into a program file.");
+    extract->add_option("BANK", extraction.bank, "Bank file to read.")->required();
+    extract->add_option("--position", extraction.position, "Row of the program in the bank, from 1.")
+        ->required()
+        ->check(CLI::Range(1, 128));
+    extract->add_option("-o,--output", extraction.destination, "Program file to write.")->required();
+
+    Split split;
+    CLI::App* splitCommand =
+        app.add_subcommand("split", "Write every program of a bank file to a new file of its own in a folder.");
+    splitCommand->add_option("BANK", split.bank, "Bank file to read.")->required();
+    splitCommand->add_option("-d,--directory", split.folder, "Existing folder to write the files into.")->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -71,6 +86,8 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     if (info->parsed()) return runInfo(files, json, out);
     if (program->parsed()) return runProgramChange(programChange, out, err);
     if (bank->parsed()) return runBankChange(bankChange, out, err);
+    if (extract->parsed()) return runExtraction(extraction, out, err);
+    if (splitCommand->parsed()) return runSplit(split, out, err);
     return kExitUsage;
 }
 

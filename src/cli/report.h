@@ -18,4 +18,15 @@ inline void printMessage(std::ostream& stream, const sysex::Message& message) {
     stream << message.title << ": " << text << "\n";
 }
 
+// A routine's outcome as the exit status: the success text on out and 0, or
+// the message on err and 1.
+inline int reportOutcome(const sysex::Message& outcome, std::ostream& out, std::ostream& err) {
+    if (outcome.kind != sysex::MessageKind::Success) {
+        printMessage(err, outcome);
+        return kExitRefused;
+    }
+    out << outcome.text << "\n";
+    return 0;
+}
+
 }  // namespace orbelune::cli

@@ -31,7 +31,21 @@ std::FILE* createScratchFile(const std::filesystem::path& destination, std::file
     return nullptr;
 }
 
+bool writeAndClose(std::FILE* file, std::span<const std::uint8_t> bytes) {
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
 }  // namespace
+
+bool writeNewFile(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes) {
+    std::FILE* file = std::fopen(destination.c_str(), "wbx");
+    if (!file) return false;
+    if (writeAndClose(file, bytes)) return true;
+    std::error_code error;
+    std::filesystem::remove(destination, error);
+    return false;
+}
 
 bool writeFileReplacing(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes) {
     if (destination.filename().empty()) return false;
@@ -39,10 +53,8 @@ bool writeFileReplacing(const std::filesystem::path& destination, std::span<cons
     std::FILE* file = createScratchFile(destination, scratch);
     if (!file) return false;
 
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
     std::error_code error;
-    if (written && closed) {
+    if (writeAndClose(file, bytes)) {
         std::filesystem::rename(scratch, destination, error);
         if (!error) return true;
     }

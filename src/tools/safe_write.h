@@ -13,4 +13,10 @@ namespace orbelune::tools {
 // False when anything failed; the destination is then as it was.
 bool writeFileReplacing(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes);
 
+// Creates the file exclusively, never replacing anything already there (not
+// even a file made a moment before by someone else, nor through a link), and
+// writes the bytes. False when the name is taken or the write failed; a file
+// this call made is then removed again, so none is left half-written.
+bool writeNewFile(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes);
+
 }  // namespace orbelune::tools

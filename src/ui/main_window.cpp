@@ -67,8 +67,8 @@ void MainWindow::buildFrame() {
     TabPanel1->setGeometry(kTabPanelGeometry);
     programChanger_ = new ProgramChangerTab(*this);
     bankChanger_ = new BankChangerTab(*this);
-    extractor_ = new ExtractorTab;
-    bankSplitter_ = new BankSplitterTab;
+    extractor_ = new ExtractorTab(*this);
+    bankSplitter_ = new BankSplitterTab(*this);
     bankList_ = new BankListTab;
     bankCreator_ = new BankCreatorTab;
     TabPanel1->addPage(programChanger_, tr("Program Changer"));
@@ -186,6 +186,21 @@ OptionalPath MainWindow::caricaBank(QLabel* loadLabel, const QString& abortText,
         return std::nullopt;
     }
     return picked;
+}
+
+int MainWindow::leggiBank(QListWidget* list) {
+    list->setEnabled(true);
+    const sysex::BankReading reading = sysex::leggiBank(app_.bancoInLettura.value_or(std::filesystem::path{}));
+    if (reading.failure) {
+        showMessage(*reading.failure);
+        GUI_reset();
+        return 0;
+    }
+    app_.store(reading.records);
+    for (const sysex::BankRecord& record : reading.records) {
+        list->addItem(QString::fromLatin1(record.name.data(), static_cast<qsizetype>(record.name.size())));
+    }
+    return static_cast<int>(reading.records.size());
 }
 
 void MainWindow::enableResetButton() { gui_resetButton->setEnabled(true); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
 #include <filesystem>
@@ -52,6 +53,11 @@ public:
     // holds an accepted bank (the repaired copy of a padded one) and the file
     // the user picked is returned; otherwise the message has been shown.
     OptionalPath caricaBank(QLabel* loadLabel, const QString& abortText, bool resetAfterAbort);
+
+    // Reads bancoInLettura into the record table and one row per program into
+    // the list, which it enables; returns the number of programs. A bank that
+    // can no longer be read is reported, the window reset, and 0 returned.
+    int leggiBank(QListWidget* list);
 
     // The loads enable it right after their opening reset.
     void enableResetButton();

@@ -19,4 +19,10 @@ inline QString toText(const std::filesystem::path& path) {
 // What the tools show of a file: its last path component, never its folder.
 inline QString fileNameOf(const std::filesystem::path& path) { return toText(path.filename()); }
 
+// A folder's own name, also when its path ends with a separator.
+inline QString folderNameOf(const std::filesystem::path& folder) {
+    const std::filesystem::path name = folder.has_filename() ? folder.filename() : folder.parent_path().filename();
+    return name.empty() ? toText(folder) : toText(name);
+}
+
 }  // namespace orbelune::ui

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "ui/tabs/bank_splitter_tab.h"
 
+#include <algorithm>
+
+#include "tools/bank_splitter.h"
 #include "ui/controls.h"
+#include "ui/main_window.h"
+#include "ui/path_text.h"
 #include "ui/tab_panel.h"
 
 namespace orbelune::ui {
 
-BankSplitterTab::BankSplitterTab(QWidget* parent) : QWidget(parent) {
+BankSplitterTab::BankSplitterTab(MainWindow& window) : window_(window) {
     gui_loadBankSplit =
         addButton(this, "gui_loadBankSplit", tr("Load BANK"), onTabPage(40, 151, 163, 38), Icon::Open);
     gui_loadLabel3 = addLabel(this, "gui_loadLabel3", QString(), onTabPage(215, 160, 227, 20), 12, true);
@@ -19,6 +24,11 @@ BankSplitterTab::BankSplitterTab(QWidget* parent) : QWidget(parent) {
     gui_performBankSplit =
         addButton(this, "gui_performBankSplit", tr("Go!"), onTabPage(647, 201, 64, 39), Icon::FindReplace);
     reset();
+
+    connect(gui_loadBankSplit, &QPushButton::clicked, this, &BankSplitterTab::gui_loadBankSplit_Action);
+    connect(gui_listProg1, &QListWidget::itemSelectionChanged, this, &BankSplitterTab::gui_listProg1_Change);
+    connect(gui_setFolderSplit, &QPushButton::clicked, this, &BankSplitterTab::gui_setFolderSplit_Action);
+    connect(gui_performBankSplit, &QPushButton::clicked, this, &BankSplitterTab::gui_performBankSplit_Action);
 }
 
 void BankSplitterTab::reset() {
@@ -28,6 +38,38 @@ void BankSplitterTab::reset() {
     gui_performBankSplit->setEnabled(false);
     gui_listProg1->clear();
     gui_listProg1->setEnabled(false);
+}
+
+void BankSplitterTab::gui_loadBankSplit_Action() {
+    if (!window_.caricaBank(gui_loadLabel3, tr("You haven't selected anything"), false)) return;
+    if (window_.leggiBank(gui_listProg1) == 0) return;
+    // The names as the split files take them; the list keeps showing the spaces.
+    for (std::string& name : window_.app().nomiPatch) std::replace(name.begin(), name.end(), ' ', '_');
+    gui_setFolderSplit->setEnabled(true);
+}
+
+void BankSplitterTab::gui_listProg1_Change() {
+    // The list only shows the bank: it offers no choice.
+    if (!gui_listProg1->selectedItems().isEmpty()) gui_listProg1->clearSelection();
+}
+
+void BankSplitterTab::gui_setFolderSplit_Action() {
+    const OptionalPath chosen = window_.prompts().chooseFolder(tr("Select the destination folder"));
+    if (!chosen) {
+        // The folder chosen before, if any, stays the destination.
+        window_.showMessage(tr("Error"), tr("You haven't chose a directory."), 2);
+        return;
+    }
+    window_.app().directoryInScrittura = chosen;
+    gui_saveLabel3->setText(folderNameOf(*chosen));
+    gui_performBankSplit->setEnabled(true);
+}
+
+void BankSplitterTab::gui_performBankSplit_Action() {
+    App& app = window_.app();
+    if (!app.bancoInLettura || !app.directoryInScrittura) return;
+    window_.showMessage(tools::dividiBank(*app.bancoInLettura, *app.directoryInScrittura));
+    window_.GUI_reset();
 }
 
 }  // namespace orbelune::ui

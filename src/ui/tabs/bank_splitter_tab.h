@@ -9,15 +9,25 @@
 
 namespace orbelune::ui {
 
-// Tab 4: every program of a bank into a file of its own.
+class MainWindow;
+
+// Tab 4: every program of a bank into a file of its own, in a chosen folder.
+// Load, destination folder, "Go!".
 class BankSplitterTab : public QWidget {
     Q_OBJECT
 public:
-    explicit BankSplitterTab(QWidget* parent = nullptr);
+    explicit BankSplitterTab(MainWindow& window);
 
     void reset();
 
 private:
+    void gui_loadBankSplit_Action();
+    void gui_listProg1_Change();
+    void gui_setFolderSplit_Action();
+    void gui_performBankSplit_Action();
+
+    MainWindow& window_;
+
     QPushButton* gui_loadBankSplit;
     QLabel* gui_loadLabel3;
     QPushButton* gui_setFolderSplit;

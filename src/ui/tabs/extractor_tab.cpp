@@ -1,12 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "ui/tabs/extractor_tab.h"
 
+#include <QLoggingCategory>
+
+#include "tools/destination_rules.h"
+#include "tools/extractor.h"
 #include "ui/controls.h"
+#include "ui/main_window.h"
+#include "ui/path_text.h"
 #include "ui/tab_panel.h"
+
+// Off unless asked for, e.g. QT_LOGGING_RULES="orbelune.extract.debug=true".
+Q_LOGGING_CATEGORY(extractTrace, "orbelune.extract", QtInfoMsg)
 
 namespace orbelune::ui {
 
-ExtractorTab::ExtractorTab(QWidget* parent) : QWidget(parent) {
+ExtractorTab::ExtractorTab(MainWindow& window) : window_(window) {
     gui_loadBankExt =
         addButton(this, "gui_loadBankExt", tr("Load BANK"), onTabPage(40, 151, 163, 38), Icon::Open);
     gui_loadLabel2 = addLabel(this, "gui_loadLabel2", QString(), onTabPage(215, 160, 227, 20), 12, true);
@@ -19,6 +28,12 @@ ExtractorTab::ExtractorTab(QWidget* parent) : QWidget(parent) {
     gui_performProgExtract =
         addButton(this, "gui_performProgExtract", tr("Go!"), onTabPage(647, 201, 64, 39), Icon::FindReplace);
     reset();
+
+    connect(gui_loadBankExt, &QPushButton::clicked, this, &ExtractorTab::gui_loadBankExt_Action);
+    // Only a double click on a row is reported: one over no row chooses nothing.
+    connect(gui_listProg, &QListWidget::itemDoubleClicked, this, &ExtractorTab::gui_listProg_DoubleClick);
+    connect(gui_saveProgExt, &QPushButton::clicked, this, &ExtractorTab::gui_saveProgExt_Action);
+    connect(gui_performProgExtract, &QPushButton::clicked, this, &ExtractorTab::gui_performProgExtract_Action);
 }
 
 void ExtractorTab::reset() {
@@ -28,6 +43,48 @@ void ExtractorTab::reset() {
     gui_performProgExtract->setEnabled(false);
     gui_listProg->clear();
     gui_listProg->setEnabled(false);
+    chosenRow_.reset();
+}
+
+void ExtractorTab::gui_loadBankExt_Action() {
+    const OptionalPath picked = window_.caricaBank(gui_loadLabel2, tr("You haven't selected anything."), true);
+    if (!picked) return;
+    pickedBank_ = *picked;
+    programCount_ = window_.leggiBank(gui_listProg);
+}
+
+void ExtractorTab::gui_listProg_DoubleClick(QListWidgetItem* item) {
+    const int row = gui_listProg->row(item);
+    if (row < 0 || row >= programCount_) return;
+    gui_saveProgExt->setEnabled(true);
+    gui_listProg->setEnabled(false);
+    window_.app().rigaPatch = row;
+    chosenRow_ = row;
+}
+
+void ExtractorTab::gui_saveProgExt_Action() {
+    App& app = window_.app();
+    // A cancelled dialog keeps the destination chosen before, if any.
+    const OptionalPath chosen = window_.prompts().saveFile(tr("Write to SysEx file"), window_.sysExFilter(), QString());
+    if (!chosen) return;
+    app.bancoInScrittura = chosen;
+    gui_saveLabel2->setText(fileNameOf(*chosen));
+    gui_performProgExtract->setEnabled(true);
+    if (tools::destinationOverwritesSource(*chosen, pickedBank_, app.bancoInLettura.value_or(pickedBank_))) {
+        window_.showMessage(tools::sameFileRefusal());
+        window_.GUI_reset();
+    }
+}
+
+void ExtractorTab::gui_performProgExtract_Action() {
+    App& app = window_.app();
+    if (!chosenRow_ || !app.bancoInLettura || !app.bancoInScrittura) return;
+    const auto row = static_cast<std::size_t>(*chosenRow_);
+    const tools::Outcome outcome =
+        tools::estraiProg(*app.bancoInLettura, app.offset_start[row], app.offset_end[row], *app.bancoInScrittura,
+                          [](std::int64_t position) { qCDebug(extractTrace) << position; });
+    window_.showMessage(outcome);
+    window_.GUI_reset();
 }
 
 }  // namespace orbelune::ui

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+#include "tools/extractor.h"
+
+#include "sysex/file_bytes.h"
+#include "tools/safe_write.h"
+
+namespace orbelune::tools {
+
+using namespace orbelune::sysex;
+
+Outcome estraiProg(const std::filesystem::path& bank, std::int64_t offsetStart, std::int64_t offsetEnd,
+                   const std::filesystem::path& destination, const CopyTrace& trace) {
+    const std::optional<Bytes> bytes = readWholeFile(bank, kLargestBankFile);
+    if (!bytes || offsetStart < 0 || offsetStart >= offsetEnd ||
+        offsetEnd > static_cast<std::int64_t>(bytes->size())) {
+        return cannotWriteDestination();
+    }
+    const auto record = std::span(*bytes).subspan(static_cast<std::size_t>(offsetStart),
+                                                  static_cast<std::size_t>(offsetEnd - offsetStart));
+    if (!writeFileReplacing(destination, record)) return cannotWriteDestination();
+    if (trace) {
+        for (std::int64_t position = offsetStart + 1; position <= offsetEnd; ++position) trace(position);
+    }
+    return {"Success!", twoLines("Everything OK!", "Program extracted succesfully."), MessageKind::Success};
+}
+
+}  // namespace orbelune::tools

@@ -16,6 +16,7 @@ packages=(
   xvfb
   xauth
   x11-utils
+  python3-xlrd
 )
 
 missing=()

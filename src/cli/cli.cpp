@@ -8,6 +8,7 @@
 
 #include "cli/change_commands.h"
 #include "cli/info_command.h"
+#include "cli/list_command.h"
 #include "cli/take_apart_commands.h"
 
 namespace orbelune::cli {
@@ -73,6 +74,14 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     splitCommand->add_option("BANK", split.bank, "Bank file to read.")->required();
     splitCommand->add_option("-d,--directory", split.folder, "Existing folder to write the files into.")->required();
 
+    Listing listing;
+    CLI::App* list = app.add_subcommand(
+        "list", "List a bank's program names as CSV, an HTML page or an Excel worksheet; CSV on stdout by default.");
+    list->add_option("BANK", listing.bank, "Bank file to read.")->required();
+    list->add_option("--csv", listing.csv, "CSV file to write.");
+    list->add_option("--html", listing.html, "HTML page to write.");
+    list->add_option("--xls", listing.xls, "Excel worksheet to write.");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -88,6 +97,7 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     if (bank->parsed()) return runBankChange(bankChange, out, err);
     if (extract->parsed()) return runExtraction(extraction, out, err);
     if (splitCommand->parsed()) return runSplit(split, out, err);
+    if (list->parsed()) return runListing(listing, out, err);
     return kExitUsage;
 }
 

@@ -22,9 +22,9 @@ Bytes changedBank(std::span<const std::uint8_t> bank, std::uint8_t bankByte, int
 Outcome cambiaBank(const std::filesystem::path& source, const std::filesystem::path& destination,
                    std::uint8_t bankByte, int channel) {
     const std::optional<Bytes> bank = readWholeFile(source, kLargestBankFile);
-    if (!bank || !writeFileReplacing(destination, changedBank(*bank, bankByte, channel))) {
-        return cannotWriteDestination();
-    }
+    if (!bank) return cannotWriteDestination();
+    const Bytes changed = changedBank(*bank, bankByte, channel);
+    if (writeFileReplacing(destination, changed) != WriteResult::Written) return cannotWriteDestination();
     return {"Success!", twoLines("Everything OK!", "Bank changed succesfully"), MessageKind::Success};
 }
 

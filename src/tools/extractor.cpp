@@ -17,7 +17,7 @@ Outcome estraiProg(const std::filesystem::path& bank, std::int64_t offsetStart, 
     }
     const auto record = std::span(*bytes).subspan(static_cast<std::size_t>(offsetStart),
                                                   static_cast<std::size_t>(offsetEnd - offsetStart));
-    if (!writeFileReplacing(destination, record)) return cannotWriteDestination();
+    if (writeFileReplacing(destination, record) != WriteResult::Written) return cannotWriteDestination();
     if (trace) {
         for (std::int64_t position = offsetStart + 1; position <= offsetEnd; ++position) trace(position);
     }

@@ -25,9 +25,9 @@ Bytes changedProgram(std::span<const std::uint8_t> program, std::uint8_t bank, i
 Outcome cambiaProg(const std::filesystem::path& source, const std::filesystem::path& destination,
                    std::uint8_t bank, int number, int channel) {
     const std::optional<Bytes> program = readWholeFile(source, kLargestProgramFile);
-    if (!program || !writeFileReplacing(destination, changedProgram(*program, bank, number, channel))) {
-        return cannotWriteDestination();
-    }
+    if (!program) return cannotWriteDestination();
+    const Bytes changed = changedProgram(*program, bank, number, channel);
+    if (writeFileReplacing(destination, changed) != WriteResult::Written) return cannotWriteDestination();
     return {"Success!", twoLines("Everything OK!", "Program changed succesfully"), MessageKind::Success};
 }
 

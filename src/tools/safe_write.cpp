@@ -47,19 +47,23 @@ bool writeNewFile(const std::filesystem::path& destination, std::span<const std:
     return false;
 }
 
-bool writeFileReplacing(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes) {
-    if (destination.filename().empty()) return false;
+WriteResult writeFileReplacing(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes) {
+    if (destination.filename().empty()) return WriteResult::CannotCreate;
     std::filesystem::path scratch;
     std::FILE* file = createScratchFile(destination, scratch);
-    if (!file) return false;
+    if (!file) return WriteResult::CannotCreate;
 
     std::error_code error;
+    WriteResult result = WriteResult::CannotCreate;
     if (writeAndClose(file, bytes)) {
+        const bool existed = std::filesystem::symlink_status(destination, error).type() !=
+                             std::filesystem::file_type::not_found;
         std::filesystem::rename(scratch, destination, error);
-        if (!error) return true;
+        if (!error) return WriteResult::Written;
+        result = existed ? WriteResult::CannotReplace : WriteResult::CannotCreate;
     }
     std::filesystem::remove(scratch, error);
-    return false;
+    return result;
 }
 
 }  // namespace orbelune::tools

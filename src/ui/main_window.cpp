@@ -69,7 +69,7 @@ void MainWindow::buildFrame() {
     bankChanger_ = new BankChangerTab(*this);
     extractor_ = new ExtractorTab(*this);
     bankSplitter_ = new BankSplitterTab(*this);
-    bankList_ = new BankListTab;
+    bankList_ = new BankListTab(*this);
     bankCreator_ = new BankCreatorTab;
     TabPanel1->addPage(programChanger_, tr("Program Changer"));
     TabPanel1->addPage(bankChanger_, tr("Bank Changer"));

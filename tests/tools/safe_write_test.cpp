@@ -20,9 +20,9 @@ std::ptrdiff_t entries(const std::filesystem::path& folder) {
 TEST(WriteFileReplacing, CreatesOrReplacesTheFileWhole) {
     ScratchFolder folder;
     const auto file = folder.path() / "out.syx";
-    EXPECT_TRUE(writeFileReplacing(file, Bytes{1, 2, 3}));
+    EXPECT_EQ(writeFileReplacing(file, Bytes{1, 2, 3}), WriteResult::Written);
     EXPECT_EQ(readFile(file), (Bytes{1, 2, 3}));
-    EXPECT_TRUE(writeFileReplacing(file, Bytes{4}));
+    EXPECT_EQ(writeFileReplacing(file, Bytes{4}), WriteResult::Written);
     EXPECT_EQ(readFile(file), (Bytes{4}));
     EXPECT_EQ(entries(folder.path()), 1);
 }
@@ -31,10 +31,10 @@ TEST(WriteFileReplacing, FailsWithoutTouchingAnythingWhenTheFileCannotBePutInPla
     ScratchFolder folder;
     const auto aFolder = folder.path() / "taken";
     std::filesystem::create_directory(aFolder);
-    EXPECT_FALSE(writeFileReplacing(aFolder, Bytes{1}));
+    EXPECT_EQ(writeFileReplacing(aFolder, Bytes{1}), WriteResult::CannotReplace);
     EXPECT_TRUE(std::filesystem::is_directory(aFolder));
-    EXPECT_FALSE(writeFileReplacing(folder.write("file", Bytes{9}) / "out.syx", Bytes{1}));
-    EXPECT_FALSE(writeFileReplacing(folder.path() / "missing" / "out.syx", Bytes{1}));
+    EXPECT_EQ(writeFileReplacing(folder.write("file", Bytes{9}) / "out.syx", Bytes{1}), WriteResult::CannotCreate);
+    EXPECT_EQ(writeFileReplacing(folder.path() / "missing" / "out.syx", Bytes{1}), WriteResult::CannotCreate);
     EXPECT_EQ(entries(folder.path()), 2);
 }
 
@@ -43,7 +43,7 @@ TEST(WriteFileReplacing, ReplacesALinkItselfNotTheFileItNames) {
     const auto target = folder.write("target.syx", Bytes{7, 7});
     const auto link = folder.path() / "link.syx";
     std::filesystem::create_symlink(target, link);
-    EXPECT_TRUE(writeFileReplacing(link, Bytes{1}));
+    EXPECT_EQ(writeFileReplacing(link, Bytes{1}), WriteResult::Written);
     EXPECT_EQ(readFile(target), (Bytes{7, 7}));
     EXPECT_EQ(readFile(link), (Bytes{1}));
 }

@@ -4,20 +4,41 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
+#include <filesystem>
+#include <string>
+#include <vector>
 
+#include "tools/outcome.h"
 #include "ui/program_list.h"
 
 namespace orbelune::ui {
+
+class MainWindow;
 
 // Tab 5: a bank's program names, and their export as CSV, HTML and XLS.
 class BankListTab : public QWidget {
     Q_OBJECT
 public:
-    explicit BankListTab(QWidget* parent = nullptr);
+    explicit BankListTab(MainWindow& window);
 
     void reset();
 
 private:
+    using Exporter = tools::Outcome (*)(const std::vector<std::string>&, const std::filesystem::path&,
+                                        const std::filesystem::path&);
+
+    void gui_loadBankList_Action();
+    void gui_listProg2_Change();
+    void gui_createCSV_Action();
+    void gui_createHTML_Action();
+    void gui_createXLS_Action();
+    // Asks for the destination, writes it, and opens it after the reset if asked.
+    void exportListing(const QString& title, const QString& filter, const QString& proposedName,
+                       Exporter exporter, bool openAfterwards);
+
+    MainWindow& window_;
+    std::filesystem::path pickedBank_;
+
     QPushButton* gui_loadBankList;
     QLabel* gui_loadLabel4;
     ProgramList* gui_listProg2;

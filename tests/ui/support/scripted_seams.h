@@ -72,9 +72,14 @@ class RecordingDesktop : public ui::Desktop {
 public:
     QStringList openedUrls;
     std::vector<std::filesystem::path> openedFiles;
+    // Runs as a file is opened.
+    std::function<void(const std::filesystem::path&)> whenOpened;
 
     void openUrl(const QUrl& address) override { openedUrls << address.toString(); }
-    void openFile(const std::filesystem::path& file) override { openedFiles.push_back(file); }
+    void openFile(const std::filesystem::path& file) override {
+        openedFiles.push_back(file);
+        if (whenOpened) whenOpened(file);
+    }
 };
 
 // A main window on scripted seams, which stay reachable through the pointers.

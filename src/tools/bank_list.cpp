@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+#include "tools/bank_list.h"
+
+#include <span>
+
+#include "export/text_listing.h"
+#include "export/xls_listing.h"
+#include "tools/destination_rules.h"
+#include "tools/safe_write.h"
+
+namespace orbelune::tools {
+
+using sysex::MessageKind;
+
+namespace {
+
+Outcome exported(const char* format) {
+    return {"Success!", sysex::twoLines("Everything OK!", std::string("List exported succesfully in ") + format + "."),
+            MessageKind::Success};
+}
+
+std::span<const std::uint8_t> bytesOf(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+Outcome exportText(const std::string& text, const std::filesystem::path& destination,
+                   const std::filesystem::path& bank, const char* format) {
+    if (sameFile(destination, bank)) return sameFileRefusal();
+    if (writeFileReplacing(destination, bytesOf(text)) != WriteResult::Written) {
+        return {"Error", "The file could not be created!", MessageKind::Error};
+    }
+    return exported(format);
+}
+
+}  // namespace
+
+Outcome exportCsv(const std::vector<std::string>& names, const std::filesystem::path& destination,
+                  const std::filesystem::path& bank) {
+    return exportText(exporting::csvListing(names), destination, bank, "CSV");
+}
+
+Outcome exportHtml(const std::vector<std::string>& names, const std::filesystem::path& destination,
+                   const std::filesystem::path& bank) {
+    return exportText(exporting::htmlListing(names), destination, bank, "HTML");
+}
+
+Outcome exportXls(const std::vector<std::string>& names, const std::filesystem::path& destination,
+                  const std::filesystem::path& bank) {
+    if (sameFile(destination, bank)) return sameFileRefusal();
+    switch (writeFileReplacing(destination, bytesOf(exporting::xlsListing(names)))) {
+        case WriteResult::Written:
+            return exported("Excel format");
+        case WriteResult::CannotReplace:
+            return {"Error", "Unable to erase XLS file and create new version.", MessageKind::Error};
+        case WriteResult::CannotCreate:
+            break;
+    }
+    return {"Error", "Cannot create binary output for XLS file", MessageKind::Error};
+}
+
+}  // namespace orbelune::tools

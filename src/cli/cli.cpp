@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/change_commands.h"
+#include "cli/create_command.h"
 #include "cli/info_command.h"
 #include "cli/list_command.h"
 #include "cli/take_apart_commands.h"
@@ -82,6 +83,13 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     list->add_option("--html", listing.html, "HTML page to write.");
     list->add_option("--xls", listing.xls, "Excel worksheet to write.");
 
+    Creation creation;
+    CLI::App* create = app.add_subcommand("create", "Assemble a bank file from program files, in the order given.");
+    create->add_option("PROGRAM", creation.programs, "Program files, at most 128.")->required();
+    create->add_option("-o,--output", creation.destination, "Bank file to write.")->required();
+    addBankOption(create, creation.bank);
+    addChannelOption(create, creation.channel);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -98,6 +106,7 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     if (extract->parsed()) return runExtraction(extraction, out, err);
     if (splitCommand->parsed()) return runSplit(split, out, err);
     if (list->parsed()) return runListing(listing, out, err);
+    if (create->parsed()) return runCreation(creation, out, err);
     return kExitUsage;
 }
 

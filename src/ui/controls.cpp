@@ -75,6 +75,13 @@ ProgramList* addProgramList(QWidget* parent, const char* name, const QRect& wher
     return list;
 }
 
+FileDropList* addFileDropList(QWidget* parent, const char* name, const QRect& where) {
+    auto* list = new FileDropList(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setGeometry(where);
+    return list;
+}
+
 void ClickablePicture::mousePressEvent(QMouseEvent* event) {
     QLabel::mousePressEvent(event);
     emit pressed();

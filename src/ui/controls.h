@@ -32,6 +32,7 @@ QFrame* addSeparator(QWidget* parent, const char* name, const QRect& place);
 QComboBox* addBankPopup(QWidget* parent, const char* name, const QRect& place);
 QLineEdit* addTextField(QWidget* parent, const char* name, const QRect& place, int textSize);
 ProgramList* addProgramList(QWidget* parent, const char* name, const QRect& place);
+FileDropList* addFileDropList(QWidget* parent, const char* name, const QRect& place);
 
 // A picture that reports a mouse press on it.
 class ClickablePicture : public QLabel {

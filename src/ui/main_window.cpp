@@ -70,7 +70,7 @@ void MainWindow::buildFrame() {
     extractor_ = new ExtractorTab(*this);
     bankSplitter_ = new BankSplitterTab(*this);
     bankList_ = new BankListTab(*this);
-    bankCreator_ = new BankCreatorTab;
+    bankCreator_ = new BankCreatorTab(*this);
     TabPanel1->addPage(programChanger_, tr("Program Changer"));
     TabPanel1->addPage(bankChanger_, tr("Bank Changer"));
     TabPanel1->addPage(extractor_, tr("SysEx-tractor"));
@@ -117,8 +117,8 @@ void MainWindow::GUI_reset() {
     extractor_->reset();
     bankSplitter_->reset();
     bankList_->reset();
-    bankCreator_->reset();
     app_.percorsiProg.clear();
+    bankCreator_->reset();
 }
 
 void MainWindow::showMessage(const QString& title, const QString& text, int kind) {

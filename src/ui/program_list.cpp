@@ -2,6 +2,9 @@
 #include "ui/program_list.h"
 
 #include "ui/controls.h"
+#include "ui/path_text.h"
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -20,6 +23,21 @@ public:
     }
 };
 
+std::vector<std::filesystem::path> acceptedItems(const QMimeData* data) {
+    std::vector<std::filesystem::path> items;
+    if (!data || !data->hasUrls()) return items;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) continue;
+        const std::filesystem::path item = toPath(url.toLocalFile());
+        std::error_code error;
+        const bool folder = std::filesystem::is_directory(item, error);
+        if (folder || QString::fromStdString(item.extension().string()).compare(".syx", Qt::CaseInsensitive) == 0) {
+            items.push_back(item);
+        }
+    }
+    return items;
+}
+
 }  // namespace
 
 const QColor ProgramList::kTint(232, 239, 255);
@@ -30,6 +48,34 @@ ProgramList::ProgramList(QWidget* parent) : QListWidget(parent) {
     setDragDropMode(QAbstractItemView::NoDragDrop);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTextSize(this, 11);
+}
+
+FileDropList::FileDropList(QWidget* parent) : ProgramList(parent) { setAcceptDrops(true); }
+
+void FileDropList::dragEnterEvent(QDragEnterEvent* event) {
+    if (acceptedItems(event->mimeData()).empty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void FileDropList::dragMoveEvent(QDragMoveEvent* event) {
+    if (acceptedItems(event->mimeData()).empty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void FileDropList::dropEvent(QDropEvent* event) {
+    const std::vector<std::filesystem::path> items = acceptedItems(event->mimeData());
+    if (items.empty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit filesDropped(items);
 }
 
 }  // namespace orbelune::ui

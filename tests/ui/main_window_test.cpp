@@ -245,7 +245,7 @@ private slots:
                                  "gui_performProgExtract", "gui_setFolderSplit", "gui_performBankSplit",
                                  "gui_createCSV", "gui_createHTML", "gui_createXLS", "gui_saveCreatedBank",
                                  "gui_saveBank2", "gui_performBankCreation", "gui_listProg", "gui_listProg1",
-                                 "gui_listProg2"}) {
+                                 "gui_listProg2", "gui_progUp", "gui_progDown", "gui_progRemove"}) {
             QVERIFY2(!f.control(name)->isEnabled(), name);
         }
         for (const char* name : kLists) QCOMPARE(f.control<QListWidget>(name)->count(), 0);
@@ -255,8 +255,7 @@ private slots:
         // What the reset leaves as it was.
         QVERIFY(!f.control("gui_loadProg")->isEnabled());
         QVERIFY(!f.control("gui_loadBankList")->isEnabled());
-        for (const char* name : {"gui_loadBanco", "gui_loadBankExt", "gui_loadBankSplit", "gui_progAdd",
-                                 "gui_progUp", "gui_progDown", "gui_progRemove"}) {
+        for (const char* name : {"gui_loadBanco", "gui_loadBankExt", "gui_loadBankSplit", "gui_progAdd"}) {
             QVERIFY2(f.control(name)->isEnabled(), name);
         }
         QCOMPARE(f.control<QLabel>("gui_progNumber")->text(), QStringLiteral("Nr. 3"));

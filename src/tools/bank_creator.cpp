@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+#include "tools/bank_creator.h"
+
+#include <algorithm>
+
+#include "sysex/file_bytes.h"
+#include "tools/destination_rules.h"
+#include "tools/safe_write.h"
+
+namespace orbelune::tools {
+
+using namespace orbelune::sysex;
+
+Bytes assembledBank(const std::vector<Bytes>& programs, std::uint8_t bankByte, int channel) {
+    Bytes bank;
+    for (const Bytes& program : programs) {
+        const std::size_t start = bank.size();
+        bank.insert(bank.end(), program.begin(), program.end());
+        if (program.size() > kBankOffset) bank[start + kBankOffset] = bankByte;
+        if (program.size() > kDeviceIdOffset) bank[start + kDeviceIdOffset] = deviceByteForChannel(channel);
+    }
+    return bank;
+}
+
+Outcome assembleBank(const std::vector<std::filesystem::path>& programs, std::uint8_t bankByte, int channel,
+                     const std::filesystem::path& destination) {
+    if (programs.empty()) return noProgramsCollected();
+    std::vector<Bytes> records;
+    for (const std::filesystem::path& program : programs) {
+        std::optional<Bytes> bytes = readWholeFile(program, kRecordSize);
+        if (!bytes) {
+            return {"Error",
+                    twoLines("Sorry, a program of the bank cannot be read any more:", program.filename().string()),
+                    MessageKind::Error};
+        }
+        records.push_back(std::move(*bytes));
+    }
+    if (writeFileReplacing(destination, assembledBank(records, bankByte, channel)) != WriteResult::Written) {
+        return {"Error", "Cannot write to destination folder.", MessageKind::Error};
+    }
+    return {"Success!", twoLines("Everything OK!", "Bank created succesfully"), MessageKind::Success};
+}
+
+bool destinationIsCollected(const std::filesystem::path& destination,
+                            std::span<const std::filesystem::path> programs) {
+    const auto wanted = std::filesystem::absolute(destination).lexically_normal();
+    return std::any_of(programs.begin(), programs.end(), [&](const std::filesystem::path& program) {
+        return std::filesystem::absolute(program).lexically_normal() == wanted || sameFile(destination, program);
+    });
+}
+
+Message collectedFileRefusal() {
+    return {"Error",
+            twoLines("You cannot overwrite a program of the bank.", "Please, choose a different save file"),
+            MessageKind::Error};
+}
+
+Message tooManyPrograms() { return {"Error", "Too many files in the destination bank!", MessageKind::Error}; }
+
+Message noProgramsCollected() {
+    return {"Error", twoLines("There are no programs in the bank.", "Add at least one program file first."),
+            MessageKind::Error};
+}
+
+}  // namespace orbelune::tools

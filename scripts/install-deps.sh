@@ -17,6 +17,8 @@ packages=(
   xauth
   x11-utils
   python3-xlrd
+  desktop-file-utils
+  shared-mime-info
 )
 
 missing=()

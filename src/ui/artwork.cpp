@@ -83,4 +83,20 @@ QPixmap donateButton(QSize size) {
     return pixmap;
 }
 
+QPixmap applicationIcon(QSize size) {
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF disc(0.5, 0.5, size.width() - 1.0, size.height() - 1.0);
+    QLinearGradient sky(0, 0, 0, size.height());
+    sky.setColorAt(0, kDusk);
+    sky.setColorAt(1, kNight);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(sky);
+    painter.drawEllipse(disc);
+    paintCrescent(painter, disc.center() - QPointF(size.width() * 0.06, 0), size.width() * 0.3, kGold);
+    return pixmap;
+}
+
 }  // namespace orbelune::ui

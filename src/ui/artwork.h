@@ -17,4 +17,7 @@ QPixmap titleLettering(QSize size);
 // A small "Donate" button.
 QPixmap donateButton(QSize size);
 
+// The application's icon: a crescent moon on a night-blue disc.
+QPixmap applicationIcon(QSize size);
+
 }  // namespace orbelune::ui

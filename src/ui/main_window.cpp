@@ -3,12 +3,16 @@
 
 #include <QApplication>
 #include <QLayout>
+#include <QMenuBar>
+#include <QStandardPaths>
 #include <QPaintEvent>
 #include <QScreen>
 
 #include "sysex/load_rules.h"
+#include "ui/about_window.h"
 #include "ui/artwork.h"
 #include "ui/path_text.h"
+#include "ui/preferences_window.h"
 #include "ui/qt_seams.h"
 #include "ui/tabs/bank_changer_tab.h"
 #include "ui/tabs/bank_creator_tab.h"
@@ -34,6 +38,17 @@ protected:
     }
 };
 
+constexpr const char* kManualName = "Manual.pdf";
+
+std::vector<std::filesystem::path> defaultManualFolders() {
+    const QString appFolder = QCoreApplication::applicationDirPath();
+    std::vector<std::filesystem::path> folders{toPath(appFolder), toPath(appFolder + "/../share/orbelune")};
+    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        folders.push_back(toPath(data + "/orbelune"));
+    }
+    return folders;
+}
+
 Seams completed(Seams seams) {
     Seams system = systemSeams();
     if (!seams.prompts) seams.prompts = std::move(system.prompts);
@@ -47,9 +62,12 @@ Seams completed(Seams seams) {
 MainWindow::MainWindow(App& app, Seams seams, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       app_(app),
-      seams_(completed(std::move(seams))) {
+      seams_(completed(std::move(seams))),
+      manualFolders_(defaultManualFolders()) {
     setObjectName(QStringLiteral("mainWindow"));
     buildFrame();
+    buildMenu();
+    AddMenuHandlers();
     Event_Open();
 }
 
@@ -96,6 +114,64 @@ void MainWindow::buildFrame() {
     gui_PayPalMainWindow->setPixmap(donateButton(donatePlace.size()));
     gui_PayPalMainWindow->setCursor(Qt::PointingHandCursor);
     connect(gui_PayPalMainWindow, &ClickablePicture::pressed, this, &MainWindow::gui_PayPalMainWindow_MouseDown);
+}
+
+void MainWindow::buildMenu() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MenuBar1"));
+    QMenu* infos = bar->addMenu(tr("Infos"));
+    infos->setObjectName(QStringLiteral("MenuFile"));
+    const auto item = [infos](const char* name, const QString& caption) {
+        QAction* action = infos->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    item("InfosAbout", tr("About..."))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    item("InfosOpenmanual", tr("Open manual"));
+    item("InfosPreferences", tr("Preferences\u2026"));
+    infos->addSeparator()->setObjectName(QStringLiteral("UntitledSeparator"));
+    QAction* quit = item("FileQuit", tr("Esci"));
+    quit->setMenuRole(QAction::QuitRole);
+    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void MainWindow::AddMenuHandlers() {
+    const std::pair<const char*, bool (MainWindow::*)()> handlers[] = {
+        {"InfosAbout", &MainWindow::_InfosAbout_Action},
+        {"InfosOpenmanual", &MainWindow::_InfosOpenmanual_Action},
+        {"InfosPreferences", &MainWindow::_InfosPreferences_Action},
+    };
+    for (const auto& [name, handler] : handlers) {
+        if (QAction* action = findChild<QAction*>(QString::fromLatin1(name))) {
+            connect(action, &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
+        }
+    }
+}
+
+bool MainWindow::_InfosAbout_Action() {
+    AboutWindow about(desktop(), this);
+    about.exec();
+    return true;
+}
+
+bool MainWindow::_InfosOpenmanual_Action() {
+    // A missing manual opens nothing and says nothing.
+    for (const std::filesystem::path& folder : manualFolders_) {
+        std::error_code error;
+        const std::filesystem::path manual = folder / kManualName;
+        if (std::filesystem::is_regular_file(manual, error)) {
+            desktop().openFile(manual.lexically_normal());
+            break;
+        }
+    }
+    return true;
+}
+
+bool MainWindow::_InfosPreferences_Action() {
+    auto* preferences = new PreferencesWindow(app_, this);
+    preferences->setAttribute(Qt::WA_DeleteOnClose);
+    preferences->show();
+    return true;
 }
 
 void MainWindow::Event_Open() {

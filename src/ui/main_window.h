@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <filesystem>
+#include <vector>
 
 #include "app/app.h"
 #include "sysex/file_check.h"
@@ -65,6 +66,10 @@ public:
     // The filter of every SysEx open and save dialog.
     QString sysExFilter() const;
 
+    // Where "Open manual" looks for "Manual.pdf", in order: the application's
+    // folder, then the data folders of an installed program.
+    void setManualFolders(std::vector<std::filesystem::path> folders) { manualFolders_ = std::move(folders); }
+
     App& app() { return app_; }
     FilePrompts& prompts() { return *seams_.prompts; }
     Desktop& desktop() { return *seams_.desktop; }
@@ -72,6 +77,11 @@ public:
 private:
     void Event_Open();
     void buildFrame();
+    void buildMenu();
+    void AddMenuHandlers();
+    bool _InfosAbout_Action();
+    bool _InfosOpenmanual_Action();
+    bool _InfosPreferences_Action();
     void gui_resetButton_Action();
     void gui_immagineTitolo_MouseDown();
     void gui_PayPalMainWindow_MouseDown();
@@ -80,6 +90,7 @@ private:
 
     App& app_;
     Seams seams_;
+    std::vector<std::filesystem::path> manualFolders_;
 
     TabPanel* TabPanel1 = nullptr;
     ClickablePicture* gui_immagineTitolo = nullptr;

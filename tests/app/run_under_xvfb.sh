@@ -43,8 +43,9 @@ height=$(awk '/^ *Height:/ {print $2}' <<<"$info")
 left=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
 top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
 echo "Window \"Orbelune 1.7.6\": ${width} x ${height} at ${left},${top}"
-if [[ $width != 752 || $height != 415 ]]; then
-  echo "Expected 752 x 415."
+# 752 x 415 below the menu bar, which this platform puts inside the window.
+if [[ $width != 752 ]] || ((height <= 415 || height > 415 + 60)); then
+  echo "Expected 752 wide and 415 high below a menu bar."
   exit 1
 fi
 

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "support/modal.h"
 #include "ui/icons.h"
 #include "ui/message_window.h"
 #include "ui/qt_seams.h"
@@ -14,20 +15,8 @@ using namespace orbelune::ui;
 
 namespace {
 
-// Acts on the modal message window once it is up; closes it on every path so
-// that a failed check never leaves exec() waiting.
 void whenMessageIsUp(std::function<void(MessageWindow*)> act) {
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        auto* window = qobject_cast<MessageWindow*>(QApplication::activeModalWidget());
-        if (!window) return;
-        poll->stop();
-        poll->deleteLater();
-        act(window);
-        if (window->isVisible()) window->reject();
-    });
-    poll->start();
+    orbelune::testing::whenModalIsUp<MessageWindow>(std::move(act));
 }
 
 QImage pictureOf(Icon which) { return messagePicture(which).toImage(); }

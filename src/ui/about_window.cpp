@@ -14,14 +14,6 @@ namespace {
 
 constexpr QSize kWindowSize(563, 646);
 
-ClickablePicture* addPicture(QWidget* parent, const char* name, const QRect& where, const QPixmap& picture) {
-    auto* area = new ClickablePicture(parent);
-    area->setObjectName(QString::fromLatin1(name));
-    area->setGeometry(where);
-    area->setPixmap(picture);
-    return area;
-}
-
 }  // namespace
 
 QString AboutWindow::description() {
@@ -112,8 +104,8 @@ AboutWindow::AboutWindow(Desktop& desktop, QWidget* parent)
     setPalette(white);
     setWindowTitle(QStringLiteral("About Orbelune %1").arg(QString::fromLatin1(App::kVersion)));
 
-    addPicture(this, "Canvas3", QRect(94, 20, 35, 35), applicationIcon(QSize(35, 35)));
-    auto* lettering = addPicture(this, "Canvas1", QRect(144, 20, 324, 35), titleLettering(QSize(324, 35)));
+    addPicture(this, "Canvas3", QRect(94, 20, 35, 35), applicationIcon(QSize(35, 35)), false);
+    auto* lettering = addPicture(this, "Canvas1", QRect(144, 20, 324, 35), titleLettering(QSize(324, 35)), true);
     connect(lettering, &ClickablePicture::pressed, this, &AboutWindow::Canvas1_MouseDown);
     addSeparator(this, "Separator1", QRect(94, 67, 374, 5));
 
@@ -121,7 +113,7 @@ AboutWindow::AboutWindow(Desktop& desktop, QWidget* parent)
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    auto* donate = addPicture(this, "Canvas2", QRect(171, 268, 221, 47), donateButton(QSize(221, 47)));
+    auto* donate = addPicture(this, "Canvas2", QRect(171, 268, 221, 47), donateButton(QSize(221, 47)), true);
     connect(donate, &ClickablePicture::pressed, this, &AboutWindow::Canvas2_MouseDown);
 
     auto* changeLogTitle = new QLabel(tr("ChangeLog:"), this);
@@ -142,12 +134,9 @@ AboutWindow::AboutWindow(Desktop& desktop, QWidget* parent)
     notice->setGeometry(81, 606, 401, 20);
     notice->setText(tr("Orbelune is made by the Orbelune developers"));
     notice->setAlignment(Qt::AlignCenter);
+    notice->setCursor(Qt::PointingHandCursor);
     setTextSize(notice, 12);
     connect(notice, &ClickablePicture::pressed, this, &AboutWindow::Label3_MouseDown);
-
-    for (QWidget* link : std::initializer_list<QWidget*>{lettering, donate, notice}) {
-        link->setCursor(Qt::PointingHandCursor);
-    }
 }
 
 void AboutWindow::showEvent(QShowEvent* event) {

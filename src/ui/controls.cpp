@@ -82,6 +82,16 @@ FileDropList* addFileDropList(QWidget* parent, const char* name, const QRect& wh
     return list;
 }
 
+ClickablePicture* addPicture(QWidget* parent, const char* name, const QRect& where, const QPixmap& picture,
+                             bool opensSomething) {
+    auto* area = new ClickablePicture(parent);
+    area->setObjectName(QString::fromLatin1(name));
+    area->setGeometry(where);
+    area->setPixmap(picture);
+    if (opensSomething) area->setCursor(Qt::PointingHandCursor);
+    return area;
+}
+
 void ClickablePicture::mousePressEvent(QMouseEvent* event) {
     QLabel::mousePressEvent(event);
     emit pressed();

@@ -34,6 +34,12 @@ QLineEdit* addTextField(QWidget* parent, const char* name, const QRect& place, i
 ProgramList* addProgramList(QWidget* parent, const char* name, const QRect& place);
 FileDropList* addFileDropList(QWidget* parent, const char* name, const QRect& place);
 
+class ClickablePicture;
+
+// A picture area; a picture that opens something on a press gets the pointing hand.
+ClickablePicture* addPicture(QWidget* parent, const char* name, const QRect& place, const QPixmap& picture,
+                             bool opensSomething);
+
 // A picture that reports a mouse press on it.
 class ClickablePicture : public QLabel {
     Q_OBJECT

@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "sysex/load_rules.h"
+#include "tools/destination_rules.h"
 #include "ui/about_window.h"
 #include "ui/artwork.h"
 #include "ui/path_text.h"
@@ -96,23 +97,15 @@ void MainWindow::buildFrame() {
     TabPanel1->addPage(bankList_, tr("Bank List"));
     TabPanel1->addPage(bankCreator_, tr("Bank Creator"));
 
-    const QRect titlePlace(178, 20, 394, 55);
-    gui_immagineTitolo = new ClickablePicture(backdrop);
-    gui_immagineTitolo->setObjectName(QStringLiteral("gui_immagineTitolo"));
-    gui_immagineTitolo->setGeometry(titlePlace);
-    gui_immagineTitolo->setPixmap(titleLettering(titlePlace.size()));
-    gui_immagineTitolo->setCursor(Qt::PointingHandCursor);
+    gui_immagineTitolo =
+        addPicture(backdrop, "gui_immagineTitolo", QRect(178, 20, 394, 55), titleLettering(QSize(394, 55)), true);
     connect(gui_immagineTitolo, &ClickablePicture::pressed, this, &MainWindow::gui_immagineTitolo_MouseDown);
 
     gui_resetButton = addButton(backdrop, "gui_resetButton", tr("Reset interface"), QRect(20, 357, 163, 38), Icon::Undo);
     connect(gui_resetButton, &QPushButton::clicked, this, &MainWindow::gui_resetButton_Action);
 
-    const QRect donatePlace(640, 369, 92, 26);
-    gui_PayPalMainWindow = new ClickablePicture(backdrop);
-    gui_PayPalMainWindow->setObjectName(QStringLiteral("gui_PayPalMainWindow"));
-    gui_PayPalMainWindow->setGeometry(donatePlace);
-    gui_PayPalMainWindow->setPixmap(donateButton(donatePlace.size()));
-    gui_PayPalMainWindow->setCursor(Qt::PointingHandCursor);
+    gui_PayPalMainWindow =
+        addPicture(backdrop, "gui_PayPalMainWindow", QRect(640, 369, 92, 26), donateButton(QSize(92, 26)), true);
     connect(gui_PayPalMainWindow, &ClickablePicture::pressed, this, &MainWindow::gui_PayPalMainWindow_MouseDown);
 }
 
@@ -277,6 +270,18 @@ int MainWindow::leggiBank(QListWidget* list) {
         list->addItem(QString::fromLatin1(record.name.data(), static_cast<qsizetype>(record.name.size())));
     }
     return static_cast<int>(reading.records.size());
+}
+
+OptionalPath MainWindow::askSysExDestination() {
+    return prompts().saveFile(tr("Write to SysEx file"), sysExFilter(), QString());
+}
+
+bool MainWindow::refuseOverwritingSource(const std::filesystem::path& destination, const std::filesystem::path& picked,
+                                         const OptionalPath& read) {
+    if (!tools::destinationOverwritesSource(destination, picked, read.value_or(picked))) return false;
+    showMessage(tools::sameFileRefusal());
+    GUI_reset();
+    return true;
 }
 
 void MainWindow::enableResetButton() { gui_resetButton->setEnabled(true); }

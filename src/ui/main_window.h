@@ -60,6 +60,14 @@ public:
     // can no longer be read is reported, the window reset, and 0 returned.
     int leggiBank(QListWidget* list);
 
+    // The save dialog of a SysEx destination; nothing when cancelled.
+    OptionalPath askSysExDestination();
+
+    // A destination that would overwrite the source (its picked file, or the
+    // copy read) is refused: message, reset, and true.
+    bool refuseOverwritingSource(const std::filesystem::path& destination, const std::filesystem::path& picked,
+                                 const OptionalPath& read);
+
     // The loads enable it right after their opening reset.
     void enableResetButton();
 

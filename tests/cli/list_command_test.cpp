@@ -14,16 +14,6 @@ using testing::readFile;
 using testing::runCli;
 using testing::ScratchFolder;
 
-// The names of a bank made by bankOfRecords.
-std::vector<std::string> namesOf(std::size_t count) {
-    std::vector<std::string> names;
-    for (std::size_t k = 1; k <= count; ++k) {
-        std::string name = "Program " + std::to_string(k);
-        name.resize(16, ' ');
-        names.push_back(name);
-    }
-    return names;
-}
 
 Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
@@ -32,7 +22,7 @@ TEST(ListCommand, PrintsTheCsvLinesWithoutOptions) {
     const auto bank = folder.write("bank.syx", testing::bankOfRecords(3)).string();
     const auto result = runCli({"list", bank});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, exporting::csvListing(namesOf(3)));
+    EXPECT_EQ(result.out, exporting::csvListing(testing::namesOfBankOfRecords(3)));
 }
 
 TEST(ListCommand, WritesEveryListingAskedFor) {
@@ -49,9 +39,9 @@ TEST(ListCommand, WritesEveryListingAskedFor) {
               "Everything OK!\nList exported succesfully in CSV.\n"
               "Everything OK!\nList exported succesfully in HTML.\n"
               "Everything OK!\nList exported succesfully in Excel format.\n");
-    EXPECT_EQ(readFile(csv), bytesOf(exporting::csvListing(namesOf(128))));
-    EXPECT_EQ(readFile(html), bytesOf(exporting::htmlListing(namesOf(128))));
-    EXPECT_EQ(readFile(xls), bytesOf(exporting::xlsListing(namesOf(128))));
+    EXPECT_EQ(readFile(csv), bytesOf(exporting::csvListing(testing::namesOfBankOfRecords(128))));
+    EXPECT_EQ(readFile(html), bytesOf(exporting::htmlListing(testing::namesOfBankOfRecords(128))));
+    EXPECT_EQ(readFile(xls), bytesOf(exporting::xlsListing(testing::namesOfBankOfRecords(128))));
     EXPECT_EQ(readFile(bank), bankBytes);
 }
 

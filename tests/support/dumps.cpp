@@ -41,6 +41,16 @@ Bytes bankOfRecords(std::size_t count, std::uint8_t bank) {
     return bankBytes;
 }
 
+std::vector<std::string> namesOfBankOfRecords(std::size_t count) {
+    std::vector<std::string> names;
+    for (std::size_t k = 1; k <= count; ++k) {
+        std::string name = "Program " + std::to_string(k);
+        name.resize(kNamePositions.size(), ' ');
+        names.push_back(name);
+    }
+    return names;
+}
+
 Bytes padded(const Bytes& dump) {
     const Bytes before{0xF0, 0x00, 0x20, 0x32, 0x20, 0x00, 0x0B, 0x01, 0x02, 0x03, 0xF7};
     const Bytes after{0xF0, 0x00, 0x20, 0x32, 0x20, 0x00, 0x0C, 0x04, 0x05, 0x06, 0xF7};

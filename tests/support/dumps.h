@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "sysex/private_temp_folder.h"
 #include "sysex/record_format.h"
@@ -21,6 +23,9 @@ Bytes programRecord(std::uint8_t bank = 0, std::uint8_t number = 0, std::uint8_t
 
 // count records numbered 0..count-1 in bank, named "Program 1", "Program 2", ...
 Bytes bankOfRecords(std::size_t count, std::uint8_t bank = 0);
+
+// The names bankOfRecords gives its programs, as the bank reading reads them.
+std::vector<std::string> namesOfBankOfRecords(std::size_t count);
 
 // The dump with one 11-byte message before it and one after it, as an
 // editor leaves them in a capture.

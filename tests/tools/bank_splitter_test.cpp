@@ -27,9 +27,7 @@ Bytes slice(const Bytes& bytes, std::size_t from, std::size_t to) {
 
 // The file of the k-th program (from 1) of a bank made by bankOfRecords.
 std::filesystem::path fileOfProgram(const std::filesystem::path& folder, std::size_t k) {
-    std::string name = "Program " + std::to_string(k);
-    name.resize(16, ' ');
-    return folder / splitFileName(k - 1, name);
+    return folder / splitFileName(k - 1, testing::namesOfBankOfRecords(k).back());
 }
 
 const Outcome kSplit{"Success!", "Everything OK!\nBank splitted succesfully", sysex::MessageKind::Success};

@@ -25,15 +25,6 @@ struct ListTab : WindowFixture {
     }
 };
 
-std::vector<std::string> namesOf(std::size_t count) {
-    std::vector<std::string> names;
-    for (std::size_t k = 1; k <= count; ++k) {
-        std::string name = "Program " + std::to_string(k);
-        name.resize(16, ' ');
-        names.push_back(name);
-    }
-    return names;
-}
 
 Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
@@ -62,7 +53,7 @@ private slots:
         QTest::addColumn<Bytes>("expected");
         QTest::addColumn<bool>("opened");
         QTest::addColumn<QString>("cliOption");
-        const auto names = namesOf(3);
+        const auto names = testing::namesOfBankOfRecords(3);
         QTest::newRow("CSV") << "gui_createCSV" << "Bank_Content.csv" << "CSV"
                              << bytesOf(exporting::csvListing(names)) << false << "--csv";
         QTest::newRow("HTML") << "gui_createHTML" << "Bank_Content.html" << "HTML"

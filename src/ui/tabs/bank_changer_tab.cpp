@@ -2,7 +2,6 @@
 #include "ui/tabs/bank_changer_tab.h"
 
 #include "tools/bank_changer.h"
-#include "tools/destination_rules.h"
 #include "tools/program_changer.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
@@ -59,16 +58,13 @@ void BankChangerTab::gui_loadBanco_Action() {
 void BankChangerTab::gui_saveBanco_Action() {
     App& app = window_.app();
     // A cancelled dialog keeps the destination chosen before, if any.
-    const OptionalPath chosen = window_.prompts().saveFile(tr("Write to SysEx file"), window_.sysExFilter(), QString());
+    const OptionalPath chosen = window_.askSysExDestination();
     if (!chosen) return;
     app.bancoInScrittura = chosen;
     gui_saveLabel1->setText(fileNameOf(*chosen));
     gui_saveBank1->setEnabled(true);
     gui_performBankChange->setEnabled(true);
-    if (tools::destinationOverwritesSource(*chosen, pickedBank_, app.bancoInLettura.value_or(pickedBank_))) {
-        window_.showMessage(tools::sameFileRefusal());
-        window_.GUI_reset();
-    }
+    window_.refuseOverwritingSource(*chosen, pickedBank_, app.bancoInLettura);
 }
 
 void BankChangerTab::gui_performBankChange_Action() {

@@ -166,7 +166,7 @@ void BankCreatorTab::gui_progDown_Action() {
 
 void BankCreatorTab::gui_saveCreatedBank_Action() {
     // A cancelled dialog keeps the destination chosen before, if any.
-    const OptionalPath chosen = window_.prompts().saveFile(tr("Write to SysEx file"), window_.sysExFilter(), QString());
+    const OptionalPath chosen = window_.askSysExDestination();
     if (!chosen) return;
     if (tools::destinationIsCollected(*chosen, window_.app().percorsiProg)) {
         window_.showMessage(tools::collectedFileRefusal());

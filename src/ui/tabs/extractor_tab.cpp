@@ -3,7 +3,6 @@
 
 #include <QLoggingCategory>
 
-#include "tools/destination_rules.h"
 #include "tools/extractor.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
@@ -65,15 +64,12 @@ void ExtractorTab::gui_listProg_DoubleClick(QListWidgetItem* item) {
 void ExtractorTab::gui_saveProgExt_Action() {
     App& app = window_.app();
     // A cancelled dialog keeps the destination chosen before, if any.
-    const OptionalPath chosen = window_.prompts().saveFile(tr("Write to SysEx file"), window_.sysExFilter(), QString());
+    const OptionalPath chosen = window_.askSysExDestination();
     if (!chosen) return;
     app.bancoInScrittura = chosen;
     gui_saveLabel2->setText(fileNameOf(*chosen));
     gui_performProgExtract->setEnabled(true);
-    if (tools::destinationOverwritesSource(*chosen, pickedBank_, app.bancoInLettura.value_or(pickedBank_))) {
-        window_.showMessage(tools::sameFileRefusal());
-        window_.GUI_reset();
-    }
+    window_.refuseOverwritingSource(*chosen, pickedBank_, app.bancoInLettura);
 }
 
 void ExtractorTab::gui_performProgExtract_Action() {

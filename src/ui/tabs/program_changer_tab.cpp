@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 
 #include "sysex/load_rules.h"
-#include "tools/destination_rules.h"
 #include "tools/patch_number.h"
 #include "tools/program_changer.h"
 #include "ui/controls.h"
@@ -93,17 +92,14 @@ void ProgramChangerTab::caricaProg() {
 void ProgramChangerTab::gui_saveProg_Action() {
     App& app = window_.app();
     // A cancelled dialog keeps the destination chosen before, if any.
-    const OptionalPath chosen = window_.prompts().saveFile(tr("Write to SysEx file"), window_.sysExFilter(), QString());
+    const OptionalPath chosen = window_.askSysExDestination();
     if (!chosen) return;
     app.fileInScrittura = chosen;
     gui_saveLabel->setText(fileNameOf(*chosen));
     gui_saveBank->setEnabled(true);
     gui_saveNumber->setEnabled(true);
     gui_saveNumber->setFocus();
-    if (tools::destinationOverwritesSource(*chosen, pickedSource_, app.fileInLettura.value_or(pickedSource_))) {
-        window_.showMessage(tools::sameFileRefusal());
-        window_.GUI_reset();
-    }
+    window_.refuseOverwritingSource(*chosen, pickedSource_, app.fileInLettura);
 }
 
 bool ProgramChangerTab::eventFilter(QObject* watched, QEvent* event) {

@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QLayout>
 #include <QMenuBar>
-#include <QStandardPaths>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QStandardPaths>
 
 #include "sysex/load_rules.h"
 #include "tools/destination_rules.h"

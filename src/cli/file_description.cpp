@@ -52,8 +52,7 @@ FileDescription describeFile(const std::string& file) {
     // The file may have changed since the check; only whole headers are described.
     if (!dump || dump->size() < kShortestFile) {
         description.kind = "refused";
-        description.refusal = Message{"Error", "Sorry, the file changed while it was being read",
-                                      MessageKind::Error};
+        description.refusal = noLongerReadable();
         return description;
     }
     description.kind = kindName(check.kind, decision.verdict);

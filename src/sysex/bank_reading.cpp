@@ -32,7 +32,7 @@ std::vector<BankRecord> readBankRecords(std::span<const std::uint8_t> bank) {
 BankReading leggiBank(const std::filesystem::path& bancoInLettura) {
     const std::optional<Bytes> bank = readFilePrefix(bancoInLettura, kFullBankSize);
     if (!bank) {
-        return {{}, Message{"Error", "Sorry, the bank file cannot be read any more", MessageKind::Error}};
+        return {{}, noLongerReadable()};
     }
     return {readBankRecords(*bank), std::nullopt};
 }

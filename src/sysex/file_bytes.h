@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "sysex/message.h"
 #include "sysex/record_format.h"
 
 namespace orbelune::sysex {
@@ -16,5 +17,10 @@ std::optional<Bytes> readFilePrefix(const std::filesystem::path& file, std::size
 // The whole regular file, or nothing when it cannot be read or is longer
 // than maxBytes.
 std::optional<Bytes> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes);
+
+// A file that passed its load and cannot be read when it is needed again.
+inline Message noLongerReadable() {
+    return {"Error", "Sorry, the file cannot be read any more", MessageKind::Error};
+}
 
 }  // namespace orbelune::sysex

@@ -3,6 +3,8 @@
 
 #include <QMouseEvent>
 
+#include "sysex/record_format.h"
+
 namespace orbelune::ui {
 namespace {
 
@@ -21,6 +23,11 @@ void setPicture(QPushButton* button, Icon picture, int side) {
 }
 
 }  // namespace
+
+QString bankLetterText(std::uint8_t bankByte) {
+    const std::optional<char> letter = sysex::bankLetter(bankByte);
+    return letter ? QString(QChar::fromLatin1(*letter)) : QString();
+}
 
 void setTextSize(QWidget* control, int size, bool bold) {
     QFont font = control->font();

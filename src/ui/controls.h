@@ -20,6 +20,9 @@ namespace orbelune::ui {
 // point is a pixel; as pixel sizes the captions fit their controls everywhere.
 inline constexpr int kButtonTextSize = 14;
 
+// "A".."H" for a bank byte of 0..7; empty for any other byte.
+QString bankLetterText(std::uint8_t bankByte);
+
 void setTextSize(QWidget* control, int size, bool bold = false);
 
 QPushButton* addButton(QWidget* parent, const char* name, const QString& caption, const QRect& place,

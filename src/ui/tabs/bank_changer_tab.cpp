@@ -2,6 +2,7 @@
 #include "ui/tabs/bank_changer_tab.h"
 
 #include "tools/bank_changer.h"
+#include "sysex/file_bytes.h"
 #include "tools/program_changer.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
@@ -46,12 +47,11 @@ void BankChangerTab::gui_loadBanco_Action() {
     // The letter shown is the first record's; the change gives every record the new one.
     const std::optional<tools::ProgramHeader> header = tools::readProgramHeader(*window_.app().bancoInLettura);
     if (!header) {
-        window_.showMessage(tools::sourceNoLongerReadable());
+        window_.showMessage(sysex::noLongerReadable());
         window_.GUI_reset();
         return;
     }
-    const std::optional<char> letter = sysex::bankLetter(header->bank);
-    gui_loadBank1->setText(letter ? QString(QChar::fromLatin1(*letter)) : QString());
+    gui_loadBank1->setText(bankLetterText(header->bank));
     gui_saveBanco->setEnabled(true);
 }
 

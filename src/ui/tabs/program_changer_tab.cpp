@@ -5,6 +5,7 @@
 
 #include "sysex/load_rules.h"
 #include "tools/patch_number.h"
+#include "sysex/file_bytes.h"
 #include "tools/program_changer.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
@@ -79,12 +80,11 @@ void ProgramChangerTab::caricaProg() {
 
     const std::optional<tools::ProgramHeader> header = tools::readProgramHeader(*app.fileInLettura);
     if (!header) {
-        window_.showMessage(tools::sourceNoLongerReadable());
+        window_.showMessage(sysex::noLongerReadable());
         window_.GUI_reset();
         return;
     }
-    const std::optional<char> letter = sysex::bankLetter(header->bank);
-    gui_loadedBank->setText(letter ? QString(QChar::fromLatin1(*letter)) : QString());
+    gui_loadedBank->setText(bankLetterText(header->bank));
     gui_loadedNumber->setText(QString::number(sysex::shownProgramNumber(header->program)));
     gui_saveProg->setEnabled(true);
 }

@@ -36,6 +36,15 @@ bool writeAndClose(std::FILE* file, std::span<const std::uint8_t> bytes) {
     return std::fclose(file) == 0 && written;
 }
 
+// A replaced file keeps who may read and write it: a program kept private
+// stays private.
+void keepPermissionsOf(const std::filesystem::path& destination, const std::filesystem::path& scratch) {
+    std::error_code error;
+    const std::filesystem::file_status existing = std::filesystem::symlink_status(destination, error);
+    if (error || existing.type() != std::filesystem::file_type::regular) return;
+    std::filesystem::permissions(scratch, existing.permissions(), std::filesystem::perm_options::replace, error);
+}
+
 }  // namespace
 
 bool writeNewFile(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes) {
@@ -56,6 +65,7 @@ WriteResult writeFileReplacing(const std::filesystem::path& destination, std::sp
     std::error_code error;
     WriteResult result = WriteResult::CannotCreate;
     if (writeAndClose(file, bytes)) {
+        keepPermissionsOf(destination, scratch);
         const bool existed = std::filesystem::symlink_status(destination, error).type() !=
                              std::filesystem::file_type::not_found;
         std::filesystem::rename(scratch, destination, error);

@@ -18,7 +18,7 @@ enum class WriteResult {
 // Writes the bytes to a new file in the destination's folder and puts it in
 // place of the destination only once it is complete, so that a failure never
 // leaves a half-written file and never loses the one that was there. After a
-// failure the destination is as it was.
+// failure the destination is as it was. A replaced file keeps its permissions.
 WriteResult writeFileReplacing(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes);
 
 // Creates the file exclusively, never replacing anything already there (not

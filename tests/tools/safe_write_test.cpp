@@ -27,6 +27,21 @@ TEST(WriteFileReplacing, CreatesOrReplacesTheFileWhole) {
     EXPECT_EQ(entries(folder.path()), 1);
 }
 
+TEST(WriteFileReplacing, AReplacedFileKeepsItsPermissions) {
+    using std::filesystem::perms;
+    ScratchFolder folder;
+    for (const perms mode : {perms::owner_read | perms::owner_write,
+                             perms::owner_read | perms::owner_write | perms::group_read,
+                             perms::owner_read | perms::owner_write | perms::owner_exec | perms::others_read}) {
+        const auto file = folder.write("kept.syx", Bytes{1});
+        std::filesystem::permissions(file, mode);
+        EXPECT_EQ(writeFileReplacing(file, Bytes{2}), WriteResult::Written);
+        EXPECT_EQ(std::filesystem::status(file).permissions(), mode);
+        EXPECT_EQ(readFile(file), (Bytes{2}));
+        std::filesystem::remove(file);
+    }
+}
+
 TEST(WriteFileReplacing, FailsWithoutTouchingAnythingWhenTheFileCannotBePutInPlace) {
     ScratchFolder folder;
     const auto aFolder = folder.path() / "taken";

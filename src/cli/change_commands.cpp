@@ -2,7 +2,7 @@
 #include "cli/change_commands.h"
 
 #include "cli/report.h"
-#include "cli/source_acceptance.h"
+#include "sysex/load_rules.h"
 #include "tools/bank_changer.h"
 #include "tools/destination_rules.h"
 #include "tools/program_changer.h"
@@ -14,10 +14,10 @@ namespace {
 std::uint8_t bankByte(const std::string& letter) { return sysex::bankByteForLetter(letter).value_or(0); }
 
 template <typename Write>
-int change(const std::filesystem::path& source, const std::filesystem::path& destination, Expected kind,
+int change(const std::filesystem::path& source, const std::filesystem::path& destination, sysex::DumpUse use,
            Write write, std::ostream& out, std::ostream& err) {
     sysex::PrivateTempFolder temp;
-    const AcceptedSource accepted = acceptSource(source, kind, temp);
+    const sysex::LoadedDump accepted = sysex::loadDump(source, use, temp);
     if (accepted.refusal) return reportOutcome(*accepted.refusal, out, err);
     if (tools::destinationOverwritesSource(destination, source, *accepted.readable)) {
         return reportOutcome(tools::sameFileRefusal(), out, err);
@@ -29,7 +29,7 @@ int change(const std::filesystem::path& source, const std::filesystem::path& des
 
 int runProgramChange(const ProgramChange& c, std::ostream& out, std::ostream& err) {
     return change(
-        c.source, c.destination, Expected::Program,
+        c.source, c.destination, sysex::DumpUse::ProgramChange,
         [&](const std::filesystem::path& readable) {
             return tools::cambiaProg(readable, c.destination, bankByte(c.bank), c.number, c.channel);
         },
@@ -38,7 +38,7 @@ int runProgramChange(const ProgramChange& c, std::ostream& out, std::ostream& er
 
 int runBankChange(const BankChange& c, std::ostream& out, std::ostream& err) {
     return change(
-        c.source, c.destination, Expected::Bank,
+        c.source, c.destination, sysex::DumpUse::Bank,
         [&](const std::filesystem::path& readable) {
             return tools::cambiaBank(readable, c.destination, bankByte(c.bank), c.channel);
         },

@@ -15,7 +15,8 @@ namespace orbelune::cli {
 struct FileDescription {
     std::string file;
     std::optional<std::uintmax_t> length;
-    // "program", "padded-program", "bank", "padded-bank" or "refused".
+    // "program", "edit-buffer", "bank", each of them with "padded-" before
+    // it when an editor's messages were dropped, or "refused".
     std::string kind;
 
     // For a refused file: what the Program Changer (up to 313 bytes) or the
@@ -24,8 +25,9 @@ struct FileDescription {
 
     // For an accepted file, after any repair.
     std::size_t records = 0;
+    // Of the first record; an edit buffer has neither.
     std::optional<char> bank;
-    int number = 0;
+    std::optional<int> number;
     int device = 0;
     std::vector<std::string> names;  // name bytes as stored
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iomanip>
+#include <string>
 
 #include "cli/json.h"
 #include "sysex/name_text.h"
@@ -39,7 +40,9 @@ void writeJsonObject(const FileDescription& d, std::ostream& out) {
     } else {
         out << "    \"records\": " << d.records << ",\n";
         out << "    \"bank\": " << (d.bank ? jsonString(std::string(1, *d.bank)) : "null") << ",\n";
-        out << "    \"number\": " << d.number << ",\n";
+        out << "    \"number\": ";
+        if (d.number) out << *d.number; else out << "null";
+        out << ",\n";
         out << "    \"device\": " << d.device << ",\n";
         out << "    \"names\": [";
         for (std::size_t i = 0; i < d.names.size(); ++i) out << (i ? ", " : "") << jsonName(d.names[i]);
@@ -74,7 +77,7 @@ void writeInfoTable(const std::vector<FileDescription>& files, std::ostream& out
         }
         out << "  records: " << d.records << "\n";
         out << "  bank:    " << (d.bank ? std::string(1, *d.bank) : "-") << "\n";
-        out << "  number:  " << d.number << "\n";
+        out << "  number:  " << (d.number ? std::to_string(*d.number) : "-") << "\n";
         out << "  device:  " << d.device << "\n";
         for (std::size_t i = 0; i < d.names.size(); ++i) {
             out << "  " << std::setw(5) << i + 1 << "  " << printableName(d.names[i]) << "\n";

@@ -5,16 +5,16 @@
 #include <vector>
 
 #include "cli/report.h"
-#include "cli/source_acceptance.h"
 #include "export/text_listing.h"
 #include "sysex/bank_reading.h"
+#include "sysex/load_rules.h"
 #include "tools/bank_list.h"
 
 namespace orbelune::cli {
 
 int runListing(const Listing& listing, std::ostream& out, std::ostream& err) {
     sysex::PrivateTempFolder temp;
-    const AcceptedSource accepted = acceptSource(listing.bank, Expected::Bank, temp);
+    const sysex::LoadedDump accepted = sysex::loadDump(listing.bank, sysex::DumpUse::Bank, temp);
     if (accepted.refusal) return reportOutcome(*accepted.refusal, out, err);
     const sysex::BankReading reading = sysex::leggiBank(*accepted.readable);
     if (reading.failure) return reportOutcome(*reading.failure, out, err);

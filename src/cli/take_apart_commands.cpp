@@ -4,8 +4,8 @@
 #include <string>
 
 #include "cli/report.h"
-#include "cli/source_acceptance.h"
 #include "sysex/bank_reading.h"
+#include "sysex/load_rules.h"
 #include "tools/bank_splitter.h"
 #include "tools/destination_rules.h"
 #include "tools/extractor.h"
@@ -24,7 +24,7 @@ sysex::Message noSuchPosition(int position, std::size_t programs) {
 
 int runExtraction(const Extraction& e, std::ostream& out, std::ostream& err) {
     sysex::PrivateTempFolder temp;
-    const AcceptedSource accepted = acceptSource(e.bank, Expected::Bank, temp);
+    const sysex::LoadedDump accepted = sysex::loadDump(e.bank, sysex::DumpUse::Bank, temp);
     if (accepted.refusal) return reportOutcome(*accepted.refusal, out, err);
     if (tools::destinationOverwritesSource(e.destination, e.bank, *accepted.readable)) {
         return reportOutcome(tools::sameFileRefusal(), out, err);
@@ -35,13 +35,13 @@ int runExtraction(const Extraction& e, std::ostream& out, std::ostream& err) {
         return reportOutcome(noSuchPosition(e.position, reading.records.size()), out, err);
     }
     const sysex::BankRecord& record = reading.records[static_cast<std::size_t>(e.position - 1)];
-    return reportOutcome(tools::estraiProg(*accepted.readable, record.offsetStart, record.offsetEnd, e.destination), out,
-                  err);
+    return reportOutcome(
+        tools::estraiProg(*accepted.readable, record.offsetStart, record.offsetEnd, e.destination), out, err);
 }
 
 int runSplit(const Split& s, std::ostream& out, std::ostream& err) {
     sysex::PrivateTempFolder temp;
-    const AcceptedSource accepted = acceptSource(s.bank, Expected::Bank, temp);
+    const sysex::LoadedDump accepted = sysex::loadDump(s.bank, sysex::DumpUse::Bank, temp);
     if (accepted.refusal) return reportOutcome(*accepted.refusal, out, err);
     return reportOutcome(tools::dividiBank(*accepted.readable, s.folder), out, err);
 }

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "sysex/file_check.h"
 
+#include <algorithm>
+#include <string>
 #include <system_error>
 #include <utility>
 
+#include "sysex/edit_buffer.h"
 #include "sysex/file_bytes.h"
+#include "sysex/repair.h"
 
 namespace orbelune::sysex {
 namespace {
@@ -13,7 +17,7 @@ namespace {
 constexpr std::size_t kMakerIdEnd = kModelIdOffset;
 
 FileCheck refused(std::optional<std::uintmax_t> length, Message message) {
-    return {DumpKind::Refused, length, std::move(message)};
+    return {DumpKind::Refused, length, std::move(message), false, {}};
 }
 
 Message tooShort() {
@@ -36,30 +40,103 @@ Message unreadable() {
             MessageKind::Error};
 }
 
+std::string bytesMore(std::uintmax_t count) {
+    return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+}
+
+// A padded length whose extra bytes are not an editor's messages: cutting 11
+// bytes off each end would cut into the dump itself.
+Message notEditorPadding(std::uintmax_t length) {
+    const bool program = length <= kLargestProgramFile;
+    const std::uintmax_t extra = length - (program ? kRecordSize : kFullBankSize);
+    return {"Error",
+            twoLines("Sorry, the file has " + bytesMore(extra) + " more than " +
+                         (program ? "a program" : "a full bank") + ", and " +
+                         (extra == 1 ? "it is" : "they are") + " not the two messages an editor adds.",
+                     "It cannot be repaired safely: nothing was changed."),
+            MessageKind::Error};
+}
+
+std::string hexByte(std::uint8_t value) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    return {kDigits[value >> 4], kDigits[value & 0x0F]};
+}
+
+Message notAProgramMessage(std::uint8_t type) {
+    return {"Unhandled format",
+            twoLines("Sorry, this DeepMind file holds a message of type " + hexByte(type) +
+                         ", not a program or a bank.",
+                     "Only program dumps (type 02) and edit-buffer dumps (type 04) can be loaded."),
+            MessageKind::Warning};
+}
+
+Message brokenEditBuffer(std::size_t size) {
+    return {"Error",
+            twoLines("Sorry, the file is an edit-buffer dump of " + std::to_string(size) +
+                         " bytes, and a whole one has 289 bytes ending with F7.",
+                     "It cannot be read safely: nothing was changed."),
+            MessageKind::Error};
+}
+
+bool startsWithHeader(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= kHeader.size() && std::equal(kHeader.begin(), kHeader.end(), bytes.begin());
+}
+
+// F0, data bytes below 0x80 only, F7: one message, not the edges of two.
+bool isOneMessage(std::span<const std::uint8_t> message) {
+    return message.size() >= 2 && message.front() == kSysExStart && message.back() == kSysExEnd &&
+           std::all_of(message.begin() + 1, message.end() - 1, [](std::uint8_t b) { return b < 0x80; });
+}
+
+// One 11-byte DeepMind message, the dump from its header on, then one
+// 11-byte message from F0 to F7: what an editor leaves around a capture.
+bool hasEditorPadding(std::span<const std::uint8_t> file) {
+    if (file.size() <= kPaddingSize) return false;
+    const auto before = file.first(kExtraMessageSize);
+    const auto dump = file.subspan(kExtraMessageSize, file.size() - kPaddingSize);
+    const auto after = file.last(kExtraMessageSize);
+    return isOneMessage(before) && startsWithHeader(before) && startsWithHeader(dump) && isOneMessage(after);
+}
+
 }  // namespace
 
-FileCheck classifyDump(std::uintmax_t length, std::span<const std::uint8_t> head) {
-    if (length < kShortestFile) return refused(length, tooShort());
+FileCheck classifyDump(std::uintmax_t length, std::span<const std::uint8_t> bytes) {
+    if (length < kShortestFile || bytes.size() < kShortestFile) return refused(length, tooShort());
     for (std::size_t i = 0; i < kMakerIdEnd; ++i) {
-        if (i >= head.size() || head[i] != kHeader[i]) return refused(length, notSysEx());
+        if (bytes[i] != kHeader[i]) return refused(length, notSysEx());
     }
-    if (kModelIdOffset >= head.size() || head[kModelIdOffset] != kHeader[kModelIdOffset]) {
-        return refused(length, otherBehringerModel());
+    if (bytes[kModelIdOffset] != kHeader[kModelIdOffset]) return refused(length, otherBehringerModel());
+
+    const bool padded = isPaddedProgram(length) || isPaddedBank(length);
+    if (padded && !hasEditorPadding(bytes)) return refused(length, notEditorPadding(length));
+    // Nothing loads a file longer than the largest bank; its first record is still checked.
+    Bytes dump;
+    if (padded) {
+        dump = withoutPadding(bytes);
+    } else if (length <= kLargestBankFile) {
+        dump.assign(bytes.begin(), bytes.end());
     }
+    const std::uint8_t type = padded ? bytes[kExtraMessageSize + kMessageTypeOffset] : bytes[kMessageTypeOffset];
+
+    if (type == kEditBufferDumpType) {
+        if (!isEditBuffer(dump)) return refused(length, brokenEditBuffer(dump.empty() ? length : dump.size()));
+        return {DumpKind::EditBuffer, length, std::nullopt, padded, std::move(dump)};
+    }
+    if (type != kProgramDumpType) return refused(length, notAProgramMessage(type));
     const DumpKind kind = length <= kLargestProgramFile ? DumpKind::Program : DumpKind::Bank;
-    return {kind, length, std::nullopt};
+    return {kind, length, std::nullopt, padded, std::move(dump)};
 }
 
 FileCheck controllaProgConFurbata(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return refused(std::nullopt, unreadable());
-    const std::uintmax_t length = std::filesystem::file_size(file, error);
-    if (error) return refused(std::nullopt, unreadable());
-    if (length < kShortestFile) return refused(length, tooShort());
-
-    const std::optional<Bytes> head = readFilePrefix(file, kHeader.size());
-    if (!head) return refused(length, unreadable());
-    return classifyDump(length, *head);
+    const std::optional<Bytes> bytes = readFilePrefix(file, kLargestBankFile + 1);
+    if (!bytes) return refused(std::nullopt, unreadable());
+    std::uintmax_t length = bytes->size();
+    if (length > kLargestBankFile) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(file, error);
+        if (!error) length = std::max(length, size);
+    }
+    return classifyDump(length, *bytes);
 }
 
 }  // namespace orbelune::sysex

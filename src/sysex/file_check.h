@@ -12,11 +12,13 @@
 
 namespace orbelune::sysex {
 
-// Classification by length alone, once the header names a DeepMind.
+// What the file holds, once its header names a DeepMind and its content
+// passed. Program and bank go by length, as they always have.
 enum class DumpKind {
     Refused = 0,
-    Program = 1,  // up to 313 bytes, plain or padded
-    Bank = 2,     // 314 bytes or more: full, partial, padded or too long
+    Program = 1,     // up to 313 bytes, plain or padded
+    Bank = 2,        // 314 bytes or more: full, partial, padded or too long
+    EditBuffer = 3,  // 289 bytes (311 padded): a program without a slot
 };
 
 struct FileCheck {
@@ -25,16 +27,24 @@ struct FileCheck {
     std::optional<std::uintmax_t> length;
     // Set exactly when kind is Refused.
     std::optional<Message> refusal;
+    // The dump sits between the two 11-byte messages an editor adds; the
+    // loads take it in without them.
+    bool padded = false;
+    // The dump as read, without its padding. Empty when refused, and for a
+    // file longer than the largest bank, which no load takes in.
+    Bytes dump;
 };
 
-// Decides from the file's length and its first bytes (at least the five of
-// the header when the file has them).
-FileCheck classifyDump(std::uintmax_t length, std::span<const std::uint8_t> head);
+// Decides from the file's content. bytes holds the whole file, or its first
+// kLargestBankFile + 1 bytes when it is longer (length is then the real size).
+FileCheck classifyDump(std::uintmax_t length, std::span<const std::uint8_t> bytes);
 
-// Reads the length and header of the file and never changes it. A path that
-// is not a readable regular file is refused too.
+// Reads the file once and classifies what was read; never changes it. A path
+// that is not a readable regular file is refused too.
 FileCheck controllaProgConFurbata(const std::filesystem::path& file);
 
+// The lengths a padded dump can have; only the shape of the content says
+// whether the extra bytes really are an editor's two messages.
 constexpr bool isPaddedProgram(std::uintmax_t length) {
     return length > kRecordSize && length <= kLargestProgramFile;
 }

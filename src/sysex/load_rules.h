@@ -1,13 +1,27 @@
 // SPDX-License-Identifier: MIT
-// What each kind of load does with the gate's verdict, shared by every front end.
+// The one way every front end takes a file in: the gate, what the load does
+// with its verdict, and the repair of a padded dump.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 
 #include "sysex/file_check.h"
 #include "sysex/message.h"
+#include "sysex/private_temp_folder.h"
 
 namespace orbelune::sysex {
+
+enum class DumpUse {
+    // The Program Changer: a program or an edit buffer, padded ones repaired.
+    ProgramChange,
+    // The four bank tabs: a bank, a padded one repaired, a longer one refused.
+    Bank,
+    // The Bank Creator's add and drop: a plain program or edit buffer; a
+    // padded one is refused, not repaired, so that the user cleans it with
+    // the Program Changer.
+    Collection,
+};
 
 enum class LoadVerdict {
     Refuse,
@@ -22,15 +36,21 @@ struct LoadDecision {
     std::optional<Message> refusal;
 };
 
-// The Program Changer's load: program files only, padded ones repaired.
-LoadDecision decideProgramLoad(const FileCheck& check);
+LoadDecision decideLoad(const FileCheck& check, DumpUse use);
 
-// The load of the four bank tabs: bank files only, padded ones repaired,
-// longer ones refused.
-LoadDecision decideBankLoad(const FileCheck& check);
+struct LoadedDump {
+    // The file as given.
+    std::filesystem::path source;
+    FileCheck check;
+    // What the tool reads from now on, set when the file was taken in: the
+    // file itself, or the repaired copy of a padded one.
+    std::optional<std::filesystem::path> readable;
+    // Why the file was refused, or why its repair failed.
+    std::optional<Message> refusal;
+};
 
-// The Bank Creator's add and drop: plain program files only; a padded one is
-// refused, not repaired, so that the user cleans it with the Program Changer.
-LoadDecision decideBankCreatorAdd(const FileCheck& check);
+// Reads the file once, decides by its content whether this use takes it in,
+// and writes the repaired copy of a padded dump into the folder.
+LoadedDump loadDump(const std::filesystem::path& file, DumpUse use, PrivateTempFolder& repairs);
 
 }  // namespace orbelune::sysex

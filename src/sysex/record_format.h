@@ -30,11 +30,18 @@ static_assert(kLargestProgramFile == 313);
 static_assert(kFullBankSize == 37248);
 static_assert(kLargestBankFile == 37270);
 
+inline constexpr std::uint8_t kSysExStart = 0xF0;
+inline constexpr std::uint8_t kSysExEnd = 0xF7;
+
 // F0 = SysEx start, 00 20 32 = Behringer, 20 = DeepMind 6/12/12D.
-inline constexpr std::array<std::uint8_t, 5> kHeader{0xF0, 0x00, 0x20, 0x32, 0x20};
+inline constexpr std::array<std::uint8_t, 5> kHeader{kSysExStart, 0x00, 0x20, 0x32, 0x20};
 inline constexpr std::size_t kModelIdOffset = 4;
 // The MIDI receive channel minus one.
 inline constexpr std::size_t kDeviceIdOffset = 5;
+// What the message is; only these two carry a program.
+inline constexpr std::size_t kMessageTypeOffset = 6;
+inline constexpr std::uint8_t kProgramDumpType = 0x02;
+inline constexpr std::uint8_t kEditBufferDumpType = 0x04;
 // 0..7 for banks "A".."H".
 inline constexpr std::size_t kBankOffset = 8;
 // Program number inside the bank, stored 0-based.
@@ -45,6 +52,12 @@ inline constexpr std::size_t kProgramOffset = 9;
 // The 16 name characters therefore skip the high-bit bytes at 266, 274 and 282.
 inline constexpr std::array<std::size_t, 16> kNamePositions{
     265, 267, 268, 269, 270, 271, 272, 273, 275, 276, 277, 278, 279, 280, 281, 283};
+
+// The synth sends the sound being edited as an edit-buffer dump: a program
+// dump without its bank and program bytes, so every later byte stands two
+// places earlier.
+inline constexpr std::size_t kEditBufferSize = kRecordSize - 2;  // 289
+static_assert(kEditBufferSize == 289);
 
 inline constexpr int kBankCount = 8;
 inline constexpr int kLowestProgramNumber = 1;

@@ -4,8 +4,6 @@
 #include <fstream>
 #include <system_error>
 
-#include "sysex/file_bytes.h"
-
 namespace orbelune::sysex {
 namespace {
 
@@ -17,7 +15,7 @@ RepairOutcome failed(std::string_view title) {
 
 // The temporary folder or the copy's place in it could not be prepared.
 RepairOutcome temporaryFileFailure() { return failed("IO Error"); }
-// The source could not be read or the copy could not be written.
+// The copy could not be written.
 RepairOutcome copyFailure() { return failed("Error"); }
 
 }  // namespace
@@ -28,8 +26,8 @@ Bytes withoutPadding(std::span<const std::uint8_t> padded) {
     return Bytes(dump.begin(), dump.end());
 }
 
-RepairOutcome repairPaddedDump(const std::filesystem::path& source, PrivateTempFolder& folder,
-                               std::string_view copyName) {
+RepairOutcome writeRepairedCopy(std::span<const std::uint8_t> dump, PrivateTempFolder& folder,
+                                std::string_view copyName) {
     const std::optional<std::filesystem::path> folderPath = folder.path();
     if (!folderPath) return temporaryFileFailure();
     const std::filesystem::path copy = *folderPath / copyName;
@@ -38,12 +36,8 @@ RepairOutcome repairPaddedDump(const std::filesystem::path& source, PrivateTempF
     std::filesystem::remove(copy, error);
     if (error) return temporaryFileFailure();
 
-    const std::optional<Bytes> padded = readWholeFile(source, kLargestBankFile);
-    if (!padded) return copyFailure();
-
     std::ofstream out(copy, std::ios::binary | std::ios::trunc);
     if (!out) return temporaryFileFailure();
-    const Bytes dump = withoutPadding(*padded);
     out.write(reinterpret_cast<const char*>(dump.data()), static_cast<std::streamsize>(dump.size()));
     out.close();
     if (!out) return copyFailure();

@@ -27,20 +27,11 @@ struct RepairOutcome {
     std::optional<Message> failure;
 };
 
-// Writes the source without its padding into copyName inside the private
-// temporary folder, replacing an earlier copy of that name. The source is
-// only read.
-RepairOutcome repairPaddedDump(const std::filesystem::path& source, PrivateTempFolder& folder,
-                               std::string_view copyName);
-
-inline RepairOutcome correggiProg(const std::filesystem::path& fileInLettura,
-                                  PrivateTempFolder& folder) {
-    return repairPaddedDump(fileInLettura, folder, kRepairedProgramName);
-}
-
-inline RepairOutcome correggiBank(const std::filesystem::path& bancoInLettura,
-                                  PrivateTempFolder& folder) {
-    return repairPaddedDump(bancoInLettura, folder, kRepairedBankName);
-}
+// Writes the dump, already checked and without its padding, into copyName
+// inside the private temporary folder, replacing an earlier copy of that name.
+// Writing the bytes the check looked at, rather than reading the source
+// again, means the copy is exactly what was accepted.
+RepairOutcome writeRepairedCopy(std::span<const std::uint8_t> dump, PrivateTempFolder& folder,
+                                std::string_view copyName);
 
 }  // namespace orbelune::sysex

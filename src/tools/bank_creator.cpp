@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "sysex/edit_buffer.h"
 #include "sysex/file_bytes.h"
 #include "tools/destination_rules.h"
 #include "tools/safe_write.h"
@@ -13,7 +14,11 @@ using namespace orbelune::sysex;
 
 Bytes assembledBank(const std::vector<Bytes>& programs, std::uint8_t bankByte, int channel) {
     Bytes bank;
-    for (const Bytes& program : programs) {
+    for (std::size_t position = 0; position < programs.size(); ++position) {
+        const Bytes& given = programs[position];
+        const Bytes program = isEditBuffer(given)
+                                  ? programFromEditBuffer(given, bankByte, static_cast<std::uint8_t>(position))
+                                  : given;
         const std::size_t start = bank.size();
         bank.insert(bank.end(), program.begin(), program.end());
         if (program.size() > kBankOffset) bank[start + kBankOffset] = bankByte;
@@ -25,6 +30,7 @@ Bytes assembledBank(const std::vector<Bytes>& programs, std::uint8_t bankByte, i
 Outcome assembleBank(const std::vector<std::filesystem::path>& programs, std::uint8_t bankByte, int channel,
                      const std::filesystem::path& destination) {
     if (programs.empty()) return noProgramsCollected();
+    if (destinationIsCollected(destination, programs)) return collectedFileRefusal();
     std::vector<Bytes> records;
     for (const std::filesystem::path& program : programs) {
         std::optional<Bytes> bytes = readWholeFile(program, kRecordSize);

@@ -14,11 +14,14 @@ namespace orbelune::tools {
 
 // The programs back to back, in order, each with the bank byte and the device
 // ID of the channel written at its own start; everything else, the program
-// numbers included, as in the programs.
+// numbers included, as in the programs. An edit buffer becomes the program
+// dump of its place in the bank: its position is its program number.
 sysex::Bytes assembledBank(const std::vector<sysex::Bytes>& programs, std::uint8_t bankByte, int channel);
 
 // Reads every program file (each accepted by the Bank Creator's add) and
 // writes the assembled bank over the destination, complete or not at all.
+// A destination that is one of the programs is refused, whenever it was
+// chosen: writing it would destroy a program before it is read.
 Outcome assembleBank(const std::vector<std::filesystem::path>& programs, std::uint8_t bankByte, int channel,
                      const std::filesystem::path& destination);
 

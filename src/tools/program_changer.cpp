@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tools/program_changer.h"
 
+#include "sysex/edit_buffer.h"
 #include "sysex/file_bytes.h"
 #include "tools/safe_write.h"
 
@@ -8,14 +9,9 @@ namespace orbelune::tools {
 
 using namespace orbelune::sysex;
 
-std::optional<ProgramHeader> readProgramHeader(const std::filesystem::path& file) {
-    const std::optional<Bytes> head = readFilePrefix(file, kProgramOffset + 1);
-    if (!head || head->size() <= kProgramOffset) return std::nullopt;
-    return ProgramHeader{(*head)[kDeviceIdOffset], (*head)[kBankOffset], (*head)[kProgramOffset]};
-}
-
 Bytes changedProgram(std::span<const std::uint8_t> program, std::uint8_t bank, int number, int channel) {
-    Bytes changed(program.begin(), program.end());
+    Bytes changed = isEditBuffer(program) ? programFromEditBuffer(program, bank, programByteForNumber(number))
+                                          : Bytes(program.begin(), program.end());
     if (changed.size() > kBankOffset) changed[kBankOffset] = bank;
     if (changed.size() > kProgramOffset) changed[kProgramOffset] = programByteForNumber(number);
     if (changed.size() > kDeviceIdOffset) changed[kDeviceIdOffset] = deviceByteForChannel(channel);

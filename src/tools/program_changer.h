@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <span>
 
 #include "sysex/record_format.h"
@@ -12,20 +11,10 @@
 
 namespace orbelune::tools {
 
-// The header fields that a load shows and a change rewrites.
-struct ProgramHeader {
-    std::uint8_t device;
-    std::uint8_t bank;
-    std::uint8_t program;
-};
-
-// The header of the first record of a dump file; nothing when it cannot be
-// read or is too short to hold one.
-std::optional<ProgramHeader> readProgramHeader(const std::filesystem::path& file);
-
 // The program with the bank byte, the program number (1..128, stored minus
 // one) and the device ID of the channel (1..16) written; every other byte,
-// and the length, as they were.
+// and the length, as they were. An edit buffer becomes the program dump that
+// stores it at that slot, two bytes longer.
 sysex::Bytes changedProgram(std::span<const std::uint8_t> program, std::uint8_t bank, int number, int channel);
 
 // Reads the program file (already accepted and repaired) and writes the

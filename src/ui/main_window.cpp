@@ -8,7 +8,6 @@
 #include <QScreen>
 #include <QStandardPaths>
 
-#include "sysex/load_rules.h"
 #include "tools/destination_rules.h"
 #include "ui/about_window.h"
 #include "ui/artwork.h"
@@ -199,33 +198,18 @@ void MainWindow::showMessage(const sysex::Message& message) {
                 static_cast<int>(message.kind));
 }
 
-sysex::FileCheck MainWindow::controllaProgConFurbata(const std::filesystem::path& file) {
-    sysex::FileCheck check = sysex::controllaProgConFurbata(file);
-    if (check.refusal) {
-        showMessage(*check.refusal);
+std::optional<sysex::LoadedDump> MainWindow::takeIn(const std::filesystem::path& file, sysex::DumpUse use) {
+    sysex::LoadedDump loaded = sysex::loadDump(file, use, app_.repairFolder);
+    if (loaded.refusal) {
+        showMessage(*loaded.refusal);
         GUI_reset();
+        return std::nullopt;
     }
-    return check;
+    return loaded;
 }
 
-bool MainWindow::repair(std::optional<std::filesystem::path>& property,
-                        sysex::RepairOutcome (*routine)(const std::filesystem::path&, sysex::PrivateTempFolder&)) {
-    // Without a file the routine finds no source, and says so.
-    const sysex::RepairOutcome outcome = routine(property.value_or(std::filesystem::path{}), app_.repairFolder);
-    if (outcome.failure) {
-        showMessage(*outcome.failure);
-        GUI_reset();
-        return false;
-    }
-    property = *outcome.repaired;
-    return true;
-}
-
-bool MainWindow::correggiProg() { return repair(app_.fileInLettura, &sysex::correggiProg); }
-
-bool MainWindow::correggiBank() { return repair(app_.bancoInLettura, &sysex::correggiBank); }
-
-OptionalPath MainWindow::caricaBank(QLabel* loadLabel, const QString& abortText, bool resetAfterAbort) {
+std::optional<sysex::LoadedDump> MainWindow::caricaBank(QLabel* loadLabel, const QString& abortText,
+                                                        bool resetAfterAbort) {
     GUI_reset();
     enableResetButton();
     app_.bancoInLettura = prompts().openFile(tr("Select a SysEx file"), sysExFilter());
@@ -234,27 +218,12 @@ OptionalPath MainWindow::caricaBank(QLabel* loadLabel, const QString& abortText,
         if (resetAfterAbort) GUI_reset();
         return std::nullopt;
     }
-    const std::filesystem::path picked = *app_.bancoInLettura;
-
-    const sysex::FileCheck check = controllaProgConFurbata(picked);
-    if (check.kind == sysex::DumpKind::Refused) {
-        GUI_reset();
-        return std::nullopt;
-    }
-    const sysex::LoadDecision decision = sysex::decideBankLoad(check);
-    if (check.kind == sysex::DumpKind::Program) {
-        showMessage(*decision.refusal);
-        GUI_reset();
-        return std::nullopt;
-    }
-    loadLabel->setText(fileNameOf(picked));
-    if (decision.verdict == sysex::LoadVerdict::RepairFirst && !correggiBank()) return std::nullopt;
-    if (decision.verdict == sysex::LoadVerdict::Refuse) {
-        showMessage(*decision.refusal);
-        GUI_reset();
-        return std::nullopt;
-    }
-    return picked;
+    std::optional<sysex::LoadedDump> loaded = takeIn(*app_.bancoInLettura, sysex::DumpUse::Bank);
+    if (!loaded) return std::nullopt;
+    // The label names the file picked, also when a repaired copy is read.
+    loadLabel->setText(fileNameOf(loaded->source));
+    app_.bancoInLettura = loaded->readable;
+    return loaded;
 }
 
 int MainWindow::leggiBank(QListWidget* list) {

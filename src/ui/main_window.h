@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "app/app.h"
-#include "sysex/file_check.h"
+#include "sysex/load_rules.h"
 #include "sysex/message.h"
-#include "sysex/repair.h"
 #include "ui/controls.h"
 #include "ui/seams.h"
 #include "ui/tab_panel.h"
@@ -40,20 +39,16 @@ public:
     void showMessage(const QString& title, const QString& text, int kind);
     void showMessage(const sysex::Message& message);
 
-    // The gate: a refused file has been reported and the window reset.
-    sysex::FileCheck controllaProgConFurbata(const std::filesystem::path& file);
-
-    // Repair of a padded program (fileInLettura) or bank (bancoInLettura)
-    // into its temporary copy, which the property then names. On failure the
-    // message has been shown, the window reset, the property left as it was,
-    // and false is returned.
-    bool correggiProg();
-    bool correggiBank();
+    // The core's one load, for the Program Changer and the bank tabs: the
+    // gate, the use's rules and the repair of a padded dump into this run's
+    // folder. A refused file, or a failed repair, has been reported and the
+    // window reset.
+    std::optional<sysex::LoadedDump> takeIn(const std::filesystem::path& file, sysex::DumpUse use);
 
     // The bank load shared by the four bank tabs. On success bancoInLettura
-    // holds an accepted bank (the repaired copy of a padded one) and the file
-    // the user picked is returned; otherwise the message has been shown.
-    OptionalPath caricaBank(QLabel* loadLabel, const QString& abortText, bool resetAfterAbort);
+    // names what to read (the repaired copy of a padded bank) and the load is
+    // returned; otherwise the message has been shown.
+    std::optional<sysex::LoadedDump> caricaBank(QLabel* loadLabel, const QString& abortText, bool resetAfterAbort);
 
     // Reads bancoInLettura into the record table and one row per program into
     // the list, which it enables; returns the number of programs. A bank that
@@ -93,8 +88,6 @@ private:
     void gui_resetButton_Action();
     void gui_immagineTitolo_MouseDown();
     void gui_PayPalMainWindow_MouseDown();
-    bool repair(std::optional<std::filesystem::path>& property,
-                sysex::RepairOutcome (*routine)(const std::filesystem::path&, sysex::PrivateTempFolder&));
 
     App& app_;
     Seams seams_;

@@ -38,6 +38,47 @@ TEST(ProgramCommand, RepairsAPaddedProgramAndUsesChannelOneByDefault) {
     EXPECT_EQ(readFile(in), testing::padded(record));
 }
 
+TEST(ProgramCommand, StoresAnEditBufferAtTheSlotGiven) {
+    ScratchFolder folder;
+    const Bytes editBuffer = testing::editBuffer("Live Pad", 4);
+    const auto in = folder.write("edit.syx", editBuffer).string();
+    const auto out = (folder.path() / "out.syx").string();
+    const auto result = runCli({"program", in, "-o", out, "--bank", "F", "--number", "33", "--channel", "2"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(readFile(out), testing::programRecord(5, 32, 1, "Live Pad"));
+    EXPECT_EQ(readFile(in), editBuffer);
+}
+
+// A file whose extra bytes are not an editor's messages would be cut into
+// and written damaged; it is refused, whatever the command.
+TEST(ChangeCommands, RefuseADumpWithStrayBytesAndWriteNothing) {
+    const Bytes message{0xF0, 0x00, 0x20, 0x32, 0x20, 0x00, 0x0B, 0x01, 0x02, 0x03, 0xF7};
+    const struct {
+        const char* command;
+        Bytes dump;
+    } dumps[] = {{"program", testing::programRecord(7, 5)}, {"bank", testing::bankOfRecords(128, 7)}};
+    for (const auto& [command, dump] : dumps) {
+        for (const Bytes& stray : {Bytes(1, '\n'), Bytes(11, '\n'), Bytes(22, '\n'), message}) {
+            Bytes after = dump;
+            after.insert(after.end(), stray.begin(), stray.end());
+            Bytes before = stray;
+            before.insert(before.end(), dump.begin(), dump.end());
+            for (const Bytes& source : {after, before}) {
+                ScratchFolder folder;
+                const auto in = folder.write("in.syx", source).string();
+                const auto out = (folder.path() / "out.syx").string();
+                std::vector<std::string> args{command, in, "-o", out, "--bank", "A"};
+                if (std::string(command) == "program") args.insert(args.end(), {"--number", "1"});
+                const auto result = runCli(args);
+                EXPECT_EQ(result.status, 1) << command << " " << source.size();
+                EXPECT_FALSE(result.err.empty());
+                EXPECT_FALSE(std::filesystem::exists(out)) << command << " " << source.size();
+                EXPECT_EQ(readFile(in), source);
+            }
+        }
+    }
+}
+
 TEST(BankCommand, WritesTheChangedBankOfFullPartialAndPaddedBanks) {
     const struct {
         const char* name;

@@ -28,6 +28,19 @@ TEST(CreateCommand, AssemblesTheProgramsInTheOrderGiven) {
     EXPECT_EQ(readFile(fileB), b);
 }
 
+TEST(CreateCommand, StoresEditBuffersAtTheirPositions) {
+    ScratchFolder folder;
+    const Bytes program = testing::programRecord(0, 90, 0, "Stored");
+    const auto fileA = folder.write("a.syx", program).string();
+    const auto fileB = folder.write("b.syx", testing::editBuffer("Edited")).string();
+    const auto out = (folder.path() / "bank.syx").string();
+    EXPECT_EQ(runCli({"create", fileA, fileB, "-o", out, "--bank", "B"}).status, 0);
+    Bytes expected = testing::programRecord(1, 90, 0, "Stored");
+    const Bytes second = testing::programRecord(1, 1, 0, "Edited");
+    expected.insert(expected.end(), second.begin(), second.end());
+    EXPECT_EQ(readFile(out), expected);
+}
+
 TEST(CreateCommand, RefusesWhatTheTabRefusesAndWritesNothing) {
     ScratchFolder folder;
     const auto program = folder.write("p.syx", testing::programRecord()).string();
@@ -48,6 +61,8 @@ TEST(CreateCommand, RefusesWhatTheTabRefusesAndWritesNothing) {
          "I suggest you to re-save it using the Program Changer tool.\n"},
         {tooManyArgs, "Error: Too many files in the destination bank!\n"},
         {{"create", program, "-o", program, "--bank", "A"},
+         "Error: You cannot overwrite a program of the bank. Please, choose a different save file\n"},
+        {{"create", program, "-o", folder.path() / "." / "p.syx", "--bank", "A"},
          "Error: You cannot overwrite a program of the bank. Please, choose a different save file\n"},
     };
     for (const auto& c : cases) {

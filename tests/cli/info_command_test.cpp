@@ -76,6 +76,18 @@ TEST(InfoJson, TellsEveryKindOfFileInTheOrderGiven) {
         {"padded-bank.syx", testing::padded(testing::bankOfRecords(128, 4)),
          {"\"length\": 37270", "\"kind\": \"padded-bank\"", "\"records\": 128", "\"bank\": \"E\"",
           "\"Program 128     \"]"}},
+        {"edit-buffer.syx", testing::editBuffer("Being Edited", 2),
+         {"\"length\": 289", "\"kind\": \"edit-buffer\"", "\"records\": 1", "\"bank\": null",
+          "\"number\": null", "\"device\": 2", "\"names\": [\"Being Edited    \"]"}},
+        {"padded-edit-buffer.syx", testing::padded(testing::editBuffer("Pad")),
+         {"\"length\": 311", "\"kind\": \"padded-edit-buffer\"", "\"number\": null",
+          "\"names\": [\"Pad             \"]"}},
+        {"stray-byte.syx", [] {
+             Bytes b = testing::bankOfRecords(128);
+             b.push_back('\n');
+             return b;
+         }(),
+         {"\"length\": 37249", "\"kind\": \"refused\"", "1 byte more than a full bank"}},
         {"short.syx", testing::withHeader(11),
          {"\"length\": 11", "\"kind\": \"refused\"",
           "\"message\": {\"title\": \"Error\", \"text\": \"Sorry, the file is too short and it's not a "

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Feeds arbitrary files through the gate, the load rules, the repair and the
+// Feeds arbitrary files through the gate, the loads, the repair and the
 // bank reading, and checks what must hold for any file a user can pick.
 #include <algorithm>
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <span>
 
 #include "sysex/bank_reading.h"
+#include "sysex/edit_buffer.h"
 #include "sysex/file_bytes.h"
 #include "sysex/file_check.h"
 #include "sysex/load_rules.h"
@@ -20,17 +21,33 @@ void require(bool condition) {
     if (!condition) __builtin_trap();
 }
 
-// Random bytes rarely reach bank lengths or a valid header, so the input may
-// ask for them: byte 0 bit 0 forces the DeepMind header, bytes 1 and 2 pick a
-// length up to a little beyond the largest bank, and the remaining bytes are
-// repeated to fill it. Bit 1 of byte 0 takes the input as it is instead.
+// The DeepMind header and the program dump type at the start of a message.
+void stampDumpStart(Bytes& file, std::size_t at) {
+    if (file.size() <= at + kMessageTypeOffset) return;
+    std::copy(kHeader.begin(), kHeader.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
+    file[at + kMessageTypeOffset] = kProgramDumpType;
+}
+
+// Random bytes rarely reach bank lengths, a valid header or an editor's
+// padding, so the input may ask for them: byte 0 bit 0 forces the DeepMind
+// header and the program dump type, bit 2 the frame of an editor's two
+// messages around the dump, bytes 1 and 2 pick a length up to a little beyond
+// the largest bank, and the remaining bytes are repeated to fill it. Bit 1 of
+// byte 0 takes the input as it is instead.
 Bytes shapeInput(std::span<const std::uint8_t> input) {
     if (input.size() < 3 || (input[0] & 2) != 0) return Bytes(input.begin(), input.end());
     const std::size_t length = (input[1] | (input[2] << 8)) % (kLargestBankFile + 64);
     const auto body = input.subspan(3);
     Bytes file(length);
     for (std::size_t i = 0; i < length && !body.empty(); ++i) file[i] = body[i % body.size()];
-    if ((input[0] & 1) != 0) std::copy_n(kHeader.begin(), std::min(length, kHeader.size()), file.begin());
+    if ((input[0] & 1) != 0) stampDumpStart(file, 0);
+    if ((input[0] & 4) != 0 && length > kPaddingSize + kMessageTypeOffset) {
+        stampDumpStart(file, 0);
+        file[kExtraMessageSize - 1] = kSysExEnd;
+        stampDumpStart(file, kExtraMessageSize);
+        file[length - kExtraMessageSize] = kSysExStart;
+        file[length - 1] = kSysExEnd;
+    }
     return file;
 }
 
@@ -52,19 +69,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(check.kind == classifyDump(bytes.size(), bytes).kind);
     require(check.refusal.has_value() == (check.kind == DumpKind::Refused));
     require(check.kind != DumpKind::Program || bytes.size() <= kLargestProgramFile);
-
-    for (const LoadDecision& decision :
-         {decideProgramLoad(check), decideBankLoad(check), decideBankCreatorAdd(check)}) {
-        require(decision.refusal.has_value() == (decision.verdict == LoadVerdict::Refuse));
+    require(!check.padded || check.dump == withoutPadding(bytes));
+    if (check.kind != DumpKind::Refused && !check.padded && bytes.size() <= kLargestBankFile) {
+        require(check.dump == bytes);
+    }
+    // Whatever a load takes in is a DeepMind program, bank or edit buffer.
+    if (!check.dump.empty()) {
+        require(std::equal(kHeader.begin(), kHeader.end(), check.dump.begin()));
+        const std::uint8_t type = check.dump[kMessageTypeOffset];
+        require(type == (check.kind == DumpKind::EditBuffer ? kEditBufferDumpType : kProgramDumpType));
+    }
+    if (check.kind == DumpKind::EditBuffer) {
+        require(isEditBuffer(check.dump));
+        const Bytes stored = programFromEditBuffer(check.dump, 1, 2);
+        require(stored.size() == kRecordSize);
+        require(programName(stored) == programName(programFromEditBuffer(check.dump, 7, 127)));
     }
 
-    const RepairOutcome repair = correggiBank(file, repairs);
-    if (bytes.size() <= kLargestBankFile) {
-        require(repair.repaired.has_value());
-        const std::optional<Bytes> copy = readFilePrefix(*repair.repaired, kLargestBankFile);
-        require(copy == withoutPadding(bytes));
-    } else {
-        require(repair.failure.has_value());
+    // Every load reads exactly the dump that was checked, or nothing.
+    for (const DumpUse use : {DumpUse::ProgramChange, DumpUse::Bank, DumpUse::Collection}) {
+        const LoadedDump loaded = loadDump(file, use, repairs);
+        require(loaded.refusal.has_value() != loaded.readable.has_value());
+        if (loaded.readable) require(readFilePrefix(*loaded.readable, kLargestBankFile + 1) == check.dump);
     }
 
     const BankReading reading = leggiBank(file);

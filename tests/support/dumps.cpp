@@ -15,7 +15,7 @@ Bytes programRecord(std::uint8_t bank, std::uint8_t number, std::uint8_t device,
     Bytes record(kRecordSize);
     std::copy(kHeader.begin(), kHeader.end(), record.begin());
     record[kDeviceIdOffset] = device;
-    record[6] = 0x02;  // program dump
+    record[kMessageTypeOffset] = kProgramDumpType;
     record[7] = 0x07;  // protocol version
     record[kBankOffset] = bank;
     record[kProgramOffset] = number;
@@ -29,6 +29,13 @@ Bytes programRecord(std::uint8_t bank, std::uint8_t number, std::uint8_t device,
     record[282] = 0x08;
     record[kRecordSize - 1] = 0xF7;
     return record;
+}
+
+Bytes editBuffer(std::string_view name, std::uint8_t device) {
+    Bytes dump = programRecord(0, 0, device, name);
+    dump.erase(dump.begin() + kBankOffset, dump.begin() + kProgramOffset + 1);
+    dump[kMessageTypeOffset] = kEditBufferDumpType;
+    return dump;
 }
 
 Bytes bankOfRecords(std::size_t count, std::uint8_t bank) {
@@ -64,6 +71,7 @@ Bytes withHeader(std::size_t length) {
     Bytes bytes(length);
     for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(i % 0x70);
     std::copy_n(kHeader.begin(), std::min(length, kHeader.size()), bytes.begin());
+    if (length > kMessageTypeOffset) bytes[kMessageTypeOffset] = kProgramDumpType;
     return bytes;
 }
 

@@ -21,6 +21,10 @@ using sysex::Bytes;
 Bytes programRecord(std::uint8_t bank = 0, std::uint8_t number = 0, std::uint8_t device = 0,
                     std::string_view name = "Init Program");
 
+// What the synth sends for the sound being edited: the program record without
+// its bank and program bytes, message type 0x04, 289 bytes.
+Bytes editBuffer(std::string_view name = "Edited Sound", std::uint8_t device = 0);
+
 // count records numbered 0..count-1 in bank, named "Program 1", "Program 2", ...
 Bytes bankOfRecords(std::size_t count, std::uint8_t bank = 0);
 
@@ -31,7 +35,8 @@ std::vector<std::string> namesOfBankOfRecords(std::size_t count);
 // editor leaves them in a capture.
 Bytes padded(const Bytes& dump);
 
-// length bytes starting with the DeepMind header, the rest a repeating filler.
+// length bytes starting with the DeepMind header and the program dump type,
+// the rest a repeating filler of 7-bit bytes.
 Bytes withHeader(std::size_t length);
 
 Bytes readFile(const std::filesystem::path& file);

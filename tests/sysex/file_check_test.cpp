@@ -21,6 +21,13 @@ const Message kOtherModel{"Unregular behaviour",
                           "I'm sorry but I'm not able to load this kind of file",
                           MessageKind::Warning};
 
+// A DeepMind dump of that length: at the padded lengths, a dump between the
+// two messages an editor adds.
+Bytes dumpOfLength(std::size_t length) {
+    if (isPaddedProgram(length) || isPaddedBank(length)) return testing::padded(withHeader(length - kPaddingSize));
+    return withHeader(length);
+}
+
 struct LengthCase {
     std::size_t length;
     DumpKind kind;
@@ -28,13 +35,21 @@ struct LengthCase {
 
 class LengthBoundary : public ::testing::TestWithParam<LengthCase> {};
 
-TEST_P(LengthBoundary, ClassifiesAValidHeaderByLengthAlone) {
+TEST_P(LengthBoundary, ClassifiesAWholeDumpByLength) {
     const auto [length, kind] = GetParam();
     ScratchFolder folder;
-    const FileCheck check = controllaProgConFurbata(folder.write("dump.syx", withHeader(length)));
+    const Bytes bytes = dumpOfLength(length);
+    const FileCheck check = controllaProgConFurbata(folder.write("dump.syx", bytes));
     EXPECT_EQ(check.kind, kind);
     EXPECT_EQ(check.length, length);
     EXPECT_EQ(check.refusal.has_value(), kind == DumpKind::Refused);
+    const bool padded = isPaddedProgram(length) || isPaddedBank(length);
+    EXPECT_EQ(check.padded, padded);
+    if (kind == DumpKind::Refused || length > kLargestBankFile) {
+        EXPECT_TRUE(check.dump.empty());
+    } else {
+        EXPECT_EQ(check.dump, padded ? withHeader(length - kPaddingSize) : bytes);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,6 +107,7 @@ TEST(FileCheck, NothingBeyondTheHeaderIsTested) {
     bytes.back() = 0x00;  // no SysEx end
     ScratchFolder folder;
     EXPECT_EQ(controllaProgConFurbata(folder.write("odd.syx", bytes)).kind, DumpKind::Program);
+    EXPECT_EQ(controllaProgConFurbata(folder.write("odd.syx", bytes)).dump, bytes);
 }
 
 TEST(FileCheck, PathsThatAreNotReadableFilesAreRefusedWithAnError) {
@@ -118,6 +134,129 @@ TEST(FileCheck, LeavesTheFileAsItWas) {
     controllaProgConFurbata(file);
     EXPECT_EQ(testing::readFile(file), bytes);
     EXPECT_EQ(std::filesystem::last_write_time(file), before);
+}
+
+// Extra bytes at a padded length are dropped only when they are the two
+// messages an editor adds; anything else would cut into the dump.
+TEST(FileCheck, StrayBytesAroundADumpAreRefusedNotCutOff) {
+    const Bytes newline(22, 0x0A);
+    const Bytes message{0xF0, 0x00, 0x20, 0x32, 0x20, 0x00, 0x0B, 0x01, 0x02, 0x03, 0xF7};
+    Bytes twoMessages = message;
+    twoMessages.insert(twoMessages.end(), message.begin(), message.end());
+    const struct {
+        const char* what;
+        Bytes stray;
+    } strays[] = {
+        {"1 newline", Bytes(1, 0x0A)},
+        {"11 newlines", Bytes(newline.begin(), newline.begin() + 11)},
+        {"22 newlines", newline},
+        {"one editor message", message},
+        {"two editor messages", twoMessages},
+    };
+    const struct {
+        const char* what;
+        Bytes dump;
+    } dumps[] = {{"program", testing::programRecord(7, 5)}, {"bank", testing::bankOfRecords(128, 7)}};
+
+    ScratchFolder folder;
+    for (const auto& [dumpName, dump] : dumps) {
+        for (const auto& [strayName, stray] : strays) {
+            Bytes after = dump;
+            after.insert(after.end(), stray.begin(), stray.end());
+            Bytes before = stray;
+            before.insert(before.end(), dump.begin(), dump.end());
+            for (const auto& [where, bytes] : {std::pair{"after", after}, std::pair{"before", before}}) {
+                const FileCheck check = controllaProgConFurbata(folder.write("stray.syx", bytes));
+                EXPECT_EQ(check.kind, DumpKind::Refused) << dumpName << " with " << strayName << " " << where;
+                EXPECT_TRUE(check.dump.empty());
+            }
+        }
+    }
+}
+
+TEST(FileCheck, SaysWhatIsWrongWithStrayBytes) {
+    ScratchFolder folder;
+    Bytes bank = testing::bankOfRecords(128);
+    bank.push_back('\n');
+    EXPECT_EQ(controllaProgConFurbata(folder.write("bank.syx", bank)).refusal,
+              (Message{"Error",
+                       "Sorry, the file has 1 byte more than a full bank, and it is not the two messages an "
+                       "editor adds.\nIt cannot be repaired safely: nothing was changed.",
+                       MessageKind::Error}));
+    Bytes program = testing::programRecord();
+    program.insert(program.end(), 22, 0x00);
+    EXPECT_EQ(controllaProgConFurbata(folder.write("program.syx", program)).refusal->text,
+              "Sorry, the file has 22 bytes more than a program, and they are not the two messages an "
+              "editor adds.\nIt cannot be repaired safely: nothing was changed.");
+}
+
+TEST(FileCheck, TakesInTheDumpBetweenAnEditorsMessages) {
+    const struct {
+        Bytes dump;
+        DumpKind kind;
+    } cases[] = {
+        {testing::programRecord(7, 5), DumpKind::Program},
+        {testing::editBuffer(), DumpKind::EditBuffer},
+        {testing::bankOfRecords(128, 7), DumpKind::Bank},
+        // Not a padded length: the editor's first message is taken for the
+        // first record, and its type refuses the file.
+        {testing::bankOfRecords(127, 7), DumpKind::Refused},
+    };
+    ScratchFolder folder;
+    for (const auto& [dump, kind] : cases) {
+        const FileCheck check = controllaProgConFurbata(folder.write("padded.syx", testing::padded(dump)));
+        const bool paddedLength = isPaddedProgram(dump.size() + kPaddingSize) ||
+                                  isPaddedBank(dump.size() + kPaddingSize);
+        EXPECT_EQ(check.kind, kind) << dump.size();
+        EXPECT_EQ(check.padded, paddedLength) << dump.size();
+    }
+}
+
+TEST(FileCheck, TheMessageTypeSaysWhetherTheFileHoldsAProgram) {
+    const Message type06{"Unhandled format",
+                         "Sorry, this DeepMind file holds a message of type 06, not a program or a bank.\n"
+                         "Only program dumps (type 02) and edit-buffer dumps (type 04) can be loaded.",
+                         MessageKind::Warning};
+    const auto ofType = [](Bytes bytes, std::uint8_t type) {
+        bytes[kMessageTypeOffset] = type;
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        Bytes bytes;
+        DumpKind kind;
+    } cases[] = {
+        {"program dump", testing::programRecord(), DumpKind::Program},
+        {"edit buffer", testing::editBuffer(), DumpKind::EditBuffer},
+        {"bank", testing::bankOfRecords(3), DumpKind::Bank},
+        {"type 06 of program length", ofType(testing::programRecord(), 0x06), DumpKind::Refused},
+        {"type 08 of program length", ofType(testing::programRecord(), 0x08), DumpKind::Refused},
+        {"type 06 of edit-buffer length", ofType(testing::editBuffer(), 0x06), DumpKind::Refused},
+        {"bank of type 08", ofType(testing::bankOfRecords(3), 0x08), DumpKind::Refused},
+        {"edit buffer without its end", [] {
+             Bytes b = testing::editBuffer();
+             b.back() = 0x00;
+             return b;
+         }(), DumpKind::Refused},
+        {"edit buffer of program length", ofType(testing::programRecord(), 0x04), DumpKind::Refused},
+        {"edit buffer with a stray byte", [] {
+             Bytes b = testing::editBuffer();
+             b.push_back(0x0A);
+             return b;
+         }(), DumpKind::Refused},
+        {"bank of edit buffers", ofType(testing::bankOfRecords(3), 0x04), DumpKind::Refused},
+    };
+    ScratchFolder folder;
+    for (const auto& [what, bytes, kind] : cases) {
+        const FileCheck check = controllaProgConFurbata(folder.write("typed.syx", bytes));
+        EXPECT_EQ(check.kind, kind) << what;
+        EXPECT_EQ(check.refusal.has_value(), kind == DumpKind::Refused) << what;
+    }
+    EXPECT_EQ(controllaProgConFurbata(folder.write("06.syx", ofType(testing::programRecord(), 0x06))).refusal,
+              type06);
+    EXPECT_EQ(controllaProgConFurbata(folder.write("eb.syx", ofType(testing::programRecord(), 0x04))).refusal->text,
+              "Sorry, the file is an edit-buffer dump of 291 bytes, and a whole one has 289 bytes ending with "
+              "F7.\nIt cannot be read safely: nothing was changed.");
 }
 
 TEST(PaddedLengths, AreThoseBetweenAWholeDumpAndTwoExtraMessagesMore) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "sysex/load_rules.h"
+
 #include "support/dumps.h"
 
 namespace orbelune::sysex {
@@ -18,35 +20,52 @@ Bytes slice(const Bytes& bytes, std::size_t from, std::size_t to) {
     return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.begin() + static_cast<std::ptrdiff_t>(to));
 }
 
+// The repair as every load runs it: the program load for program sizes, the
+// bank load for the others.
+LoadedDump repair(const std::filesystem::path& file, PrivateTempFolder& temp) {
+    const bool program = std::filesystem::file_size(file) <= kLargestProgramFile;
+    return loadDump(file, program ? DumpUse::ProgramChange : DumpUse::Bank, temp);
+}
+
 TEST(Repair, DropsExactlyElevenBytesAtEachEnd) {
     for (const std::size_t length : {292u, 300u, 313u, 37249u, 37270u}) {
         ScratchFolder source;
         PrivateTempFolder temp(source.path());
-        const Bytes bytes = withHeader(length);
-        const RepairOutcome outcome = repairPaddedDump(source.write("in.syx", bytes), temp, "copy.syx");
-        ASSERT_TRUE(outcome.repaired) << length;
-        EXPECT_EQ(readFile(*outcome.repaired), slice(bytes, 11, length - 11)) << length;
+        const Bytes bytes = padded(withHeader(length - kPaddingSize));
+        const LoadedDump loaded = repair(source.write("in.syx", bytes), temp);
+        ASSERT_TRUE(loaded.readable) << length;
+        EXPECT_EQ(readFile(*loaded.readable), slice(bytes, 11, length - 11)) << length;
     }
+}
+
+TEST(Repair, WritesTheCheckedBytesUnderTheGivenName) {
+    ScratchFolder source;
+    PrivateTempFolder temp(source.path());
+    const Bytes dump = testing::programRecord();
+    const RepairOutcome copy = writeRepairedCopy(dump, temp, "copy.syx");
+    ASSERT_TRUE(copy.repaired);
+    EXPECT_EQ(copy.repaired->filename(), "copy.syx");
+    EXPECT_EQ(readFile(*copy.repaired), dump);
 }
 
 TEST(Repair, APaddedProgramGivesBackTheWholeRecord) {
     ScratchFolder source;
     PrivateTempFolder temp(source.path());
     const Bytes record = testing::programRecord(2, 24, 3, "Pad");
-    const RepairOutcome outcome = correggiProg(source.write("padded.syx", padded(record)), temp);
-    ASSERT_TRUE(outcome.repaired);
-    EXPECT_EQ(outcome.repaired->filename(), "tempProg.syx");
-    EXPECT_EQ(readFile(*outcome.repaired), record);
+    const LoadedDump outcome = repair(source.write("padded.syx", padded(record)), temp);
+    ASSERT_TRUE(outcome.readable);
+    EXPECT_EQ(outcome.readable->filename(), "tempProg.syx");
+    EXPECT_EQ(readFile(*outcome.readable), record);
 }
 
 TEST(Repair, APaddedFullBankGivesBackAllItsRecords) {
     ScratchFolder source;
     PrivateTempFolder temp(source.path());
     const Bytes bank = testing::bankOfRecords(128, 5);
-    const RepairOutcome outcome = correggiBank(source.write("padded.syx", padded(bank)), temp);
-    ASSERT_TRUE(outcome.repaired);
-    EXPECT_EQ(outcome.repaired->filename(), "temp.syx");
-    const Bytes copy = readFile(*outcome.repaired);
+    const LoadedDump outcome = repair(source.write("padded.syx", padded(bank)), temp);
+    ASSERT_TRUE(outcome.readable);
+    EXPECT_EQ(outcome.readable->filename(), "temp.syx");
+    const Bytes copy = readFile(*outcome.readable);
     EXPECT_EQ(copy.size(), kFullBankSize);
     EXPECT_EQ(copy, bank);
 }
@@ -54,11 +73,11 @@ TEST(Repair, APaddedFullBankGivesBackAllItsRecords) {
 TEST(Repair, ReplacesAnEarlierCopyInsteadOfAppending) {
     ScratchFolder source;
     PrivateTempFolder temp(source.path());
-    correggiBank(source.write("big.syx", withHeader(37270)), temp);
-    const Bytes smaller = withHeader(37249);
-    const RepairOutcome outcome = correggiBank(source.write("small.syx", smaller), temp);
-    ASSERT_TRUE(outcome.repaired);
-    EXPECT_EQ(readFile(*outcome.repaired), slice(smaller, 11, 37249 - 11));
+    repair(source.write("big.syx", padded(withHeader(37248))), temp);
+    const Bytes smaller = padded(withHeader(37227));
+    const LoadedDump outcome = repair(source.write("small.syx", smaller), temp);
+    ASSERT_TRUE(outcome.readable);
+    EXPECT_EQ(readFile(*outcome.readable), slice(smaller, 11, 37249 - 11));
 }
 
 TEST(Repair, LeavesTheUsersFileAsItWas) {
@@ -67,7 +86,7 @@ TEST(Repair, LeavesTheUsersFileAsItWas) {
     const Bytes bytes = padded(testing::programRecord());
     const auto file = source.write("mine.syx", bytes);
     const auto before = std::filesystem::last_write_time(file);
-    ASSERT_TRUE(correggiProg(file, temp).repaired);
+    ASSERT_TRUE(repair(file, temp).readable);
     EXPECT_EQ(readFile(file), bytes);
     EXPECT_EQ(std::filesystem::last_write_time(file), before);
 }
@@ -75,9 +94,9 @@ TEST(Repair, LeavesTheUsersFileAsItWas) {
 TEST(Repair, WritesIntoAFolderOnlyItsOwnerCanEnter) {
     ScratchFolder source;
     PrivateTempFolder temp(source.path());
-    const RepairOutcome outcome = correggiProg(source.write("p.syx", withHeader(313)), temp);
-    ASSERT_TRUE(outcome.repaired);
-    const auto folder = outcome.repaired->parent_path();
+    const LoadedDump outcome = repair(source.write("p.syx", padded(withHeader(291))), temp);
+    ASSERT_TRUE(outcome.readable);
+    const auto folder = outcome.readable->parent_path();
     EXPECT_EQ(folder.parent_path(), source.path());
     EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms::owner_all);
 }
@@ -87,27 +106,19 @@ TEST(Repair, APlantedNameInTheSharedFolderIsNeverWrittenThrough) {
     const auto victim = shared.write("victim.syx", Bytes{1, 2, 3});
     std::filesystem::create_symlink(victim, shared.path() / "temp.syx");
     PrivateTempFolder temp(shared.path());
-    const RepairOutcome outcome = correggiBank(shared.write("bank.syx", withHeader(37260)), temp);
-    ASSERT_TRUE(outcome.repaired);
-    EXPECT_NE(outcome.repaired->parent_path(), shared.path());
+    const LoadedDump outcome = repair(shared.write("bank.syx", padded(withHeader(37238))), temp);
+    ASSERT_TRUE(outcome.readable);
+    EXPECT_NE(outcome.readable->parent_path(), shared.path());
     EXPECT_EQ(readFile(victim), (Bytes{1, 2, 3}));
-}
-
-TEST(Repair, AMissingSourceIsACopyError) {
-    ScratchFolder source;
-    PrivateTempFolder temp(source.path());
-    const RepairOutcome outcome = correggiBank(source.path() / "gone.syx", temp);
-    EXPECT_FALSE(outcome.repaired);
-    EXPECT_EQ(outcome.failure, (Message{"Error", "Cannot create temporary bank", MessageKind::Error}));
 }
 
 TEST(Repair, ATemporaryFolderThatCannotBeMadeIsAnInputOutputError) {
     ScratchFolder source;
     // A regular file as the parent: nothing can be made below it, even by root.
     PrivateTempFolder temp(source.write("not-a-folder", Bytes{0}));
-    const RepairOutcome outcome = correggiProg(source.write("p.syx", withHeader(313)), temp);
-    EXPECT_FALSE(outcome.repaired);
-    EXPECT_EQ(outcome.failure, (Message{"IO Error", "Cannot create temporary bank", MessageKind::Error}));
+    const LoadedDump outcome = repair(source.write("p.syx", padded(withHeader(291))), temp);
+    EXPECT_FALSE(outcome.readable);
+    EXPECT_EQ(outcome.refusal, (Message{"IO Error", "Cannot create temporary bank", MessageKind::Error}));
 }
 
 TEST(PrivateTempFolder, IsRemovedWithItsContentWhenItGoes) {
@@ -117,7 +128,7 @@ TEST(PrivateTempFolder, IsRemovedWithItsContentWhenItGoes) {
         PrivateTempFolder temp(parent.path());
         made = temp.path().value();
         EXPECT_EQ(temp.path(), made);  // made once, then reused
-        correggiProg(parent.write("p.syx", withHeader(300)), temp);
+        repair(parent.write("p.syx", padded(withHeader(278))), temp);
         EXPECT_TRUE(std::filesystem::exists(made / "tempProg.syx"));
     }
     EXPECT_FALSE(std::filesystem::exists(made));

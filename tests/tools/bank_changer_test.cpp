@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/dumps.h"
-#include "sysex/repair.h"
+#include "sysex/load_rules.h"
 
 namespace orbelune::tools {
 namespace {
@@ -72,11 +72,11 @@ TEST(CambiaBank, WritesTheChangedCopyOfARepairedPaddedBank) {
     PrivateTempFolder temp(folder.path());
     const Bytes bank = bankOfRecords(128, 1);
     const auto picked = folder.write("padded.syx", testing::padded(bank));
-    const RepairOutcome repaired = correggiBank(picked, temp);
-    ASSERT_TRUE(repaired.repaired);
+    const sysex::LoadedDump loaded = sysex::loadDump(picked, sysex::DumpUse::Bank, temp);
+    ASSERT_TRUE(loaded.readable);
     const auto destination = folder.path() / "out.syx";
 
-    const Outcome outcome = cambiaBank(*repaired.repaired, destination, 7, 2);
+    const Outcome outcome = cambiaBank(*loaded.readable, destination, 7, 2);
 
     EXPECT_EQ(outcome, (Outcome{"Success!", "Everything OK!\nBank changed succesfully", MessageKind::Success}));
     const Bytes written = readFile(destination);

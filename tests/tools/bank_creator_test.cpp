@@ -69,6 +69,15 @@ TEST(AssembledBank, AShortProgramGetsItsOwnHeaderAndLeavesTheNextProgramsSoundAl
     EXPECT_EQ(bank[590], full2[99]);
 }
 
+// An edit buffer has no slot of its own: its place in the bank is its number.
+TEST(AssembledBank, StoresAnEditBufferAtItsPositionInTheBank) {
+    const std::vector<Bytes> programs{programRecord(0, 40, 0, "Kept"), testing::editBuffer("Edited", 9),
+                                      testing::editBuffer("Also edited")};
+    const Bytes bank = assembledBank(programs, 4, 3);
+    EXPECT_EQ(bank, concat({programRecord(4, 40, 2, "Kept"), programRecord(4, 1, 2, "Edited"),
+                            programRecord(4, 2, 2, "Also edited")}));
+}
+
 TEST(AssembleBank, WritesTheBankOfTheFilesAndLeavesThemAsTheyWere) {
     ScratchFolder folder;
     const Bytes a = programRecord(1, 1, 1, "a");
@@ -95,6 +104,7 @@ TEST(AssembleBank, FailuresLeaveAnExistingDestinationWhole) {
     EXPECT_EQ(assembleBank({good, folder.write("grown.syx", testing::withHeader(292))}, 0, 1, destination).title,
               "Error");
     EXPECT_EQ(assembleBank({}, 0, 1, destination), noProgramsCollected());
+    EXPECT_EQ(assembleBank({good, destination}, 0, 1, destination), collectedFileRefusal());
     EXPECT_EQ(assembleBank({good}, 0, 1, folder.path() / "missing" / "bank.syx"),
               (Outcome{"Error", "Cannot write to destination folder.", sysex::MessageKind::Error}));
     EXPECT_EQ(readFile(destination), old);

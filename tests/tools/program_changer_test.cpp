@@ -83,15 +83,22 @@ TEST(CambiaProg, ADestinationFolderThatCannotTakeTheFileIsReported) {
     EXPECT_EQ(cambiaProg(sourceFile, folder.path() / "missing" / "out.syx", 1, 2, 3), cannotWriteDestination());
 }
 
-TEST(ReadProgramHeader, ReadsDeviceBankAndProgramOfTheFirstRecord) {
+// The synth's edit buffer has no slot: the change stores it at one, as the
+// program dump the synth itself would send from that slot.
+TEST(ChangedProgram, StoresAnEditBufferAtTheChosenSlot) {
+    const Bytes changed = changedProgram(testing::editBuffer("Warm Pad", 3), 7, 128, 16);
+    EXPECT_EQ(changed, testing::programRecord(7, 127, 15, "Warm Pad"));
+}
+
+TEST(CambiaProg, WritesAWholeProgramDumpForAnEditBuffer) {
     ScratchFolder folder;
-    const auto header = readProgramHeader(folder.write("p.syx", sourceWith(9, 127, 4)));
-    ASSERT_TRUE(header);
-    EXPECT_EQ(header->device, 4);
-    EXPECT_EQ(header->bank, 9);
-    EXPECT_EQ(header->program, 127);
-    EXPECT_FALSE(readProgramHeader(folder.write("short.syx", testing::withHeader(9))));
-    EXPECT_FALSE(readProgramHeader(folder.path() / "gone.syx"));
+    const Bytes editBuffer = testing::editBuffer("Warm Pad");
+    const auto sourceFile = folder.write("edit.syx", editBuffer);
+    const auto destination = folder.path() / "out.syx";
+
+    EXPECT_TRUE(succeeded(cambiaProg(sourceFile, destination, 2, 5, 1)));
+    EXPECT_EQ(readFile(destination), testing::programRecord(2, 4, 0, "Warm Pad"));
+    EXPECT_EQ(readFile(sourceFile), editBuffer);
 }
 
 }  // namespace

@@ -285,7 +285,7 @@ private slots:
         QVERIFY(f.seams.messages->shown.empty());
     }
 
-    void theGateReportsARefusedFileThenResets_data() {
+    void theLoadReportsARefusedFileThenResets_data() {
         QTest::addColumn<Bytes>("bytes");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
@@ -299,9 +299,22 @@ private slots:
                                      << "The device is from Behringer but it's not a DeepMind 6/12/12D!\n"
                                         "I'm sorry but I'm not able to load this kind of file"
                                      << 2;
+        Bytes strayByte = testing::programRecord();
+        strayByte.push_back('\n');
+        QTest::newRow("stray byte") << strayByte << "Error"
+                                    << "Sorry, the file has 1 byte more than a program, and it is not the two "
+                                       "messages an editor adds.\nIt cannot be repaired safely: nothing was changed."
+                                    << 3;
+        Bytes globals = testing::programRecord();
+        globals[sysex::kMessageTypeOffset] = 0x06;
+        QTest::newRow("other message") << globals << "Unhandled format"
+                                       << "Sorry, this DeepMind file holds a message of type 06, not a program or "
+                                          "a bank.\nOnly program dumps (type 02) and edit-buffer dumps (type 04) "
+                                          "can be loaded."
+                                       << 2;
     }
 
-    void theGateReportsARefusedFileThenResets() {
+    void theLoadReportsARefusedFileThenResets() {
         QFETCH(Bytes, bytes);
         QFETCH(QString, title);
         QFETCH(QString, text);
@@ -313,59 +326,57 @@ private slots:
             busyWhileShown = f.control("gui_saveProg")->isEnabled();
         };
 
-        const sysex::FileCheck check = f.window.controllaProgConFurbata(f.folder.write("f.syx", bytes));
+        QVERIFY(!f.window.takeIn(f.folder.write("f.syx", bytes), sysex::DumpUse::ProgramChange));
 
-        QCOMPARE(check.kind, sysex::DumpKind::Refused);
         QCOMPARE(f.seams.messages->shown, (std::vector<testing::ShownMessage>{{title, text, kind}}));
         QVERIFY2(busyWhileShown, "the window is reset only after the message");
         QVERIFY(!f.control("gui_saveProg")->isEnabled());
         QVERIFY(f.app.percorsiProg.empty());
     }
 
-    void theGatePassesAnAcceptedFileSilently() {
+    void theLoadPassesAnAcceptedFileSilently() {
         Fixture f;
         makeBusy(f);
-        QCOMPARE(f.window.controllaProgConFurbata(f.folder.write("p.syx", testing::programRecord())).kind,
-                 sysex::DumpKind::Program);
-        QCOMPARE(f.window.controllaProgConFurbata(f.folder.write("b.syx", testing::bankOfRecords(3))).kind,
-                 sysex::DumpKind::Bank);
+        QVERIFY(f.window.takeIn(f.folder.write("p.syx", testing::programRecord()), sysex::DumpUse::ProgramChange));
+        QVERIFY(f.window.takeIn(f.folder.write("b.syx", testing::bankOfRecords(3)), sysex::DumpUse::Bank));
         QVERIFY(f.seams.messages->shown.empty());
         QVERIFY(f.control("gui_saveProg")->isEnabled());
     }
 
-    void theRepairsPointTheirPropertyAtTheRepairedCopy() {
+    void aPaddedDumpIsReadThroughItsRepairedCopy() {
         Fixture f;
-        testing::ScratchFolder folder;
         const Bytes program = testing::programRecord(1, 2, 3);
         const Bytes bank = testing::bankOfRecords(128);
-        const auto paddedProgram = folder.write("padded-program.syx", testing::padded(program));
-        const auto paddedBank = folder.write("padded-bank.syx", testing::padded(bank));
-        f.app.fileInLettura = paddedProgram;
-        f.app.bancoInLettura = paddedBank;
+        const auto paddedProgram = f.folder.write("padded-program.syx", testing::padded(program));
+        const auto paddedBank = f.folder.write("padded-bank.syx", testing::padded(bank));
 
-        QVERIFY(f.window.correggiProg());
-        QVERIFY(f.window.correggiBank());
+        const auto programLoad = f.window.takeIn(paddedProgram, sysex::DumpUse::ProgramChange);
+        const auto bankLoad = f.window.takeIn(paddedBank, sysex::DumpUse::Bank);
 
-        QCOMPARE(f.app.fileInLettura->filename(), std::filesystem::path("tempProg.syx"));
-        QCOMPARE(f.app.bancoInLettura->filename(), std::filesystem::path("temp.syx"));
-        QVERIFY(testing::readFile(*f.app.fileInLettura) == program);
-        QVERIFY(testing::readFile(*f.app.bancoInLettura) == bank);
+        QVERIFY(programLoad && bankLoad);
+        QCOMPARE(programLoad->readable->filename(), std::filesystem::path("tempProg.syx"));
+        QCOMPARE(bankLoad->readable->filename(), std::filesystem::path("temp.syx"));
+        QVERIFY(testing::readFile(*programLoad->readable) == program);
+        QVERIFY(testing::readFile(*bankLoad->readable) == bank);
         QVERIFY(testing::readFile(paddedProgram) == testing::padded(program));
         QVERIFY(f.seams.messages->shown.empty());
     }
 
-    void aFailedRepairReportsResetsAndKeepsTheProperty() {
+    void aFailedRepairReportsAndResets() {
         Fixture f;
-        testing::ScratchFolder folder;
-        const auto gone = folder.path() / "gone.syx";
-        f.app.bancoInLettura = gone;
+        const auto padded = f.folder.write("padded.syx", testing::padded(testing::bankOfRecords(128)));
         makeBusy(f);
+        // The run's repair folder is made on first use, in the temporary
+        // folder: a regular file there cannot hold it.
+        const bool hadTmpdir = qEnvironmentVariableIsSet("TMPDIR");
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QByteArray::fromStdString(f.folder.write("not-a-folder", {}).string()));
+        const auto loaded = f.window.takeIn(padded, sysex::DumpUse::Bank);
+        if (hadTmpdir) qputenv("TMPDIR", tmpdir); else qunsetenv("TMPDIR");
 
-        QVERIFY(!f.window.correggiBank());
-
+        QVERIFY(!loaded);
         QCOMPARE(f.seams.messages->shown,
-                 (std::vector<testing::ShownMessage>{{"Error", "Cannot create temporary bank", 3}}));
-        QCOMPARE(f.app.bancoInLettura, std::optional<std::filesystem::path>(gone));
+                 (std::vector<testing::ShownMessage>{{"IO Error", "Cannot create temporary bank", 3}}));
         QVERIFY(!f.control("gui_resetButton")->isEnabled());
     }
 };

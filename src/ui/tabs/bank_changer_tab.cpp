@@ -2,8 +2,6 @@
 #include "ui/tabs/bank_changer_tab.h"
 
 #include "tools/bank_changer.h"
-#include "sysex/file_bytes.h"
-#include "tools/program_changer.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
 #include "ui/path_text.h"
@@ -40,18 +38,12 @@ void BankChangerTab::reset() {
 }
 
 void BankChangerTab::gui_loadBanco_Action() {
-    const OptionalPath picked = window_.caricaBank(gui_loadLabel1, tr("You haven't selected anything."), true);
-    if (!picked) return;
-    pickedBank_ = *picked;
+    const auto loaded = window_.caricaBank(gui_loadLabel1, tr("You haven't selected anything."), true);
+    if (!loaded) return;
+    pickedBank_ = loaded->source;
 
     // The letter shown is the first record's; the change gives every record the new one.
-    const std::optional<tools::ProgramHeader> header = tools::readProgramHeader(*window_.app().bancoInLettura);
-    if (!header) {
-        window_.showMessage(sysex::noLongerReadable());
-        window_.GUI_reset();
-        return;
-    }
-    gui_loadBank1->setText(bankLetterText(header->bank));
+    gui_loadBank1->setText(bankLetterText(loaded->check.dump[sysex::kBankOffset]));
     gui_saveBanco->setEnabled(true);
 }
 

@@ -2,8 +2,8 @@
 #include "ui/tabs/bank_creator_tab.h"
 
 #include <algorithm>
+#include <span>
 
-#include "sysex/file_check.h"
 #include "sysex/load_rules.h"
 #include "tools/bank_creator.h"
 #include "ui/controls.h"
@@ -59,9 +59,13 @@ void BankCreatorTab::reset() {
 }
 
 bool BankCreatorTab::collect(const std::filesystem::path& file) {
-    const sysex::LoadDecision decision = sysex::decideBankCreatorAdd(sysex::controllaProgConFurbata(file));
-    if (decision.verdict == sysex::LoadVerdict::Refuse) {
-        window_.showMessage(*decision.refusal);
+    const sysex::LoadedDump loaded = sysex::loadDump(file, sysex::DumpUse::Collection, window_.app().repairFolder);
+    if (loaded.refusal) {
+        window_.showMessage(*loaded.refusal);
+        return false;
+    }
+    if (destination_ && tools::destinationIsCollected(*destination_, std::span(&file, 1))) {
+        window_.showMessage(tools::collectedFileRefusal());
         return false;
     }
     std::vector<std::filesystem::path>& collection = window_.app().percorsiProg;

@@ -40,9 +40,9 @@ void BankListTab::reset() {
 }
 
 void BankListTab::gui_loadBankList_Action() {
-    const OptionalPath picked = window_.caricaBank(gui_loadLabel4, tr("You haven't selected anything"), false);
-    if (!picked) return;
-    pickedBank_ = *picked;
+    const auto loaded = window_.caricaBank(gui_loadLabel4, tr("You haven't selected anything"), false);
+    if (!loaded) return;
+    pickedBank_ = loaded->source;
     if (window_.leggiBank(gui_listProg2) == 0) return;
     gui_createCSV->setEnabled(true);
     gui_createHTML->setEnabled(true);

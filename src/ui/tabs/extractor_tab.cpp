@@ -46,9 +46,9 @@ void ExtractorTab::reset() {
 }
 
 void ExtractorTab::gui_loadBankExt_Action() {
-    const OptionalPath picked = window_.caricaBank(gui_loadLabel2, tr("You haven't selected anything."), true);
-    if (!picked) return;
-    pickedBank_ = *picked;
+    const auto loaded = window_.caricaBank(gui_loadLabel2, tr("You haven't selected anything."), true);
+    if (!loaded) return;
+    pickedBank_ = loaded->source;
     programCount_ = window_.leggiBank(gui_listProg);
 }
 

@@ -3,9 +3,7 @@
 
 #include <QKeyEvent>
 
-#include "sysex/load_rules.h"
 #include "tools/patch_number.h"
-#include "sysex/file_bytes.h"
 #include "tools/program_changer.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
@@ -62,30 +60,22 @@ void ProgramChangerTab::caricaProg() {
         window_.GUI_reset();
         return;
     }
-    pickedSource_ = *app.fileInLettura;
-
-    const sysex::FileCheck check = window_.controllaProgConFurbata(pickedSource_);
-    if (check.kind == sysex::DumpKind::Refused) {
-        window_.GUI_reset();
-        return;
-    }
-    const sysex::LoadDecision decision = sysex::decideProgramLoad(check);
-    if (decision.verdict == sysex::LoadVerdict::Refuse) {
-        window_.showMessage(*decision.refusal);
-        window_.GUI_reset();
-        return;
-    }
+    const std::optional<sysex::LoadedDump> loaded =
+        window_.takeIn(*app.fileInLettura, sysex::DumpUse::ProgramChange);
+    if (!loaded) return;
+    pickedSource_ = loaded->source;
+    // The label names the file picked, also when a repaired copy is read.
     gui_loadLabel->setText(fileNameOf(pickedSource_));
-    if (decision.verdict == sysex::LoadVerdict::RepairFirst && !window_.correggiProg()) return;
+    app.fileInLettura = loaded->readable;
 
-    const std::optional<tools::ProgramHeader> header = tools::readProgramHeader(*app.fileInLettura);
-    if (!header) {
-        window_.showMessage(sysex::noLongerReadable());
-        window_.GUI_reset();
-        return;
+    const sysex::Bytes& dump = loaded->check.dump;
+    if (loaded->check.kind == sysex::DumpKind::EditBuffer) {
+        // An edit buffer has no slot to show: the user chooses one, from bank A on.
+        gui_saveBank->setCurrentIndex(0);
+    } else {
+        gui_loadedBank->setText(bankLetterText(dump[sysex::kBankOffset]));
+        gui_loadedNumber->setText(QString::number(sysex::shownProgramNumber(dump[sysex::kProgramOffset])));
     }
-    gui_loadedBank->setText(bankLetterText(header->bank));
-    gui_loadedNumber->setText(QString::number(sysex::shownProgramNumber(header->program)));
     gui_saveProg->setEnabled(true);
 }
 

@@ -3,32 +3,57 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include "ui/message_window.h"
 #include "ui/path_text.h"
 
 namespace orbelune::ui {
-namespace {
-
-OptionalPath chosen(const QString& path) {
-    if (path.isEmpty()) return std::nullopt;
-    return toPath(path);
+QString defaultSuffixOf(const QString& filter) {
+    static const QRegularExpression firstPattern(QStringLiteral(R"(\*\.(\w+))"));
+    return firstPattern.match(filter).captured(1);
 }
 
-}  // namespace
+void DialogFilePrompts::startInLastFolder(QFileDialog& dialog) const {
+    if (!lastFolder_.isEmpty()) dialog.setDirectory(lastFolder_);
+}
+
+OptionalPath DialogFilePrompts::answer(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.constFirst().isEmpty()) return std::nullopt;
+    const QString chosen = files.constFirst();
+    lastFolder_ = dialog.fileMode() == QFileDialog::Directory ? chosen : QFileInfo(chosen).absolutePath();
+    return toPath(chosen);
+}
 
 OptionalPath DialogFilePrompts::openFile(const QString& title, const QString& filter) {
-    return chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), filter));
+    QFileDialog dialog(QApplication::activeWindow(), title, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    startInLastFolder(dialog);
+    return answer(dialog);
 }
 
 OptionalPath DialogFilePrompts::saveFile(const QString& title, const QString& filter,
                                          const QString& proposedName) {
-    return chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), title, proposedName, filter));
+    QFileDialog dialog(QApplication::activeWindow(), title, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Without it a typed "out" is written as "out", which the .syx filter then hides.
+    dialog.setDefaultSuffix(defaultSuffixOf(filter));
+    startInLastFolder(dialog);
+    if (!proposedName.isEmpty()) dialog.selectFile(proposedName);
+    return answer(dialog);
 }
 
 OptionalPath DialogFilePrompts::chooseFolder(const QString& title) {
-    return chosen(QFileDialog::getExistingDirectory(QApplication::activeWindow(), title));
+    QFileDialog dialog(QApplication::activeWindow(), title);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    startInLastFolder(dialog);
+    return answer(dialog);
 }
 
 void MessageWindowDisplay::showMessage(const QString& title, const QString& text, int kind) {

@@ -3,16 +3,29 @@
 // desktop's launcher. Dialogs belong to the window that is active when they open.
 #pragma once
 
+#include <QFileDialog>
+
 #include "ui/seams.h"
 
 namespace orbelune::ui {
 
+// Each dialog opens in the folder of the last answer given in this run; a
+// saved name typed without a suffix gets the first one of the filter.
 class DialogFilePrompts : public FilePrompts {
 public:
     OptionalPath openFile(const QString& title, const QString& filter) override;
     OptionalPath saveFile(const QString& title, const QString& filter, const QString& proposedName) override;
     OptionalPath chooseFolder(const QString& title) override;
+
+private:
+    void startInLastFolder(QFileDialog& dialog) const;
+    OptionalPath answer(QFileDialog& dialog);
+
+    QString lastFolder_;
 };
+
+// "syx" for "SysEx (*.syx)", "html" for "Web page (*.html *.htm)"; empty without one.
+QString defaultSuffixOf(const QString& filter);
 
 class MessageWindowDisplay : public MessageDisplay {
 public:

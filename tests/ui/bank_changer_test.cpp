@@ -98,6 +98,17 @@ private slots:
                                   << "Sorry, the bank you're trying to load has far more SysEx messages than expected."
                                   << 2;
         QTest::newRow("not SysEx") << Bytes(1000, 'a') << "Error" << "Sorry, not a valid SysEx file" << 3;
+        Bytes strayByte = testing::bankOfRecords(128);
+        strayByte.push_back('\n');
+        QTest::newRow("a stray byte") << strayByte << "Error"
+                                      << "Sorry, the file has 1 byte more than a full bank, and it is not the two "
+                                         "messages an editor adds.\nIt cannot be repaired safely: nothing was "
+                                         "changed."
+                                      << 3;
+        QTest::newRow("an edit buffer") << testing::editBuffer() << "Error"
+                                        << "Sorry, you are trying to load an edit buffer instead of a bank.\n"
+                                           "Load it in the Program Changer, or add it to the Bank Creator."
+                                        << 3;
     }
 
     void refusedFilesAreReportedAndReset() {

@@ -15,6 +15,8 @@ namespace {
 
 const ShownMessage kTooMany{"Error", "Too many files in the destination bank!", 3};
 const ShownMessage kBankAdded{"Error", "Sorry, you've added a bank and not a program", 3};
+const ShownMessage kCollectedDestination{
+    "Error", "You cannot overwrite a program of the bank.\nPlease, choose a different save file", 3};
 
 struct CreatorTab : WindowFixture {
     CreatorTab() {
@@ -305,6 +307,54 @@ private slots:
         QVERIFY(!t.enabled("gui_performBankCreation"));
         QCOMPARE(t.list()->count(), 1);
         QVERIFY(testing::readFile(a) == testing::programRecord(0, 0, 0, "a.syx"));
+    }
+
+    // The scene of a lost program: Remove empties the list and the label
+    // while the destination is still chosen, and that file is added again.
+    void addingTheChosenDestinationIsRefused() {
+        CreatorTab t;
+        t.add(t.program("a.syx"));
+        const auto destination = t.program("d.syx");
+        t.answer({destination});
+        t.click("gui_saveCreatedBank");
+        t.clickRow(0);
+        t.click("gui_progRemove");
+        QVERIFY(t.text("gui_saveLabel4").isEmpty());
+
+        t.add(destination);
+        t.drop({destination});
+        QCOMPARE(t.messages(), (std::vector<ShownMessage>(2, kCollectedDestination)));
+        QCOMPARE(t.list()->count(), 0);
+        QVERIFY(testing::readFile(destination) == testing::programRecord(0, 0, 0, "d.syx"));
+    }
+
+    void aDestinationThatBecameACollectedFileIsRefusedAtGo() {
+        CreatorTab t;
+        const auto a = t.program("a.syx");
+        t.add(a);
+        const auto destination = t.folder.path() / "bank.syx";
+        t.answer({destination});
+        t.click("gui_saveCreatedBank");
+        // The destination now names the collected file under another name.
+        std::filesystem::create_hard_link(a, destination);
+        t.click("gui_performBankCreation");
+        QVERIFY(t.showedOnly(kCollectedDestination));
+        QVERIFY(testing::readFile(a) == testing::programRecord(0, 0, 0, "a.syx"));
+    }
+
+    void anEditBufferTakesItsPositionAsItsNumber() {
+        CreatorTab t;
+        t.add(t.program("a.syx", 50));
+        t.add(t.folder.write("edit.syx", testing::editBuffer("Edited")));
+        const auto destination = t.folder.path() / "bank.syx";
+        t.answer({destination});
+        t.click("gui_saveCreatedBank");
+        t.control<QComboBox>("gui_saveBank2")->setCurrentText("E");
+        t.click("gui_performBankCreation");
+        Bytes expected = testing::programRecord(4, 50, 0, "a.syx");
+        const Bytes second = testing::programRecord(4, 1, 0, "Edited");
+        expected.insert(expected.end(), second.begin(), second.end());
+        QVERIFY(testing::readFile(destination) == expected);
     }
 
     void aCancelledDestinationDialogKeepsTheEarlierOne() {

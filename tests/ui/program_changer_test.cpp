@@ -169,6 +169,57 @@ private slots:
         QCOMPARE(testing::readFile(in), testing::padded(record));
     }
 
+    void anEditBufferIsStoredAtTheChosenSlot() {
+        ProgramTab t;
+        t.chooseBank("H");
+        const Bytes editBuffer = testing::editBuffer("Live Sound");
+        const auto in = t.folder.write("edit.syx", editBuffer);
+        const auto out = t.folder.path() / "out.syx";
+        t.loadAndChoose(in, out);
+        QCOMPARE(t.text("gui_loadLabel"), QStringLiteral("edit.syx"));
+        QVERIFY(t.text("gui_loadedBank").isEmpty() && t.text("gui_loadedNumber").isEmpty());
+        QCOMPARE(t.control<QComboBox>("gui_saveBank")->currentText(), QStringLiteral("A"));
+        QVERIFY(t.control<QLineEdit>("gui_saveNumber")->text().isEmpty());
+
+        t.chooseBank("D");
+        t.typeNumber("7");
+        t.click("gui_performProgChange");
+        QVERIFY(t.showedOnly(kProgramChanged));
+        QCOMPARE(testing::readFile(out), testing::programRecord(3, 6, 0, "Live Sound"));
+        QCOMPARE(testing::readFile(in), editBuffer);
+    }
+
+    void damagedOrOtherDumpsAreRefusedAndReset_data() {
+        QTest::addColumn<Bytes>("bytes");
+        QTest::addColumn<QString>("title");
+        Bytes strayAfter = testing::programRecord(7, 5);
+        strayAfter.push_back('\n');
+        Bytes strayBefore = testing::programRecord(7, 5);
+        strayBefore.insert(strayBefore.begin(), 11, '\n');
+        Bytes globals = testing::programRecord();
+        globals[sysex::kMessageTypeOffset] = 0x06;
+        Bytes brokenEditBuffer = testing::editBuffer();
+        brokenEditBuffer.push_back(0xF7);
+        QTest::newRow("a stray byte after") << strayAfter << "Error";
+        QTest::newRow("stray bytes before") << strayBefore << "Error";
+        QTest::newRow("another message type") << globals << "Unhandled format";
+        QTest::newRow("an edit buffer a byte too long") << brokenEditBuffer << "Error";
+    }
+
+    void damagedOrOtherDumpsAreRefusedAndReset() {
+        QFETCH(Bytes, bytes);
+        QFETCH(QString, title);
+        ProgramTab t;
+        const auto in = t.folder.write("in.syx", bytes);
+        t.answer({in});
+        t.click("gui_loadProg");
+        QCOMPARE(t.messages().size(), std::size_t{1});
+        QCOMPARE(t.messages().front().title, title);
+        QVERIFY(!t.enabled("gui_saveProg") && !t.enabled("gui_resetButton"));
+        QVERIFY(t.text("gui_loadLabel").isEmpty());
+        QCOMPARE(testing::readFile(in), bytes);
+    }
+
     void aBankByteAboveSevenLeavesTheBankLabelEmpty() {
         ProgramTab t;
         t.answer({t.folder.write("in.syx", testing::programRecord(8, 0, 0))});

@@ -28,9 +28,9 @@ Bytes withoutPadding(std::span<const std::uint8_t> padded) {
 
 RepairOutcome writeRepairedCopy(std::span<const std::uint8_t> dump, PrivateTempFolder& folder,
                                 std::string_view copyName) {
-    const std::optional<std::filesystem::path> folderPath = folder.path();
-    if (!folderPath) return temporaryFileFailure();
-    const std::filesystem::path copy = *folderPath / copyName;
+    const std::optional<std::filesystem::path> place = folder.file(copyName);
+    if (!place) return temporaryFileFailure();
+    const std::filesystem::path& copy = *place;
 
     std::error_code error;
     std::filesystem::remove(copy, error);

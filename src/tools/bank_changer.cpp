@@ -2,7 +2,7 @@
 #include "tools/bank_changer.h"
 
 #include "sysex/file_bytes.h"
-#include "tools/safe_write.h"
+#include "tools/write_outcome.h"
 
 namespace orbelune::tools {
 
@@ -24,8 +24,10 @@ Outcome cambiaBank(const std::filesystem::path& source, const std::filesystem::p
     const std::optional<Bytes> bank = readWholeFile(source, kLargestBankFile);
     if (!bank) return cannotWriteDestination();
     const Bytes changed = changedBank(*bank, bankByte, channel);
-    if (writeFileReplacing(destination, changed) != WriteResult::Written) return cannotWriteDestination();
-    return {"Success!", twoLines("Everything OK!", "Bank changed succesfully"), MessageKind::Success};
+    return replaceDestination(destination, changed,
+                              {"Success!", twoLines("Everything OK!", "Bank changed succesfully"),
+                               MessageKind::Success},
+                              cannotWriteDestination());
 }
 
 }  // namespace orbelune::tools

@@ -6,7 +6,7 @@
 #include "sysex/edit_buffer.h"
 #include "sysex/file_bytes.h"
 #include "tools/destination_rules.h"
-#include "tools/safe_write.h"
+#include "tools/write_outcome.h"
 
 namespace orbelune::tools {
 
@@ -41,10 +41,10 @@ Outcome assembleBank(const std::vector<std::filesystem::path>& programs, std::ui
         }
         records.push_back(std::move(*bytes));
     }
-    if (writeFileReplacing(destination, assembledBank(records, bankByte, channel)) != WriteResult::Written) {
-        return {"Error", "Cannot write to destination folder.", MessageKind::Error};
-    }
-    return {"Success!", twoLines("Everything OK!", "Bank created succesfully"), MessageKind::Success};
+    return replaceDestination(destination, assembledBank(records, bankByte, channel),
+                              {"Success!", twoLines("Everything OK!", "Bank created succesfully"),
+                               MessageKind::Success},
+                              {"Error", "Cannot write to destination folder.", MessageKind::Error});
 }
 
 bool destinationIsCollected(const std::filesystem::path& destination,

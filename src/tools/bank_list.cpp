@@ -7,6 +7,7 @@
 #include "export/xls_listing.h"
 #include "tools/destination_rules.h"
 #include "tools/safe_write.h"
+#include "tools/write_outcome.h"
 
 namespace orbelune::tools {
 
@@ -26,10 +27,8 @@ std::span<const std::uint8_t> bytesOf(const std::string& text) {
 Outcome exportText(const std::string& text, const std::filesystem::path& destination,
                    const std::filesystem::path& bank, const char* format) {
     if (sameFile(destination, bank)) return sameFileRefusal();
-    if (writeFileReplacing(destination, bytesOf(text)) != WriteResult::Written) {
-        return {"Error", "The file could not be created!", MessageKind::Error};
-    }
-    return exported(format);
+    return replaceDestination(destination, bytesOf(text), exported(format),
+                              {"Error", "The file could not be created!", MessageKind::Error});
 }
 
 }  // namespace
@@ -52,7 +51,10 @@ Outcome exportXls(const std::vector<std::string>& names, const std::filesystem::
             return exported("Excel format");
         case WriteResult::CannotReplace:
             return {"Error", "Unable to erase XLS file and create new version.", MessageKind::Error};
+        case WriteResult::NotARegularFile:
+            return notARegularFile(destination);
         case WriteResult::CannotCreate:
+        case WriteResult::NameTaken:
             break;
     }
     return {"Error", "Cannot create binary output for XLS file", MessageKind::Error};

@@ -14,7 +14,9 @@ namespace {
 
 bool unfitForFileNames(char c) {
     const auto value = static_cast<unsigned char>(c);
-    if (value < 0x20 || value == 0x7F) return true;
+    // C0, DEL and C1: control codes, NEL among them, become line breaks or
+    // commands wherever a name is shown.
+    if (value < 0x20 || (value >= 0x7F && value < 0xA0)) return true;
     switch (c) {
         case ' ': case '/': case '\\': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
             return true;
@@ -35,6 +37,13 @@ std::string splitFileName(std::size_t position, std::string_view programName) {
 
 Outcome dividiBank(const std::filesystem::path& bank, const std::filesystem::path& folder) {
     const Outcome failed{"Error", "Cannot write to destination folder.", MessageKind::Error};
+    const auto nameTaken = [](const std::string& name, std::size_t position) {
+        return Outcome{"Error",
+                       twoLines("Cannot write to destination folder.",
+                                "A file named \"" + name + "\" is there already: the split stopped at program " +
+                                    std::to_string(position + 1) + "."),
+                       MessageKind::Error};
+    };
     const std::optional<Bytes> bytes = readWholeFile(bank, kLargestBankFile);
     if (!bytes) return failed;
     const std::span<const std::uint8_t> all(*bytes);
@@ -42,7 +51,18 @@ Outcome dividiBank(const std::filesystem::path& bank, const std::filesystem::pat
     for (std::size_t i = 0; i < records.size(); ++i) {
         const auto start = static_cast<std::size_t>(records[i].offsetStart);
         const auto length = static_cast<std::size_t>(records[i].offsetEnd - records[i].offsetStart);
-        if (!writeNewFile(folder / splitFileName(i, records[i].name), all.subspan(start, length))) return failed;
+        const std::string name = splitFileName(i, records[i].name);
+        switch (writeNewFile(folder / name, all.subspan(start, length))) {
+            case WriteResult::Written:
+                continue;
+            case WriteResult::NameTaken:
+                return nameTaken(name, i);
+            case WriteResult::CannotCreate:
+            case WriteResult::CannotReplace:
+            case WriteResult::NotARegularFile:
+                break;
+        }
+        return failed;
     }
     return {"Success!", twoLines("Everything OK!", "Bank splitted succesfully"), MessageKind::Success};
 }

@@ -14,13 +14,14 @@ namespace orbelune::tools {
 // The name of the file for the program at position (0-based) with that name:
 // the number from 1, "_", the name and ".syx". Spaces, and every character
 // that common file systems (FAT and exFAT of USB sticks included) refuse or
-// read specially, become "_"; a name byte of 0x80 or more becomes the UTF-8
-// form of the character of that value. The name is always a plain file name.
+// read specially, control codes included, become "_"; a name byte of 0xA0 or
+// more becomes the UTF-8 form of the character of that value. The name is always a plain file name.
 std::string splitFileName(std::size_t position, std::string_view programName);
 
 // Writes each record of the bank (already accepted and repaired) to a new
-// file in the folder, in bank order. Stops at the first file that exists
-// already or cannot be written; the files written before stay, complete.
+// file in the folder, in bank order. Stops at the first name that is taken,
+// saying which, or the first file that cannot be written; the files written
+// before stay, complete, and no name ever holds a partial file.
 Outcome dividiBank(const std::filesystem::path& bank, const std::filesystem::path& folder);
 
 }  // namespace orbelune::tools

@@ -2,7 +2,7 @@
 #include "tools/extractor.h"
 
 #include "sysex/file_bytes.h"
-#include "tools/safe_write.h"
+#include "tools/write_outcome.h"
 
 namespace orbelune::tools {
 
@@ -17,11 +17,15 @@ Outcome estraiProg(const std::filesystem::path& bank, std::int64_t offsetStart, 
     }
     const auto record = std::span(*bytes).subspan(static_cast<std::size_t>(offsetStart),
                                                   static_cast<std::size_t>(offsetEnd - offsetStart));
-    if (writeFileReplacing(destination, record) != WriteResult::Written) return cannotWriteDestination();
-    if (trace) {
+    const Outcome outcome =
+        replaceDestination(destination, record,
+                           {"Success!", twoLines("Everything OK!", "Program extracted succesfully."),
+                            MessageKind::Success},
+                           cannotWriteDestination());
+    if (trace && succeeded(outcome)) {
         for (std::int64_t position = offsetStart + 1; position <= offsetEnd; ++position) trace(position);
     }
-    return {"Success!", twoLines("Everything OK!", "Program extracted succesfully."), MessageKind::Success};
+    return outcome;
 }
 
 }  // namespace orbelune::tools

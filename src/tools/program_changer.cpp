@@ -3,7 +3,7 @@
 
 #include "sysex/edit_buffer.h"
 #include "sysex/file_bytes.h"
-#include "tools/safe_write.h"
+#include "tools/write_outcome.h"
 
 namespace orbelune::tools {
 
@@ -23,8 +23,10 @@ Outcome cambiaProg(const std::filesystem::path& source, const std::filesystem::p
     const std::optional<Bytes> program = readWholeFile(source, kLargestProgramFile);
     if (!program) return cannotWriteDestination();
     const Bytes changed = changedProgram(*program, bank, number, channel);
-    if (writeFileReplacing(destination, changed) != WriteResult::Written) return cannotWriteDestination();
-    return {"Success!", twoLines("Everything OK!", "Program changed succesfully"), MessageKind::Success};
+    return replaceDestination(destination, changed,
+                              {"Success!", twoLines("Everything OK!", "Program changed succesfully"),
+                               MessageKind::Success},
+                              cannotWriteDestination());
 }
 
 }  // namespace orbelune::tools

@@ -3,77 +3,156 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <random>
-#include <string>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace orbelune::tools {
 namespace {
 
 constexpr int kNameAttempts = 32;
+// The longest file name Linux file systems take.
+constexpr std::size_t kLongestName = 255;
 
-std::filesystem::path scratchNameBeside(const std::filesystem::path& destination) {
+WriteStepObserver stepObserver = nullptr;
+
+void reached(WriteStep step) {
+    if (stepObserver) stepObserver(step);
+}
+
+std::string randomPart() {
     static constexpr char kDigits[] = "0123456789abcdef";
     std::random_device random;
-    std::string name = "." + destination.filename().string() + ".";
-    for (int i = 0; i < 8; ++i) name += kDigits[random() % 16];
-    name += ".part";
-    return destination.parent_path() / name;
+    std::string part;
+    for (int i = 0; i < 8; ++i) part += kDigits[random() % 16];
+    return part;
 }
 
-// Made exclusively ("x"): never an existing file, nor one that a link names.
-std::FILE* createScratchFile(const std::filesystem::path& destination, std::filesystem::path& made) {
+// Made exclusively: never an existing file, nor one that a link names.
+int createScratchFile(const std::filesystem::path& destination, std::filesystem::path& made) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        made = scratchNameBeside(destination);
-        if (std::FILE* file = std::fopen(made.c_str(), "wbx")) return file;
-        if (errno != EEXIST) return nullptr;
+        made = destination.parent_path() / scratchNameFor(destination.filename().string(), randomPart());
+        const int descriptor = open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (descriptor >= 0) return descriptor;
+        if (errno != EEXIST) return -1;
     }
-    return nullptr;
+    return -1;
 }
 
-bool writeAndClose(std::FILE* file, std::span<const std::uint8_t> bytes) {
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+bool writeAll(int descriptor, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = write(descriptor, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
 }
 
-// A replaced file keeps who may read and write it: a program kept private
-// stays private.
-void keepPermissionsOf(const std::filesystem::path& destination, const std::filesystem::path& scratch) {
-    std::error_code error;
-    const std::filesystem::file_status existing = std::filesystem::symlink_status(destination, error);
-    if (error || existing.type() != std::filesystem::file_type::regular) return;
-    std::filesystem::permissions(scratch, existing.permissions(), std::filesystem::perm_options::replace, error);
+// A replaced file keeps who may read and write it, and whose it is: a
+// program kept private stays private. Giving a file away needs privileges;
+// without them the owner is this process's, as for any new file.
+void keepModeAndOwnerOf(const std::filesystem::path& destination, int scratch) {
+    struct stat existing {};
+    if (lstat(destination.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode)) return;
+    if (fchown(scratch, existing.st_uid, existing.st_gid) != 0) {
+        // Keep at least the group where the process belongs to it.
+        [[maybe_unused]] const int ignored = fchown(scratch, static_cast<uid_t>(-1), existing.st_gid);
+    }
+    fchmod(scratch, existing.st_mode & 07777);
+}
+
+// The scratch file, complete on disk, or nothing left behind.
+int writeScratchFile(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes,
+                     std::filesystem::path& scratch) {
+    const int descriptor = createScratchFile(destination, scratch);
+    if (descriptor < 0) return -1;
+    reached(WriteStep::ScratchCreated);
+    if (!writeAll(descriptor, bytes)) {
+        close(descriptor);
+        unlink(scratch.c_str());
+        return -1;
+    }
+    reached(WriteStep::ScratchWritten);
+    return descriptor;
+}
+
+bool existsAsSomethingElse(const std::filesystem::path& destination) {
+    struct stat info {};
+    // Through a link: a link to a folder or a device is as much in the way.
+    if (stat(destination.c_str(), &info) != 0) return false;
+    return !S_ISREG(info.st_mode);
+}
+
+// Gives the scratch file the name only while nobody has it: atomically where
+// the system can, else by a second link, which fails on a taken name too.
+int putInPlaceWithoutReplacing(const std::filesystem::path& scratch, const std::filesystem::path& destination) {
+#ifdef RENAME_NOREPLACE
+    if (renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+    if (link(scratch.c_str(), destination.c_str()) != 0) return errno;
+    unlink(scratch.c_str());
+    return 0;
 }
 
 }  // namespace
 
-bool writeNewFile(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes) {
-    std::FILE* file = std::fopen(destination.c_str(), "wbx");
-    if (!file) return false;
-    if (writeAndClose(file, bytes)) return true;
-    std::error_code error;
-    std::filesystem::remove(destination, error);
-    return false;
+std::string scratchNameFor(const std::string& destinationName, const std::string& random) {
+    const std::size_t fixed = kScratchPrefix.size() + 1 + random.size() + kScratchSuffix.size();
+    std::string visible = destinationName.substr(0, kLongestName - fixed);
+    // Never end on half of a UTF-8 character.
+    if (visible.size() < destinationName.size()) {
+        while (!visible.empty() && (static_cast<unsigned char>(visible.back()) & 0xC0) == 0x80) visible.pop_back();
+        if (!visible.empty() && static_cast<unsigned char>(visible.back()) >= 0xC0) visible.pop_back();
+    }
+    return std::string(kScratchPrefix) + visible + "." + random + std::string(kScratchSuffix);
+}
+
+void observeWriteSteps(WriteStepObserver observer) { stepObserver = observer; }
+
+WriteResult writeNewFile(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes) {
+    if (destination.filename().empty()) return WriteResult::CannotCreate;
+    struct stat taken {};
+    if (lstat(destination.c_str(), &taken) == 0) return WriteResult::NameTaken;
+    std::filesystem::path scratch;
+    const int descriptor = writeScratchFile(destination, bytes, scratch);
+    if (descriptor < 0) return WriteResult::CannotCreate;
+    if (close(descriptor) != 0) {
+        unlink(scratch.c_str());
+        return WriteResult::CannotCreate;
+    }
+    const int error = putInPlaceWithoutReplacing(scratch, destination);
+    if (error == 0) {
+        reached(WriteStep::InPlace);
+        return WriteResult::Written;
+    }
+    unlink(scratch.c_str());
+    return error == EEXIST ? WriteResult::NameTaken : WriteResult::CannotCreate;
 }
 
 WriteResult writeFileReplacing(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes) {
     if (destination.filename().empty()) return WriteResult::CannotCreate;
+    if (existsAsSomethingElse(destination)) return WriteResult::NotARegularFile;
     std::filesystem::path scratch;
-    std::FILE* file = createScratchFile(destination, scratch);
-    if (!file) return WriteResult::CannotCreate;
-
-    std::error_code error;
-    WriteResult result = WriteResult::CannotCreate;
-    if (writeAndClose(file, bytes)) {
-        keepPermissionsOf(destination, scratch);
-        const bool existed = std::filesystem::symlink_status(destination, error).type() !=
-                             std::filesystem::file_type::not_found;
-        std::filesystem::rename(scratch, destination, error);
-        if (!error) return WriteResult::Written;
-        result = existed ? WriteResult::CannotReplace : WriteResult::CannotCreate;
+    const int descriptor = writeScratchFile(destination, bytes, scratch);
+    if (descriptor < 0) return WriteResult::CannotCreate;
+    keepModeAndOwnerOf(destination, descriptor);
+    if (close(descriptor) != 0) {
+        unlink(scratch.c_str());
+        return WriteResult::CannotCreate;
     }
-    std::filesystem::remove(scratch, error);
-    return result;
+    struct stat existing {};
+    const bool existed = lstat(destination.c_str(), &existing) == 0;
+    if (std::rename(scratch.c_str(), destination.c_str()) == 0) {
+        reached(WriteStep::InPlace);
+        return WriteResult::Written;
+    }
+    unlink(scratch.c_str());
+    return existed ? WriteResult::CannotReplace : WriteResult::CannotCreate;
 }
 
 }  // namespace orbelune::tools

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 
 namespace orbelune::tools {
 
@@ -13,18 +14,39 @@ enum class WriteResult {
     CannotCreate,
     // The new file was complete, but the file already there could not be replaced.
     CannotReplace,
+    // The destination is a device, a FIFO, a folder or a link to one: replacing
+    // it with a file would break whatever uses it.
+    NotARegularFile,
+    // writeNewFile only: the name is taken.
+    NameTaken,
 };
 
-// Writes the bytes to a new file in the destination's folder and puts it in
-// place of the destination only once it is complete, so that a failure never
-// leaves a half-written file and never loses the one that was there. After a
-// failure the destination is as it was. A replaced file keeps its permissions.
+// Writes the bytes to a scratch file in the destination's folder and puts it
+// in place of the destination only once it is complete, so that a failure
+// never leaves a half-written file and never loses the one that was there.
+// After a failure the destination is as it was. A replaced file keeps its
+// permissions, and its owner where the process may give it; a link to a
+// regular file is itself replaced, and the file it named is left alone.
 WriteResult writeFileReplacing(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes);
 
-// Creates the file exclusively, never replacing anything already there (not
-// even a file made a moment before by someone else, nor through a link), and
-// writes the bytes. False when the name is taken or the write failed; a file
-// this call made is then removed again, so none is left half-written.
-bool writeNewFile(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes);
+// Writes the bytes to a scratch file, then gives it the destination's name
+// only if nothing has that name, even a file made a moment before by someone
+// else or a link: the name never holds a partial file. A scratch file left
+// by a failure is removed.
+WriteResult writeNewFile(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes);
+
+// Scratch files start with this, so that one a crash left behind is easy to
+// recognise: ".orbelune-NAME.1a2b3c4d.part" beside the file NAME.
+inline constexpr std::string_view kScratchPrefix = ".orbelune-";
+inline constexpr std::string_view kScratchSuffix = ".part";
+
+// The scratch name for a destination, never longer than a file system allows
+// (255 bytes): a long name is shortened, the random part kept.
+std::string scratchNameFor(const std::string& destinationName, const std::string& randomPart);
+
+// The steps of a write, for tests that stop one there as a crash would.
+enum class WriteStep { ScratchCreated, ScratchWritten, InPlace };
+using WriteStepObserver = void (*)(WriteStep);
+void observeWriteSteps(WriteStepObserver observer);
 
 }  // namespace orbelune::tools

@@ -61,7 +61,8 @@ TEST(SplitCommand, WritesOneFilePerRecordAndStopsWhereAFileExists) {
 
     const auto again = runCli({"split", in, "-d", out.path().string()});
     EXPECT_EQ(again.status, 1);
-    EXPECT_EQ(again.err, "Error: Cannot write to destination folder.\n");
+    EXPECT_EQ(again.err, "Error: Cannot write to destination folder. A file named \"1_Program_1_______.syx\" is there already: "
+              "the split stopped at program 1.\n");
     EXPECT_EQ(readFile(in), bank);
 }
 

@@ -6,6 +6,7 @@
 #include "export/text_listing.h"
 #include "export/xls_listing.h"
 #include "support/dumps.h"
+#include "tools/write_outcome.h"
 
 namespace orbelune::tools {
 namespace {
@@ -52,11 +53,10 @@ TEST(BankListExports, ReportFilesThatCannotBeCreatedOrReplaced) {
 
     EXPECT_EQ(exportCsv(kNames, missing, bank), notCreated);
     EXPECT_EQ(exportHtml(kNames, missing, bank), notCreated);
-    EXPECT_EQ(exportCsv(kNames, aFolder, bank), notCreated);
+    EXPECT_EQ(exportCsv(kNames, aFolder, bank), notARegularFile(aFolder));
     EXPECT_EQ(exportXls(kNames, missing, bank),
               (Outcome{"Error", "Cannot create binary output for XLS file", MessageKind::Error}));
-    EXPECT_EQ(exportXls(kNames, aFolder, bank),
-              (Outcome{"Error", "Unable to erase XLS file and create new version.", MessageKind::Error}));
+    EXPECT_EQ(exportXls(kNames, aFolder, bank), notARegularFile(aFolder));
     EXPECT_TRUE(std::filesystem::is_directory(aFolder));
 }
 

@@ -33,6 +33,13 @@ std::filesystem::path fileOfProgram(const std::filesystem::path& folder, std::si
 const Outcome kSplit{"Success!", "Everything OK!\nBank splitted succesfully", sysex::MessageKind::Success};
 const Outcome kCannotWrite{"Error", "Cannot write to destination folder.", sysex::MessageKind::Error};
 
+Outcome nameTaken(const std::string& name, int position) {
+    return {"Error",
+            "Cannot write to destination folder.\nA file named \"" + name +
+                "\" is there already: the split stopped at program " + std::to_string(position) + ".",
+            sysex::MessageKind::Error};
+}
+
 TEST(SplitFileName, NumbersFromOneAndMakesEveryNameAPlainFileName) {
     const struct {
         std::size_t position;
@@ -107,7 +114,7 @@ TEST(DividiBank, StopsAtAFileThatExistsAndKeepsItAndTheFilesBefore) {
     const Bytes bank = bankOfRecords(10);
     const auto fifth = out.write("5_Program_5_______.syx", Bytes{42});
 
-    EXPECT_EQ(dividiBank(source.write("bank.syx", bank), out.path()), kCannotWrite);
+    EXPECT_EQ(dividiBank(source.write("bank.syx", bank), out.path()), nameTaken("5_Program_5_______.syx", 5));
 
     EXPECT_EQ(filesIn(out.path()).size(), 5u);
     EXPECT_EQ(readFile(fifth), Bytes{42});
@@ -119,7 +126,8 @@ TEST(DividiBank, NeverWritesThroughALinkOfTheSameName) {
     ScratchFolder out;
     const auto victim = source.write("victim", Bytes{1, 2});
     std::filesystem::create_symlink(victim, out.path() / "1_Program_1_______.syx");
-    EXPECT_EQ(dividiBank(source.write("bank.syx", bankOfRecords(2)), out.path()), kCannotWrite);
+    EXPECT_EQ(dividiBank(source.write("bank.syx", bankOfRecords(2)), out.path()),
+              nameTaken("1_Program_1_______.syx", 1));
     EXPECT_EQ(readFile(victim), (Bytes{1, 2}));
 }
 
@@ -128,7 +136,7 @@ TEST(DividiBank, ASecondSplitIntoTheSameFolderWritesNothing) {
     ScratchFolder out;
     const auto bankFile = source.write("bank.syx", bankOfRecords(3));
     EXPECT_EQ(dividiBank(bankFile, out.path()), kSplit);
-    EXPECT_EQ(dividiBank(bankFile, out.path()), kCannotWrite);
+    EXPECT_EQ(dividiBank(bankFile, out.path()), nameTaken("1_Program_1_______.syx", 1));
     EXPECT_EQ(filesIn(out.path()).size(), 3u);
 }
 

@@ -46,7 +46,7 @@ TEST(WriteFileReplacing, FailsWithoutTouchingAnythingWhenTheFileCannotBePutInPla
     ScratchFolder folder;
     const auto aFolder = folder.path() / "taken";
     std::filesystem::create_directory(aFolder);
-    EXPECT_EQ(writeFileReplacing(aFolder, Bytes{1}), WriteResult::CannotReplace);
+    EXPECT_EQ(writeFileReplacing(aFolder, Bytes{1}), WriteResult::NotARegularFile);
     EXPECT_TRUE(std::filesystem::is_directory(aFolder));
     EXPECT_EQ(writeFileReplacing(folder.write("file", Bytes{9}) / "out.syx", Bytes{1}), WriteResult::CannotCreate);
     EXPECT_EQ(writeFileReplacing(folder.path() / "missing" / "out.syx", Bytes{1}), WriteResult::CannotCreate);

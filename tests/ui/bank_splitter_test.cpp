@@ -125,7 +125,10 @@ private slots:
         t.load(t.folder.write("bank.syx", testing::bankOfRecords(10)));
         t.chooseFolder(out.path());
         t.click("gui_performBankSplit");
-        QVERIFY(t.showedOnly({"Error", "Cannot write to destination folder.", 3}));
+        QVERIFY(t.showedOnly({"Error",
+                              "Cannot write to destination folder.\nA file named \"5_Program_5_______.syx\" is "
+                              "there already: the split stopped at program 5.",
+                              3}));
         QCOMPARE(filesIn(out.path()).size(), std::size_t{5});
         QVERIFY(testing::readFile(out.path() / "5_Program_5_______.syx") == Bytes{7});
         QVERIFY(!t.enabled("gui_setFolderSplit"));

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#include "tools/write_outcome.h"
+
+#include "tools/safe_write.h"
+
+namespace orbelune::tools {
+
+Outcome notARegularFile(const std::filesystem::path& destination) {
+    return {"Error",
+            sysex::twoLines("Sorry, \"" + destination.filename().string() +
+                                "\" is a device, a pipe or a folder, not a file.",
+                            "Nothing was written to it."),
+            sysex::MessageKind::Error};
+}
+
+Outcome replaceDestination(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes,
+                           Outcome success, Outcome failure) {
+    switch (writeFileReplacing(destination, bytes)) {
+        case WriteResult::Written:
+            return success;
+        case WriteResult::NotARegularFile:
+            return notARegularFile(destination);
+        case WriteResult::CannotCreate:
+        case WriteResult::CannotReplace:
+        case WriteResult::NameTaken:
+            break;
+    }
+    return failure;
+}
+
+}  // namespace orbelune::tools

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+// A tool's write of its destination, told as the user reads it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+#include "tools/outcome.h"
+
+namespace orbelune::tools {
+
+// A destination that is a device, a pipe or a folder is never replaced.
+Outcome notARegularFile(const std::filesystem::path& destination);
+
+// Replaces the destination with the bytes (complete or not at all) and gives
+// the success, the refusal of a destination that is no file, or the failure.
+Outcome replaceDestination(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes,
+                           Outcome success, Outcome failure);
+
+}  // namespace orbelune::tools

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the normal build (core, command line, and the
 # window offscreen and under Xvfb), the core and command-line tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded
-# fuzzing run of the dump core.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and bounded fuzzing
+# runs of the dump core, the split names and the listings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 fuzz_seconds=${ORBELUNE_FUZZ_SECONDS:-60}
+small_fuzz_seconds=$(( (fuzz_seconds + 3) / 4 ))
 jobs=$(nproc)
 
 ./scripts/install-deps.sh
@@ -22,16 +23,23 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORBELUNE_SANITIZE=O
 cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-echo "== Fuzzing the dump core for ${fuzz_seconds} s"
+echo "== Fuzzing the dump core for ${fuzz_seconds} s, split names and listings for ${small_fuzz_seconds} s each"
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBELUNE_FUZZ=ON >/dev/null
 cmake --build build-fuzz
-mkdir -p build-fuzz/corpus
-if ! ./build-fuzz/tests/fuzz/fuzz_dump_core -max_total_time="$fuzz_seconds" -max_len=512 \
-    -artifact_prefix=build-fuzz/ build-fuzz/corpus >build-fuzz/fuzz.log 2>&1; then
-  cat build-fuzz/fuzz.log
-  echo "The fuzzer found a fault; the input is kept in build-fuzz/."
-  exit 1
-fi
-tail -n 1 build-fuzz/fuzz.log
+fuzz() {
+  local target=$1 seconds=$2
+  shift 2
+  mkdir -p "build-fuzz/corpus-$target"
+  if ! "./build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" "$@" -artifact_prefix=build-fuzz/ \
+      "build-fuzz/corpus-$target" >"build-fuzz/$target.log" 2>&1; then
+    cat "build-fuzz/$target.log"
+    echo "The fuzzer $target found a fault; the input is kept in build-fuzz/."
+    exit 1
+  fi
+  echo "$target: $(tail -n 1 "build-fuzz/$target.log")"
+}
+fuzz fuzz_dump_core "$fuzz_seconds" -max_len=512
+fuzz fuzz_split_names "$small_fuzz_seconds" -max_len=64
+fuzz fuzz_listings "$small_fuzz_seconds" -max_len=2048
 
 echo "All tests passed."

@@ -2,10 +2,12 @@
 #include <QApplication>
 
 #include "app/app.h"
+#include "sysex/private_temp_folder.h"
 #include "ui/artwork.h"
 #include "ui/main_window.h"
 
 int main(int argc, char** argv) {
+    orbelune::sysex::removeOnSignals();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orbelune"));
     QApplication::setApplicationVersion(QString::fromLatin1(orbelune::App::kVersion));

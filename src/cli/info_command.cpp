@@ -26,6 +26,20 @@ std::string printableName(const std::string& nameBytes) {
     return sysex::nameToUtf8(shown);
 }
 
+// A path is shown as given, but for its control codes: an escape sequence
+// in a file name would otherwise reach the terminal. C0 and DEL are single
+// bytes; C1 is looked for as UTF-8 (C2 80..C2 9F), the encoding of paths here.
+std::string printablePath(const std::string& path) {
+    std::string shown;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const auto value = static_cast<unsigned char>(path[i]);
+        const bool c1 = value == 0xC2 && i + 1 < path.size() && (static_cast<unsigned char>(path[i + 1]) & 0xE0) == 0x80;
+        if (c1) ++i;
+        shown += value < 0x20 || value == 0x7F || c1 ? '?' : path[i];
+    }
+    return shown;
+}
+
 void writeJsonObject(const FileDescription& d, std::ostream& out) {
     out << "  {\n";
     out << "    \"file\": " << jsonString(d.file) << ",\n";
@@ -64,7 +78,7 @@ void writeInfoJson(const std::vector<FileDescription>& files, std::ostream& out)
 
 void writeInfoTable(const std::vector<FileDescription>& files, std::ostream& out) {
     for (const FileDescription& d : files) {
-        out << d.file << "\n";
+        out << printablePath(d.file) << "\n";
         out << "  kind:    " << d.kind << "\n";
         out << "  length:  ";
         if (d.length) out << *d.length << " bytes\n"; else out << "unknown\n";

@@ -6,8 +6,10 @@
 
 namespace orbelune::cli {
 
-// A quoted JSON string of UTF-8 text, with quotes, backslashes and control
-// characters escaped.
-std::string jsonString(std::string_view utf8);
+// A quoted JSON string of the text, with quotes, backslashes and control
+// characters escaped. Text that is not UTF-8 (a file name may be anything)
+// still gives valid JSON: each byte outside a well-formed UTF-8 character is
+// written as \uDCXX, XX being the byte.
+std::string jsonString(std::string_view text);
 
 }  // namespace orbelune::cli

@@ -1,6 +1,31 @@
 // SPDX-License-Identifier: MIT
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "cli/cli.h"
+#include "cli/report.h"
+#include "sysex/private_temp_folder.h"
 
-int main(int argc, char** argv) { return orbelune::cli::run(argc, argv, std::cout, std::cerr); }
+namespace {
+
+// A listing that never reached its reader (a full disk, a closed pipe) is a
+// failure the script must see, not a success with nothing in it.
+bool standardOutputReachedItsFile() {
+    std::cout.flush();
+    const bool written = static_cast<bool>(std::cout) && std::fflush(stdout) == 0 && !std::ferror(stdout);
+    return std::fclose(stdout) == 0 && written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    orbelune::sysex::removeOnSignals();
+    const int status = orbelune::cli::run(argc, argv, std::cout, std::cerr);
+    if (!standardOutputReachedItsFile()) {
+        std::cerr << "orbelune-cli: cannot write standard output: " << std::strerror(errno) << "\n";
+        return status == 0 ? orbelune::cli::kExitRefused : status;
+    }
+    return status;
+}

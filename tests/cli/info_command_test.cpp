@@ -125,6 +125,26 @@ TEST(InfoJson, NamesAreUnicodeTextAndControlBytesAreEscaped) {
                          "\"names\": [\"Caf\u00E9 \\\"1\\\"\\u0001\\\\      \"]"));
 }
 
+// A file name may hold anything but "/" and NUL; neither the terminal nor a
+// JSON reader may be misled by one.
+TEST(InfoPaths, ControlCodesNeverReachTheTerminalAndJsonStaysValid) {
+    ScratchFolder folder;
+    const Bytes program = testing::programRecord();
+    const auto escape = folder.write("red\x1B[31m\xC2\x9B.syx", program).string();
+    const auto notUtf8 = folder.write("caf\xE9-\xFF.syx", program).string();
+    const auto accented = folder.write("caf\xC3\xA9.syx", program).string();
+
+    const std::string table = runCli({"info", escape, accented}).out;
+    EXPECT_EQ(table.find('\x1B'), std::string::npos);
+    EXPECT_EQ(table.find("\xC2\x9B"), std::string::npos);
+    EXPECT_TRUE(contains(table, "red?[31m?.syx\n"));
+    EXPECT_TRUE(contains(table, "caf\xC3\xA9.syx\n"));
+
+    const std::string json = runCli({"info", "--json", notUtf8, accented}).out;
+    EXPECT_TRUE(contains(json, "caf\\udce9-\\udcff.syx\""));
+    EXPECT_TRUE(contains(json, "caf\xC3\xA9.syx\""));
+}
+
 TEST(InfoJson, AMissingFileIsRefusedWithNoLength) {
     ScratchFolder folder;
     const CliResult result = runCli({"info", "--json", (folder.path() / "missing.syx").string()});

@@ -53,6 +53,8 @@ TEST(SplitFileName, NumbersFromOneAndMakesEveryNameAPlainFileName) {
         {0, "a/b\\c:d*e?f\"g<h>i|j", "1_a_b_c_d_e_f_g_h_i_j.syx"},
         {0, "tab\there\x7F\x01", "1_tab_here__.syx"},
         {0, "Caf\xE9", "1_Caf\u00E9.syx"},
+        {0, "C1\x80\x85\x9B\x9F", "1_C1____.syx"},
+        {0, "nbsp\xA0", "1_nbsp\u00A0.syx"},
         {0, "..", "1_...syx"},
     };
     for (const auto& [position, name, file] : cases) EXPECT_EQ(splitFileName(position, name), file) << name;

@@ -1,0 +1,249 @@
+// SPDX-License-Identifier: MIT
+// What every write must survive: destinations that are no files, a process
+// killed in the middle, sources swapped under the reader, and what a crash
+// leaves behind.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
+#include <set>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "support/dumps.h"
+#include "sysex/file_bytes.h"
+#include "sysex/file_check.h"
+#include "sysex/private_temp_folder.h"
+#include "tools/bank_splitter.h"
+#include "tools/program_changer.h"
+#include "tools/safe_write.h"
+#include "tools/write_outcome.h"
+
+namespace orbelune::tools {
+namespace {
+
+using testing::Bytes;
+using testing::readFile;
+using testing::ScratchFolder;
+
+std::set<std::string> namesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+    return names;
+}
+
+bool isScratchName(const std::string& name) {
+    return name.starts_with(kScratchPrefix) && name.ends_with(kScratchSuffix);
+}
+
+// Runs the work in a child process that dies, as if killed, when a write
+// reaches the step.
+void dieAt(WriteStep step, const std::function<void()>& work) {
+    static WriteStep fatal;
+    fatal = step;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        observeWriteSteps([](WriteStep reached) {
+            if (reached == fatal) raise(SIGKILL);
+        });
+        work();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+}
+
+// Destinations
+
+TEST(Destinations, ThatAreNoRegularFileAreRefusedAndLeftAsTheyWere) {
+    ScratchFolder folder;
+    const auto fifo = folder.path() / "pipe.syx";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const auto aFolder = folder.path() / "folder.syx";
+    std::filesystem::create_directory(aFolder);
+    const auto linkToFolder = folder.path() / "link.syx";
+    std::filesystem::create_directory_symlink(aFolder, linkToFolder);
+    std::vector<std::filesystem::path> destinations{fifo, aFolder, linkToFolder};
+    // A device node needs root, as CI has; /dev/null itself is never risked.
+    const auto device = folder.path() / "null.syx";
+    if (mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) destinations.push_back(device);
+
+    const auto source = folder.write("in.syx", testing::programRecord());
+    for (const auto& destination : destinations) {
+        EXPECT_EQ(writeFileReplacing(destination, Bytes{1, 2, 3}), WriteResult::NotARegularFile) << destination;
+        EXPECT_EQ(cambiaProg(source, destination, 0, 1, 1), notARegularFile(destination)) << destination;
+    }
+    EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);
+    EXPECT_TRUE(std::filesystem::is_empty(aFolder));
+    EXPECT_TRUE(std::filesystem::is_symlink(linkToFolder));
+    if (destinations.size() == 4) {
+        EXPECT_EQ(std::filesystem::symlink_status(device).type(), std::filesystem::file_type::character);
+    }
+    EXPECT_EQ(namesIn(folder.path()).size(), destinations.size() + 1);  // no scratch file left
+    EXPECT_EQ(notARegularFile(fifo).text, "Sorry, \"pipe.syx\" is a device, a pipe or a folder, not a file.\n"
+                                          "Nothing was written to it.");
+}
+
+TEST(Destinations, AReplacedFileKeepsItsOwnerWhereTheProcessMayGiveIt) {
+    if (geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+    ScratchFolder folder;
+    const auto file = folder.write("theirs.syx", Bytes{1});
+    ASSERT_EQ(chown(file.c_str(), 4321, 4321), 0);
+    EXPECT_EQ(writeFileReplacing(file, Bytes{2}), WriteResult::Written);
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4321u);
+    EXPECT_EQ(info.st_gid, 4321u);
+}
+
+TEST(Destinations, NamesUpToTheLongestAFileSystemTakesAreWritten) {
+    ScratchFolder folder;
+    for (const std::size_t length : {200u, 241u, 250u, 255u}) {
+        const std::string name = std::string(length - 4, 'n') + ".syx";
+        EXPECT_EQ(writeFileReplacing(folder.path() / name, Bytes{1}), WriteResult::Written) << length;
+        EXPECT_EQ(writeFileReplacing(folder.path() / name, Bytes{2}), WriteResult::Written) << length;
+        EXPECT_EQ(writeNewFile(folder.path() / ("x" + name.substr(1)), Bytes{3}), WriteResult::Written) << length;
+    }
+    const std::string accented = std::string(236, 'a') + "\xC3\xA9\xC3\xA9\xC3\xA9.syx";
+    const std::string scratch = scratchNameFor(accented, "12345678");
+    EXPECT_LE(scratch.size(), 255u);
+    EXPECT_TRUE(isScratchName(scratch));
+    EXPECT_NE(scratch.find(".12345678.part"), std::string::npos);
+    // Shortened on a character's edge: the byte before the dot is no lead byte.
+    EXPECT_LT(static_cast<unsigned char>(scratch[scratch.size() - 15]), 0xC0);
+}
+
+// Interruption
+
+TEST(Interruption, AReplacedFileIsTheOldOrTheNewOneAndLeftoversAreRecognisable) {
+    for (const WriteStep step : {WriteStep::ScratchCreated, WriteStep::ScratchWritten, WriteStep::InPlace}) {
+        ScratchFolder folder;
+        const auto destination = folder.write("bank.syx", Bytes(100, 0x11));
+        const Bytes replacement = testing::bankOfRecords(3);
+        dieAt(step, [&] { writeFileReplacing(destination, replacement); });
+        const Bytes now = readFile(destination);
+        EXPECT_TRUE(now == Bytes(100, 0x11) || now == replacement);
+        for (const std::string& name : namesIn(folder.path())) {
+            EXPECT_TRUE(name == "bank.syx" || isScratchName(name)) << name;
+        }
+    }
+}
+
+TEST(Interruption, ASplitNeverLeavesAPartialFileUnderItsNameAndItsScratchFilesAreNotInTheWay) {
+    for (const WriteStep step : {WriteStep::ScratchCreated, WriteStep::ScratchWritten}) {
+        ScratchFolder source;
+        ScratchFolder out;
+        const Bytes bank = testing::bankOfRecords(3);
+        const auto bankFile = source.write("bank.syx", bank);
+        dieAt(step, [&] { dividiBank(bankFile, out.path()); });
+        for (const std::string& name : namesIn(out.path())) EXPECT_TRUE(isScratchName(name)) << name;
+
+        // Scratch files do not stand in the way of a split.
+        EXPECT_TRUE(succeeded(dividiBank(bankFile, out.path())));
+        EXPECT_EQ(readFile(out.path() / "1_Program_1_______.syx"), Bytes(bank.begin(), bank.begin() + 291));
+    }
+}
+
+// Sources
+
+TEST(Sources, AFifoPutInAFilesPlaceNeverBlocksTheReader) {
+    ScratchFolder folder;
+    const auto target = folder.path() / "swapped.syx";
+    const auto regular = folder.write("regular.syx", testing::programRecord());
+    testing::writeFile(target, testing::programRecord());
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+        const auto fifo = folder.path() / "fifo";
+        const auto copy = folder.path() / "copy";
+        while (!done) {
+            mkfifo(fifo.c_str(), 0600);
+            rename(fifo.c_str(), target.c_str());
+            link(regular.c_str(), copy.c_str());
+            rename(copy.c_str(), target.c_str());
+        }
+    });
+    int refused = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const sysex::FileCheck check = sysex::controllaProgConFurbata(target);
+        if (check.kind == sysex::DumpKind::Refused) ++refused;
+        else EXPECT_EQ(check.dump, testing::programRecord());
+    }
+    done = true;
+    swapper.join();
+    EXPECT_LT(refused, 2000);
+}
+
+TEST(Sources, SpecialFilesAreNotRead) {
+    ScratchFolder folder;
+    const auto fifo = folder.path() / "pipe.syx";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(sysex::readFilePrefix(fifo, 10));
+    EXPECT_FALSE(sysex::readFilePrefix("/dev/zero", 10));
+    EXPECT_FALSE(sysex::readFilePrefix(folder.path(), 10));
+}
+
+// The private temporary folder
+
+TEST(PrivateFolder, IsNeverOpenToOthersWhateverTheUmask) {
+    ScratchFolder parent;
+    const mode_t previous = umask(0);
+    sysex::PrivateTempFolder folder(parent.path());
+    const auto made = folder.path();
+    umask(previous);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(std::filesystem::status(*made).permissions(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(sysex::processOfLeftFolder(made->filename().string()), getpid());
+}
+
+TEST(PrivateFolder, ANewRunRemovesTheFoldersOfDeadRunsAndNothingElse) {
+    ScratchFolder parent;
+    const pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    waitpid(dead, nullptr, 0);
+    const std::string deadRun = "orbelune-" + std::to_string(dead) + "-abc123";
+    const std::string liveRun = "orbelune-" + std::to_string(getppid()) + "-abc123";
+    for (const auto& name : {deadRun, liveRun}) {
+        std::filesystem::create_directory(parent.path() / name);
+        testing::writeFile(parent.path() / name / "temp.syx", Bytes{1});
+    }
+    const std::string lookAlikeFile = "orbelune-" + std::to_string(dead) + "-def456";
+    testing::writeFile(parent.path() / lookAlikeFile, Bytes{2});
+    std::filesystem::create_directory(parent.path() / "orbelune-notes");
+
+    sysex::PrivateTempFolder folder(parent.path());
+    ASSERT_TRUE(folder.path());
+
+    const auto names = namesIn(parent.path());
+    EXPECT_FALSE(names.contains(deadRun));
+    EXPECT_TRUE(names.contains(liveRun));
+    EXPECT_TRUE(names.contains(lookAlikeFile));
+    EXPECT_TRUE(names.contains("orbelune-notes"));
+}
+
+TEST(PrivateFolder, IsRemovedWhenTheRunIsEndedBySignal) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        ScratchFolder parent;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            sysex::removeOnSignals();
+            sysex::PrivateTempFolder folder(parent.path());
+            const auto copy = folder.file("temp.syx");
+            if (copy) testing::writeFile(*copy, Bytes(100, 1));
+            raise(signal);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+        EXPECT_TRUE(std::filesystem::is_empty(parent.path())) << signal;
+    }
+}
+
+}  // namespace
+}  // namespace orbelune::tools

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs, from Debian's archive, every package needed to build and test Orbelune.
+# Installs, from Debian's archive, what Orbelune needs: to build and run it,
+# or with --tests also what its tests, fuzzing and packaging checks use.
 # Safe to run again: when everything is present it only asks dpkg and returns.
 set -euo pipefail
 
@@ -7,19 +8,27 @@ packages=(
   g++
   cmake
   ninja-build
-  googletest
-  libgtest-dev
   libcli11-dev
-  clang
-  libclang-rt-14-dev
   qt6-base-dev
-  xvfb
-  xauth
-  x11-utils
-  python3-xlrd
-  desktop-file-utils
-  shared-mime-info
 )
+if [[ ${1:-} == --tests ]]; then
+  packages+=(
+    googletest
+    libgtest-dev
+    clang
+    libclang-rt-14-dev
+    xvfb
+    xauth
+    x11-utils
+    python3-xlrd
+    desktop-file-utils
+    shared-mime-info
+    appstream
+    man-db
+    dpkg-dev
+    file
+  )
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 out=${1:-docs/screenshot.png}
-./scripts/install-deps.sh
+./scripts/install-deps.sh --tests
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target orbelune grab_screen
 mkdir -p "$(dirname "$out")"

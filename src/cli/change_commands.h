@@ -3,8 +3,9 @@
 #pragma once
 
 #include <filesystem>
-#include <ostream>
 #include <string>
+
+#include "cli/report.h"
 
 namespace orbelune::cli {
 
@@ -23,9 +24,9 @@ struct BankChange {
     int channel = 1;
 };
 
-// Exit status 0 with the success text on out, or 1 with the message on err;
+// Exit status 0 with the success text, or 1 with the message on err;
 // nothing is written then.
-int runProgramChange(const ProgramChange& change, std::ostream& out, std::ostream& err);
-int runBankChange(const BankChange& change, std::ostream& out, std::ostream& err);
+int runProgramChange(const ProgramChange& change, Console& console);
+int runBankChange(const BankChange& change, Console& console);
 
 }  // namespace orbelune::cli

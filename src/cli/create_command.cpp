@@ -1,22 +1,63 @@
 // SPDX-License-Identifier: MIT
 #include "cli/create_command.h"
 
-#include "cli/report.h"
+#include "cli/command_files.h"
+#include "cli/standard_streams.h"
+#include "sysex/bank_reading.h"
 #include "sysex/load_rules.h"
 #include "tools/bank_creator.h"
 
 namespace orbelune::cli {
+namespace {
 
-int runCreation(const Creation& c, std::ostream& out, std::ostream& err) {
-    if (c.programs.size() > sysex::kRecordsPerBank) return reportOutcome(tools::tooManyPrograms(), out, err);
-    // The Bank Creator repairs nothing; the folder is there because every load takes one.
-    sysex::PrivateTempFolder temp;
-    for (const std::filesystem::path& program : c.programs) {
-        const sysex::LoadedDump loaded = sysex::loadDump(program, sysex::DumpUse::Collection, temp);
-        if (loaded.refusal) return reportOutcome(*loaded.refusal, out, err);
+// The synth stores a program dump at its number: of two with the same one,
+// only the later survives a send of the bank.
+void warnAboutSharedNumbers(const sysex::Bytes& bank, Console& console) {
+    for (const auto& [first, later] : tools::programsSharingANumber(bank)) {
+        console.err << "orbelune-cli: warning: programs " << first + 1 << " and " << later + 1
+                    << " both have program number "
+                    << sysex::shownProgramNumber(bank[sysex::recordField(later, sysex::kProgramOffset)])
+                    << "; the synth would store the later over the earlier\n";
     }
-    const std::uint8_t bank = sysex::bankByteForLetter(c.bank).value_or(0);
-    return reportOutcome(tools::assembleBank(c.programs, bank, c.channel, c.destination), out, err);
+}
+
+void printPlan(const Creation& c, const sysex::Bytes& bank, Console& console) {
+    const std::vector<sysex::BankRecord> records = sysex::readBankRecords(bank);
+    console.out << c.destination.string() << ": bank " << c.bank << ", " << records.size() << " programs, "
+                << bank.size() << " bytes\n";
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        console.out << "  " << k + 1 << "  program "
+                    << sysex::shownProgramNumber(bank[sysex::recordField(k, sysex::kProgramOffset)]) << "  "
+                    << c.programs[k].string() << "\n";
+    }
+}
+
+}  // namespace
+
+int runCreation(const Creation& c, Console& console) {
+    if (c.programs.size() > sysex::kRecordsPerBank) return reportOutcome(tools::tooManyPrograms(), console);
+    sysex::PrivateTempFolder temp;
+    std::vector<std::filesystem::path> files;
+    std::vector<sysex::Bytes> dumps;
+    for (const std::filesystem::path& program : c.programs) {
+        const std::optional<std::filesystem::path> file = sourceFile(program, console, temp);
+        const sysex::LoadedDump loaded = sysex::loadDump(file.value_or(program), sysex::DumpUse::Collection, temp);
+        // Said with the file's name: the list may be long.
+        if (loaded.refusal) return reportOutcome(*loaded.refusal, console, program.string());
+        files.push_back(*loaded.readable);
+        dumps.push_back(loaded.check.dump);
+    }
+    const std::uint8_t bankByte = sysex::bankByteForLetter(c.bank).value_or(0);
+    const auto numbers = c.renumber ? tools::ProgramNumbers::Positions : tools::ProgramNumbers::Kept;
+    const sysex::Bytes bank = tools::assembledBank(dumps, bankByte, c.channel, numbers);
+    warnAboutSharedNumbers(bank, console);
+    if (c.dryRun) {
+        printPlan(c, bank, console);
+        return 0;
+    }
+    return writeDestination(c.destination, temp, console, [&](const std::filesystem::path& out) {
+        return tools::assembleBank(files, bankByte, c.channel, out, numbers);
+    });
 }
 
 }  // namespace orbelune::cli

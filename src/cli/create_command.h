@@ -3,9 +3,10 @@
 #pragma once
 
 #include <filesystem>
-#include <ostream>
 #include <string>
 #include <vector>
+
+#include "cli/report.h"
 
 namespace orbelune::cli {
 
@@ -14,10 +15,10 @@ struct Creation {
     std::filesystem::path destination;
     std::string bank;  // "A".."H"
     int channel = 1;   // 1..16
+    bool renumber = false;
+    bool dryRun = false;
 };
 
-// Takes each program file in as the tab's add does, then writes the bank.
-// Exit status 0 with the success text on out, or 1 with the message on err.
-int runCreation(const Creation& creation, std::ostream& out, std::ostream& err);
+int runCreation(const Creation& creation, Console& console);
 
 }  // namespace orbelune::cli

@@ -26,34 +26,33 @@ std::string kindName(const FileCheck& check) {
     return "refused";
 }
 
+ProgramDescription describeRecord(std::span<const std::uint8_t> record) {
+    ProgramDescription program{std::nullopt, std::nullopt, programName(record)};
+    if (record.size() > kBankOffset) program.bank = bankLetter(record[kBankOffset]);
+    if (record.size() > kProgramOffset) program.number = shownProgramNumber(record[kProgramOffset]);
+    return program;
+}
+
 void describeContent(const FileCheck& check, FileDescription& description) {
     const Bytes& dump = check.dump;
     description.device = dump[kDeviceIdOffset];
-    switch (check.kind) {
-        case DumpKind::EditBuffer:
-            // No slot: the name is read where a program dump of it would hold it.
-            description.records = 1;
-            description.names = {programName(programFromEditBuffer(dump, 0, 0))};
-            return;
-        case DumpKind::Program:
-            description.records = 1;
-            description.names = {programName(dump)};
-            break;
-        case DumpKind::Bank:
-        case DumpKind::Refused:
-            for (const BankRecord& record : readBankRecords(dump)) description.names.push_back(record.name);
-            description.records = description.names.size();
-            break;
+    if (check.kind == DumpKind::EditBuffer) {
+        // No slot: the name is read where a program dump of it would hold it.
+        description.programs = {{std::nullopt, std::nullopt, programName(programFromEditBuffer(dump, 0, 0))}};
+        return;
     }
-    description.bank = bankLetter(dump[kBankOffset]);
-    description.number = shownProgramNumber(dump[kProgramOffset]);
+    for (const BankRecord& record : readBankRecords(dump)) {
+        const auto start = static_cast<std::size_t>(record.offsetStart);
+        const auto end = static_cast<std::size_t>(record.offsetEnd);
+        description.programs.push_back(describeRecord(std::span(dump).subspan(start, end - start)));
+    }
 }
 
 }  // namespace
 
-FileDescription describeFile(const std::string& file) {
+FileDescription describeFile(const std::string& file, const std::string& shownAs) {
     FileDescription description;
-    description.file = file;
+    description.file = shownAs.empty() ? file : shownAs;
 
     const FileCheck check = controllaProgConFurbata(file);
     description.length = check.length;

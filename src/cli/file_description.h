@@ -12,6 +12,13 @@
 
 namespace orbelune::cli {
 
+struct ProgramDescription {
+    // An edit buffer has neither; a bank byte above 7 has no letter.
+    std::optional<char> bank;
+    std::optional<int> number;
+    std::string name;  // name bytes as stored
+};
+
 struct FileDescription {
     std::string file;
     std::optional<std::uintmax_t> length;
@@ -23,17 +30,16 @@ struct FileDescription {
     // bank tabs (longer files) would show.
     std::optional<sysex::Message> refusal;
 
-    // For an accepted file, after any repair.
-    std::size_t records = 0;
-    // Of the first record; an edit buffer has neither.
-    std::optional<char> bank;
-    std::optional<int> number;
+    // For an accepted file, after any repair: the first record's device ID,
+    // and every program in order.
     int device = 0;
-    std::vector<std::string> names;  // name bytes as stored
+    std::vector<ProgramDescription> programs;
 
     bool accepted() const { return !refusal.has_value(); }
 };
 
-FileDescription describeFile(const std::string& file);
+// shownAs: the name the description carries, when the file read is a copy
+// (of standard input); the file itself when empty.
+FileDescription describeFile(const std::string& file, const std::string& shownAs = {});
 
 }  // namespace orbelune::cli

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/json.h"
+#include "cli/standard_streams.h"
 #include "sysex/name_text.h"
 
 namespace orbelune::cli {
@@ -40,6 +41,26 @@ std::string printablePath(const std::string& path) {
     return shown;
 }
 
+std::string jsonBank(const ProgramDescription& program) {
+    return program.bank ? jsonString(std::string(1, *program.bank)) : "null";
+}
+
+std::string jsonNumber(const ProgramDescription& program) {
+    return program.number ? std::to_string(*program.number) : "null";
+}
+
+const char* severity(sysex::MessageKind kind) {
+    switch (kind) {
+        case sysex::MessageKind::Success:
+            return "success";
+        case sysex::MessageKind::Warning:
+            return "warning";
+        case sysex::MessageKind::Error:
+            break;
+    }
+    return "error";
+}
+
 void writeJsonObject(const FileDescription& d, std::ostream& out) {
     out << "  {\n";
     out << "    \"file\": " << jsonString(d.file) << ",\n";
@@ -50,17 +71,24 @@ void writeJsonObject(const FileDescription& d, std::ostream& out) {
     if (d.refusal) {
         out << "    \"message\": {\"title\": " << jsonString(d.refusal->title)
             << ", \"text\": " << jsonString(d.refusal->text)
-            << ", \"kind\": " << static_cast<int>(d.refusal->kind) << "}\n";
+            << ", \"kind\": " << static_cast<int>(d.refusal->kind)
+            << ", \"severity\": " << jsonString(severity(d.refusal->kind)) << "}\n";
     } else {
-        out << "    \"records\": " << d.records << ",\n";
-        out << "    \"bank\": " << (d.bank ? jsonString(std::string(1, *d.bank)) : "null") << ",\n";
-        out << "    \"number\": ";
-        if (d.number) out << *d.number; else out << "null";
-        out << ",\n";
+        const ProgramDescription& first = d.programs.front();
+        out << "    \"records\": " << d.programs.size() << ",\n";
+        out << "    \"bank\": " << jsonBank(first) << ",\n";
+        out << "    \"number\": " << jsonNumber(first) << ",\n";
         out << "    \"device\": " << d.device << ",\n";
         out << "    \"names\": [";
-        for (std::size_t i = 0; i < d.names.size(); ++i) out << (i ? ", " : "") << jsonName(d.names[i]);
-        out << "]\n";
+        for (std::size_t i = 0; i < d.programs.size(); ++i) out << (i ? ", " : "") << jsonName(d.programs[i].name);
+        out << "],\n";
+        out << "    \"programs\": [";
+        for (std::size_t i = 0; i < d.programs.size(); ++i) {
+            const ProgramDescription& p = d.programs[i];
+            out << (i ? ",\n      " : "\n      ") << "{\"bank\": " << jsonBank(p) << ", \"number\": " << jsonNumber(p)
+                << ", \"name\": " << jsonName(p.name) << "}";
+        }
+        out << "\n    ]\n";
     }
     out << "  }";
 }
@@ -89,21 +117,26 @@ void writeInfoTable(const std::vector<FileDescription>& files, std::ostream& out
             out << text << "\n\n";
             continue;
         }
-        out << "  records: " << d.records << "\n";
-        out << "  bank:    " << (d.bank ? std::string(1, *d.bank) : "-") << "\n";
-        out << "  number:  " << (d.number ? std::to_string(*d.number) : "-") << "\n";
+        const ProgramDescription& first = d.programs.front();
+        out << "  records: " << d.programs.size() << "\n";
+        out << "  bank:    " << (first.bank ? std::string(1, *first.bank) : "-") << "\n";
+        out << "  number:  " << (first.number ? std::to_string(*first.number) : "-") << "\n";
         out << "  device:  " << d.device << "\n";
-        for (std::size_t i = 0; i < d.names.size(); ++i) {
-            out << "  " << std::setw(5) << i + 1 << "  " << printableName(d.names[i]) << "\n";
+        for (std::size_t i = 0; i < d.programs.size(); ++i) {
+            out << "  " << std::setw(5) << i + 1 << "  " << printableName(d.programs[i].name) << "\n";
         }
         out << "\n";
     }
 }
 
-int runInfo(const std::vector<std::string>& files, bool json, std::ostream& out) {
+int runInfo(const std::vector<std::string>& files, bool json, Console& console) {
+    sysex::PrivateTempFolder temp;
     std::vector<FileDescription> descriptions;
-    for (const std::string& file : files) descriptions.push_back(describeFile(file));
-    if (json) writeInfoJson(descriptions, out); else writeInfoTable(descriptions, out);
+    for (const std::string& file : files) {
+        const std::optional<std::filesystem::path> readable = sourceFile(file, console, temp);
+        descriptions.push_back(describeFile(readable.value_or(file).string(), file));
+    }
+    if (json) writeInfoJson(descriptions, console.out); else writeInfoTable(descriptions, console.out);
     const bool anyRefused = std::any_of(descriptions.begin(), descriptions.end(),
                                         [](const FileDescription& d) { return !d.accepted(); });
     return anyRefused ? 1 : 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/file_description.h"
+#include "cli/report.h"
 
 namespace orbelune::cli {
 
@@ -16,6 +17,6 @@ void writeInfoJson(const std::vector<FileDescription>& files, std::ostream& out)
 void writeInfoTable(const std::vector<FileDescription>& files, std::ostream& out);
 
 // Describes the files to out; 0 when all were accepted, 1 when any was refused.
-int runInfo(const std::vector<std::string>& files, bool json, std::ostream& out);
+int runInfo(const std::vector<std::string>& files, bool json, Console& console);
 
 }  // namespace orbelune::cli

@@ -4,25 +4,22 @@
 #include <string>
 #include <vector>
 
-#include "cli/report.h"
+#include "cli/command_files.h"
 #include "export/text_listing.h"
 #include "sysex/bank_reading.h"
-#include "sysex/load_rules.h"
 #include "tools/bank_list.h"
 
 namespace orbelune::cli {
 
-int runListing(const Listing& listing, std::ostream& out, std::ostream& err) {
+int runListing(const Listing& listing, Console& console) {
     sysex::PrivateTempFolder temp;
-    const sysex::LoadedDump accepted = sysex::loadDump(listing.bank, sysex::DumpUse::Bank, temp);
-    if (accepted.refusal) return reportOutcome(*accepted.refusal, out, err);
-    const sysex::BankReading reading = sysex::leggiBank(*accepted.readable);
-    if (reading.failure) return reportOutcome(*reading.failure, out, err);
+    const auto loaded = takeSource(listing.bank, sysex::DumpUse::Bank, temp, console);
+    if (!loaded) return kExitRefused;
     std::vector<std::string> names;
-    for (const sysex::BankRecord& record : reading.records) names.push_back(record.name);
+    for (const sysex::BankRecord& record : sysex::readBankRecords(loaded->check.dump)) names.push_back(record.name);
 
     if (!listing.csv && !listing.html && !listing.xls) {
-        out << exporting::csvListing(names);
+        console.out << exporting::csvListing(names);
         return 0;
     }
     const struct {
@@ -32,7 +29,10 @@ int runListing(const Listing& listing, std::ostream& out, std::ostream& err) {
     } exports[] = {{listing.csv, tools::exportCsv}, {listing.html, tools::exportHtml}, {listing.xls, tools::exportXls}};
     for (const auto& [destination, exporter] : exports) {
         if (!destination) continue;
-        const int status = reportOutcome(exporter(names, *destination, listing.bank), out, err);
+        // The exporters refuse the bank being listed themselves.
+        const int status = writeDestination(*destination, temp, console, [&](const std::filesystem::path& out) {
+            return exporter(names, out, listing.bank);
+        });
         if (status != 0) return status;
     }
     return 0;

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// orbelune-cli list: the Bank List and its exports.
+// orbelune-cli list: the Bank List.
 #pragma once
 
 #include <filesystem>
 #include <optional>
-#include <ostream>
+
+#include "cli/report.h"
 
 namespace orbelune::cli {
 
@@ -15,8 +16,6 @@ struct Listing {
     std::optional<std::filesystem::path> xls;
 };
 
-// Writes each listing asked for, or prints the CSV lines when none is.
-// Stops at the first refusal or failure, with its message on err and 1.
-int runListing(const Listing& listing, std::ostream& out, std::ostream& err);
+int runListing(const Listing& listing, Console& console);
 
 }  // namespace orbelune::cli

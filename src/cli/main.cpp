@@ -22,7 +22,7 @@ bool standardOutputReachedItsFile() {
 
 int main(int argc, char** argv) {
     orbelune::sysex::removeOnSignals();
-    const int status = orbelune::cli::run(argc, argv, std::cout, std::cerr);
+    const int status = orbelune::cli::run(argc, argv, std::cin, std::cout, std::cerr);
     if (!standardOutputReachedItsFile()) {
         std::cerr << "orbelune-cli: cannot write standard output: " << std::strerror(errno) << "\n";
         return status == 0 ? orbelune::cli::kExitRefused : status;

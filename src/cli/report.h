@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
+// What a command talks to, and how it says how things went.
 #pragma once
 
-#include <algorithm>
+#include <istream>
 #include <ostream>
 #include <string>
 
@@ -11,22 +12,21 @@ namespace orbelune::cli {
 
 inline constexpr int kExitRefused = 1;
 
-// "Title: text" on one line, the lines of a two-line text joined by a space.
-inline void printMessage(std::ostream& stream, const sysex::Message& message) {
-    std::string text = message.text;
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    stream << message.title << ": " << text << "\n";
-}
+// The command's standard streams, and whether success is to be said.
+struct Console {
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+    bool quiet = false;
+};
 
-// A routine's outcome as the exit status: the success text on out and 0, or
-// the message on err and 1.
-inline int reportOutcome(const sysex::Message& outcome, std::ostream& out, std::ostream& err) {
-    if (outcome.kind != sysex::MessageKind::Success) {
-        printMessage(err, outcome);
-        return kExitRefused;
-    }
-    out << outcome.text << "\n";
-    return 0;
-}
+// "Title: text" on one line, the lines of a two-line text joined by a space;
+// where the system refused, "orbelune-cli: PATH: reason" as Unix tools say it.
+// about: the file the message is about, when the text does not name it.
+void printMessage(std::ostream& stream, const sysex::Message& message, const std::string& about = {});
+
+// A routine's outcome as the exit status: the success text on out (unless
+// quiet) and 0, or the message on err and 1.
+int reportOutcome(const sysex::Message& outcome, Console& console, const std::string& about = {});
 
 }  // namespace orbelune::cli

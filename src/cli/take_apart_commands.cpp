@@ -3,11 +3,9 @@
 
 #include <string>
 
-#include "cli/report.h"
+#include "cli/command_files.h"
 #include "sysex/bank_reading.h"
-#include "sysex/load_rules.h"
 #include "tools/bank_splitter.h"
-#include "tools/destination_rules.h"
 #include "tools/extractor.h"
 
 namespace orbelune::cli {
@@ -20,30 +18,44 @@ sysex::Message noSuchPosition(int position, std::size_t programs) {
             sysex::MessageKind::Error};
 }
 
-}  // namespace
-
-int runExtraction(const Extraction& e, std::ostream& out, std::ostream& err) {
-    sysex::PrivateTempFolder temp;
-    const sysex::LoadedDump accepted = sysex::loadDump(e.bank, sysex::DumpUse::Bank, temp);
-    if (accepted.refusal) return reportOutcome(*accepted.refusal, out, err);
-    if (tools::destinationOverwritesSource(e.destination, e.bank, *accepted.readable)) {
-        return reportOutcome(tools::sameFileRefusal(), out, err);
+// What the split would write, or the name that would stop it.
+int printSplitPlan(const sysex::Bytes& bank, const Split& s, Console& console) {
+    const auto numbers = s.padded ? tools::SplitNumbers::Padded : tools::SplitNumbers::Plain;
+    const std::vector<tools::SplitFile> files = tools::planSplit(bank, numbers);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::filesystem::path file = s.folder / files[i].name;
+        std::error_code error;
+        if (std::filesystem::symlink_status(file, error).type() != std::filesystem::file_type::not_found) {
+            return reportOutcome(tools::splitNameTaken(files[i].name, i), console);
+        }
+        console.out << file.string() << "\n";
     }
-    const sysex::BankReading reading = sysex::leggiBank(*accepted.readable);
-    if (reading.failure) return reportOutcome(*reading.failure, out, err);
-    if (e.position < 1 || static_cast<std::size_t>(e.position) > reading.records.size()) {
-        return reportOutcome(noSuchPosition(e.position, reading.records.size()), out, err);
-    }
-    const sysex::BankRecord& record = reading.records[static_cast<std::size_t>(e.position - 1)];
-    return reportOutcome(
-        tools::estraiProg(*accepted.readable, record.offsetStart, record.offsetEnd, e.destination), out, err);
+    return 0;
 }
 
-int runSplit(const Split& s, std::ostream& out, std::ostream& err) {
+}  // namespace
+
+int runExtraction(const Extraction& e, Console& console) {
     sysex::PrivateTempFolder temp;
-    const sysex::LoadedDump accepted = sysex::loadDump(s.bank, sysex::DumpUse::Bank, temp);
-    if (accepted.refusal) return reportOutcome(*accepted.refusal, out, err);
-    return reportOutcome(tools::dividiBank(*accepted.readable, s.folder), out, err);
+    const auto loaded = takeSource(e.bank, sysex::DumpUse::Bank, temp, console);
+    if (!loaded || refusesOverwritingSource(e.destination, e.bank, *loaded, console)) return kExitRefused;
+    const std::vector<sysex::BankRecord> records = sysex::readBankRecords(loaded->check.dump);
+    if (e.position < 1 || static_cast<std::size_t>(e.position) > records.size()) {
+        return reportOutcome(noSuchPosition(e.position, records.size()), console);
+    }
+    const sysex::BankRecord& record = records[static_cast<std::size_t>(e.position - 1)];
+    return writeDestination(e.destination, temp, console, [&](const std::filesystem::path& out) {
+        return tools::estraiProg(*loaded->readable, record.offsetStart, record.offsetEnd, out);
+    });
+}
+
+int runSplit(const Split& s, Console& console) {
+    sysex::PrivateTempFolder temp;
+    const auto loaded = takeSource(s.bank, sysex::DumpUse::Bank, temp, console);
+    if (!loaded) return kExitRefused;
+    if (s.dryRun) return printSplitPlan(loaded->check.dump, s, console);
+    const auto numbers = s.padded ? tools::SplitNumbers::Padded : tools::SplitNumbers::Plain;
+    return reportOutcome(tools::dividiBank(*loaded->readable, s.folder, numbers), console);
 }
 
 }  // namespace orbelune::cli

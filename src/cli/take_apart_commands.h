@@ -3,7 +3,8 @@
 #pragma once
 
 #include <filesystem>
-#include <ostream>
+
+#include "cli/report.h"
 
 namespace orbelune::cli {
 
@@ -16,10 +17,11 @@ struct Extraction {
 struct Split {
     std::filesystem::path bank;
     std::filesystem::path folder;
+    bool padded = false;
+    bool dryRun = false;
 };
 
-// Exit status 0 with the success text on out, or 1 with the message on err.
-int runExtraction(const Extraction& extraction, std::ostream& out, std::ostream& err);
-int runSplit(const Split& split, std::ostream& out, std::ostream& err);
+int runExtraction(const Extraction& extraction, Console& console);
+int runSplit(const Split& split, Console& console);
 
 }  // namespace orbelune::cli

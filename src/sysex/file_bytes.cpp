@@ -2,6 +2,7 @@
 #include "sysex/file_bytes.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,23 +25,30 @@ private:
     int descriptor_;
 };
 
+std::optional<Bytes> failedBecause(std::string* why, const char* reason) {
+    if (why) *why = reason;
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<Bytes> readFilePrefix(const std::filesystem::path& file, std::size_t maxBytes) {
+std::optional<Bytes> readFilePrefix(const std::filesystem::path& file, std::size_t maxBytes, std::string* why) {
     // Opened once and without blocking, then asked what it is: a FIFO or a
     // device put in the file's place after any earlier look is refused here,
     // instead of freezing the program in open() or read().
     const OpenFile opened(open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (opened.get() < 0) return std::nullopt;
+    if (opened.get() < 0) return failedBecause(why, std::strerror(errno));
     struct stat info {};
-    if (fstat(opened.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    if (fstat(opened.get(), &info) != 0) return failedBecause(why, std::strerror(errno));
+    if (S_ISDIR(info.st_mode)) return failedBecause(why, std::strerror(EISDIR));
+    if (!S_ISREG(info.st_mode)) return failedBecause(why, "Not a regular file");
 
     Bytes bytes(maxBytes);
     std::size_t filled = 0;
     while (filled < maxBytes) {
         const ssize_t got = read(opened.get(), bytes.data() + filled, maxBytes - filled);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return std::nullopt;
+        if (got < 0) return failedBecause(why, std::strerror(errno));
         if (got == 0) break;
         filled += static_cast<std::size_t>(got);
     }
@@ -48,9 +56,9 @@ std::optional<Bytes> readFilePrefix(const std::filesystem::path& file, std::size
     return bytes;
 }
 
-std::optional<Bytes> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes) {
-    std::optional<Bytes> bytes = readFilePrefix(file, maxBytes + 1);
-    if (bytes && bytes->size() > maxBytes) return std::nullopt;
+std::optional<Bytes> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes, std::string* why) {
+    std::optional<Bytes> bytes = readFilePrefix(file, maxBytes + 1, why);
+    if (bytes && bytes->size() > maxBytes) return failedBecause(why, "File too large");
     return bytes;
 }
 

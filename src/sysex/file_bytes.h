@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "sysex/message.h"
 #include "sysex/record_format.h"
@@ -11,12 +12,15 @@
 namespace orbelune::sysex {
 
 // The first maxBytes bytes of a regular file (all of it when shorter), or
-// nothing when it cannot be opened or read. Never blocks on a pipe or device.
-std::optional<Bytes> readFilePrefix(const std::filesystem::path& file, std::size_t maxBytes);
+// nothing when it cannot be opened or read, with the system's reason in why
+// when asked. Never blocks on a pipe or device.
+std::optional<Bytes> readFilePrefix(const std::filesystem::path& file, std::size_t maxBytes,
+                                    std::string* why = nullptr);
 
 // The whole regular file, or nothing when it cannot be read or is longer
 // than maxBytes.
-std::optional<Bytes> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes);
+std::optional<Bytes> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes,
+                                   std::string* why = nullptr);
 
 // A file that passed its load and cannot be read when it is needed again.
 inline Message noLongerReadable() {

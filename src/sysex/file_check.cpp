@@ -128,8 +128,13 @@ FileCheck classifyDump(std::uintmax_t length, std::span<const std::uint8_t> byte
 }
 
 FileCheck controllaProgConFurbata(const std::filesystem::path& file) {
-    const std::optional<Bytes> bytes = readFilePrefix(file, kLargestBankFile + 1);
-    if (!bytes) return refused(std::nullopt, unreadable());
+    std::string why;
+    const std::optional<Bytes> bytes = readFilePrefix(file, kLargestBankFile + 1, &why);
+    if (!bytes) {
+        Message message = unreadable();
+        message.detail = systemDetail(file.string(), why);
+        return refused(std::nullopt, std::move(message));
+    }
     std::uintmax_t length = bytes->size();
     if (length > kLargestBankFile) {
         std::error_code error;

@@ -2,6 +2,8 @@
 #include "tools/bank_creator.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #include "sysex/edit_buffer.h"
 #include "sysex/file_bytes.h"
@@ -12,15 +14,18 @@ namespace orbelune::tools {
 
 using namespace orbelune::sysex;
 
-Bytes assembledBank(const std::vector<Bytes>& programs, std::uint8_t bankByte, int channel) {
+Bytes assembledBank(const std::vector<Bytes>& programs, std::uint8_t bankByte, int channel,
+                    ProgramNumbers numbers) {
     Bytes bank;
     for (std::size_t position = 0; position < programs.size(); ++position) {
         const Bytes& given = programs[position];
-        const Bytes program = isEditBuffer(given)
-                                  ? programFromEditBuffer(given, bankByte, static_cast<std::uint8_t>(position))
-                                  : given;
+        const auto positionByte = static_cast<std::uint8_t>(position);
+        const Bytes program = isEditBuffer(given) ? programFromEditBuffer(given, bankByte, positionByte) : given;
         const std::size_t start = bank.size();
         bank.insert(bank.end(), program.begin(), program.end());
+        if (numbers == ProgramNumbers::Positions && program.size() > kProgramOffset) {
+            bank[start + kProgramOffset] = positionByte;
+        }
         if (program.size() > kBankOffset) bank[start + kBankOffset] = bankByte;
         if (program.size() > kDeviceIdOffset) bank[start + kDeviceIdOffset] = deviceByteForChannel(channel);
     }
@@ -28,7 +33,7 @@ Bytes assembledBank(const std::vector<Bytes>& programs, std::uint8_t bankByte, i
 }
 
 Outcome assembleBank(const std::vector<std::filesystem::path>& programs, std::uint8_t bankByte, int channel,
-                     const std::filesystem::path& destination) {
+                     const std::filesystem::path& destination, ProgramNumbers numbers) {
     if (programs.empty()) return noProgramsCollected();
     if (destinationIsCollected(destination, programs)) return collectedFileRefusal();
     std::vector<Bytes> records;
@@ -41,10 +46,21 @@ Outcome assembleBank(const std::vector<std::filesystem::path>& programs, std::ui
         }
         records.push_back(std::move(*bytes));
     }
-    return replaceDestination(destination, assembledBank(records, bankByte, channel),
+    return replaceDestination(destination, assembledBank(records, bankByte, channel, numbers),
                               {"Success!", twoLines("Everything OK!", "Bank created succesfully"),
                                MessageKind::Success},
                               {"Error", "Cannot write to destination folder.", MessageKind::Error});
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> programsSharingANumber(std::span<const std::uint8_t> bank) {
+    std::vector<std::pair<std::size_t, std::size_t>> shared;
+    std::array<std::optional<std::size_t>, 256> firstWithNumber{};
+    for (std::size_t k = 0; recordField(k, kProgramOffset) < bank.size(); ++k) {
+        std::optional<std::size_t>& first = firstWithNumber[bank[recordField(k, kProgramOffset)]];
+        if (first) shared.emplace_back(*first, k);
+        else first = k;
+    }
+    return shared;
 }
 
 bool destinationIsCollected(const std::filesystem::path& destination,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "sysex/record_format.h"
@@ -16,14 +17,22 @@ namespace orbelune::tools {
 // ID of the channel written at its own start; everything else, the program
 // numbers included, as in the programs. An edit buffer becomes the program
 // dump of its place in the bank: its position is its program number.
-sysex::Bytes assembledBank(const std::vector<sysex::Bytes>& programs, std::uint8_t bankByte, int channel);
+// With Positions, every program takes its position as its program number
+// (the first 1), as an edit buffer always does.
+enum class ProgramNumbers { Kept, Positions };
+sysex::Bytes assembledBank(const std::vector<sysex::Bytes>& programs, std::uint8_t bankByte, int channel,
+                           ProgramNumbers numbers = ProgramNumbers::Kept);
 
 // Reads every program file (each accepted by the Bank Creator's add) and
 // writes the assembled bank over the destination, complete or not at all.
 // A destination that is one of the programs is refused, whenever it was
 // chosen: writing it would destroy a program before it is read.
 Outcome assembleBank(const std::vector<std::filesystem::path>& programs, std::uint8_t bankByte, int channel,
-                     const std::filesystem::path& destination);
+                     const std::filesystem::path& destination, ProgramNumbers numbers = ProgramNumbers::Kept);
+
+// Pairs of positions (from 0) of programs of the bank with the same program
+// number, each later one with the first: the synth stores it over the earlier.
+std::vector<std::pair<std::size_t, std::size_t>> programsSharingANumber(std::span<const std::uint8_t> bank);
 
 // True when the destination is one of the collected files, by its path or as the same file.
 bool destinationIsCollected(const std::filesystem::path& destination,

@@ -46,18 +46,23 @@ Outcome exportHtml(const std::vector<std::string>& names, const std::filesystem:
 Outcome exportXls(const std::vector<std::string>& names, const std::filesystem::path& destination,
                   const std::filesystem::path& bank) {
     if (sameFile(destination, bank)) return sameFileRefusal();
-    switch (writeFileReplacing(destination, bytesOf(exporting::xlsListing(names)))) {
+    std::string why;
+    Outcome failure{"Error", "Cannot create binary output for XLS file", MessageKind::Error};
+    switch (writeFileReplacing(destination, bytesOf(exporting::xlsListing(names)), &why)) {
         case WriteResult::Written:
             return exported("Excel format");
         case WriteResult::CannotReplace:
-            return {"Error", "Unable to erase XLS file and create new version.", MessageKind::Error};
+            failure = {"Error", "Unable to erase XLS file and create new version.", MessageKind::Error};
+            break;
         case WriteResult::NotARegularFile:
-            return notARegularFile(destination);
+            failure = notARegularFile(destination);
+            break;
         case WriteResult::CannotCreate:
         case WriteResult::NameTaken:
             break;
     }
-    return {"Error", "Cannot create binary output for XLS file", MessageKind::Error};
+    failure.detail = sysex::systemDetail(destination.string(), why);
+    return failure;
 }
 
 }  // namespace orbelune::tools

@@ -27,41 +27,58 @@ bool unfitForFileNames(char c) {
 
 }  // namespace
 
-std::string splitFileName(std::size_t position, std::string_view programName) {
+std::string splitFileName(std::size_t position, std::string_view programName, SplitNumbers numbers) {
     std::string name(programName);
     for (char& c : name) {
         if (unfitForFileNames(c)) c = '_';
     }
-    return std::to_string(position + 1) + "_" + nameToUtf8(name) + ".syx";
+    std::string number = std::to_string(position + 1);
+    if (numbers == SplitNumbers::Padded && number.size() < 3) number.insert(0, 3 - number.size(), '0');
+    return number + "_" + nameToUtf8(name) + ".syx";
 }
 
-Outcome dividiBank(const std::filesystem::path& bank, const std::filesystem::path& folder) {
-    const Outcome failed{"Error", "Cannot write to destination folder.", MessageKind::Error};
-    const auto nameTaken = [](const std::string& name, std::size_t position) {
-        return Outcome{"Error",
-                       twoLines("Cannot write to destination folder.",
-                                "A file named \"" + name + "\" is there already: the split stopped at program " +
-                                    std::to_string(position + 1) + "."),
-                       MessageKind::Error};
-    };
-    const std::optional<Bytes> bytes = readWholeFile(bank, kLargestBankFile);
-    if (!bytes) return failed;
-    const std::span<const std::uint8_t> all(*bytes);
-    const std::vector<BankRecord> records = readBankRecords(all);
+std::vector<SplitFile> planSplit(std::span<const std::uint8_t> bank, SplitNumbers numbers) {
+    std::vector<SplitFile> files;
+    const std::vector<BankRecord> records = readBankRecords(bank);
     for (std::size_t i = 0; i < records.size(); ++i) {
         const auto start = static_cast<std::size_t>(records[i].offsetStart);
         const auto length = static_cast<std::size_t>(records[i].offsetEnd - records[i].offsetStart);
-        const std::string name = splitFileName(i, records[i].name);
-        switch (writeNewFile(folder / name, all.subspan(start, length))) {
+        files.push_back({splitFileName(i, records[i].name, numbers), start, length});
+    }
+    return files;
+}
+
+Outcome splitNameTaken(const std::string& name, std::size_t position) {
+    return {"Error",
+            twoLines("Cannot write to destination folder.", "A file named \"" + name +
+                                                                "\" is there already: the split stopped at program " +
+                                                                std::to_string(position + 1) + "."),
+            MessageKind::Error};
+}
+
+Outcome dividiBank(const std::filesystem::path& bank, const std::filesystem::path& folder, SplitNumbers numbers) {
+    Outcome failed{"Error", "Cannot write to destination folder.", MessageKind::Error};
+    std::string why;
+    const std::optional<Bytes> bytes = readWholeFile(bank, kLargestBankFile, &why);
+    if (!bytes) {
+        failed.detail = systemDetail(bank.string(), why);
+        return failed;
+    }
+    const std::span<const std::uint8_t> all(*bytes);
+    const std::vector<SplitFile> files = planSplit(all, numbers);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::filesystem::path destination = folder / files[i].name;
+        switch (writeNewFile(destination, all.subspan(files[i].start, files[i].length), &why)) {
             case WriteResult::Written:
                 continue;
             case WriteResult::NameTaken:
-                return nameTaken(name, i);
+                return splitNameTaken(files[i].name, i);
             case WriteResult::CannotCreate:
             case WriteResult::CannotReplace:
             case WriteResult::NotARegularFile:
                 break;
         }
+        failed.detail = systemDetail(destination.string(), why);
         return failed;
     }
     return {"Success!", twoLines("Everything OK!", "Bank splitted succesfully"), MessageKind::Success};

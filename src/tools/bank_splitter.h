@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/outcome.h"
 
@@ -16,12 +19,30 @@ namespace orbelune::tools {
 // that common file systems (FAT and exFAT of USB sticks included) refuse or
 // read specially, control codes included, become "_"; a name byte of 0xA0 or
 // more becomes the UTF-8 form of the character of that value. The name is always a plain file name.
-std::string splitFileName(std::size_t position, std::string_view programName);
+// With padded numbers the number has three digits ("001_"), so that names
+// sort in bank order.
+enum class SplitNumbers { Plain, Padded };
+std::string splitFileName(std::size_t position, std::string_view programName,
+                          SplitNumbers numbers = SplitNumbers::Plain);
+
+// One file of a split: its name and where its record stands in the bank.
+struct SplitFile {
+    std::string name;
+    std::size_t start;
+    std::size_t length;
+};
+
+// The files a split of the bank writes, in bank order.
+std::vector<SplitFile> planSplit(std::span<const std::uint8_t> bank, SplitNumbers numbers);
+
+// What the split says when a name is taken: it stops there.
+Outcome splitNameTaken(const std::string& name, std::size_t position);
 
 // Writes each record of the bank (already accepted and repaired) to a new
 // file in the folder, in bank order. Stops at the first name that is taken,
 // saying which, or the first file that cannot be written; the files written
 // before stay, complete, and no name ever holds a partial file.
-Outcome dividiBank(const std::filesystem::path& bank, const std::filesystem::path& folder);
+Outcome dividiBank(const std::filesystem::path& bank, const std::filesystem::path& folder,
+                   SplitNumbers numbers = SplitNumbers::Plain);
 
 }  // namespace orbelune::tools

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -17,6 +18,13 @@ constexpr int kNameAttempts = 32;
 constexpr std::size_t kLongestName = 255;
 
 WriteStepObserver stepObserver = nullptr;
+
+// Keeps the system's reason for a failure, taken from errno before anything
+// else can change it.
+WriteResult failed(WriteResult result, std::string* why, int error) {
+    if (why) *why = error != 0 ? std::strerror(error) : "Input/output error";
+    return result;
+}
 
 void reached(WriteStep step) {
     if (stepObserver) stepObserver(step);
@@ -67,11 +75,15 @@ void keepModeAndOwnerOf(const std::filesystem::path& destination, int scratch) {
 
 // The scratch file, complete on disk, or nothing left behind.
 int writeScratchFile(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes,
-                     std::filesystem::path& scratch) {
+                     std::filesystem::path& scratch, int& error) {
     const int descriptor = createScratchFile(destination, scratch);
-    if (descriptor < 0) return -1;
+    if (descriptor < 0) {
+        error = errno;
+        return -1;
+    }
     reached(WriteStep::ScratchCreated);
     if (!writeAll(descriptor, bytes)) {
+        error = errno;
         close(descriptor);
         unlink(scratch.c_str());
         return -1;
@@ -114,36 +126,45 @@ std::string scratchNameFor(const std::string& destinationName, const std::string
 
 void observeWriteSteps(WriteStepObserver observer) { stepObserver = observer; }
 
-WriteResult writeNewFile(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes) {
-    if (destination.filename().empty()) return WriteResult::CannotCreate;
+WriteResult writeNewFile(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes,
+                         std::string* why) {
+    if (destination.filename().empty()) return failed(WriteResult::CannotCreate, why, EISDIR);
     struct stat taken {};
-    if (lstat(destination.c_str(), &taken) == 0) return WriteResult::NameTaken;
+    if (lstat(destination.c_str(), &taken) == 0) return failed(WriteResult::NameTaken, why, EEXIST);
     std::filesystem::path scratch;
-    const int descriptor = writeScratchFile(destination, bytes, scratch);
-    if (descriptor < 0) return WriteResult::CannotCreate;
+    int error = 0;
+    const int descriptor = writeScratchFile(destination, bytes, scratch, error);
+    if (descriptor < 0) return failed(WriteResult::CannotCreate, why, error);
     if (close(descriptor) != 0) {
+        error = errno;
         unlink(scratch.c_str());
-        return WriteResult::CannotCreate;
+        return failed(WriteResult::CannotCreate, why, error);
     }
-    const int error = putInPlaceWithoutReplacing(scratch, destination);
+    error = putInPlaceWithoutReplacing(scratch, destination);
     if (error == 0) {
         reached(WriteStep::InPlace);
         return WriteResult::Written;
     }
     unlink(scratch.c_str());
-    return error == EEXIST ? WriteResult::NameTaken : WriteResult::CannotCreate;
+    return failed(error == EEXIST ? WriteResult::NameTaken : WriteResult::CannotCreate, why, error);
 }
 
-WriteResult writeFileReplacing(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes) {
-    if (destination.filename().empty()) return WriteResult::CannotCreate;
-    if (existsAsSomethingElse(destination)) return WriteResult::NotARegularFile;
+WriteResult writeFileReplacing(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes,
+                               std::string* why) {
+    if (destination.filename().empty()) return failed(WriteResult::CannotCreate, why, EISDIR);
+    if (existsAsSomethingElse(destination)) {
+        if (why) *why = "Not a regular file";
+        return WriteResult::NotARegularFile;
+    }
     std::filesystem::path scratch;
-    const int descriptor = writeScratchFile(destination, bytes, scratch);
-    if (descriptor < 0) return WriteResult::CannotCreate;
+    int error = 0;
+    const int descriptor = writeScratchFile(destination, bytes, scratch, error);
+    if (descriptor < 0) return failed(WriteResult::CannotCreate, why, error);
     keepModeAndOwnerOf(destination, descriptor);
     if (close(descriptor) != 0) {
+        error = errno;
         unlink(scratch.c_str());
-        return WriteResult::CannotCreate;
+        return failed(WriteResult::CannotCreate, why, error);
     }
     struct stat existing {};
     const bool existed = lstat(destination.c_str(), &existing) == 0;
@@ -151,8 +172,9 @@ WriteResult writeFileReplacing(const std::filesystem::path& destination, std::sp
         reached(WriteStep::InPlace);
         return WriteResult::Written;
     }
+    error = errno;
     unlink(scratch.c_str());
-    return existed ? WriteResult::CannotReplace : WriteResult::CannotCreate;
+    return failed(existed ? WriteResult::CannotReplace : WriteResult::CannotCreate, why, error);
 }
 
 }  // namespace orbelune::tools

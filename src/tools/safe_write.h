@@ -27,13 +27,16 @@ enum class WriteResult {
 // After a failure the destination is as it was. A replaced file keeps its
 // permissions, and its owner where the process may give it; a link to a
 // regular file is itself replaced, and the file it named is left alone.
-WriteResult writeFileReplacing(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes);
+// After a failure, why holds the system's reason when asked.
+WriteResult writeFileReplacing(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes,
+                               std::string* why = nullptr);
 
 // Writes the bytes to a scratch file, then gives it the destination's name
 // only if nothing has that name, even a file made a moment before by someone
 // else or a link: the name never holds a partial file. A scratch file left
 // by a failure is removed.
-WriteResult writeNewFile(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes);
+WriteResult writeNewFile(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes,
+                         std::string* why = nullptr);
 
 // Scratch files start with this, so that one a crash left behind is easy to
 // recognise: ".orbelune-NAME.1a2b3c4d.part" beside the file NAME.

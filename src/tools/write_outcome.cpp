@@ -15,16 +15,19 @@ Outcome notARegularFile(const std::filesystem::path& destination) {
 
 Outcome replaceDestination(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes,
                            Outcome success, Outcome failure) {
-    switch (writeFileReplacing(destination, bytes)) {
+    std::string why;
+    switch (writeFileReplacing(destination, bytes, &why)) {
         case WriteResult::Written:
             return success;
         case WriteResult::NotARegularFile:
-            return notARegularFile(destination);
+            failure = notARegularFile(destination);
+            break;
         case WriteResult::CannotCreate:
         case WriteResult::CannotReplace:
         case WriteResult::NameTaken:
             break;
     }
+    failure.detail = sysex::systemDetail(destination.string(), why);
     return failure;
 }
 

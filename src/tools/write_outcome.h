@@ -14,7 +14,8 @@ namespace orbelune::tools {
 Outcome notARegularFile(const std::filesystem::path& destination);
 
 // Replaces the destination with the bytes (complete or not at all) and gives
-// the success, the refusal of a destination that is no file, or the failure.
+// the success, the refusal of a destination that is no file, or the failure,
+// each failure with the destination and the system's reason as its detail.
 Outcome replaceDestination(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes,
                            Outcome success, Outcome failure);
 

@@ -218,12 +218,35 @@ std::optional<sysex::LoadedDump> MainWindow::caricaBank(QLabel* loadLabel, const
         if (resetAfterAbort) GUI_reset();
         return std::nullopt;
     }
-    std::optional<sysex::LoadedDump> loaded = takeIn(*app_.bancoInLettura, sysex::DumpUse::Bank);
+    return loadBankFile(loadLabel, *app_.bancoInLettura);
+}
+
+std::optional<sysex::LoadedDump> MainWindow::loadBankFile(QLabel* loadLabel, const std::filesystem::path& file) {
+    app_.bancoInLettura = file;
+    std::optional<sysex::LoadedDump> loaded = takeIn(file, sysex::DumpUse::Bank);
     if (!loaded) return std::nullopt;
     // The label names the file picked, also when a repaired copy is read.
     loadLabel->setText(fileNameOf(loaded->source));
     app_.bancoInLettura = loaded->readable;
     return loaded;
+}
+
+void MainWindow::openFile(const std::filesystem::path& file) {
+    GUI_reset();
+    enableResetButton();
+    const sysex::FileCheck check = sysex::controllaProgConFurbata(file);
+    if (check.kind == sysex::DumpKind::Refused) {
+        showMessage(*check.refusal);
+        GUI_reset();
+        return;
+    }
+    if (check.kind == sysex::DumpKind::Bank) {
+        TabPanel1->setCurrentPage(bankList_);
+        bankList_->load(file);
+    } else {
+        TabPanel1->setCurrentPage(programChanger_);
+        programChanger_->load(file);
+    }
 }
 
 int MainWindow::leggiBank(QListWidget* list) {

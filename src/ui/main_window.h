@@ -50,6 +50,15 @@ public:
     // returned; otherwise the message has been shown.
     std::optional<sysex::LoadedDump> caricaBank(QLabel* loadLabel, const QString& abortText, bool resetAfterAbort);
 
+    // The bank load after its dialog: the file taken in, its name on the label.
+    std::optional<sysex::LoadedDump> loadBankFile(QLabel* loadLabel, const std::filesystem::path& file);
+
+    // The one way in for a file given from outside the window (the command
+    // line, the desktop's "Open with"): a program or an edit buffer goes to
+    // the Program Changer, a bank to the Bank List, as if loaded there; a
+    // refused file is reported and the window reset.
+    void openFile(const std::filesystem::path& file);
+
     // Reads bancoInLettura into the record table and one row per program into
     // the list, which it enables; returns the number of programs. A bank that
     // can no longer be read is reported, the window reset, and 0 returned.

@@ -11,6 +11,12 @@ TabPanel::TabPanel(QWidget* parent) : QWidget(parent), tabBar_(new QTabBar(this)
     connect(tabBar_, &QTabBar::currentChanged, this, &TabPanel::showPage);
 }
 
+void TabPanel::setCurrentPage(const QWidget* page) {
+    for (int i = 0; i < count(); ++i) {
+        if (pages_[static_cast<std::size_t>(i)] == page) setCurrentIndex(i);
+    }
+}
+
 void TabPanel::addPage(QWidget* page, const QString& title) {
     page->setParent(this);
     page->setGeometry(rect());

@@ -29,6 +29,7 @@ public:
     QString tabText(int index) const { return tabBar_->tabText(index); }
     int currentIndex() const { return tabBar_->currentIndex(); }
     void setCurrentIndex(int index) { tabBar_->setCurrentIndex(index); }
+    void setCurrentPage(const QWidget* page);
     QWidget* page(int index) const { return pages_.at(static_cast<std::size_t>(index)); }
 
 protected:

@@ -125,7 +125,7 @@ TEST(ChangeCommands, RefuseAsTheTabsDoAndWriteNothing) {
         {{"bank", bank, "-o", bank, "--bank", "A"},
          "Error: You cannot overwrite the same file. Please, choose a different save file\n"},
         {{"bank", bank, "-o", (folder.path() / "missing" / "out.syx").string(), "--bank", "A"},
-         "Error: Cannot write to destination folder\n"},
+         "orbelune-cli: " + (folder.path() / "missing" / "out.syx").string() + ": No such file or directory\n"},
     };
     for (const auto& c : cases) {
         const auto result = runCli(c.args);

@@ -55,9 +55,10 @@ TEST(CreateCommand, RefusesWhatTheTabRefusesAndWritesNothing) {
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
-        {{"create", program, bank, "-o", out, "--bank", "A"}, "Error: Sorry, you've added a bank and not a program\n"},
+        {{"create", program, bank, "-o", out, "--bank", "A"},
+         bank + ": Error: Sorry, you've added a bank and not a program\n"},
         {{"create", padded, "-o", out, "--bank", "A"},
-         "Error: The program you've added has more SysEx messages than expected. "
+         padded + ": Error: The program you've added has more SysEx messages than expected. "
          "I suggest you to re-save it using the Program Changer tool.\n"},
         {tooManyArgs, "Error: Too many files in the destination bank!\n"},
         {{"create", program, "-o", program, "--bank", "A"},

@@ -35,7 +35,10 @@ TEST(InfoJson, DescribesAProgramFileFieldByField) {
                        "    \"bank\": \"C\",\n"
                        "    \"number\": 25,\n"
                        "    \"device\": 3,\n"
-                       "    \"names\": [\"Brass Set 1     \"]\n"
+                       "    \"names\": [\"Brass Set 1     \"],\n"
+                       "    \"programs\": [\n"
+                       "      {\"bank\": \"C\", \"number\": 25, \"name\": \"Brass Set 1     \"}\n"
+                       "    ]\n"
                        "  }\n"
                        "]\n");
 }
@@ -54,7 +57,7 @@ TEST(InfoJson, DescribesARefusedFileWithTheMessageItsTabWouldShow) {
                        "    \"kind\": \"refused\",\n"
                        "    \"message\": {\"title\": \"Unregular behaviour\", \"text\": \"The device is from "
                        "Behringer but it's not a DeepMind 6/12/12D!\\nI'm sorry but I'm not able to load "
-                       "this kind of file\", \"kind\": 2}\n"
+                       "this kind of file\", \"kind\": 2, \"severity\": \"warning\"}\n"
                        "  }\n"
                        "]\n");
 }
@@ -91,9 +94,9 @@ TEST(InfoJson, TellsEveryKindOfFileInTheOrderGiven) {
         {"short.syx", testing::withHeader(11),
          {"\"length\": 11", "\"kind\": \"refused\"",
           "\"message\": {\"title\": \"Error\", \"text\": \"Sorry, the file is too short and it's not a "
-          "valid SysEx file\", \"kind\": 3}"}},
+          "valid SysEx file\", \"kind\": 3, \"severity\": \"error\"}"}},
         {"too-long.syx", testing::withHeader(37271),
-         {"\"kind\": \"refused\"", "\"title\": \"Unhandled format\"", "\"kind\": 2}"}},
+         {"\"kind\": \"refused\"", "\"title\": \"Unhandled format\"", "\"kind\": 2, \"severity\": \"warning\"}"}},
         {"text.syx", Bytes(400, 'a'), {"\"text\": \"Sorry, not a valid SysEx file\""}},
     };
     std::vector<std::string> args{"info", "--json"};

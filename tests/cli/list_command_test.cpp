@@ -59,7 +59,8 @@ TEST(ListCommand, RefusesAsTheBankTabsDoAndNeverWritesOverTheBank) {
 
     const auto unwritable = runCli({"list", bank, "--xls", (folder.path() / "missing" / "l.xls").string()});
     EXPECT_EQ(unwritable.status, 1);
-    EXPECT_EQ(unwritable.err, "Error: Cannot create binary output for XLS file\n");
+    EXPECT_EQ(unwritable.err,
+              "orbelune-cli: " + (folder.path() / "missing" / "l.xls").string() + ": No such file or directory\n");
     EXPECT_EQ(runCli({"list"}).status, kExitUsage);
     EXPECT_EQ(runCli({"list", bank, "--pdf", "x"}).status, kExitUsage);
 }

@@ -2,6 +2,7 @@
 #include "support/dumps.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -59,11 +60,14 @@ std::vector<std::string> namesOfBankOfRecords(std::size_t count) {
 }
 
 Bytes padded(const Bytes& dump) {
-    const Bytes before{0xF0, 0x00, 0x20, 0x32, 0x20, 0x00, 0x0B, 0x01, 0x02, 0x03, 0xF7};
-    const Bytes after{0xF0, 0x00, 0x20, 0x32, 0x20, 0x00, 0x0C, 0x04, 0x05, 0x06, 0xF7};
-    Bytes result = before;
-    result.insert(result.end(), dump.begin(), dump.end());
-    result.insert(result.end(), after.begin(), after.end());
+    static constexpr std::array<std::uint8_t, kExtraMessageSize> before{0xF0, 0x00, 0x20, 0x32, 0x20, 0x00,
+                                                                        0x0B, 0x01, 0x02, 0x03, 0xF7};
+    static constexpr std::array<std::uint8_t, kExtraMessageSize> after{0xF0, 0x00, 0x20, 0x32, 0x20, 0x00,
+                                                                       0x0C, 0x04, 0x05, 0x06, 0xF7};
+    Bytes result(dump.size() + kPaddingSize);
+    std::copy(before.begin(), before.end(), result.begin());
+    std::copy(dump.begin(), dump.end(), result.begin() + kExtraMessageSize);
+    std::copy(after.begin(), after.end(), result.end() - kExtraMessageSize);
     return result;
 }
 

@@ -104,12 +104,16 @@ TEST(Destinations, AReplacedFileKeepsItsOwnerWhereTheProcessMayGiveIt) {
 TEST(Destinations, NamesUpToTheLongestAFileSystemTakesAreWritten) {
     ScratchFolder folder;
     for (const std::size_t length : {200u, 241u, 250u, 255u}) {
-        const std::string name = std::string(length - 4, 'n') + ".syx";
+        std::string name(length, 'n');
+        name.replace(length - 4, 4, ".syx");
         EXPECT_EQ(writeFileReplacing(folder.path() / name, Bytes{1}), WriteResult::Written) << length;
         EXPECT_EQ(writeFileReplacing(folder.path() / name, Bytes{2}), WriteResult::Written) << length;
-        EXPECT_EQ(writeNewFile(folder.path() / ("x" + name.substr(1)), Bytes{3}), WriteResult::Written) << length;
+        std::string other = name;
+        other[0] = 'x';
+        EXPECT_EQ(writeNewFile(folder.path() / other, Bytes{3}), WriteResult::Written) << length;
     }
-    const std::string accented = std::string(236, 'a') + "\xC3\xA9\xC3\xA9\xC3\xA9.syx";
+    std::string accented(236, 'a');
+    accented.append("\xC3\xA9\xC3\xA9\xC3\xA9.syx");
     const std::string scratch = scratchNameFor(accented, "12345678");
     EXPECT_LE(scratch.size(), 255u);
     EXPECT_TRUE(isScratchName(scratch));

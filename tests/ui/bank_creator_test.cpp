@@ -18,6 +18,10 @@ const ShownMessage kBankAdded{"Error", "Sorry, you've added a bank and not a pro
 const ShownMessage kCollectedDestination{
     "Error", "You cannot overwrite a program of the bank.\nPlease, choose a different save file", 3};
 
+// "p0.syx", "p1.syx", ...: QString builds it, as std::string's operator+
+// draws a false -Wrestrict from GCC 12 at -O3.
+std::string numberedName(int i) { return QStringLiteral("p%1.syx").arg(i).toStdString(); }
+
 struct CreatorTab : WindowFixture {
     CreatorTab() {
         window.show();
@@ -37,7 +41,7 @@ struct CreatorTab : WindowFixture {
     }
 
     void addPrograms(int count) {
-        for (int i = 0; i < count; ++i) add(program("p" + std::to_string(i) + ".syx"));
+        for (int i = 0; i < count; ++i) add(program(numberedName(i)));
     }
 
     void drop(const std::vector<std::filesystem::path>& items) {
@@ -251,7 +255,7 @@ private slots:
                                           testing::programRecord(3, 9, 0, "c")};
         std::vector<std::string> files;
         for (std::size_t i = 0; i < programs.size(); ++i) {
-            files.push_back(t.folder.write("p" + std::to_string(i) + ".syx", programs[i]).string());
+            files.push_back(t.folder.write(numberedName(static_cast<int>(i)), programs[i]).string());
             t.add(files.back());
         }
         const auto destination = t.folder.path() / "bank.syx";

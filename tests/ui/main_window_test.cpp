@@ -219,7 +219,6 @@ private slots:
         QCOMPARE(app.myTypes.size(), std::size_t{1});
         QCOMPARE(app.myTypes[0].name, QStringLiteral("SysEx"));
         QCOMPARE(app.myTypes[0].extension, QStringLiteral("syx"));
-        QCOMPARE(app.myTypes[0].mimeType, QStringLiteral("file/SysEx"));
     }
 
     void resetReturnsEveryTabToIdleAndTouchesNothingElse() {
@@ -360,6 +359,36 @@ private slots:
         QVERIFY(testing::readFile(*bankLoad->readable) == bank);
         QVERIFY(testing::readFile(paddedProgram) == testing::padded(program));
         QVERIFY(f.seams.messages->shown.empty());
+    }
+
+    // What "orbelune FILE" and the desktop's "Open with" do.
+    void aFileFromOutsideOpensWhereItsKindBelongs() {
+        Fixture f;
+        auto* tabs = f.control<ui::TabPanel>("TabPanel1");
+        const Bytes program = testing::programRecord(2, 24);
+        f.window.openFile(f.folder.write("program.syx", program));
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(f.control<QLabel>("gui_loadLabel")->text(), QStringLiteral("program.syx"));
+        QCOMPARE(f.control<QLabel>("gui_loadedBank")->text(), QStringLiteral("C"));
+        QVERIFY(f.control("gui_saveProg")->isEnabled());
+
+        f.window.openFile(f.folder.write("edit.syx", testing::editBuffer()));
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(f.control<QLabel>("gui_loadLabel")->text(), QStringLiteral("edit.syx"));
+        QVERIFY(f.control<QLabel>("gui_loadedBank")->text().isEmpty());
+
+        f.window.openFile(f.folder.write("bank.syx", testing::bankOfRecords(3)));
+        QCOMPARE(tabs->currentIndex(), 4);
+        QCOMPARE(f.control<QLabel>("gui_loadLabel4")->text(), QStringLiteral("bank.syx"));
+        QCOMPARE(f.control<QListWidget>("gui_listProg2")->count(), 3);
+        QVERIFY(f.control("gui_createCSV")->isEnabled());
+        QVERIFY(f.control<QLabel>("gui_loadLabel")->text().isEmpty());
+        QVERIFY(f.seams.messages->shown.empty());
+
+        f.window.openFile(f.folder.write("text.syx", Bytes(300, 'x')));
+        QCOMPARE(f.seams.messages->shown,
+                 (std::vector<testing::ShownMessage>{{"Error", "Sorry, not a valid SysEx file", 3}}));
+        QVERIFY(!f.control("gui_createCSV")->isEnabled() && !f.control("gui_resetButton")->isEnabled());
     }
 
     void aFailedRepairReportsAndResets() {

@@ -40,7 +40,12 @@ void BankListTab::reset() {
 }
 
 void BankListTab::gui_loadBankList_Action() {
-    const auto loaded = window_.caricaBank(gui_loadLabel4, tr("You haven't selected anything"), false);
+    list(window_.caricaBank(gui_loadLabel4, tr("You haven't selected anything"), false));
+}
+
+void BankListTab::load(const std::filesystem::path& file) { list(window_.loadBankFile(gui_loadLabel4, file)); }
+
+void BankListTab::list(const std::optional<sysex::LoadedDump>& loaded) {
     if (!loaded) return;
     pickedBank_ = loaded->source;
     if (window_.leggiBank(gui_listProg2) == 0) return;

@@ -5,9 +5,11 @@
 #include <QPushButton>
 #include <QWidget>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "sysex/load_rules.h"
 #include "tools/outcome.h"
 #include "ui/program_list.h"
 
@@ -23,11 +25,15 @@ public:
 
     void reset();
 
+    // The load after its dialog: the bank taken in and listed.
+    void load(const std::filesystem::path& file);
+
 private:
     using Exporter = tools::Outcome (*)(const std::vector<std::string>&, const std::filesystem::path&,
                                         const std::filesystem::path&);
 
     void gui_loadBankList_Action();
+    void list(const std::optional<sysex::LoadedDump>& loaded);
     void gui_listProg2_Change();
     void gui_createCSV_Action();
     void gui_createHTML_Action();

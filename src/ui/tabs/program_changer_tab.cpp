@@ -60,8 +60,13 @@ void ProgramChangerTab::caricaProg() {
         window_.GUI_reset();
         return;
     }
-    const std::optional<sysex::LoadedDump> loaded =
-        window_.takeIn(*app.fileInLettura, sysex::DumpUse::ProgramChange);
+    load(*app.fileInLettura);
+}
+
+void ProgramChangerTab::load(const std::filesystem::path& file) {
+    App& app = window_.app();
+    app.fileInLettura = file;
+    const std::optional<sysex::LoadedDump> loaded = window_.takeIn(file, sysex::DumpUse::ProgramChange);
     if (!loaded) return;
     pickedSource_ = loaded->source;
     // The label names the file picked, also when a repaired copy is read.

@@ -24,6 +24,9 @@ public:
 
     QComboBox* bankPopup() const { return gui_saveBank; }
 
+    // The load after its dialog: the file taken in, its header shown.
+    void load(const std::filesystem::path& file);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# orbelune-cli fails, with a message, when its standard output cannot be
-# written: a script must never take a lost listing for a success.
+# orbelune-cli in a real shell: a pipeline through standard input and output,
+# and a failure, with a message, when standard output cannot be written: a
+# script must never take a lost listing for a success.
 set -euo pipefail
 cli=$1
 work=$(mktemp -d)
@@ -22,4 +23,10 @@ for args in "--help" "info $work/bank.syx" "info --json $work/bank.syx" "list $w
     echo "FAIL: '$args' into a full disk exits $status with: $(cat "$work/err")"; failed=1
   fi
 done
+# extract from standard input to standard output, then describe what came through.
+described=$("$cli" extract - --position 2 -o - <"$work/bank.syx" | "$cli" info -)
+if ! grep -q "kind:    program" <<<"$described" || ! grep -q "length:  291 bytes" <<<"$described"; then
+  echo "FAIL: the pipeline gave: $described"; failed=1
+fi
+[[ ! -e ./- ]] || { echo "FAIL: a file named - was written"; failed=1; }
 exit $failed

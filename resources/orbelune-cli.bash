@@ -1,0 +1,39 @@
+# Bash completion for orbelune-cli: commands, their options, bank letters and .syx files.
+_orbelune_cli() {
+    local current previous command word
+    current=${COMP_WORDS[COMP_CWORD]}
+    previous=${COMP_WORDS[COMP_CWORD-1]}
+
+    for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
+        case $word in
+            info|program|bank|extract|split|list|create) command=$word; break ;;
+        esac
+    done
+
+    case $previous in
+        --bank) mapfile -t COMPREPLY < <(compgen -W "A B C D E F G H" -- "${current^^}"); return ;;
+        --channel) mapfile -t COMPREPLY < <(compgen -W "$(echo {1..16})" -- "$current"); return ;;
+        --number|--position) return ;;
+        -d|--directory) mapfile -t COMPREPLY < <(compgen -d -- "$current"); return ;;
+        -o|--output|--csv|--html|--xls) mapfile -t COMPREPLY < <(compgen -f -- "$current"); return ;;
+    esac
+
+    local options
+    case $command in
+        "") options="info program bank extract split list create -q --quiet --help --version" ;;
+        info) options="--json --help" ;;
+        program) options="-o --output --bank --number --channel --help" ;;
+        bank) options="-o --output --bank --channel --help" ;;
+        extract) options="--position -o --output --help" ;;
+        split) options="-d --directory --pad --dry-run --help" ;;
+        list) options="--csv --html --xls --help" ;;
+        create) options="-o --output --bank --channel --renumber --dry-run --help" ;;
+    esac
+    if [[ -z $command || $current == -* ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "$options" -- "$current")
+        return
+    fi
+    # Dump files, and folders to reach them.
+    mapfile -t COMPREPLY < <(compgen -f -X '!*.@(syx|SYX)' -- "$current"; compgen -d -- "$current")
+}
+complete -o filenames -F _orbelune_cli orbelune-cli

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#include "cli/command_files.h"
+
+#include "cli/standard_streams.h"
+#include "tools/destination_rules.h"
+
+namespace orbelune::cli {
+namespace {
+
+sysex::Message standardInputUnreadable() {
+    return {"Error", "Sorry, standard input could not be read", sysex::MessageKind::Error};
+}
+
+sysex::Message standardOutputUnwritable() {
+    return {"Error", "Sorry, standard output could not be written", sysex::MessageKind::Error};
+}
+
+}  // namespace
+
+std::optional<sysex::LoadedDump> takeSource(const std::filesystem::path& source, sysex::DumpUse use,
+                                            sysex::PrivateTempFolder& temp, Console& console) {
+    const std::optional<std::filesystem::path> file = sourceFile(source, console, temp);
+    if (!file) {
+        reportOutcome(standardInputUnreadable(), console);
+        return std::nullopt;
+    }
+    sysex::LoadedDump loaded = sysex::loadDump(*file, use, temp);
+    if (loaded.refusal) {
+        reportOutcome(*loaded.refusal, console);
+        return std::nullopt;
+    }
+    return loaded;
+}
+
+bool refusesOverwritingSource(const std::filesystem::path& destination, const std::filesystem::path& source,
+                              const sysex::LoadedDump& loaded, Console& console) {
+    if (isStandardStream(destination) || !tools::destinationOverwritesSource(destination, source, *loaded.readable)) {
+        return false;
+    }
+    reportOutcome(tools::sameFileRefusal(), console);
+    return true;
+}
+
+int writeDestination(const std::filesystem::path& destination, sysex::PrivateTempFolder& temp, Console& console,
+                     const std::function<tools::Outcome(const std::filesystem::path& written)>& write) {
+    const bool toStandardOutput = isStandardStream(destination);
+    const std::filesystem::path written = destinationFile(destination, temp);
+    const tools::Outcome outcome = write(written);
+    if (!toStandardOutput || !tools::succeeded(outcome)) return reportOutcome(outcome, console);
+    if (!sendWrittenFile(destination, written, console)) return reportOutcome(standardOutputUnwritable(), console);
+    return 0;
+}
+
+}  // namespace orbelune::cli

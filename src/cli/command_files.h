@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+// The steps every command takes with its source and destination: standard
+// input taken in as a file, the one load, the same-file rule, and a result
+// written to standard output.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "cli/report.h"
+#include "sysex/load_rules.h"
+#include "tools/outcome.h"
+
+namespace orbelune::cli {
+
+// The source taken in for the use, or nothing after its refusal was printed
+// (status 1 in failedStatus).
+std::optional<sysex::LoadedDump> takeSource(const std::filesystem::path& source, sysex::DumpUse use,
+                                            sysex::PrivateTempFolder& temp, Console& console);
+
+// The dump tools' rule: a destination with the source's name, in any folder,
+// or the same file as the source or the copy read, is refused. True after the
+// refusal was printed.
+bool refusesOverwritingSource(const std::filesystem::path& destination, const std::filesystem::path& source,
+                              const sysex::LoadedDump& loaded, Console& console);
+
+// Runs a tool that writes the destination, and reports it. A destination of
+// "-" goes to standard output, silently.
+int writeDestination(const std::filesystem::path& destination, sysex::PrivateTempFolder& temp, Console& console,
+                     const std::function<tools::Outcome(const std::filesystem::path& written)>& write);
+
+}  // namespace orbelune::cli

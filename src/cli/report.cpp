@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+#include "cli/report.h"
+
+#include <algorithm>
+
+namespace orbelune::cli {
+
+void printMessage(std::ostream& stream, const sysex::Message& message, const std::string& about) {
+    if (!message.detail.empty()) {
+        stream << "orbelune-cli: " << message.detail << "\n";
+        return;
+    }
+    std::string text = message.text;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    if (!about.empty()) stream << about << ": ";
+    stream << message.title << ": " << text << "\n";
+}
+
+int reportOutcome(const sysex::Message& outcome, Console& console, const std::string& about) {
+    if (outcome.kind != sysex::MessageKind::Success) {
+        printMessage(console.err, outcome, about);
+        return kExitRefused;
+    }
+    if (!console.quiet) console.out << outcome.text << "\n";
+    return 0;
+}
+
+}  // namespace orbelune::cli

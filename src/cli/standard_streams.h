@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+// "-" for standard input or output, wherever a command reads or writes one file.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "cli/report.h"
+#include "sysex/private_temp_folder.h"
+
+namespace orbelune::cli {
+
+inline bool isStandardStream(const std::filesystem::path& path) { return path == "-"; }
+
+// The file to take in for a source: the path itself, or what came on
+// standard input, kept in the folder so that it passes the same gate as any
+// file. Nothing when standard input cannot be kept.
+std::optional<std::filesystem::path> sourceFile(const std::filesystem::path& source, Console& console,
+                                                sysex::PrivateTempFolder& folder);
+
+// A tool writes here: the destination itself, or a file in the folder that
+// sendWrittenFile() then copies to standard output.
+std::filesystem::path destinationFile(const std::filesystem::path& destination, sysex::PrivateTempFolder& folder);
+
+// For "-", copies what the tool wrote to standard output; false when it cannot.
+bool sendWrittenFile(const std::filesystem::path& destination, const std::filesystem::path& written,
+                     Console& console);
+
+}  // namespace orbelune::cli

@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: MIT
+// The command line as shell users expect it: "-" for the standard streams,
+// errors that name the file and the reason, usage errors in one line,
+// --version, -q, --dry-run, split --pad and create --renumber.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli_runner.h"
+#include "support/dumps.h"
+#include "tools/bank_changer.h"
+#include "tools/bank_creator.h"
+#include "tools/program_changer.h"
+
+namespace orbelune::cli {
+namespace {
+
+using testing::Bytes;
+using testing::readFile;
+using testing::runCli;
+using testing::ScratchFolder;
+
+std::string text(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
+Bytes bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+TEST(StandardStreams, DashReadsStandardInputAndWritesStandardOutput) {
+    ScratchFolder folder;
+    const Bytes bank = testing::bankOfRecords(4, 2);
+    const Bytes program = testing::programRecord(1, 7, 0, "Piped");
+    const Bytes second(bank.begin() + 291, bank.begin() + 582);
+    const struct {
+        std::vector<std::string> args;
+        Bytes input;
+        Bytes output;
+    } cases[] = {
+        {{"extract", "-", "--position", "2", "-o", "-"}, bank, second},
+        {{"program", "-", "-o", "-", "--bank", "H", "--number", "9"}, program,
+         tools::changedProgram(program, 7, 9, 1)},
+        {{"bank", "-", "-o", "-", "--bank", "C"}, bank, tools::changedBank(bank, 2, 1)},
+        {{"list", "-", "--csv", "-"}, bank, bytes("1;Program 1       \r\n2;Program 2       \r\n3;Program 3       \r\n"
+                                                  "4;Program 4       \r\n")},
+        {{"create", "-", "-o", "-", "--bank", "B"}, program, tools::assembledBank({program}, 1, 1)},
+    };
+    for (const auto& c : cases) {
+        const auto result = runCli(c.args, text(c.input));
+        EXPECT_EQ(result.status, 0) << c.args.front() << ": " << result.err;
+        EXPECT_EQ(bytes(result.out), c.output) << c.args.front();
+        EXPECT_TRUE(result.err.empty()) << c.args.front();
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+TEST(StandardStreams, APipelineOfTwoCommands) {
+    const auto extracted = runCli({"extract", "-", "--position", "2", "-o", "-"},
+                                  text(testing::bankOfRecords(3, 5)));
+    const auto described = runCli({"info", "--json", "-"}, extracted.out);
+    EXPECT_EQ(described.status, 0);
+    EXPECT_NE(described.out.find("\"file\": \"-\""), std::string::npos);
+    EXPECT_NE(described.out.find("\"bank\": \"F\", \"number\": 2, \"name\": \"Program 2       \""), std::string::npos);
+}
+
+TEST(StandardStreams, StandardInputPassesTheGateAsAFileDoes) {
+    Bytes stray = testing::bankOfRecords(128);
+    stray.push_back('\n');
+    const auto result = runCli({"list", "-"}, text(stray));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("1 byte more than a full bank"), std::string::npos);
+    EXPECT_TRUE(result.out.empty());
+}
+
+TEST(Messages, NameTheFileAndTheSystemsReason) {
+    ScratchFolder folder;
+    const auto bank = folder.write("bank.syx", testing::bankOfRecords(2)).string();
+    const auto missing = (folder.path() / "missing.syx").string();
+    const auto noFolder = (folder.path() / "none" / "out.syx").string();
+    const auto taken = folder.write("1_Program_1_______.syx", Bytes{1});
+    const auto aProgram = folder.write("p.syx", testing::programRecord()).string();
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"bank", missing, "-o", noFolder, "--bank", "A"},
+         "orbelune-cli: " + missing + ": No such file or directory\n"},
+        {{"bank", bank, "-o", noFolder, "--bank", "A"}, "orbelune-cli: " + noFolder + ": No such file or directory\n"},
+        {{"extract", bank, "--position", "1", "-o", folder.path().string()},
+         "orbelune-cli: " + folder.path().string() + ": Not a regular file\n"},
+        {{"create", aProgram, bank, "-o", noFolder, "--bank", "A"},
+         bank + ": Error: Sorry, you've added a bank and not a program\n"},
+        {{"split", bank, "-d", folder.path().string()},
+         "Error: Cannot write to destination folder. A file named \"1_Program_1_______.syx\" is there already: "
+         "the split stopped at program 1.\n"},
+    };
+    for (const auto& c : cases) {
+        const auto result = runCli(c.args);
+        EXPECT_EQ(result.status, 1) << c.args.front();
+        EXPECT_EQ(result.err, c.err);
+    }
+}
+
+TEST(Usage, ErrorsAreOneLineWithAHintAndExitTwo) {
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"frobnicate", "x.syx"}, "orbelune-cli: unknown command \"frobnicate\"; see 'orbelune-cli --help'\n"},
+        {{"program", "a.syx", "-o", "b.syx", "--bank", "A", "--number", "2.5"},
+         "orbelune-cli: --number: must be a whole number, not \"2.5\"; see 'orbelune-cli program --help'\n"},
+        {{"extract", "a.syx", "--position", "1.0", "-o", "b.syx"},
+         "orbelune-cli: --position: must be a whole number, not \"1.0\"; see 'orbelune-cli extract --help'\n"},
+    };
+    for (const auto& c : cases) {
+        const auto result = runCli(c.args);
+        EXPECT_EQ(result.status, kExitUsage);
+        EXPECT_EQ(result.err, c.err);
+    }
+    const auto version = runCli({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "orbelune-cli " ORBELUNE_VERSION "\n");
+}
+
+TEST(Quiet, SilencesSuccessWhereverItStands) {
+    ScratchFolder folder;
+    const auto bank = folder.write("bank.syx", testing::bankOfRecords(2)).string();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-q", "bank", bank, "-o", (folder.path() / "a.syx").string(), "--bank", "B"},
+          std::vector<std::string>{"bank", bank, "-o", (folder.path() / "b.syx").string(), "--bank", "B", "-q"},
+          std::vector<std::string>{"--quiet", "split", bank, "-d", folder.path().string()}}) {
+        const auto result = runCli(args);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_TRUE(result.out.empty()) << result.out;
+    }
+    // A refusal is still said.
+    EXPECT_FALSE(runCli({"-q", "list", (folder.path() / "missing.syx").string()}).err.empty());
+}
+
+TEST(Split, PaddedNumbersSortInBankOrderAndADryRunWritesNothing) {
+    ScratchFolder source;
+    ScratchFolder out;
+    const auto bank = source.write("bank.syx", testing::bankOfRecords(12)).string();
+
+    const auto planned = runCli({"split", bank, "-d", out.path().string(), "--pad", "--dry-run"});
+    EXPECT_EQ(planned.status, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(out.path()));
+    EXPECT_EQ(planned.out.substr(0, planned.out.find('\n')), (out.path() / "001_Program_1_______.syx").string());
+
+    EXPECT_EQ(runCli({"split", bank, "-d", out.path().string(), "--pad"}).status, 0);
+    EXPECT_TRUE(std::filesystem::exists(out.path() / "001_Program_1_______.syx"));
+    EXPECT_TRUE(std::filesystem::exists(out.path() / "012_Program_12______.syx"));
+
+    const auto blocked = runCli({"split", bank, "-d", out.path().string(), "--pad", "--dry-run"});
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_NE(blocked.err.find("001_Program_1_______.syx"), std::string::npos);
+}
+
+TEST(Create, RenumbersOnRequestWarnsAboutSharedNumbersAndCanDryRun) {
+    ScratchFolder folder;
+    const Bytes a = testing::programRecord(0, 9, 0, "A");
+    const Bytes b = testing::programRecord(0, 9, 0, "B");
+    const std::string fileA = folder.write("a.syx", a).string();
+    const std::string fileB = folder.write("b.syx", b).string();
+    const auto out = folder.path() / "bank.syx";
+
+    const auto kept = runCli({"create", fileA, fileB, "-o", out.string(), "--bank", "A"});
+    EXPECT_EQ(kept.status, 0);
+    EXPECT_EQ(kept.err, "orbelune-cli: warning: programs 1 and 2 both have program number 10; the synth would "
+                        "store the later over the earlier\n");
+    EXPECT_EQ(readFile(out), tools::assembledBank({a, b}, 0, 1));
+
+    const auto renumbered = runCli({"create", fileA, fileB, "-o", out.string(), "--bank", "A", "--renumber"});
+    EXPECT_EQ(renumbered.status, 0);
+    EXPECT_TRUE(renumbered.err.empty());
+    const Bytes bank = readFile(out);
+    EXPECT_EQ(bank[9], 0);
+    EXPECT_EQ(bank[291 + 9], 1);
+    EXPECT_EQ(bank, tools::assembledBank({a, b}, 0, 1, tools::ProgramNumbers::Positions));
+
+    std::filesystem::remove(out);
+    const auto planned = runCli({"create", fileA, fileB, "-o", out.string(), "--bank", "A", "--dry-run"});
+    EXPECT_EQ(planned.status, 0);
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_EQ(planned.out, out.string() + ": bank A, 2 programs, 582 bytes\n  1  program 10  " + fileA +
+                               "\n  2  program 10  " + fileB + "\n");
+}
+
+}  // namespace
+}  // namespace orbelune::cli

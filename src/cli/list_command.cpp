@@ -27,11 +27,11 @@ int runListing(const Listing& listing, Console& console) {
         tools::Outcome (*exporter)(const std::vector<std::string>&, const std::filesystem::path&,
                                    const std::filesystem::path&);
     } exports[] = {{listing.csv, tools::exportCsv}, {listing.html, tools::exportHtml}, {listing.xls, tools::exportXls}};
-    for (const auto& [destination, exporter] : exports) {
-        if (!destination) continue;
+    for (const auto& item : exports) {
+        if (!item.destination) continue;
         // The exporters refuse the bank being listed themselves.
-        const int status = writeDestination(*destination, temp, console, [&](const std::filesystem::path& out) {
-            return exporter(names, out, listing.bank);
+        const int status = writeDestination(*item.destination, temp, console, [&](const std::filesystem::path& out) {
+            return item.exporter(names, out, listing.bank);
         });
         if (status != 0) return status;
     }

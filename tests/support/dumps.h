@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,8 @@ Bytes padded(const Bytes& dump);
 Bytes withHeader(std::size_t length);
 
 Bytes readFile(const std::filesystem::path& file);
+// The names of the entries of a folder.
+std::set<std::string> namesIn(const std::filesystem::path& folder);
 void writeFile(const std::filesystem::path& file, const Bytes& bytes);
 
 // A folder of the test's own, removed at its end.

@@ -15,11 +15,7 @@ using testing::Bytes;
 using testing::readFile;
 using testing::ScratchFolder;
 
-std::set<std::string> filesIn(const std::filesystem::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
-    return names;
-}
+using testing::namesIn;
 
 Bytes slice(const Bytes& bytes, std::size_t from, std::size_t to) {
     return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.begin() + static_cast<std::ptrdiff_t>(to));
@@ -68,7 +64,7 @@ TEST(DividiBank, WritesEveryRecordOfAFullBankToItsOwnFile) {
 
     EXPECT_EQ(dividiBank(bankFile, out.path()), kSplit);
 
-    EXPECT_EQ(filesIn(out.path()).size(), 128u);
+    EXPECT_EQ(namesIn(out.path()).size(), 128u);
     for (std::size_t k = 1; k <= 128; ++k) {
         EXPECT_EQ(readFile(fileOfProgram(out.path(), k)), slice(bank, 291 * (k - 1), 291 * k)) << k;
     }
@@ -83,7 +79,7 @@ TEST(DividiBank, GivesAShortLastRecordItsOwnShortFile) {
     Bytes bank = bankOfRecords(11);
     bank.resize(2910 + 285);
     EXPECT_EQ(dividiBank(source.write("bank.syx", bank), out.path()), kSplit);
-    EXPECT_EQ(filesIn(out.path()).size(), 11u);
+    EXPECT_EQ(namesIn(out.path()).size(), 11u);
     EXPECT_EQ(readFile(out.path() / "11_Program_11______.syx"), slice(bank, 2910, 3195));
 }
 
@@ -94,7 +90,7 @@ TEST(DividiBank, ProgramsOfTheSameNameGetFilesOfTheirOwn) {
     const Bytes second = testing::programRecord(0, 1, 0, "Twin");
     bank.insert(bank.end(), second.begin(), second.end());
     EXPECT_EQ(dividiBank(source.write("bank.syx", bank), out.path()), kSplit);
-    EXPECT_EQ(filesIn(out.path()), (std::set<std::string>{"1_Twin____________.syx", "2_Twin____________.syx"}));
+    EXPECT_EQ(namesIn(out.path()), (std::set<std::string>{"1_Twin____________.syx", "2_Twin____________.syx"}));
 }
 
 TEST(DividiBank, ANameWithFolderSeparatorsStaysInTheFolder) {
@@ -105,7 +101,7 @@ TEST(DividiBank, ANameWithFolderSeparatorsStaysInTheFolder) {
     const Bytes second = testing::programRecord(0, 1, 0, "/abs");
     bank.insert(bank.end(), second.begin(), second.end());
     EXPECT_EQ(dividiBank(source.write("bank.syx", bank), out.path()), kSplit);
-    EXPECT_EQ(filesIn(out.path()),
+    EXPECT_EQ(namesIn(out.path()),
               (std::set<std::string>{"sub", "1_.._sub_x________.syx", "2__abs____________.syx"}));
     EXPECT_TRUE(std::filesystem::is_empty(out.path() / "sub"));
 }
@@ -118,7 +114,7 @@ TEST(DividiBank, StopsAtAFileThatExistsAndKeepsItAndTheFilesBefore) {
 
     EXPECT_EQ(dividiBank(source.write("bank.syx", bank), out.path()), nameTaken("5_Program_5_______.syx", 5));
 
-    EXPECT_EQ(filesIn(out.path()).size(), 5u);
+    EXPECT_EQ(namesIn(out.path()).size(), 5u);
     EXPECT_EQ(readFile(fifth), Bytes{42});
     EXPECT_EQ(readFile(out.path() / "4_Program_4_______.syx"), slice(bank, 873, 1164));
 }
@@ -139,7 +135,7 @@ TEST(DividiBank, ASecondSplitIntoTheSameFolderWritesNothing) {
     const auto bankFile = source.write("bank.syx", bankOfRecords(3));
     EXPECT_EQ(dividiBank(bankFile, out.path()), kSplit);
     EXPECT_EQ(dividiBank(bankFile, out.path()), nameTaken("1_Program_1_______.syx", 1));
-    EXPECT_EQ(filesIn(out.path()).size(), 3u);
+    EXPECT_EQ(namesIn(out.path()).size(), 3u);
 }
 
 TEST(DividiBank, AFolderThatCannotTakeFilesIsReported) {

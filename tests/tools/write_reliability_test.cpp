@@ -30,11 +30,7 @@ using testing::Bytes;
 using testing::readFile;
 using testing::ScratchFolder;
 
-std::set<std::string> namesIn(const std::filesystem::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
-    return names;
-}
+using testing::namesIn;
 
 bool isScratchName(const std::string& name) {
     return name.starts_with(kScratchPrefix) && name.ends_with(kScratchSuffix);

@@ -6,7 +6,6 @@
 #include "export/text_listing.h"
 #include "export/xls_listing.h"
 #include "tools/destination_rules.h"
-#include "tools/safe_write.h"
 #include "tools/write_outcome.h"
 
 namespace orbelune::tools {
@@ -46,23 +45,9 @@ Outcome exportHtml(const std::vector<std::string>& names, const std::filesystem:
 Outcome exportXls(const std::vector<std::string>& names, const std::filesystem::path& destination,
                   const std::filesystem::path& bank) {
     if (sameFile(destination, bank)) return sameFileRefusal();
-    std::string why;
-    Outcome failure{"Error", "Cannot create binary output for XLS file", MessageKind::Error};
-    switch (writeFileReplacing(destination, bytesOf(exporting::xlsListing(names)), &why)) {
-        case WriteResult::Written:
-            return exported("Excel format");
-        case WriteResult::CannotReplace:
-            failure = {"Error", "Unable to erase XLS file and create new version.", MessageKind::Error};
-            break;
-        case WriteResult::NotARegularFile:
-            failure = notARegularFile(destination);
-            break;
-        case WriteResult::CannotCreate:
-        case WriteResult::NameTaken:
-            break;
-    }
-    failure.detail = sysex::systemDetail(destination.string(), why);
-    return failure;
+    return replaceDestination(destination, bytesOf(exporting::xlsListing(names)), exported("Excel format"),
+                              {"Error", "Cannot create binary output for XLS file", MessageKind::Error},
+                              Outcome{"Error", "Unable to erase XLS file and create new version.", MessageKind::Error});
 }
 
 }  // namespace orbelune::tools

@@ -14,7 +14,7 @@ Outcome notARegularFile(const std::filesystem::path& destination) {
 }
 
 Outcome replaceDestination(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes,
-                           Outcome success, Outcome failure) {
+                           Outcome success, Outcome failure, std::optional<Outcome> failureToReplace) {
     std::string why;
     switch (writeFileReplacing(destination, bytes, &why)) {
         case WriteResult::Written:
@@ -22,8 +22,10 @@ Outcome replaceDestination(const std::filesystem::path& destination, std::span<c
         case WriteResult::NotARegularFile:
             failure = notARegularFile(destination);
             break;
-        case WriteResult::CannotCreate:
         case WriteResult::CannotReplace:
+            if (failureToReplace) failure = *failureToReplace;
+            break;
+        case WriteResult::CannotCreate:
         case WriteResult::NameTaken:
             break;
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 
 #include "tools/outcome.h"
@@ -16,7 +17,9 @@ Outcome notARegularFile(const std::filesystem::path& destination);
 // Replaces the destination with the bytes (complete or not at all) and gives
 // the success, the refusal of a destination that is no file, or the failure,
 // each failure with the destination and the system's reason as its detail.
+// A tool that words the failure to replace an existing file apart gives it
+// as failureToReplace.
 Outcome replaceDestination(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes,
-                           Outcome success, Outcome failure);
+                           Outcome success, Outcome failure, std::optional<Outcome> failureToReplace = {});
 
 }  // namespace orbelune::tools

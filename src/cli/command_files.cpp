@@ -17,24 +17,24 @@ sysex::Message standardOutputUnwritable() {
 
 }  // namespace
 
-std::optional<sysex::LoadedDump> takeSource(const std::filesystem::path& source, sysex::DumpUse use,
-                                            sysex::PrivateTempFolder& temp, Console& console) {
-    const std::optional<std::filesystem::path> file = sourceFile(source, console, temp);
+std::optional<TakenSource> takeSource(const std::filesystem::path& source, sysex::DumpUse use,
+                                      sysex::PrivateTempFolder& temp, Console& console) {
+    std::optional<std::filesystem::path> file = sourceFile(source, console, temp);
     if (!file) {
         reportOutcome(standardInputUnreadable(), console);
         return std::nullopt;
     }
-    sysex::LoadedDump loaded = sysex::loadDump(*file, use, temp);
-    if (loaded.refusal) {
-        reportOutcome(*loaded.refusal, console);
+    sysex::CheckedDump checked = sysex::checkDumpFor(*file, use);
+    if (checked.refusal) {
+        reportOutcome(*checked.refusal, console);
         return std::nullopt;
     }
-    return loaded;
+    return TakenSource{std::move(*file), std::move(checked.check.dump)};
 }
 
 bool refusesOverwritingSource(const std::filesystem::path& destination, const std::filesystem::path& source,
-                              const sysex::LoadedDump& loaded, Console& console) {
-    if (isStandardStream(destination) || !tools::destinationOverwritesSource(destination, source, *loaded.readable)) {
+                              const TakenSource& taken, Console& console) {
+    if (isStandardStream(destination) || !tools::destinationOverwritesSource(destination, source, taken.file)) {
         return false;
     }
     reportOutcome(tools::sameFileRefusal(), console);

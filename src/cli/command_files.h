@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The steps every command takes with its source and destination: standard
-// input taken in as a file, the one load, the same-file rule, and a result
-// written to standard output.
+// input taken in as a file, the one read and check, the same-file rule, and
+// a result written to standard output.
 #pragma once
 
 #include <filesystem>
@@ -14,16 +14,24 @@
 
 namespace orbelune::cli {
 
-// The source taken in for the use, or nothing after its refusal was printed
-// (status 1 in failedStatus).
-std::optional<sysex::LoadedDump> takeSource(const std::filesystem::path& source, sysex::DumpUse use,
-                                            sysex::PrivateTempFolder& temp, Console& console);
+// A source read once and accepted: the command works from these bytes and
+// never reads the file again.
+struct TakenSource {
+    // The file read: the one named, or the copy of standard input.
+    std::filesystem::path file;
+    // The dump, without its padding.
+    sysex::Bytes dump;
+};
+
+// The source taken in for the use, or nothing after its refusal was printed.
+std::optional<TakenSource> takeSource(const std::filesystem::path& source, sysex::DumpUse use,
+                                      sysex::PrivateTempFolder& temp, Console& console);
 
 // The dump tools' rule: a destination with the source's name, in any folder,
 // or the same file as the source or the copy read, is refused. True after the
 // refusal was printed.
 bool refusesOverwritingSource(const std::filesystem::path& destination, const std::filesystem::path& source,
-                              const sysex::LoadedDump& loaded, Console& console);
+                              const TakenSource& taken, Console& console);
 
 // Runs a tool that writes the destination, and reports it. A destination of
 // "-" goes to standard output, silently.

@@ -40,12 +40,12 @@ int runCreation(const Creation& c, Console& console) {
     std::vector<std::filesystem::path> files;
     std::vector<sysex::Bytes> dumps;
     for (const std::filesystem::path& program : c.programs) {
-        const std::optional<std::filesystem::path> file = sourceFile(program, console, temp);
-        const sysex::LoadedDump loaded = sysex::loadDump(file.value_or(program), sysex::DumpUse::Collection, temp);
+        std::optional<std::filesystem::path> file = sourceFile(program, console, temp);
+        sysex::CheckedDump checked = sysex::checkDumpFor(file.value_or(program), sysex::DumpUse::Collection);
         // Said with the file's name: the list may be long.
-        if (loaded.refusal) return reportOutcome(*loaded.refusal, console, program.string());
-        files.push_back(*loaded.readable);
-        dumps.push_back(loaded.check.dump);
+        if (checked.refusal) return reportOutcome(*checked.refusal, console, program.string());
+        files.push_back(file.value_or(program));
+        dumps.push_back(std::move(checked.check.dump));
     }
     const std::uint8_t bankByte = sysex::bankByteForLetter(c.bank).value_or(0);
     const auto numbers = c.renumber ? tools::ProgramNumbers::Positions : tools::ProgramNumbers::Kept;
@@ -56,7 +56,7 @@ int runCreation(const Creation& c, Console& console) {
         return 0;
     }
     return writeDestination(c.destination, temp, console, [&](const std::filesystem::path& out) {
-        return tools::assembleBank(files, bankByte, c.channel, out, numbers);
+        return tools::writeAssembledBank(bank, files, out);
     });
 }
 

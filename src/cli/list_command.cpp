@@ -16,7 +16,7 @@ int runListing(const Listing& listing, Console& console) {
     const auto loaded = takeSource(listing.bank, sysex::DumpUse::Bank, temp, console);
     if (!loaded) return kExitRefused;
     std::vector<std::string> names;
-    for (const sysex::BankRecord& record : sysex::readBankRecords(loaded->check.dump)) names.push_back(record.name);
+    for (const sysex::BankRecord& record : sysex::readBankRecords(loaded->dump)) names.push_back(record.name);
 
     if (!listing.csv && !listing.html && !listing.xls) {
         console.out << exporting::csvListing(names);

@@ -39,13 +39,13 @@ int runExtraction(const Extraction& e, Console& console) {
     sysex::PrivateTempFolder temp;
     const auto loaded = takeSource(e.bank, sysex::DumpUse::Bank, temp, console);
     if (!loaded || refusesOverwritingSource(e.destination, e.bank, *loaded, console)) return kExitRefused;
-    const std::vector<sysex::BankRecord> records = sysex::readBankRecords(loaded->check.dump);
+    const std::vector<sysex::BankRecord> records = sysex::readBankRecords(loaded->dump);
     if (e.position < 1 || static_cast<std::size_t>(e.position) > records.size()) {
         return reportOutcome(noSuchPosition(e.position, records.size()), console);
     }
     const sysex::BankRecord& record = records[static_cast<std::size_t>(e.position - 1)];
     return writeDestination(e.destination, temp, console, [&](const std::filesystem::path& out) {
-        return tools::estraiProg(*loaded->readable, record.offsetStart, record.offsetEnd, out);
+        return tools::extractProgram(loaded->dump, record.offsetStart, record.offsetEnd, out);
     });
 }
 
@@ -53,9 +53,9 @@ int runSplit(const Split& s, Console& console) {
     sysex::PrivateTempFolder temp;
     const auto loaded = takeSource(s.bank, sysex::DumpUse::Bank, temp, console);
     if (!loaded) return kExitRefused;
-    if (s.dryRun) return printSplitPlan(loaded->check.dump, s, console);
+    if (s.dryRun) return printSplitPlan(loaded->dump, s, console);
     const auto numbers = s.padded ? tools::SplitNumbers::Padded : tools::SplitNumbers::Plain;
-    return reportOutcome(tools::dividiBank(*loaded->readable, s.folder, numbers), console);
+    return reportOutcome(tools::splitBank(loaded->dump, s.folder, numbers), console);
 }
 
 }  // namespace orbelune::cli

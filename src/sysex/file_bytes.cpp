@@ -32,7 +32,8 @@ std::optional<Bytes> failedBecause(std::string* why, const char* reason) {
 
 }  // namespace
 
-std::optional<Bytes> readFilePrefix(const std::filesystem::path& file, std::size_t maxBytes, std::string* why) {
+std::optional<Bytes> readFilePrefix(const std::filesystem::path& file, std::size_t maxBytes, std::string* why,
+                                    std::uintmax_t* fileSize) {
     // Opened once and without blocking, then asked what it is: a FIFO or a
     // device put in the file's place after any earlier look is refused here,
     // instead of freezing the program in open() or read().
@@ -42,15 +43,25 @@ std::optional<Bytes> readFilePrefix(const std::filesystem::path& file, std::size
     if (fstat(opened.get(), &info) != 0) return failedBecause(why, std::strerror(errno));
     if (S_ISDIR(info.st_mode)) return failedBecause(why, std::strerror(EISDIR));
     if (!S_ISREG(info.st_mode)) return failedBecause(why, "Not a regular file");
+    const auto size = static_cast<std::uintmax_t>(info.st_size);
+    if (fileSize) *fileSize = size;
 
-    Bytes bytes(maxBytes);
+    // One byte more than the size seen: a read that fills it finds a file
+    // that grew since, and goes on as far as asked. A short read of a
+    // regular file is its end.
+    Bytes bytes(size < maxBytes ? static_cast<std::size_t>(size) + 1 : maxBytes);
     std::size_t filled = 0;
-    while (filled < maxBytes) {
-        const ssize_t got = read(opened.get(), bytes.data() + filled, maxBytes - filled);
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (bytes.size() == maxBytes) break;
+            bytes.resize(maxBytes);
+        }
+        const std::size_t asked = bytes.size() - filled;
+        const ssize_t got = read(opened.get(), bytes.data() + filled, asked);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return failedBecause(why, std::strerror(errno));
-        if (got == 0) break;
         filled += static_cast<std::size_t>(got);
+        if (static_cast<std::size_t>(got) < asked) break;
     }
     bytes.resize(filled);
     return bytes;

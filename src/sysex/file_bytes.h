@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,9 +14,10 @@ namespace orbelune::sysex {
 
 // The first maxBytes bytes of a regular file (all of it when shorter), or
 // nothing when it cannot be opened or read, with the system's reason in why
-// when asked. Never blocks on a pipe or device.
+// when asked. Never blocks on a pipe or device. One open, one look at what it
+// is, one read: fileSize, when asked, gets the size that look saw.
 std::optional<Bytes> readFilePrefix(const std::filesystem::path& file, std::size_t maxBytes,
-                                    std::string* why = nullptr);
+                                    std::string* why = nullptr, std::uintmax_t* fileSize = nullptr);
 
 // The whole regular file, or nothing when it cannot be read or is longer
 // than maxBytes.

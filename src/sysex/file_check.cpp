@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "sysex/edit_buffer.h"
@@ -100,7 +99,7 @@ bool hasEditorPadding(std::span<const std::uint8_t> file) {
 
 }  // namespace
 
-FileCheck classifyDump(std::uintmax_t length, std::span<const std::uint8_t> bytes) {
+FileCheck classifyDump(std::uintmax_t length, Bytes bytes) {
     if (length < kShortestFile || bytes.size() < kShortestFile) return refused(length, tooShort());
     for (std::size_t i = 0; i < kMakerIdEnd; ++i) {
         if (bytes[i] != kHeader[i]) return refused(length, notSysEx());
@@ -114,9 +113,10 @@ FileCheck classifyDump(std::uintmax_t length, std::span<const std::uint8_t> byte
     if (padded) {
         dump = withoutPadding(bytes);
     } else if (length <= kLargestBankFile) {
-        dump.assign(bytes.begin(), bytes.end());
+        dump = std::move(bytes);
     }
-    const std::uint8_t type = padded ? bytes[kExtraMessageSize + kMessageTypeOffset] : bytes[kMessageTypeOffset];
+    // The bytes were moved into the dump, except for a file too long to load.
+    const std::uint8_t type = (dump.empty() ? bytes : dump)[kMessageTypeOffset];
 
     if (type == kEditBufferDumpType) {
         if (!isEditBuffer(dump)) return refused(length, brokenEditBuffer(dump.empty() ? length : dump.size()));
@@ -127,21 +127,24 @@ FileCheck classifyDump(std::uintmax_t length, std::span<const std::uint8_t> byte
     return {kind, length, std::nullopt, padded, std::move(dump)};
 }
 
+FileCheck classifyDump(std::uintmax_t length, std::span<const std::uint8_t> bytes) {
+    return classifyDump(length, Bytes(bytes.begin(), bytes.end()));
+}
+
 FileCheck controllaProgConFurbata(const std::filesystem::path& file) {
     std::string why;
-    const std::optional<Bytes> bytes = readFilePrefix(file, kLargestBankFile + 1, &why);
+    std::uintmax_t size = 0;
+    std::optional<Bytes> bytes = readFilePrefix(file, kLargestBankFile + 1, &why, &size);
     if (!bytes) {
         Message message = unreadable();
         message.detail = systemDetail(file.string(), why);
         return refused(std::nullopt, std::move(message));
     }
-    std::uintmax_t length = bytes->size();
-    if (length > kLargestBankFile) {
-        std::error_code error;
-        const std::uintmax_t size = std::filesystem::file_size(file, error);
-        if (!error) length = std::max(length, size);
-    }
-    return classifyDump(length, *bytes);
+    // What was read is the truth for a short file; a long one may have grown
+    // past what was read, and its size counts.
+    const std::uintmax_t length = bytes->size() > kLargestBankFile ? std::max<std::uintmax_t>(bytes->size(), size)
+                                                                   : bytes->size();
+    return classifyDump(length, std::move(*bytes));
 }
 
 }  // namespace orbelune::sysex

@@ -37,6 +37,8 @@ struct FileCheck {
 
 // Decides from the file's content. bytes holds the whole file, or its first
 // kLargestBankFile + 1 bytes when it is longer (length is then the real size).
+// Bytes given by value become the dump without a copy.
+FileCheck classifyDump(std::uintmax_t length, Bytes bytes);
 FileCheck classifyDump(std::uintmax_t length, std::span<const std::uint8_t> bytes);
 
 // Reads the file once and classifies what was read; never changes it. A path

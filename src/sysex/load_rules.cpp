@@ -77,6 +77,12 @@ LoadDecision decideLoad(const FileCheck& check, DumpUse use) {
     return decideCollection(check);
 }
 
+CheckedDump checkDumpFor(const std::filesystem::path& file, DumpUse use) {
+    FileCheck check = controllaProgConFurbata(file);
+    LoadDecision decision = decideLoad(check, use);
+    return {std::move(check), std::move(decision.refusal)};
+}
+
 LoadedDump loadDump(const std::filesystem::path& file, DumpUse use, PrivateTempFolder& repairs) {
     FileCheck check = controllaProgConFurbata(file);
     const LoadDecision decision = decideLoad(check, use);

@@ -38,6 +38,17 @@ struct LoadDecision {
 
 LoadDecision decideLoad(const FileCheck& check, DumpUse use);
 
+// A file read once and judged for a use, with nothing written: what a front
+// end that works from the bytes read needs.
+struct CheckedDump {
+    // The dump to work from, without its padding, is check.dump.
+    FileCheck check;
+    // Set exactly when the use refuses the file.
+    std::optional<Message> refusal;
+};
+
+CheckedDump checkDumpFor(const std::filesystem::path& file, DumpUse use);
+
 struct LoadedDump {
     // The file as given.
     std::filesystem::path source;
@@ -50,7 +61,8 @@ struct LoadedDump {
 };
 
 // Reads the file once, decides by its content whether this use takes it in,
-// and writes the repaired copy of a padded dump into the folder.
+// and writes the repaired copy of a padded dump into the folder, for a front
+// end that reads the file again when the user goes on.
 LoadedDump loadDump(const std::filesystem::path& file, DumpUse use, PrivateTempFolder& repairs);
 
 }  // namespace orbelune::sysex

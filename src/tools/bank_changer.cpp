@@ -23,8 +23,12 @@ Outcome cambiaBank(const std::filesystem::path& source, const std::filesystem::p
                    std::uint8_t bankByte, int channel) {
     const std::optional<Bytes> bank = readWholeFile(source, kLargestBankFile);
     if (!bank) return cannotWriteDestination();
-    const Bytes changed = changedBank(*bank, bankByte, channel);
-    return replaceDestination(destination, changed,
+    return writeChangedBank(*bank, destination, bankByte, channel);
+}
+
+Outcome writeChangedBank(std::span<const std::uint8_t> bank, const std::filesystem::path& destination,
+                         std::uint8_t bankByte, int channel) {
+    return replaceDestination(destination, changedBank(bank, bankByte, channel),
                               {"Success!", twoLines("Everything OK!", "Bank changed succesfully"),
                                MessageKind::Success},
                               cannotWriteDestination());

@@ -21,4 +21,8 @@ sysex::Bytes changedBank(std::span<const std::uint8_t> bank, std::uint8_t bankBy
 Outcome cambiaBank(const std::filesystem::path& source, const std::filesystem::path& destination,
                    std::uint8_t bankByte, int channel);
 
+// The same for a bank already read.
+Outcome writeChangedBank(std::span<const std::uint8_t> bank, const std::filesystem::path& destination,
+                         std::uint8_t bankByte, int channel);
+
 }  // namespace orbelune::tools

@@ -46,7 +46,14 @@ Outcome assembleBank(const std::vector<std::filesystem::path>& programs, std::ui
         }
         records.push_back(std::move(*bytes));
     }
-    return replaceDestination(destination, assembledBank(records, bankByte, channel, numbers),
+    return writeAssembledBank(assembledBank(records, bankByte, channel, numbers), programs, destination);
+}
+
+Outcome writeAssembledBank(std::span<const std::uint8_t> bank, std::span<const std::filesystem::path> programs,
+                           const std::filesystem::path& destination) {
+    if (programs.empty()) return noProgramsCollected();
+    if (destinationIsCollected(destination, programs)) return collectedFileRefusal();
+    return replaceDestination(destination, bank,
                               {"Success!", twoLines("Everything OK!", "Bank created succesfully"),
                                MessageKind::Success},
                               {"Error", "Cannot write to destination folder.", MessageKind::Error});
@@ -65,9 +72,16 @@ std::vector<std::pair<std::size_t, std::size_t>> programsSharingANumber(std::spa
 
 bool destinationIsCollected(const std::filesystem::path& destination,
                             std::span<const std::filesystem::path> programs) {
-    const auto wanted = std::filesystem::absolute(destination).lexically_normal();
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    const auto normal = [&here](const std::filesystem::path& file) {
+        return (file.is_absolute() ? file : here / file).lexically_normal();
+    };
+    const std::filesystem::path wanted = normal(destination);
+    // A destination that does not exist yet can only be collected by its path.
+    const std::optional<FileIdentity> written = identityOf(destination);
     return std::any_of(programs.begin(), programs.end(), [&](const std::filesystem::path& program) {
-        return std::filesystem::absolute(program).lexically_normal() == wanted || sameFile(destination, program);
+        return normal(program) == wanted || (written && written == identityOf(program));
     });
 }
 

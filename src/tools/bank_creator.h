@@ -30,6 +30,11 @@ sysex::Bytes assembledBank(const std::vector<sysex::Bytes>& programs, std::uint8
 Outcome assembleBank(const std::vector<std::filesystem::path>& programs, std::uint8_t bankByte, int channel,
                      const std::filesystem::path& destination, ProgramNumbers numbers = ProgramNumbers::Kept);
 
+// Writes a bank already assembled from the programs read from those files,
+// with the same refusals.
+Outcome writeAssembledBank(std::span<const std::uint8_t> bank, std::span<const std::filesystem::path> programs,
+                           const std::filesystem::path& destination);
+
 // Pairs of positions (from 0) of programs of the bank with the same program
 // number, each later one with the first: the synth stores it over the earlier.
 std::vector<std::pair<std::size_t, std::size_t>> programsSharingANumber(std::span<const std::uint8_t> bank);

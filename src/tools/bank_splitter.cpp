@@ -56,19 +56,17 @@ Outcome splitNameTaken(const std::string& name, std::size_t position) {
             MessageKind::Error};
 }
 
-Outcome dividiBank(const std::filesystem::path& bank, const std::filesystem::path& folder, SplitNumbers numbers) {
-    Outcome failed{"Error", "Cannot write to destination folder.", MessageKind::Error};
+namespace {
+
+Outcome cannotWriteFolder() { return {"Error", "Cannot write to destination folder.", MessageKind::Error}; }
+
+Outcome writeSplitFiles(std::span<const std::uint8_t> bank, const std::filesystem::path& folder,
+                        SplitNumbers numbers) {
+    const std::vector<SplitFile> files = planSplit(bank, numbers);
     std::string why;
-    const std::optional<Bytes> bytes = readWholeFile(bank, kLargestBankFile, &why);
-    if (!bytes) {
-        failed.detail = systemDetail(bank.string(), why);
-        return failed;
-    }
-    const std::span<const std::uint8_t> all(*bytes);
-    const std::vector<SplitFile> files = planSplit(all, numbers);
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::filesystem::path destination = folder / files[i].name;
-        switch (writeNewFile(destination, all.subspan(files[i].start, files[i].length), &why)) {
+        switch (writeNewFile(destination, bank.subspan(files[i].start, files[i].length), &why, FolderSync::Later)) {
             case WriteResult::Written:
                 continue;
             case WriteResult::NameTaken:
@@ -78,10 +76,31 @@ Outcome dividiBank(const std::filesystem::path& bank, const std::filesystem::pat
             case WriteResult::NotARegularFile:
                 break;
         }
+        Outcome failed = cannotWriteFolder();
         failed.detail = systemDetail(destination.string(), why);
         return failed;
     }
     return {"Success!", twoLines("Everything OK!", "Bank splitted succesfully"), MessageKind::Success};
+}
+
+}  // namespace
+
+Outcome splitBank(std::span<const std::uint8_t> bank, const std::filesystem::path& folder, SplitNumbers numbers) {
+    const Outcome outcome = writeSplitFiles(bank, folder, numbers);
+    // Once for all the names, those written before a failure included.
+    syncFolder(folder);
+    return outcome;
+}
+
+Outcome dividiBank(const std::filesystem::path& bank, const std::filesystem::path& folder, SplitNumbers numbers) {
+    std::string why;
+    const std::optional<Bytes> bytes = readWholeFile(bank, kLargestBankFile, &why);
+    if (!bytes) {
+        Outcome failed = cannotWriteFolder();
+        failed.detail = systemDetail(bank.string(), why);
+        return failed;
+    }
+    return splitBank(*bytes, folder, numbers);
 }
 
 }  // namespace orbelune::tools

@@ -45,4 +45,8 @@ Outcome splitNameTaken(const std::string& name, std::size_t position);
 Outcome dividiBank(const std::filesystem::path& bank, const std::filesystem::path& folder,
                    SplitNumbers numbers = SplitNumbers::Plain);
 
+// The same split of a bank already read.
+Outcome splitBank(std::span<const std::uint8_t> bank, const std::filesystem::path& folder,
+                  SplitNumbers numbers = SplitNumbers::Plain);
+
 }  // namespace orbelune::tools

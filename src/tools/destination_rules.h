@@ -2,11 +2,23 @@
 // A destination must never be the file being read.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "sysex/message.h"
 
 namespace orbelune::tools {
+
+// The file a path names, through links: its device and inode.
+struct FileIdentity {
+    std::uintmax_t device;
+    std::uintmax_t inode;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// Nothing when the path names no file.
+std::optional<FileIdentity> identityOf(const std::filesystem::path& file);
 
 // True when both name one existing file: through a link, another spelling on
 // a file system that ignores case, or the same path.

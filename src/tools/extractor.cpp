@@ -11,11 +11,16 @@ using namespace orbelune::sysex;
 Outcome estraiProg(const std::filesystem::path& bank, std::int64_t offsetStart, std::int64_t offsetEnd,
                    const std::filesystem::path& destination, const CopyTrace& trace) {
     const std::optional<Bytes> bytes = readWholeFile(bank, kLargestBankFile);
-    if (!bytes || offsetStart < 0 || offsetStart >= offsetEnd ||
-        offsetEnd > static_cast<std::int64_t>(bytes->size())) {
+    if (!bytes) return cannotWriteDestination();
+    return extractProgram(*bytes, offsetStart, offsetEnd, destination, trace);
+}
+
+Outcome extractProgram(std::span<const std::uint8_t> bank, std::int64_t offsetStart, std::int64_t offsetEnd,
+                       const std::filesystem::path& destination, const CopyTrace& trace) {
+    if (offsetStart < 0 || offsetStart >= offsetEnd || offsetEnd > static_cast<std::int64_t>(bank.size())) {
         return cannotWriteDestination();
     }
-    const auto record = std::span(*bytes).subspan(static_cast<std::size_t>(offsetStart),
+    const auto record = bank.subspan(static_cast<std::size_t>(offsetStart),
                                                   static_cast<std::size_t>(offsetEnd - offsetStart));
     const Outcome outcome =
         replaceDestination(destination, record,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 
 #include "tools/outcome.h"
 
@@ -17,5 +18,9 @@ using CopyTrace = std::function<void(std::int64_t position)>;
 // offsetEnd into the destination, complete or not at all.
 Outcome estraiProg(const std::filesystem::path& bank, std::int64_t offsetStart, std::int64_t offsetEnd,
                    const std::filesystem::path& destination, const CopyTrace& trace = {});
+
+// The same copy out of a bank already read.
+Outcome extractProgram(std::span<const std::uint8_t> bank, std::int64_t offsetStart, std::int64_t offsetEnd,
+                       const std::filesystem::path& destination, const CopyTrace& trace = {});
 
 }  // namespace orbelune::tools

@@ -22,8 +22,12 @@ Outcome cambiaProg(const std::filesystem::path& source, const std::filesystem::p
                    std::uint8_t bank, int number, int channel) {
     const std::optional<Bytes> program = readWholeFile(source, kLargestProgramFile);
     if (!program) return cannotWriteDestination();
-    const Bytes changed = changedProgram(*program, bank, number, channel);
-    return replaceDestination(destination, changed,
+    return writeChangedProgram(*program, destination, bank, number, channel);
+}
+
+Outcome writeChangedProgram(std::span<const std::uint8_t> program, const std::filesystem::path& destination,
+                            std::uint8_t bank, int number, int channel) {
+    return replaceDestination(destination, changedProgram(program, bank, number, channel),
                               {"Success!", twoLines("Everything OK!", "Program changed succesfully"),
                                MessageKind::Success},
                               cannotWriteDestination());

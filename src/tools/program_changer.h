@@ -22,4 +22,8 @@ sysex::Bytes changedProgram(std::span<const std::uint8_t> program, std::uint8_t 
 Outcome cambiaProg(const std::filesystem::path& source, const std::filesystem::path& destination,
                    std::uint8_t bank, int number, int channel);
 
+// The same for a program already read.
+Outcome writeChangedProgram(std::span<const std::uint8_t> program, const std::filesystem::path& destination,
+                            std::uint8_t bank, int number, int channel);
+
 }  // namespace orbelune::tools

@@ -60,12 +60,25 @@ bool writeAll(int descriptor, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+// Data, then name: a rename only ever shows a file whose bytes are on the
+// disk, so that after a power cut the name holds the old file or the new
+// one, never an empty one.
+bool flushedToDisk(int descriptor) {
+#ifdef ORBELUNE_NO_SYNC
+    (void)descriptor;
+    return true;
+#else
+    for (;;) {
+        if (fsync(descriptor) == 0) return true;
+        if (errno != EINTR) return false;
+    }
+#endif
+}
+
 // A replaced file keeps who may read and write it, and whose it is: a
 // program kept private stays private. Giving a file away needs privileges;
 // without them the owner is this process's, as for any new file.
-void keepModeAndOwnerOf(const std::filesystem::path& destination, int scratch) {
-    struct stat existing {};
-    if (lstat(destination.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode)) return;
+void keepModeAndOwner(const struct stat& existing, int scratch) {
     if (fchown(scratch, existing.st_uid, existing.st_gid) != 0) {
         // Keep at least the group where the process belongs to it.
         [[maybe_unused]] const int ignored = fchown(scratch, static_cast<uid_t>(-1), existing.st_gid);
@@ -92,11 +105,23 @@ int writeScratchFile(const std::filesystem::path& destination, std::span<const s
     return descriptor;
 }
 
-bool existsAsSomethingElse(const std::filesystem::path& destination) {
-    struct stat info {};
-    // Through a link: a link to a folder or a device is as much in the way.
-    if (stat(destination.c_str(), &info) != 0) return false;
-    return !S_ISREG(info.st_mode);
+// Flushed and closed, or removed with the reason kept.
+bool finishScratchFile(int descriptor, const std::filesystem::path& scratch, int& error) {
+    const bool flushed = flushedToDisk(descriptor);
+    if (!flushed) error = errno;
+    if (close(descriptor) != 0 && flushed) error = errno;
+    if (error == 0) return true;
+    unlink(scratch.c_str());
+    return false;
+}
+
+// Something in the name's place that is not a file, or a link to one that is
+// not: a link to a folder or a device is as much in the way.
+bool inTheWay(const struct stat& existing, const std::filesystem::path& destination) {
+    if (S_ISREG(existing.st_mode)) return false;
+    if (!S_ISLNK(existing.st_mode)) return true;
+    struct stat target {};
+    return stat(destination.c_str(), &target) == 0 && !S_ISREG(target.st_mode);
 }
 
 // Gives the scratch file the name only while nobody has it: atomically where
@@ -126,23 +151,33 @@ std::string scratchNameFor(const std::string& destinationName, const std::string
 
 void observeWriteSteps(WriteStepObserver observer) { stepObserver = observer; }
 
+void syncFolder(const std::filesystem::path& folder) {
+#ifdef ORBELUNE_NO_SYNC
+    (void)folder;
+#else
+    const std::filesystem::path named = folder.empty() ? std::filesystem::path(".") : folder;
+    const int descriptor = open(named.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return;
+    [[maybe_unused]] const int ignored = fsync(descriptor);
+    close(descriptor);
+#endif
+}
+
 WriteResult writeNewFile(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes,
-                         std::string* why) {
+                         std::string* why, FolderSync folderSync) {
     if (destination.filename().empty()) return failed(WriteResult::CannotCreate, why, EISDIR);
     struct stat taken {};
     if (lstat(destination.c_str(), &taken) == 0) return failed(WriteResult::NameTaken, why, EEXIST);
     std::filesystem::path scratch;
     int error = 0;
     const int descriptor = writeScratchFile(destination, bytes, scratch, error);
-    if (descriptor < 0) return failed(WriteResult::CannotCreate, why, error);
-    if (close(descriptor) != 0) {
-        error = errno;
-        unlink(scratch.c_str());
+    if (descriptor < 0 || !finishScratchFile(descriptor, scratch, error)) {
         return failed(WriteResult::CannotCreate, why, error);
     }
     error = putInPlaceWithoutReplacing(scratch, destination);
     if (error == 0) {
         reached(WriteStep::InPlace);
+        if (folderSync == FolderSync::Now) syncFolder(destination.parent_path());
         return WriteResult::Written;
     }
     unlink(scratch.c_str());
@@ -152,7 +187,9 @@ WriteResult writeNewFile(const std::filesystem::path& destination, std::span<con
 WriteResult writeFileReplacing(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes,
                                std::string* why) {
     if (destination.filename().empty()) return failed(WriteResult::CannotCreate, why, EISDIR);
-    if (existsAsSomethingElse(destination)) {
+    struct stat existing {};
+    const bool existed = lstat(destination.c_str(), &existing) == 0;
+    if (existed && inTheWay(existing, destination)) {
         if (why) *why = "Not a regular file";
         return WriteResult::NotARegularFile;
     }
@@ -160,16 +197,11 @@ WriteResult writeFileReplacing(const std::filesystem::path& destination, std::sp
     int error = 0;
     const int descriptor = writeScratchFile(destination, bytes, scratch, error);
     if (descriptor < 0) return failed(WriteResult::CannotCreate, why, error);
-    keepModeAndOwnerOf(destination, descriptor);
-    if (close(descriptor) != 0) {
-        error = errno;
-        unlink(scratch.c_str());
-        return failed(WriteResult::CannotCreate, why, error);
-    }
-    struct stat existing {};
-    const bool existed = lstat(destination.c_str(), &existing) == 0;
+    if (existed && S_ISREG(existing.st_mode)) keepModeAndOwner(existing, descriptor);
+    if (!finishScratchFile(descriptor, scratch, error)) return failed(WriteResult::CannotCreate, why, error);
     if (std::rename(scratch.c_str(), destination.c_str()) == 0) {
         reached(WriteStep::InPlace);
+        syncFolder(destination.parent_path());
         return WriteResult::Written;
     }
     error = errno;

@@ -27,7 +27,7 @@ std::string kindName(const FileCheck& check) {
 }
 
 ProgramDescription describeRecord(std::span<const std::uint8_t> record) {
-    ProgramDescription program{std::nullopt, std::nullopt, programName(record)};
+    ProgramDescription program{std::nullopt, std::nullopt, programNameBytes(record)};
     if (record.size() > kBankOffset) program.bank = bankLetter(record[kBankOffset]);
     if (record.size() > kProgramOffset) program.number = shownProgramNumber(record[kProgramOffset]);
     return program;
@@ -38,14 +38,12 @@ void describeContent(const FileCheck& check, FileDescription& description) {
     description.device = dump[kDeviceIdOffset];
     if (check.kind == DumpKind::EditBuffer) {
         // No slot: the name is read where a program dump of it would hold it.
-        description.programs = {{std::nullopt, std::nullopt, programName(programFromEditBuffer(dump, 0, 0))}};
+        description.programs = {{std::nullopt, std::nullopt, programNameBytes(programFromEditBuffer(dump, 0, 0))}};
         return;
     }
-    for (const BankRecord& record : readBankRecords(dump)) {
-        const auto start = static_cast<std::size_t>(record.offsetStart);
-        const auto end = static_cast<std::size_t>(record.offsetEnd);
-        description.programs.push_back(describeRecord(std::span(dump).subspan(start, end - start)));
-    }
+    const std::size_t count = bankRecordCount(dump);
+    description.programs.reserve(count);
+    for (std::size_t k = 0; k < count; ++k) description.programs.push_back(describeRecord(bankRecord(dump, k)));
 }
 
 }  // namespace

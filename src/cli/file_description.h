@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "sysex/bank_reading.h"
 #include "sysex/message.h"
 
 namespace orbelune::cli {
@@ -16,7 +17,7 @@ struct ProgramDescription {
     // An edit buffer has neither; a bank byte above 7 has no letter.
     std::optional<char> bank;
     std::optional<int> number;
-    std::string name;  // name bytes as stored
+    sysex::NameBytes name;  // name bytes as stored
 };
 
 struct FileDescription {

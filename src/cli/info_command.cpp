@@ -5,6 +5,7 @@
 #include <iomanip>
 #include <string>
 
+#include "cli/file_description.h"
 #include "cli/json.h"
 #include "cli/standard_streams.h"
 #include "sysex/name_text.h"
@@ -12,7 +13,9 @@
 namespace orbelune::cli {
 namespace {
 
-std::string jsonName(const std::string& nameBytes) { return jsonString(sysex::nameToUtf8(nameBytes)); }
+void writeJsonName(const sysex::NameBytes& name, std::ostream& out) {
+    writeJsonString(out, sysex::NameUtf8(name.view()).view());
+}
 
 // A name byte that is a control code (C0, DEL or C1) would reach the
 // terminal as a command.
@@ -21,10 +24,11 @@ bool isControlCode(char c) {
     return value < 0x20 || (value >= 0x7F && value < 0xA0);
 }
 
-std::string printableName(const std::string& nameBytes) {
-    std::string shown = nameBytes;
-    std::replace_if(shown.begin(), shown.end(), isControlCode, '?');
-    return sysex::nameToUtf8(shown);
+void writePrintableName(sysex::NameBytes name, std::ostream& out) {
+    std::replace_if(name.bytes.begin(), name.bytes.begin() + static_cast<std::ptrdiff_t>(name.length),
+                    isControlCode, '?');
+    const sysex::NameUtf8 text(name.view());
+    out.write(text.view().data(), static_cast<std::streamsize>(text.view().size()));
 }
 
 // A path is shown as given, but for its control codes: an escape sequence
@@ -41,12 +45,17 @@ std::string printablePath(const std::string& path) {
     return shown;
 }
 
-std::string jsonBank(const ProgramDescription& program) {
-    return program.bank ? jsonString(std::string(1, *program.bank)) : "null";
+void writeJsonBank(const ProgramDescription& program, std::ostream& out) {
+    if (program.bank) {
+        const char quoted[] = {'"', *program.bank, '"'};
+        out.write(quoted, sizeof quoted);
+    } else {
+        out << "null";
+    }
 }
 
-std::string jsonNumber(const ProgramDescription& program) {
-    return program.number ? std::to_string(*program.number) : "null";
+void writeJsonNumber(const ProgramDescription& program, std::ostream& out) {
+    if (program.number) out << *program.number; else out << "null";
 }
 
 const char* severity(sysex::MessageKind kind) {
@@ -62,83 +71,93 @@ const char* severity(sysex::MessageKind kind) {
 }
 
 void writeJsonObject(const FileDescription& d, std::ostream& out) {
-    out << "  {\n";
-    out << "    \"file\": " << jsonString(d.file) << ",\n";
-    out << "    \"length\": ";
+    out << "  {\n    \"file\": ";
+    writeJsonString(out, d.file);
+    out << ",\n    \"length\": ";
     if (d.length) out << *d.length; else out << "null";
+    out << ",\n    \"kind\": ";
+    writeJsonString(out, d.kind);
     out << ",\n";
-    out << "    \"kind\": " << jsonString(d.kind) << ",\n";
     if (d.refusal) {
-        out << "    \"message\": {\"title\": " << jsonString(d.refusal->title)
-            << ", \"text\": " << jsonString(d.refusal->text)
-            << ", \"kind\": " << static_cast<int>(d.refusal->kind)
-            << ", \"severity\": " << jsonString(severity(d.refusal->kind)) << "}\n";
+        out << "    \"message\": {\"title\": ";
+        writeJsonString(out, d.refusal->title);
+        out << ", \"text\": ";
+        writeJsonString(out, d.refusal->text);
+        out << ", \"kind\": " << static_cast<int>(d.refusal->kind) << ", \"severity\": ";
+        writeJsonString(out, severity(d.refusal->kind));
+        out << "}\n";
     } else {
         const ProgramDescription& first = d.programs.front();
-        out << "    \"records\": " << d.programs.size() << ",\n";
-        out << "    \"bank\": " << jsonBank(first) << ",\n";
-        out << "    \"number\": " << jsonNumber(first) << ",\n";
-        out << "    \"device\": " << d.device << ",\n";
-        out << "    \"names\": [";
-        for (std::size_t i = 0; i < d.programs.size(); ++i) out << (i ? ", " : "") << jsonName(d.programs[i].name);
-        out << "],\n";
-        out << "    \"programs\": [";
+        out << "    \"records\": " << d.programs.size() << ",\n    \"bank\": ";
+        writeJsonBank(first, out);
+        out << ",\n    \"number\": ";
+        writeJsonNumber(first, out);
+        out << ",\n    \"device\": " << d.device << ",\n    \"names\": [";
+        for (std::size_t i = 0; i < d.programs.size(); ++i) {
+            if (i) out << ", ";
+            writeJsonName(d.programs[i].name, out);
+        }
+        out << "],\n    \"programs\": [";
         for (std::size_t i = 0; i < d.programs.size(); ++i) {
             const ProgramDescription& p = d.programs[i];
-            out << (i ? ",\n      " : "\n      ") << "{\"bank\": " << jsonBank(p) << ", \"number\": " << jsonNumber(p)
-                << ", \"name\": " << jsonName(p.name) << "}";
+            out << (i ? ",\n      " : "\n      ") << "{\"bank\": ";
+            writeJsonBank(p, out);
+            out << ", \"number\": ";
+            writeJsonNumber(p, out);
+            out << ", \"name\": ";
+            writeJsonName(p.name, out);
+            out << "}";
         }
         out << "\n    ]\n";
     }
     out << "  }";
 }
 
-}  // namespace
-
-void writeInfoJson(const std::vector<FileDescription>& files, std::ostream& out) {
-    out << "[";
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        out << (i ? ",\n" : "\n");
-        writeJsonObject(files[i], out);
+void writeTableEntry(const FileDescription& d, std::ostream& out) {
+    out << printablePath(d.file) << "\n";
+    out << "  kind:    " << d.kind << "\n";
+    out << "  length:  ";
+    if (d.length) out << *d.length << " bytes\n"; else out << "unknown\n";
+    if (d.refusal) {
+        out << "  message: " << d.refusal->title << ": ";
+        std::string text = d.refusal->text;
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        out << text << "\n\n";
+        return;
     }
-    out << (files.empty() ? "]\n" : "\n]\n");
-}
-
-void writeInfoTable(const std::vector<FileDescription>& files, std::ostream& out) {
-    for (const FileDescription& d : files) {
-        out << printablePath(d.file) << "\n";
-        out << "  kind:    " << d.kind << "\n";
-        out << "  length:  ";
-        if (d.length) out << *d.length << " bytes\n"; else out << "unknown\n";
-        if (d.refusal) {
-            out << "  message: " << d.refusal->title << ": ";
-            std::string text = d.refusal->text;
-            std::replace(text.begin(), text.end(), '\n', ' ');
-            out << text << "\n\n";
-            continue;
-        }
-        const ProgramDescription& first = d.programs.front();
-        out << "  records: " << d.programs.size() << "\n";
-        out << "  bank:    " << (first.bank ? std::string(1, *first.bank) : "-") << "\n";
-        out << "  number:  " << (first.number ? std::to_string(*first.number) : "-") << "\n";
-        out << "  device:  " << d.device << "\n";
-        for (std::size_t i = 0; i < d.programs.size(); ++i) {
-            out << "  " << std::setw(5) << i + 1 << "  " << printableName(d.programs[i].name) << "\n";
-        }
+    const ProgramDescription& first = d.programs.front();
+    out << "  records: " << d.programs.size() << "\n";
+    out << "  bank:    ";
+    if (first.bank) out << *first.bank; else out << "-";
+    out << "\n  number:  ";
+    if (first.number) out << *first.number; else out << "-";
+    out << "\n  device:  " << d.device << "\n";
+    for (std::size_t i = 0; i < d.programs.size(); ++i) {
+        out << "  " << std::setw(5) << i + 1 << "  ";
+        writePrintableName(d.programs[i].name, out);
         out << "\n";
     }
+    out << "\n";
 }
+
+}  // namespace
 
 int runInfo(const std::vector<std::string>& files, bool json, Console& console) {
     sysex::PrivateTempFolder temp;
-    std::vector<FileDescription> descriptions;
-    for (const std::string& file : files) {
-        const std::optional<std::filesystem::path> readable = sourceFile(file, console, temp);
-        descriptions.push_back(describeFile(readable.value_or(file).string(), file));
+    bool anyRefused = false;
+    if (json) console.out << "[";
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::optional<std::filesystem::path> readable = sourceFile(files[i], console, temp);
+        const FileDescription description = describeFile(readable.value_or(files[i]).string(), files[i]);
+        anyRefused = anyRefused || !description.accepted();
+        if (json) {
+            console.out << (i ? ",\n" : "\n");
+            writeJsonObject(description, console.out);
+        } else {
+            writeTableEntry(description, console.out);
+        }
     }
-    if (json) writeInfoJson(descriptions, console.out); else writeInfoTable(descriptions, console.out);
-    const bool anyRefused = std::any_of(descriptions.begin(), descriptions.end(),
-                                        [](const FileDescription& d) { return !d.accepted(); });
+    if (json) console.out << (files.empty() ? "]\n" : "\n]\n");
     return anyRefused ? 1 : 0;
 }
 

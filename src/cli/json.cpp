@@ -3,14 +3,16 @@
 
 #include <array>
 #include <cstdio>
+#include <ostream>
 
 namespace orbelune::cli {
 namespace {
 
-void appendEscape(std::string& quoted, unsigned value) {
-    std::array<char, 7> escaped{};
-    std::snprintf(escaped.data(), escaped.size(), "\\u%04x", value);
-    quoted += escaped.data();
+// "\\u" and four lowercase hex digits.
+std::array<char, 6> escapeOf(unsigned value) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    return {'\\', 'u', kDigits[(value >> 12) & 0xF], kDigits[(value >> 8) & 0xF], kDigits[(value >> 4) & 0xF],
+            kDigits[value & 0xF]};
 }
 
 // The length of the well-formed UTF-8 character at the start of text, or 0.
@@ -38,39 +40,61 @@ std::size_t utf8CharacterLength(std::string_view text) {
     return value < minimum || value > 0x10FFFF || surrogate ? 0 : length;
 }
 
-}  // namespace
-
-std::string jsonString(std::string_view text) {
-    std::string quoted = "\"";
+// Writes the quoted text through put(const char*, std::size_t), in runs:
+// a name or a path is mostly characters that need no escape.
+template <typename Put>
+void writeQuoted(std::string_view text, Put&& put) {
+    put("\"", 1);
     while (!text.empty()) {
+        std::size_t plain = 0;
+        while (plain < text.size()) {
+            const auto value = static_cast<unsigned char>(text[plain]);
+            if (value < 0x20 || value >= 0x80 || value == '"' || value == '\\') break;
+            ++plain;
+        }
+        put(text.data(), plain);
+        text.remove_prefix(plain);
+        if (text.empty()) break;
+
         const char c = text.front();
         const auto value = static_cast<unsigned char>(c);
         std::size_t used = 1;
         switch (c) {
-            case '"': quoted += "\\\""; break;
-            case '\\': quoted += "\\\\"; break;
-            case '\n': quoted += "\\n"; break;
-            case '\r': quoted += "\\r"; break;
-            case '\t': quoted += "\\t"; break;
+            case '"': put("\\\"", 2); break;
+            case '\\': put("\\\\", 2); break;
+            case '\n': put("\\n", 2); break;
+            case '\r': put("\\r", 2); break;
+            case '\t': put("\\t", 2); break;
             default:
                 if (value < 0x20) {
-                    appendEscape(quoted, value);
-                } else if (value < 0x80) {
-                    quoted += c;
+                    put(escapeOf(value).data(), 6);
                 } else if ((used = utf8CharacterLength(text)) != 0) {
-                    quoted.append(text.substr(0, used));
+                    put(text.data(), used);
                 } else {
                     // A byte that is no part of UTF-8 text, as file names
                     // may hold: the lone surrogate U+DC80..U+DCFF stands for
                     // it, as Python's "surrogateescape" reads it back.
-                    appendEscape(quoted, 0xDC00 + value);
+                    put(escapeOf(0xDC00 + value).data(), 6);
                     used = 1;
                 }
         }
         text.remove_prefix(used);
     }
-    quoted += '"';
+    put("\"", 1);
+}
+
+}  // namespace
+
+std::string jsonString(std::string_view text) {
+    std::string quoted;
+    writeQuoted(text, [&quoted](const char* part, std::size_t size) { quoted.append(part, size); });
     return quoted;
+}
+
+void writeJsonString(std::ostream& out, std::string_view text) {
+    writeQuoted(text, [&out](const char* part, std::size_t size) {
+        out.write(part, static_cast<std::streamsize>(size));
+    });
 }
 
 }  // namespace orbelune::cli

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -11,5 +12,8 @@ namespace orbelune::cli {
 // still gives valid JSON: each byte outside a well-formed UTF-8 character is
 // written as \uDCXX, XX being the byte.
 std::string jsonString(std::string_view text);
+
+// The same, written straight to the stream.
+void writeJsonString(std::ostream& out, std::string_view text);
 
 }  // namespace orbelune::cli

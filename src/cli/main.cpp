@@ -21,6 +21,8 @@ bool standardOutputReachedItsFile() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Nothing here writes through stdio, so the C++ streams need not wait on it.
+    std::ios_base::sync_with_stdio(false);
     orbelune::sysex::removeOnSignals();
     const int status = orbelune::cli::run(argc, argv, std::cin, std::cout, std::cerr);
     if (!standardOutputReachedItsFile()) {

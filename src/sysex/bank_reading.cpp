@@ -7,24 +7,35 @@
 
 namespace orbelune::sysex {
 
-std::string programName(std::span<const std::uint8_t> record) {
-    std::string name;
+NameBytes programNameBytes(std::span<const std::uint8_t> record) {
+    NameBytes name;
     for (const std::size_t position : kNamePositions) {
         if (position >= record.size()) break;
-        if (record[position] != 0x00) name += static_cast<char>(record[position]);
+        if (record[position] != 0x00) name.bytes[name.length++] = static_cast<char>(record[position]);
     }
     return name;
 }
 
+std::string programName(std::span<const std::uint8_t> record) { return std::string(programNameBytes(record).view()); }
+
+std::size_t bankRecordCount(std::span<const std::uint8_t> bank) {
+    return std::min(recordCount(bank.size()), kRecordsPerBank);
+}
+
+std::span<const std::uint8_t> bankRecord(std::span<const std::uint8_t> bank, std::size_t k) {
+    const std::size_t start = recordStart(k);
+    return bank.subspan(start, std::min(recordStart(k + 1), bank.size()) - start);
+}
+
 std::vector<BankRecord> readBankRecords(std::span<const std::uint8_t> bank) {
-    const std::size_t count = std::min(recordCount(bank.size()), kRecordsPerBank);
+    const std::size_t count = bankRecordCount(bank);
     std::vector<BankRecord> records;
     records.reserve(count);
     for (std::size_t k = 0; k < count; ++k) {
+        const std::span<const std::uint8_t> record = bankRecord(bank, k);
         const std::size_t start = recordStart(k);
-        const std::size_t end = std::min(recordStart(k + 1), bank.size());
-        records.push_back({static_cast<std::int64_t>(start), static_cast<std::int64_t>(end),
-                           programName(bank.subspan(start, end - start))});
+        records.push_back({static_cast<std::int64_t>(start), static_cast<std::int64_t>(start + record.size()),
+                           programName(record)});
     }
     return records;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sysex/message.h"
@@ -26,8 +27,18 @@ struct BankRecord {
 // are padded with spaces on the synth and keep them.
 std::string programName(std::span<const std::uint8_t> record);
 
+// The same name, kept without an allocation, for reading many.
+struct NameBytes {
+    std::array<char, kNamePositions.size()> bytes{};
+    std::size_t length = 0;
+    std::string_view view() const { return {bytes.data(), length}; }
+};
+NameBytes programNameBytes(std::span<const std::uint8_t> record);
+
 // Records from the fixed record size alone, at most 128; a short last
 // record counts as one.
+std::size_t bankRecordCount(std::span<const std::uint8_t> bank);
+std::span<const std::uint8_t> bankRecord(std::span<const std::uint8_t> bank, std::size_t k);
 std::vector<BankRecord> readBankRecords(std::span<const std::uint8_t> bank);
 
 struct BankReading {

@@ -2,20 +2,34 @@
 #include "sysex/name_text.h"
 
 namespace orbelune::sysex {
+namespace {
+
+// Writes the UTF-8 form of each byte through put(char).
+template <typename Put>
+void convert(std::string_view nameBytes, Put&& put) {
+    for (const char c : nameBytes) {
+        const auto value = static_cast<unsigned char>(c);
+        if (value < 0x80) {
+            put(c);
+        } else {
+            put(static_cast<char>(0xC0 | (value >> 6)));
+            put(static_cast<char>(0x80 | (value & 0x3F)));
+        }
+    }
+}
+
+}  // namespace
 
 std::string nameToUtf8(std::string_view nameBytes) {
     std::string text;
     text.reserve(nameBytes.size());
-    for (const char c : nameBytes) {
-        const auto value = static_cast<unsigned char>(c);
-        if (value < 0x80) {
-            text += c;
-        } else {
-            text += static_cast<char>(0xC0 | (value >> 6));
-            text += static_cast<char>(0x80 | (value & 0x3F));
-        }
-    }
+    convert(nameBytes, [&text](char c) { text += c; });
     return text;
+}
+
+NameUtf8::NameUtf8(std::string_view nameBytes) {
+    // A longer text is cut where it would overflow: names have 16 bytes.
+    convert(nameBytes.substr(0, kNamePositions.size()), [this](char c) { text_[length_++] = c; });
 }
 
 }  // namespace orbelune::sysex

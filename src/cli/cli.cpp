@@ -18,7 +18,6 @@ namespace orbelune::cli {
 namespace {
 
 const std::vector<std::string> kBankLetters{"A", "B", "C", "D", "E", "F", "G", "H"};
-const std::vector<std::string> kCommands{"info", "program", "bank", "extract", "split", "list", "create"};
 
 void addBankOption(CLI::App* command, std::string& bank) {
     command->add_option("--bank", bank, "Bank letter A to H.")
@@ -42,7 +41,8 @@ const CLI::Validator kWholeNumber(
     },
     "WHOLE NUMBER");
 
-// The first word that is not an option: the command the user meant.
+// The first word that is not an option: the command the user meant. No
+// option before the command takes a value, so this is never an option's.
 std::string commandWord(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
@@ -55,6 +55,121 @@ int usageError(const std::string& what, const std::string& command, std::ostream
     const std::string help = command.empty() ? "orbelune-cli --help" : "orbelune-cli " + command + " --help";
     err << "orbelune-cli: " << what << "; see '" << help << "'\n";
     return kExitUsage;
+}
+
+// What every command's options fill in.
+struct Requests {
+    std::vector<std::string> infoFiles;
+    bool infoJson = false;
+    ProgramChange programChange;
+    BankChange bankChange;
+    Extraction extraction;
+    Split split;
+    Listing listing;
+    Creation creation;
+};
+
+CLI::App* setUpInfo(CLI::App& app, Requests& r) {
+    CLI::App* info = app.add_subcommand("info", "Describe each file as Orbelune sees it.");
+    info->add_flag("--json", r.infoJson, "Print one JSON array, one object per file.");
+    info->add_option("FILE", r.infoFiles, "SysEx files (.syx) to describe.")->required();
+    return info;
+}
+
+CLI::App* setUpProgram(CLI::App& app, Requests& r) {
+    ProgramChange& c = r.programChange;
+    CLI::App* program = app.add_subcommand(
+        "program", "Copy a program file with another bank letter, program number and MIDI channel.");
+    program->add_option("SOURCE", c.source, "Program or edit-buffer file to read.")->required();
+    program->add_option("-o,--output", c.destination, "Program file to write.")->required();
+    addBankOption(program, c.bank);
+    program->add_option("--number", c.number, "Program number 1 to 128.")
+        ->required()
+        ->check(kWholeNumber)
+        ->check(CLI::Range(1, 128));
+    addChannelOption(program, c.channel);
+    return program;
+}
+
+CLI::App* setUpBank(CLI::App& app, Requests& r) {
+    BankChange& c = r.bankChange;
+    CLI::App* bank =
+        app.add_subcommand("bank", "Copy a bank file with every program in another bank letter and MIDI channel.");
+    bank->add_option("SOURCE", c.source, "Bank file to read.")->required();
+    bank->add_option("-o,--output", c.destination, "Bank file to write.")->required();
+    addBankOption(bank, c.bank);
+    addChannelOption(bank, c.channel);
+    return bank;
+}
+
+CLI::App* setUpExtract(CLI::App& app, Requests& r) {
+    Extraction& e = r.extraction;
+    CLI::App* extract = app.add_subcommand("extract", "Copy one program of a bank file into a program file.");
+    extract->add_option("BANK", e.bank, "Bank file to read.")->required();
+    extract->add_option("--position", e.position, "Row of the program in the bank, from 1.")
+        ->required()
+        ->check(kWholeNumber)
+        ->check(CLI::Range(1, 128));
+    extract->add_option("-o,--output", e.destination, "Program file to write.")->required();
+    return extract;
+}
+
+CLI::App* setUpSplit(CLI::App& app, Requests& r) {
+    Split& s = r.split;
+    CLI::App* split =
+        app.add_subcommand("split", "Write every program of a bank file to a new file of its own in a folder.");
+    split->add_option("BANK", s.bank, "Bank file to read.")->required();
+    split->add_option("-d,--directory", s.folder, "Existing folder to write the files into.")->required();
+    split->add_flag("--pad", s.padded, "Number the files 001_, 002_, ... so that they sort in bank order.");
+    split->add_flag("--dry-run", s.dryRun, "Print the files that would be written; write nothing.");
+    return split;
+}
+
+CLI::App* setUpList(CLI::App& app, Requests& r) {
+    Listing& l = r.listing;
+    CLI::App* list = app.add_subcommand(
+        "list", "List a bank's program names as CSV, an HTML page or an Excel worksheet; CSV on stdout by default.");
+    list->add_option("BANK", l.bank, "Bank file to read.")->required();
+    list->add_option("--csv", l.csv, "CSV file to write.");
+    list->add_option("--html", l.html, "HTML page to write.");
+    list->add_option("--xls", l.xls, "Excel worksheet to write.");
+    return list;
+}
+
+CLI::App* setUpCreate(CLI::App& app, Requests& r) {
+    Creation& c = r.creation;
+    CLI::App* create = app.add_subcommand("create", "Assemble a bank file from program files, in the order given.");
+    create->add_option("PROGRAM", c.programs, "Program or edit-buffer files, at most 128.")->required();
+    create->add_option("-o,--output", c.destination, "Bank file to write.")->required();
+    addBankOption(create, c.bank);
+    addChannelOption(create, c.channel);
+    create->add_flag("--renumber", c.renumber,
+                     "Give each program its position as its program number, instead of keeping its own.");
+    create->add_flag("--dry-run", c.dryRun, "Print the bank that would be written; write nothing.");
+    return create;
+}
+
+struct Command {
+    const char* name;
+    CLI::App* (*setUp)(CLI::App&, Requests&);
+    int (*run)(Requests&, Console&);
+};
+
+const Command kCommands[] = {
+    {"info", setUpInfo, [](Requests& r, Console& c) { return runInfo(r.infoFiles, r.infoJson, c); }},
+    {"program", setUpProgram, [](Requests& r, Console& c) { return runProgramChange(r.programChange, c); }},
+    {"bank", setUpBank, [](Requests& r, Console& c) { return runBankChange(r.bankChange, c); }},
+    {"extract", setUpExtract, [](Requests& r, Console& c) { return runExtraction(r.extraction, c); }},
+    {"split", setUpSplit, [](Requests& r, Console& c) { return runSplit(r.split, c); }},
+    {"list", setUpList, [](Requests& r, Console& c) { return runListing(r.listing, c); }},
+    {"create", setUpCreate, [](Requests& r, Console& c) { return runCreation(r.creation, c); }},
+};
+
+const Command* commandNamed(const std::string& word) {
+    for (const Command& command : kCommands) {
+        if (word == command.name) return &command;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -70,66 +185,16 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     Console console{in, out, err};
     app.add_flag("-q,--quiet", console.quiet, "Print nothing on success.");
 
-    bool json = false;
-    std::vector<std::string> files;
-    CLI::App* info = app.add_subcommand("info", "Describe each file as Orbelune sees it.");
-    info->add_flag("--json", json, "Print one JSON array, one object per file.");
-    info->add_option("FILE", files, "SysEx files (.syx) to describe.")->required();
-
-    ProgramChange programChange;
-    CLI::App* program = app.add_subcommand(
-        "program", "Copy a program file with another bank letter, program number and MIDI channel.");
-    program->add_option("SOURCE", programChange.source, "Program or edit-buffer file to read.")->required();
-    program->add_option("-o,--output", programChange.destination, "Program file to write.")->required();
-    addBankOption(program, programChange.bank);
-    program->add_option("--number", programChange.number, "Program number 1 to 128.")
-        ->required()
-        ->check(kWholeNumber)
-        ->check(CLI::Range(1, 128));
-    addChannelOption(program, programChange.channel);
-
-    BankChange bankChange;
-    CLI::App* bank =
-        app.add_subcommand("bank", "Copy a bank file with every program in another bank letter and MIDI channel.");
-    bank->add_option("SOURCE", bankChange.source, "Bank file to read.")->required();
-    bank->add_option("-o,--output", bankChange.destination, "Bank file to write.")->required();
-    addBankOption(bank, bankChange.bank);
-    addChannelOption(bank, bankChange.channel);
-
-    Extraction extraction;
-    CLI::App* extract = app.add_subcommand("extract", "Copy one program of a bank file into a program file.");
-    extract->add_option("BANK", extraction.bank, "Bank file to read.")->required();
-    extract->add_option("--position", extraction.position, "Row of the program in the bank, from 1.")
-        ->required()
-        ->check(kWholeNumber)
-        ->check(CLI::Range(1, 128));
-    extract->add_option("-o,--output", extraction.destination, "Program file to write.")->required();
-
-    Split split;
-    CLI::App* splitCommand =
-        app.add_subcommand("split", "Write every program of a bank file to a new file of its own in a folder.");
-    splitCommand->add_option("BANK", split.bank, "Bank file to read.")->required();
-    splitCommand->add_option("-d,--directory", split.folder, "Existing folder to write the files into.")->required();
-    splitCommand->add_flag("--pad", split.padded, "Number the files 001_, 002_, ... so that they sort in bank order.");
-    splitCommand->add_flag("--dry-run", split.dryRun, "Print the files that would be written; write nothing.");
-
-    Listing listing;
-    CLI::App* list = app.add_subcommand(
-        "list", "List a bank's program names as CSV, an HTML page or an Excel worksheet; CSV on stdout by default.");
-    list->add_option("BANK", listing.bank, "Bank file to read.")->required();
-    list->add_option("--csv", listing.csv, "CSV file to write.");
-    list->add_option("--html", listing.html, "HTML page to write.");
-    list->add_option("--xls", listing.xls, "Excel worksheet to write.");
-
-    Creation creation;
-    CLI::App* create = app.add_subcommand("create", "Assemble a bank file from program files, in the order given.");
-    create->add_option("PROGRAM", creation.programs, "Program or edit-buffer files, at most 128.")->required();
-    create->add_option("-o,--output", creation.destination, "Bank file to write.")->required();
-    addBankOption(create, creation.bank);
-    addChannelOption(create, creation.channel);
-    create->add_flag("--renumber", creation.renumber,
-                     "Give each program its position as its program number, instead of keeping its own.");
-    create->add_flag("--dry-run", creation.dryRun, "Print the bank that would be written; write nothing.");
+    // Only the command asked for is set up: a short command's run is mostly
+    // its start. Without one, or with a word that names none, every command
+    // is, for the help and the error.
+    const std::string word = commandWord(argc, argv);
+    const Command* named = commandNamed(word);
+    Requests requests;
+    std::vector<std::pair<const Command*, CLI::App*>> setUp;
+    for (const Command& command : kCommands) {
+        if (!named || named == &command) setUp.emplace_back(&command, command.setUp(app, requests));
+    }
 
     try {
         app.parse(argc, argv);
@@ -140,20 +205,13 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
         out << version.what() << "\n";
         return 0;
     } catch (const CLI::ParseError& error) {
-        const std::string command = commandWord(argc, argv);
-        if (!command.empty() && std::find(kCommands.begin(), kCommands.end(), command) == kCommands.end()) {
-            return usageError("unknown command \"" + command + "\"", {}, err);
-        }
-        return usageError(error.what(), command, err);
+        if (!word.empty() && !named) return usageError("unknown command \"" + word + "\"", {}, err);
+        return usageError(error.what(), word, err);
     }
 
-    if (info->parsed()) return runInfo(files, json, console);
-    if (program->parsed()) return runProgramChange(programChange, console);
-    if (bank->parsed()) return runBankChange(bankChange, console);
-    if (extract->parsed()) return runExtraction(extraction, console);
-    if (splitCommand->parsed()) return runSplit(split, console);
-    if (list->parsed()) return runListing(listing, console);
-    if (create->parsed()) return runCreation(creation, console);
+    for (const auto& [command, subcommand] : setUp) {
+        if (subcommand->parsed()) return command->run(requests, console);
+    }
     return kExitUsage;
 }
 

@@ -2,6 +2,10 @@
 #include "ui/icons.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPointer>
 #include <QStyle>
 
 namespace orbelune::ui {
@@ -29,12 +33,73 @@ IconSource sourceOf(Icon which) {
     return {"", QStyle::SP_CustomBase};
 }
 
+// The icons made in this application's life. A style's icon is decoded
+// from several pictures, and the same icon shows on many buttons: each is
+// made once. Kept on the application, so that a new one (as each test has)
+// starts afresh.
+class IconCache : public QObject {
+public:
+    using QObject::QObject;
+    QHash<int, QIcon> icons;
+};
+
+IconCache& iconCache() {
+    static QPointer<IconCache> cache;
+    if (!cache) cache = new IconCache(qApp);
+    return *cache;
+}
+
+// The style's icon, made when it is first drawn: it is decoded from several
+// pictures, and most buttons are on tabs not shown yet.
+class StyleIconEngine : public QIconEngine {
+public:
+    explicit StyleIconEngine(QStyle::StandardPixmap which) : which_(which) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        made().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return made().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return made().actualSize(size, mode, state);
+    }
+    QIconEngine* clone() const override { return new StyleIconEngine(which_); }
+
+private:
+    const QIcon& made() {
+        if (icon_.isNull()) icon_ = QApplication::style()->standardIcon(which_);
+        return icon_;
+    }
+
+    QStyle::StandardPixmap which_;
+    QIcon icon_;
+};
+
+// A theme chosen on the desktop. Qt names "hicolor" when there is none: it
+// is every system's fallback, holding programs' own icons, and looking a
+// name up in it reads every folder it lists.
+bool themeChosen() {
+    const QString theme = QIcon::themeName();
+    return !theme.isEmpty() && theme != QLatin1String("hicolor");
+}
+
+QIcon makeIcon(Icon which) {
+    const IconSource source = sourceOf(which);
+    const QString name = QString::fromLatin1(source.themeName);
+    // The style's own icon only where the theme has none.
+    if (themeChosen() && QIcon::hasThemeIcon(name)) return QIcon::fromTheme(name);
+    return QIcon(new StyleIconEngine(source.fallback));
+}
+
 }  // namespace
 
 QIcon icon(Icon which) {
-    const IconSource source = sourceOf(which);
-    return QIcon::fromTheme(QString::fromLatin1(source.themeName),
-                            QApplication::style()->standardIcon(source.fallback));
+    QHash<int, QIcon>& icons = iconCache().icons;
+    const int key = static_cast<int>(which);
+    auto found = icons.constFind(key);
+    if (found == icons.constEnd()) found = icons.insert(key, makeIcon(which));
+    return *found;
 }
 
 QString iconName(Icon which) { return QString::fromLatin1(sourceOf(which).themeName); }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, from Debian's archive, what Orbelune needs: to build and run it,
-# or with --tests also what its tests, fuzzing and packaging checks use.
+# with --tests also what its tests, fuzzing and packaging checks use, and
+# with --bench what bench/run.sh measures with.
 # Safe to run again: when everything is present it only asks dpkg and returns.
 set -euo pipefail
 
@@ -27,6 +28,15 @@ if [[ ${1:-} == --tests ]]; then
     man-db
     dpkg-dev
     file
+  )
+fi
+if [[ ${1:-} == --bench ]]; then
+  packages+=(
+    libx11-dev
+    python3
+    xvfb
+    xauth
+    x11-utils
   )
 fi
 

@@ -84,7 +84,10 @@ CheckedDump checkDumpFor(const std::filesystem::path& file, DumpUse use) {
 }
 
 LoadedDump loadDump(const std::filesystem::path& file, DumpUse use, PrivateTempFolder& repairs) {
-    FileCheck check = controllaProgConFurbata(file);
+    return loadDump(file, controllaProgConFurbata(file), use, repairs);
+}
+
+LoadedDump loadDump(const std::filesystem::path& file, FileCheck check, DumpUse use, PrivateTempFolder& repairs) {
     const LoadDecision decision = decideLoad(check, use);
     switch (decision.verdict) {
         case LoadVerdict::Refuse:

@@ -65,4 +65,7 @@ struct LoadedDump {
 // end that reads the file again when the user goes on.
 LoadedDump loadDump(const std::filesystem::path& file, DumpUse use, PrivateTempFolder& repairs);
 
+// The same for a file whose check is already at hand, without reading it again.
+LoadedDump loadDump(const std::filesystem::path& file, FileCheck check, DumpUse use, PrivateTempFolder& repairs);
+
 }  // namespace orbelune::sysex

@@ -198,8 +198,10 @@ void MainWindow::showMessage(const sysex::Message& message) {
                 static_cast<int>(message.kind));
 }
 
-std::optional<sysex::LoadedDump> MainWindow::takeIn(const std::filesystem::path& file, sysex::DumpUse use) {
-    sysex::LoadedDump loaded = sysex::loadDump(file, use, app_.repairFolder);
+std::optional<sysex::LoadedDump> MainWindow::takeIn(const std::filesystem::path& file, sysex::DumpUse use,
+                                                    std::optional<sysex::FileCheck> checked) {
+    sysex::LoadedDump loaded = checked ? sysex::loadDump(file, std::move(*checked), use, app_.repairFolder)
+                                       : sysex::loadDump(file, use, app_.repairFolder);
     if (loaded.refusal) {
         showMessage(*loaded.refusal);
         GUI_reset();
@@ -221,9 +223,10 @@ std::optional<sysex::LoadedDump> MainWindow::caricaBank(QLabel* loadLabel, const
     return loadBankFile(loadLabel, *app_.bancoInLettura);
 }
 
-std::optional<sysex::LoadedDump> MainWindow::loadBankFile(QLabel* loadLabel, const std::filesystem::path& file) {
+std::optional<sysex::LoadedDump> MainWindow::loadBankFile(QLabel* loadLabel, const std::filesystem::path& file,
+                                                          std::optional<sysex::FileCheck> checked) {
     app_.bancoInLettura = file;
-    std::optional<sysex::LoadedDump> loaded = takeIn(file, sysex::DumpUse::Bank);
+    std::optional<sysex::LoadedDump> loaded = takeIn(file, sysex::DumpUse::Bank, std::move(checked));
     if (!loaded) return std::nullopt;
     // The label names the file picked, also when a repaired copy is read.
     loadLabel->setText(fileNameOf(loaded->source));
@@ -234,34 +237,31 @@ std::optional<sysex::LoadedDump> MainWindow::loadBankFile(QLabel* loadLabel, con
 void MainWindow::openFile(const std::filesystem::path& file) {
     GUI_reset();
     enableResetButton();
-    const sysex::FileCheck check = sysex::controllaProgConFurbata(file);
+    sysex::FileCheck check = sysex::controllaProgConFurbata(file);
     if (check.kind == sysex::DumpKind::Refused) {
         showMessage(*check.refusal);
         GUI_reset();
         return;
     }
+    // The tab takes the file in from this check, without reading it again.
     if (check.kind == sysex::DumpKind::Bank) {
         TabPanel1->setCurrentPage(bankList_);
-        bankList_->load(file);
+        bankList_->load(file, std::move(check));
     } else {
         TabPanel1->setCurrentPage(programChanger_);
-        programChanger_->load(file);
+        programChanger_->load(file, std::move(check));
     }
 }
 
-int MainWindow::leggiBank(QListWidget* list) {
+int MainWindow::leggiBank(QListWidget* list, const sysex::LoadedDump& loaded) {
     list->setEnabled(true);
-    const sysex::BankReading reading = sysex::leggiBank(app_.bancoInLettura.value_or(std::filesystem::path{}));
-    if (reading.failure) {
-        showMessage(*reading.failure);
-        GUI_reset();
-        return 0;
-    }
-    app_.store(reading.records);
-    for (const sysex::BankRecord& record : reading.records) {
+    // The bytes the load checked, so that the list shows what was taken in.
+    const std::vector<sysex::BankRecord> records = sysex::readBankRecords(loaded.check.dump);
+    app_.store(records);
+    for (const sysex::BankRecord& record : records) {
         list->addItem(QString::fromLatin1(record.name.data(), static_cast<qsizetype>(record.name.size())));
     }
-    return static_cast<int>(reading.records.size());
+    return static_cast<int>(records.size());
 }
 
 OptionalPath MainWindow::askSysExDestination() {

@@ -43,7 +43,9 @@ public:
     // gate, the use's rules and the repair of a padded dump into this run's
     // folder. A refused file, or a failed repair, has been reported and the
     // window reset.
-    std::optional<sysex::LoadedDump> takeIn(const std::filesystem::path& file, sysex::DumpUse use);
+    // checked: the file's check when it was read already.
+    std::optional<sysex::LoadedDump> takeIn(const std::filesystem::path& file, sysex::DumpUse use,
+                                            std::optional<sysex::FileCheck> checked = std::nullopt);
 
     // The bank load shared by the four bank tabs. On success bancoInLettura
     // names what to read (the repaired copy of a padded bank) and the load is
@@ -51,7 +53,8 @@ public:
     std::optional<sysex::LoadedDump> caricaBank(QLabel* loadLabel, const QString& abortText, bool resetAfterAbort);
 
     // The bank load after its dialog: the file taken in, its name on the label.
-    std::optional<sysex::LoadedDump> loadBankFile(QLabel* loadLabel, const std::filesystem::path& file);
+    std::optional<sysex::LoadedDump> loadBankFile(QLabel* loadLabel, const std::filesystem::path& file,
+                                                  std::optional<sysex::FileCheck> checked = std::nullopt);
 
     // The one way in for a file given from outside the window (the command
     // line, the desktop's "Open with"): a program or an edit buffer goes to
@@ -62,7 +65,7 @@ public:
     // Reads bancoInLettura into the record table and one row per program into
     // the list, which it enables; returns the number of programs. A bank that
     // can no longer be read is reported, the window reset, and 0 returned.
-    int leggiBank(QListWidget* list);
+    int leggiBank(QListWidget* list, const sysex::LoadedDump& loaded);
 
     // The save dialog of a SysEx destination; nothing when cancelled.
     OptionalPath askSysExDestination();

@@ -43,12 +43,14 @@ void BankListTab::gui_loadBankList_Action() {
     list(window_.caricaBank(gui_loadLabel4, tr("You haven't selected anything"), false));
 }
 
-void BankListTab::load(const std::filesystem::path& file) { list(window_.loadBankFile(gui_loadLabel4, file)); }
+void BankListTab::load(const std::filesystem::path& file, std::optional<sysex::FileCheck> checked) {
+    list(window_.loadBankFile(gui_loadLabel4, file, std::move(checked)));
+}
 
 void BankListTab::list(const std::optional<sysex::LoadedDump>& loaded) {
     if (!loaded) return;
     pickedBank_ = loaded->source;
-    if (window_.leggiBank(gui_listProg2) == 0) return;
+    if (window_.leggiBank(gui_listProg2, *loaded) == 0) return;
     gui_createCSV->setEnabled(true);
     gui_createHTML->setEnabled(true);
     gui_createXLS->setEnabled(true);

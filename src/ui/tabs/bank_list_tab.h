@@ -26,7 +26,8 @@ public:
     void reset();
 
     // The load after its dialog: the bank taken in and listed.
-    void load(const std::filesystem::path& file);
+    // checked: the file's check when it was read already.
+    void load(const std::filesystem::path& file, std::optional<sysex::FileCheck> checked = std::nullopt);
 
 private:
     using Exporter = tools::Outcome (*)(const std::vector<std::string>&, const std::filesystem::path&,

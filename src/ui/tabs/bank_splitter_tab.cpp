@@ -41,8 +41,8 @@ void BankSplitterTab::reset() {
 }
 
 void BankSplitterTab::gui_loadBankSplit_Action() {
-    if (!window_.caricaBank(gui_loadLabel3, tr("You haven't selected anything"), false)) return;
-    if (window_.leggiBank(gui_listProg1) == 0) return;
+    const auto loaded = window_.caricaBank(gui_loadLabel3, tr("You haven't selected anything"), false);
+    if (!loaded || window_.leggiBank(gui_listProg1, *loaded) == 0) return;
     // The names as the split files take them; the list keeps showing the spaces.
     for (std::string& name : window_.app().nomiPatch) std::replace(name.begin(), name.end(), ' ', '_');
     gui_setFolderSplit->setEnabled(true);

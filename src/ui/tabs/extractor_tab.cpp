@@ -49,7 +49,7 @@ void ExtractorTab::gui_loadBankExt_Action() {
     const auto loaded = window_.caricaBank(gui_loadLabel2, tr("You haven't selected anything."), true);
     if (!loaded) return;
     pickedBank_ = loaded->source;
-    programCount_ = window_.leggiBank(gui_listProg);
+    programCount_ = window_.leggiBank(gui_listProg, *loaded);
 }
 
 void ExtractorTab::gui_listProg_DoubleClick(QListWidgetItem* item) {

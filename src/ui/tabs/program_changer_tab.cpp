@@ -63,10 +63,11 @@ void ProgramChangerTab::caricaProg() {
     load(*app.fileInLettura);
 }
 
-void ProgramChangerTab::load(const std::filesystem::path& file) {
+void ProgramChangerTab::load(const std::filesystem::path& file, std::optional<sysex::FileCheck> checked) {
     App& app = window_.app();
     app.fileInLettura = file;
-    const std::optional<sysex::LoadedDump> loaded = window_.takeIn(file, sysex::DumpUse::ProgramChange);
+    const std::optional<sysex::LoadedDump> loaded =
+        window_.takeIn(file, sysex::DumpUse::ProgramChange, std::move(checked));
     if (!loaded) return;
     pickedSource_ = loaded->source;
     // The label names the file picked, also when a repaired copy is read.

@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QWidget>
 #include <filesystem>
+#include <optional>
+
+#include "sysex/file_check.h"
 
 namespace orbelune::ui {
 
@@ -25,7 +28,8 @@ public:
     QComboBox* bankPopup() const { return gui_saveBank; }
 
     // The load after its dialog: the file taken in, its header shown.
-    void load(const std::filesystem::path& file);
+    // checked: the file's check when it was read already.
+    void load(const std::filesystem::path& file, std::optional<sysex::FileCheck> checked = std::nullopt);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

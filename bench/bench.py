@@ -99,7 +99,7 @@ class Bench:
         if os.path.isfile(args.sample):
             with open(args.sample, "rb") as f:
                 data = f.read()
-            self.bank_origin = "the sample bank (" + os.path.basename(args.sample) + ")"
+            self.bank_origin = f"a real bank of {len(data) // RECORD} programs"
         else:
             data = generated_bank()
             self.bank_origin = "a generated bank of 128 programs"
@@ -197,7 +197,7 @@ class Bench:
 
     def print_table(self):
         print(f"{datetime.date.today().isoformat()}, {platform.machine()}, {os.cpu_count()} cores, "
-              f"{platform.system()} {platform.release()}; {self.bank_origin}; "
+              f"{platform.system()} {platform.release().split('-')[0]}; {self.bank_origin}; "
               f"medians of {self.args.runs} interleaved runs (window: {self.args.window_runs}).")
         print()
         print("| command | vs | ms ours | ms theirs | ratio | ratio, static runtime | ratio without fsync"

@@ -187,6 +187,28 @@ TEST(Sources, SpecialFilesAreNotRead) {
     EXPECT_FALSE(sysex::readFilePrefix(folder.path(), 10));
 }
 
+// A read sized by the file's size must still reach the end of a file that
+// holds more than its size says, as one that grew since does.
+TEST(Sources, AReadGoesOnPastTheSizeTheFileShowed) {
+    const std::optional<Bytes> status = sysex::readFilePrefix("/proc/self/status", 64 * 1024);
+    ASSERT_TRUE(status);
+    const std::string text(status->begin(), status->end());
+    EXPECT_NE(text.find("Name:"), std::string::npos);
+    EXPECT_NE(text.find("Pid:"), std::string::npos);
+}
+
+TEST(Sources, ReadsAsFarAsAskedAndTellsTheSize) {
+    ScratchFolder folder;
+    const Bytes bank = testing::bankOfRecords(3);
+    const auto file = folder.write("bank.syx", bank);
+    std::uintmax_t size = 0;
+    const std::optional<Bytes> prefix = sysex::readFilePrefix(file, 300, nullptr, &size);
+    ASSERT_TRUE(prefix);
+    EXPECT_EQ(*prefix, Bytes(bank.begin(), bank.begin() + 300));
+    EXPECT_EQ(size, bank.size());
+    EXPECT_EQ(sysex::readFilePrefix(file, 5000), bank);
+}
+
 // The private temporary folder
 
 TEST(PrivateFolder, IsNeverOpenToOthersWhateverTheUmask) {

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#include "tools/comparison.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "sysex/sound_data.h"
+
+namespace orbelune::tools {
+
+using namespace orbelune::sysex;
+
+namespace {
+
+PositionMatch matchOf(const Fingerprints& a, const Fingerprints& b) {
+    if (a.full == b.full) return PositionMatch::Same;
+    return a.sound == b.sound ? PositionMatch::RenamedOnly : PositionMatch::Different;
+}
+
+}  // namespace
+
+Comparison compareDumps(DumpSide a, DumpSide b) {
+    const std::vector<ProgramRecord> recordsA = programRecords(a.dump, a.kind);
+    const std::vector<ProgramRecord> recordsB = programRecords(b.dump, b.kind);
+    std::vector<Fingerprints> printsA;
+    std::unordered_map<std::uint64_t, std::size_t> firstPlaceInA;
+    for (std::size_t k = 0; k < recordsA.size(); ++k) {
+        printsA.push_back(fingerprintsOf(recordsA[k]));
+        firstPlaceInA.emplace(printsA.back().sound, k);
+    }
+
+    Comparison comparison;
+    const std::size_t positions = std::max(recordsA.size(), recordsB.size());
+    for (std::size_t k = 0; k < positions; ++k) {
+        if (k >= recordsB.size()) {
+            comparison.positions.push_back({k, PositionMatch::OnlyInA, storedName(recordsA[k]), {}});
+            continue;
+        }
+        const Fingerprints printB = fingerprintsOf(recordsB[k]);
+        const std::string nameB = storedName(recordsB[k]);
+        if (k >= recordsA.size()) {
+            comparison.positions.push_back({k, PositionMatch::OnlyInB, {}, nameB});
+        } else {
+            comparison.positions.push_back({k, matchOf(printsA[k], printB), storedName(recordsA[k]), nameB});
+        }
+        const bool sameSoundHere = k < recordsA.size() && printsA[k].sound == printB.sound;
+        const auto elsewhere = firstPlaceInA.find(printB.sound);
+        if (!sameSoundHere && elsewhere != firstPlaceInA.end()) comparison.moved.push_back({k, elsewhere->second});
+    }
+    return comparison;
+}
+
+}  // namespace orbelune::tools

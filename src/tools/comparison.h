@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// Two dumps side by side, program by program, by their sounds and names.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "sysex/file_check.h"
+
+namespace orbelune::tools {
+
+enum class PositionMatch {
+    Same,         // the same data, name included
+    RenamedOnly,  // the same sound under another name
+    Different,
+    OnlyInA,
+    OnlyInB,
+};
+
+struct PositionComparison {
+    std::size_t position;  // from 0
+    PositionMatch match;
+    std::string nameA;  // as stored; empty where that side has no program
+    std::string nameB;
+};
+
+// A program of B whose sound stands in A at another position.
+struct MovedSound {
+    std::size_t positionB;
+    std::size_t positionA;
+};
+
+struct Comparison {
+    std::vector<PositionComparison> positions;
+    std::vector<MovedSound> moved;
+};
+
+struct DumpSide {
+    std::span<const std::uint8_t> dump;
+    sysex::DumpKind kind;
+};
+
+Comparison compareDumps(DumpSide a, DumpSide b);
+
+}  // namespace orbelune::tools

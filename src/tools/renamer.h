@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+// Renaming a program: a new name in its 16 characters, every other bit kept.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "sysex/file_check.h"
+#include "sysex/message.h"
+#include "sysex/sound_data.h"
+#include "tools/outcome.h"
+
+namespace orbelune::tools {
+
+// Why a new name cannot be stored, or nothing: 1 to 16 printable ASCII
+// characters (space to "~").
+std::optional<sysex::Message> refusalOfName(std::string_view name);
+
+// The record with the name written, padded with spaces to 16 characters, and
+// the name characters' high bits cleared; every other bit as it was. The name
+// must have passed refusalOfName.
+sysex::Bytes renamedRecord(const sysex::ProgramRecord& record, std::string_view name);
+
+// The dump with its program at position (from 0) renamed.
+struct Renaming {
+    sysex::Bytes dump;
+    std::string oldName;
+};
+std::optional<Renaming> renamedDump(std::span<const std::uint8_t> dump, sysex::DumpKind kind,
+                                    std::size_t position, std::string_view name);
+
+// Writes the dump, with the program at position renamed, over the
+// destination, complete or not at all.
+Outcome writeRenamedCopy(std::span<const std::uint8_t> dump, sysex::DumpKind kind, std::size_t position,
+                         std::string_view name, const std::filesystem::path& destination);
+
+sysex::Message noSuchProgram(std::size_t position, std::size_t programs);
+
+}  // namespace orbelune::tools

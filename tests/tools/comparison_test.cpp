@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include "support/dumps.h"
+#include "tools/comparison.h"
+#include "tools/renamer.h"
+
+namespace orbelune::tools {
+namespace {
+
+using sysex::DumpKind;
+using testing::Bytes;
+
+// A record whose sound is told by one data byte.
+Bytes sound(std::uint8_t which, std::string_view name, std::uint8_t number = 0) {
+    Bytes record = testing::programRecord(0, number, 0, name);
+    record[20] = which;
+    return record;
+}
+
+Bytes bankOf(std::initializer_list<Bytes> records) {
+    Bytes bank;
+    for (const Bytes& r : records) bank.insert(bank.end(), r.begin(), r.end());
+    return bank;
+}
+
+std::vector<PositionMatch> matches(const Comparison& c) {
+    std::vector<PositionMatch> all;
+    for (const auto& p : c.positions) all.push_back(p.match);
+    return all;
+}
+
+TEST(Compare, TellsEachPositionWhatItHolds) {
+    using enum PositionMatch;
+    const struct {
+        const char* what;
+        Bytes a, b;
+        std::vector<PositionMatch> expected;
+    } cases[] = {
+        {"identical", bankOf({sound(1, "One"), sound(2, "Two")}), bankOf({sound(1, "One"), sound(2, "Two")}),
+         {Same, Same}},
+        {"renamed", bankOf({sound(1, "One")}), bankOf({sound(1, "Uno")}), {RenamedOnly}},
+        {"another sound, same name", bankOf({sound(1, "One")}), bankOf({sound(9, "One")}), {Different}},
+        {"A longer", bankOf({sound(1, "One"), sound(2, "Two")}), bankOf({sound(1, "One")}), {Same, OnlyInA}},
+        {"B longer", bankOf({sound(1, "One")}), bankOf({sound(1, "One"), sound(3, "Three")}), {Same, OnlyInB}},
+        {"re-banked and renumbered only", bankOf({sound(1, "One", 0)}), [] {
+             Bytes b = sound(1, "One", 77);
+             b[sysex::kBankOffset] = 6;
+             return b;
+         }(), {Same}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(matches(compareDumps({c.a, DumpKind::Bank}, {c.b, DumpKind::Bank})), c.expected) << c.what;
+    }
+}
+
+TEST(Compare, FindsSoundsOfBThatStandElsewhereInA) {
+    const Bytes a = bankOf({sound(1, "One"), sound(2, "Two"), sound(3, "Three")});
+    const Bytes b = bankOf({sound(3, "Drei"), sound(2, "Two"), sound(7, "New")});
+    const Comparison c = compareDumps({a, DumpKind::Bank}, {b, DumpKind::Bank});
+    ASSERT_EQ(c.moved.size(), 1u);
+    EXPECT_EQ(c.moved[0].positionB, 0u);
+    EXPECT_EQ(c.moved[0].positionA, 2u);
+    EXPECT_EQ(c.positions[0].nameA, "One             ");
+    EXPECT_EQ(c.positions[0].nameB, "Drei            ");
+}
+
+TEST(Compare, AnEditBufferIsOneProgram) {
+    const Bytes buffer = testing::editBuffer("Edited Sound");
+    const Bytes program = testing::programRecord(0, 0, 0, "Edited Sound");
+    EXPECT_EQ(matches(compareDumps({buffer, DumpKind::EditBuffer}, {program, DumpKind::Program})),
+              std::vector<PositionMatch>{PositionMatch::Same});
+}
+
+}  // namespace
+}  // namespace orbelune::tools

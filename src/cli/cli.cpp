@@ -12,6 +12,7 @@
 #include "cli/info_command.h"
 #include "cli/list_command.h"
 #include "cli/report.h"
+#include "cli/sound_commands.h"
 #include "cli/take_apart_commands.h"
 
 namespace orbelune::cli {
@@ -67,6 +68,9 @@ struct Requests {
     Split split;
     Listing listing;
     Creation creation;
+    Renaming renaming;
+    Comparing comparing;
+    DuplicateSearch duplicates;
 };
 
 CLI::App* setUpInfo(CLI::App& app, Requests& r) {
@@ -149,6 +153,39 @@ CLI::App* setUpCreate(CLI::App& app, Requests& r) {
     return create;
 }
 
+CLI::App* setUpRename(CLI::App& app, Requests& r) {
+    Renaming& n = r.renaming;
+    CLI::App* rename = app.add_subcommand("rename", "Copy a program or bank file with one program renamed.");
+    rename->add_option("FILE", n.source, "Program, edit-buffer or bank file to read.")->required();
+    rename->add_option("--position", n.position, "Row of the program in the file, from 1.")
+        ->check(kWholeNumber)
+        ->check(CLI::Range(1, 128))
+        ->capture_default_str();
+    rename->add_option("--name", n.name, "The new name: 1 to 16 printable ASCII characters.")->required();
+    rename->add_option("-o,--output", n.destination, "File to write.")->required();
+    rename->add_flag("--json", n.json, "Print the names before and after as JSON.");
+    return rename;
+}
+
+CLI::App* setUpCompare(CLI::App& app, Requests& r) {
+    Comparing& c = r.comparing;
+    CLI::App* compare =
+        app.add_subcommand("compare", "Compare two dumps position by position, by sound and by name.");
+    compare->add_option("A", c.a, "First program, edit-buffer or bank file.")->required();
+    compare->add_option("B", c.b, "Second program, edit-buffer or bank file.")->required();
+    compare->add_flag("--json", c.json, "Print every position as JSON.");
+    return compare;
+}
+
+CLI::App* setUpDupes(CLI::App& app, Requests& r) {
+    DuplicateSearch& d = r.duplicates;
+    CLI::App* dupes = app.add_subcommand(
+        "dupes", "Group the programs of files and folders (read to the bottom) by sound, whatever their names.");
+    dupes->add_option("PATH", d.named, "Files and folders; every .syx file in a folder is read.")->required();
+    dupes->add_flag("--json", d.json, "Print the groups as JSON.");
+    return dupes;
+}
+
 struct Command {
     const char* name;
     CLI::App* (*setUp)(CLI::App&, Requests&);
@@ -163,6 +200,9 @@ const Command kCommands[] = {
     {"split", setUpSplit, [](Requests& r, Console& c) { return runSplit(r.split, c); }},
     {"list", setUpList, [](Requests& r, Console& c) { return runListing(r.listing, c); }},
     {"create", setUpCreate, [](Requests& r, Console& c) { return runCreation(r.creation, c); }},
+    {"rename", setUpRename, [](Requests& r, Console& c) { return runRename(r.renaming, c); }},
+    {"compare", setUpCompare, [](Requests& r, Console& c) { return runCompare(r.comparing, c); }},
+    {"dupes", setUpDupes, [](Requests& r, Console& c) { return runDupes(r.duplicates, c); }},
 };
 
 const Command* commandNamed(const std::string& word) {

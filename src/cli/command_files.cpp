@@ -17,19 +17,33 @@ sysex::Message standardOutputUnwritable() {
 
 }  // namespace
 
-std::optional<TakenSource> takeSource(const std::filesystem::path& source, sysex::DumpUse use,
-                                      sysex::PrivateTempFolder& temp, Console& console) {
+namespace {
+
+std::optional<TakenSource> take(const std::filesystem::path& source, std::optional<sysex::DumpUse> use,
+                                sysex::PrivateTempFolder& temp, Console& console) {
     std::optional<std::filesystem::path> file = sourceFile(source, console, temp);
     if (!file) {
         reportOutcome(standardInputUnreadable(), console);
         return std::nullopt;
     }
-    sysex::CheckedDump checked = sysex::checkDumpFor(*file, use);
+    sysex::CheckedDump checked = use ? sysex::checkDumpFor(*file, *use) : sysex::checkDumpAsItIs(*file);
     if (checked.refusal) {
         reportOutcome(*checked.refusal, console);
         return std::nullopt;
     }
-    return TakenSource{std::move(*file), std::move(checked.check.dump)};
+    return TakenSource{std::move(*file), std::move(checked.check.dump), checked.check.kind};
+}
+
+}  // namespace
+
+std::optional<TakenSource> takeSource(const std::filesystem::path& source, sysex::DumpUse use,
+                                      sysex::PrivateTempFolder& temp, Console& console) {
+    return take(source, use, temp, console);
+}
+
+std::optional<TakenSource> takeSourceAsItIs(const std::filesystem::path& source, sysex::PrivateTempFolder& temp,
+                                            Console& console) {
+    return take(source, std::nullopt, temp, console);
 }
 
 bool refusesOverwritingSource(const std::filesystem::path& destination, const std::filesystem::path& source,

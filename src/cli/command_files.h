@@ -21,11 +21,17 @@ struct TakenSource {
     std::filesystem::path file;
     // The dump, without its padding.
     sysex::Bytes dump;
+    sysex::DumpKind kind;
 };
 
 // The source taken in for the use, or nothing after its refusal was printed.
 std::optional<TakenSource> takeSource(const std::filesystem::path& source, sysex::DumpUse use,
                                       sysex::PrivateTempFolder& temp, Console& console);
+
+// The same for a command that takes a program, an edit buffer or a bank:
+// each as the load of its own kind takes it.
+std::optional<TakenSource> takeSourceAsItIs(const std::filesystem::path& source, sysex::PrivateTempFolder& temp,
+                                            Console& console);
 
 // The dump tools' rule: a destination with the source's name, in any folder,
 // or the same file as the source or the copy read, is refused. True after the

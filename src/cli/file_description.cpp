@@ -55,8 +55,7 @@ FileDescription describeFile(const std::string& file, const std::string& shownAs
     const FileCheck check = controllaProgConFurbata(file);
     description.length = check.length;
     // Taken as the load of its own kind would take it.
-    const LoadDecision decision =
-        decideLoad(check, check.kind == DumpKind::Bank ? DumpUse::Bank : DumpUse::ProgramChange);
+    const LoadDecision decision = decideLoad(check, useOfItsKind(check));
     if (decision.verdict == LoadVerdict::Refuse) {
         description.kind = "refused";
         description.refusal = decision.refusal;

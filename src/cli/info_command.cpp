@@ -7,43 +7,12 @@
 
 #include "cli/file_description.h"
 #include "cli/json.h"
+#include "cli/printable.h"
 #include "cli/standard_streams.h"
 #include "sysex/name_text.h"
 
 namespace orbelune::cli {
 namespace {
-
-void writeJsonName(const sysex::NameBytes& name, std::ostream& out) {
-    writeJsonString(out, sysex::NameUtf8(name.view()).view());
-}
-
-// A name byte that is a control code (C0, DEL or C1) would reach the
-// terminal as a command.
-bool isControlCode(char c) {
-    const auto value = static_cast<unsigned char>(c);
-    return value < 0x20 || (value >= 0x7F && value < 0xA0);
-}
-
-void writePrintableName(sysex::NameBytes name, std::ostream& out) {
-    std::replace_if(name.bytes.begin(), name.bytes.begin() + static_cast<std::ptrdiff_t>(name.length),
-                    isControlCode, '?');
-    const sysex::NameUtf8 text(name.view());
-    out.write(text.view().data(), static_cast<std::streamsize>(text.view().size()));
-}
-
-// A path is shown as given, but for its control codes: an escape sequence
-// in a file name would otherwise reach the terminal. C0 and DEL are single
-// bytes; C1 is looked for as UTF-8 (C2 80..C2 9F), the encoding of paths here.
-std::string printablePath(const std::string& path) {
-    std::string shown;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        const auto value = static_cast<unsigned char>(path[i]);
-        const bool c1 = value == 0xC2 && i + 1 < path.size() && (static_cast<unsigned char>(path[i + 1]) & 0xE0) == 0x80;
-        if (c1) ++i;
-        shown += value < 0x20 || value == 0x7F || c1 ? '?' : path[i];
-    }
-    return shown;
-}
 
 void writeJsonBank(const ProgramDescription& program, std::ostream& out) {
     if (program.bank) {
@@ -95,7 +64,7 @@ void writeJsonObject(const FileDescription& d, std::ostream& out) {
         out << ",\n    \"device\": " << d.device << ",\n    \"names\": [";
         for (std::size_t i = 0; i < d.programs.size(); ++i) {
             if (i) out << ", ";
-            writeJsonName(d.programs[i].name, out);
+            writeJsonName(d.programs[i].name.view(), out);
         }
         out << "],\n    \"programs\": [";
         for (std::size_t i = 0; i < d.programs.size(); ++i) {
@@ -105,7 +74,7 @@ void writeJsonObject(const FileDescription& d, std::ostream& out) {
             out << ", \"number\": ";
             writeJsonNumber(p, out);
             out << ", \"name\": ";
-            writeJsonName(p.name, out);
+            writeJsonName(p.name.view(), out);
             out << "}";
         }
         out << "\n    ]\n";

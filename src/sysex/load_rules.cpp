@@ -83,6 +83,16 @@ CheckedDump checkDumpFor(const std::filesystem::path& file, DumpUse use) {
     return {std::move(check), std::move(decision.refusal)};
 }
 
+DumpUse useOfItsKind(const FileCheck& check) {
+    return check.kind == DumpKind::Bank ? DumpUse::Bank : DumpUse::ProgramChange;
+}
+
+CheckedDump checkDumpAsItIs(const std::filesystem::path& file) {
+    FileCheck check = controllaProgConFurbata(file);
+    LoadDecision decision = decideLoad(check, useOfItsKind(check));
+    return {std::move(check), std::move(decision.refusal)};
+}
+
 LoadedDump loadDump(const std::filesystem::path& file, DumpUse use, PrivateTempFolder& repairs) {
     return loadDump(file, controllaProgConFurbata(file), use, repairs);
 }

@@ -49,6 +49,11 @@ struct CheckedDump {
 
 CheckedDump checkDumpFor(const std::filesystem::path& file, DumpUse use);
 
+// The use a file's own kind goes with: a bank's for a bank, the Program
+// Changer's for a program or an edit buffer. For tools that take either.
+DumpUse useOfItsKind(const FileCheck& check);
+CheckedDump checkDumpAsItIs(const std::filesystem::path& file);
+
 struct LoadedDump {
     // The file as given.
     std::filesystem::path source;

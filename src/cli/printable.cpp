@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+#include "cli/printable.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "cli/json.h"
+#include "sysex/name_text.h"
+
+namespace orbelune::cli {
+namespace {
+
+bool isControlCode(char c) {
+    const auto value = static_cast<unsigned char>(c);
+    return value < 0x20 || (value >= 0x7F && value < 0xA0);
+}
+
+}  // namespace
+
+void writePrintableName(sysex::NameBytes name, std::ostream& out) {
+    std::replace_if(name.bytes.begin(), name.bytes.begin() + static_cast<std::ptrdiff_t>(name.length),
+                    isControlCode, '?');
+    const sysex::NameUtf8 text(name.view());
+    out.write(text.view().data(), static_cast<std::streamsize>(text.view().size()));
+}
+
+std::string printableName(std::string_view nameBytes) {
+    std::string shown(nameBytes);
+    std::replace_if(shown.begin(), shown.end(), isControlCode, '?');
+    return sysex::nameToUtf8(shown);
+}
+
+std::string printablePath(const std::string& path) {
+    std::string shown;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const auto value = static_cast<unsigned char>(path[i]);
+        const bool c1 = value == 0xC2 && i + 1 < path.size() && (static_cast<unsigned char>(path[i + 1]) & 0xE0) == 0x80;
+        if (c1) ++i;
+        shown += value < 0x20 || value == 0x7F || c1 ? '?' : path[i];
+    }
+    return shown;
+}
+
+void writeJsonName(std::string_view nameBytes, std::ostream& out) {
+    writeJsonString(out, sysex::NameUtf8(nameBytes).view());
+}
+
+}  // namespace orbelune::cli

@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: MIT
+#include "cli/sound_commands.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <iomanip>
+
+#include "cli/command_files.h"
+#include "cli/json.h"
+#include "cli/printable.h"
+#include "sysex/load_rules.h"
+#include "sysex/sound_data.h"
+#include "tools/comparison.h"
+#include "tools/duplicates.h"
+#include "tools/renamer.h"
+#include "tools/sysex_files.h"
+
+namespace orbelune::cli {
+namespace {
+
+std::string soundText(std::uint64_t sound) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(sound));
+    return text;
+}
+
+const char* matchName(tools::PositionMatch match) {
+    switch (match) {
+        case tools::PositionMatch::Same: return "same";
+        case tools::PositionMatch::RenamedOnly: return "renamed";
+        case tools::PositionMatch::Different: return "different";
+        case tools::PositionMatch::OnlyInA: return "only-in-a";
+        case tools::PositionMatch::OnlyInB: break;
+    }
+    return "only-in-b";
+}
+
+}  // namespace
+
+int runRename(const Renaming& r, Console& console) {
+    if (std::optional<sysex::Message> refusal = tools::refusalOfName(r.name)) return reportOutcome(*refusal, console);
+    sysex::PrivateTempFolder temp;
+    const auto taken = takeSourceAsItIs(r.source, temp, console);
+    if (!taken || refusesOverwritingSource(r.destination, r.source, *taken, console)) return kExitRefused;
+    const auto position = static_cast<std::size_t>(r.position - 1);
+    const std::vector<sysex::ProgramRecord> records = sysex::programRecords(taken->dump, taken->kind);
+    if (position >= records.size()) return reportOutcome(tools::noSuchProgram(position, records.size()), console);
+    const std::string oldName = sysex::storedName(records[position]);
+
+    Console writing = console;
+    writing.quiet = console.quiet || r.json;
+    const int status = writeDestination(r.destination, temp, writing, [&](const std::filesystem::path& out) {
+        return tools::writeRenamedCopy(taken->dump, taken->kind, position, r.name, out);
+    });
+    if (status != 0 || !r.json) return status;
+    console.out << "{\"source\": ";
+    writeJsonString(console.out, r.source.string());
+    console.out << ", \"destination\": ";
+    writeJsonString(console.out, r.destination.string());
+    console.out << ", \"position\": " << r.position << ", \"old_name\": ";
+    writeJsonName(oldName, console.out);
+    console.out << ", \"new_name\": ";
+    writeJsonName(sysex::storedName({tools::renamedRecord(records[position], r.name), records[position].editBuffer}),
+                  console.out);
+    console.out << "}\n";
+    return 0;
+}
+
+int runCompare(const Comparing& c, Console& console) {
+    sysex::PrivateTempFolder temp;
+    const auto a = takeSourceAsItIs(c.a, temp, console);
+    if (!a) return kExitRefused;
+    const auto b = takeSourceAsItIs(c.b, temp, console);
+    if (!b) return kExitRefused;
+    const tools::Comparison comparison = tools::compareDumps({a->dump, a->kind}, {b->dump, b->kind});
+
+    std::map<tools::PositionMatch, std::size_t> counts;
+    for (const auto& p : comparison.positions) ++counts[p.match];
+    std::ostream& out = console.out;
+    if (c.json) {
+        out << "{\"a\": ";
+        writeJsonString(out, c.a.string());
+        out << ", \"b\": ";
+        writeJsonString(out, c.b.string());
+        out << ",\n \"positions\": [";
+        for (std::size_t i = 0; i < comparison.positions.size(); ++i) {
+            const auto& p = comparison.positions[i];
+            out << (i ? ",\n  " : "\n  ") << "{\"position\": " << p.position + 1 << ", \"match\": \""
+                << matchName(p.match) << "\", \"name_a\": ";
+            if (p.match == tools::PositionMatch::OnlyInB) out << "null"; else writeJsonName(p.nameA, out);
+            out << ", \"name_b\": ";
+            if (p.match == tools::PositionMatch::OnlyInA) out << "null"; else writeJsonName(p.nameB, out);
+            out << "}";
+        }
+        out << "],\n \"moved\": [";
+        for (std::size_t i = 0; i < comparison.moved.size(); ++i) {
+            out << (i ? ", " : "") << "{\"position_b\": " << comparison.moved[i].positionB + 1
+                << ", \"position_a\": " << comparison.moved[i].positionA + 1 << "}";
+        }
+        out << "],\n \"summary\": {";
+        const tools::PositionMatch all[] = {tools::PositionMatch::Same, tools::PositionMatch::RenamedOnly,
+                                            tools::PositionMatch::Different, tools::PositionMatch::OnlyInA,
+                                            tools::PositionMatch::OnlyInB};
+        for (std::size_t i = 0; i < std::size(all); ++i) {
+            out << (i ? ", " : "") << "\"" << matchName(all[i]) << "\": " << counts[all[i]];
+        }
+        out << ", \"moved\": " << comparison.moved.size() << "}}\n";
+        return 0;
+    }
+    for (const auto& p : comparison.positions) {
+        if (p.match == tools::PositionMatch::Same) continue;
+        out << std::setw(5) << p.position + 1 << "  " << std::left << std::setw(10) << matchName(p.match)
+            << std::right << "  " << printableName(p.nameA.empty() ? std::string(16, ' ') : p.nameA) << "  "
+            << printableName(p.nameB) << "\n";
+    }
+    for (const auto& m : comparison.moved) {
+        out << "B " << m.positionB + 1 << " has the sound of A " << m.positionA + 1 << "\n";
+    }
+    out << comparison.positions.size() << " positions: " << counts[tools::PositionMatch::Same] << " same, "
+        << counts[tools::PositionMatch::RenamedOnly] << " renamed only, " << counts[tools::PositionMatch::Different]
+        << " different, " << counts[tools::PositionMatch::OnlyInA] << " only in A, "
+        << counts[tools::PositionMatch::OnlyInB] << " only in B; " << comparison.moved.size()
+        << " sounds of B elsewhere in A\n";
+    return 0;
+}
+
+int runDupes(const DuplicateSearch& d, Console& console) {
+    const tools::GatheredFiles gathered = tools::gatherSysExFiles(d.named);
+    for (const auto& [path, why] : gathered.unreadable) {
+        console.err << "orbelune-cli: " << printablePath(path.string()) << ": " << why << "\n";
+    }
+    tools::DuplicateFinder finder;
+    std::size_t refused = 0;
+    for (const std::filesystem::path& file : gathered.files) {
+        const sysex::CheckedDump checked = sysex::checkDumpAsItIs(file);
+        if (checked.refusal) {
+            ++refused;
+            std::string text = checked.refusal->text;
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            console.err << "orbelune-cli: " << printablePath(file.string()) << ": skipped: " << text << "\n";
+            continue;
+        }
+        const std::vector<sysex::ProgramRecord> records = sysex::programRecords(checked.check.dump, checked.check.kind);
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            finder.add(sysex::fingerprintsOf(records[k]).sound, {file, k, sysex::storedName(records[k])});
+        }
+    }
+    const std::vector<tools::SoundGroup> groups = finder.groups();
+    std::ostream& out = console.out;
+    if (d.json) {
+        out << "[";
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            out << (g ? ",\n " : "\n ") << "{\"sound\": \"" << soundText(groups[g].sound) << "\", \"places\": [";
+            for (std::size_t i = 0; i < groups[g].places.size(); ++i) {
+                const tools::ProgramPlace& place = groups[g].places[i];
+                out << (i ? ",\n   " : "\n   ") << "{\"file\": ";
+                writeJsonString(out, place.file.string());
+                out << ", \"position\": " << place.position + 1 << ", \"name\": ";
+                writeJsonName(place.name, out);
+                out << "}";
+            }
+            out << "]}";
+        }
+        out << (groups.empty() ? "]\n" : "\n]\n");
+        return 0;
+    }
+    for (const tools::SoundGroup& group : groups) {
+        out << "sound " << soundText(group.sound) << ", " << group.places.size() << " places:\n";
+        for (const tools::ProgramPlace& place : group.places) {
+            out << "  " << printableName(place.name) << "  " << printablePath(place.file.string()) << ":"
+                << place.position + 1 << "\n";
+        }
+    }
+    if (!console.quiet) {
+        out << groups.size() << " sounds in more than one place, in " << gathered.files.size() - refused
+            << " files";
+        if (refused) out << " (" << refused << " skipped)";
+        out << "\n";
+    }
+    return 0;
+}
+
+}  // namespace orbelune::cli

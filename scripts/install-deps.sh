@@ -10,6 +10,7 @@ packages=(
   cmake
   ninja-build
   libcli11-dev
+  libsqlite3-dev
   qt6-base-dev
 )
 if [[ ${1:-} == --tests ]]; then

@@ -1,0 +1,330 @@
+// SPDX-License-Identifier: MIT
+#include "library/library.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <sys/stat.h>
+#include <system_error>
+
+#include "library/sqlite.h"
+#include "sysex/load_rules.h"
+#include "sysex/name_text.h"
+#include "sysex/sound_data.h"
+#include "tools/sysex_files.h"
+
+namespace orbelune::library {
+namespace {
+
+// Each entry brings a library of the version before it to its own version.
+// A library is never changed in any other way, so that one made by any
+// earlier Orbelune opens.
+constexpr const char* kMigrations[] = {
+    // 1: files and their programs.
+    "CREATE TABLE files("
+    "  id INTEGER PRIMARY KEY,"
+    "  path TEXT NOT NULL UNIQUE,"
+    "  size INTEGER NOT NULL,"
+    "  mtime INTEGER NOT NULL,"
+    "  kind TEXT NOT NULL);"
+    "CREATE TABLE programs("
+    "  file_id INTEGER NOT NULL REFERENCES files(id) ON DELETE CASCADE,"
+    "  position INTEGER NOT NULL,"
+    "  bank INTEGER,"
+    "  number INTEGER,"
+    "  name TEXT NOT NULL,"
+    "  sound INTEGER NOT NULL,"
+    "  full INTEGER NOT NULL,"
+    "  PRIMARY KEY(file_id, position)) WITHOUT ROWID;"
+    "CREATE INDEX programs_by_sound ON programs(sound);",
+};
+static_assert(std::size(kMigrations) == Library::kSchemaVersion);
+
+constexpr const char* kRowColumns =
+    "SELECT f.path, p.position, f.kind, p.bank, p.number, p.name, p.sound "
+    "FROM programs p JOIN files f ON f.id = p.file_id ";
+
+struct IndexedProgram {
+    std::optional<int> bank;
+    std::optional<int> number;
+    std::string name;
+    sysex::Fingerprints prints;
+};
+
+struct IndexedFile {
+    std::string path;
+    std::int64_t size;
+    std::int64_t mtime;
+    std::string kind;
+    std::vector<IndexedProgram> programs;
+};
+
+std::string kindName(sysex::DumpKind kind) {
+    switch (kind) {
+        case sysex::DumpKind::EditBuffer: return "edit-buffer";
+        case sysex::DumpKind::Bank: return "bank";
+        default: return "program";
+    }
+}
+
+std::int64_t stored(std::uint64_t value) { return static_cast<std::int64_t>(value); }
+
+std::filesystem::path absoluteOf(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return (error ? path : absolute).lexically_normal();
+}
+
+// A name's text without the spaces that pad it.
+std::string unpadded(std::string name) {
+    name.erase(name.find_last_not_of(' ') + 1);
+    return name;
+}
+
+ProgramRow rowOf(const Statement& query) {
+    ProgramRow row;
+    row.file = query.text(0);
+    row.position = static_cast<std::size_t>(query.integer(1));
+    row.kind = query.text(2);
+    if (!query.isNull(3)) row.bank = sysex::bankLetter(static_cast<std::uint8_t>(query.integer(3)));
+    if (!query.isNull(4)) row.number = static_cast<int>(query.integer(4));
+    row.name = query.text(5);
+    row.sound = static_cast<std::uint64_t>(query.integer(6));
+    return row;
+}
+
+std::vector<ProgramRow> rowsOf(Statement& query) {
+    std::vector<ProgramRow> rows;
+    while (query.step()) rows.push_back(rowOf(query));
+    return rows;
+}
+
+// Turns every "%", "_" and "\" of the user's text into itself for LIKE.
+std::string likePattern(const std::string& text) {
+    std::string pattern = "%";
+    for (const char c : text) {
+        if (c == '%' || c == '_' || c == '\\') pattern += '\\';
+        pattern += c;
+    }
+    return pattern + "%";
+}
+
+std::optional<IndexedFile> describe(const std::filesystem::path& file, const struct stat& info,
+                                    AddReport& report) {
+    const sysex::CheckedDump checked = sysex::checkDumpAsItIs(file);
+    if (checked.refusal) {
+        std::string text = checked.refusal->text;
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        report.refused.emplace_back(file, text);
+        return std::nullopt;
+    }
+    IndexedFile indexed{file.string(), static_cast<std::int64_t>(info.st_size),
+                        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+                        kindName(checked.check.kind), {}};
+    for (const sysex::ProgramRecord& record : sysex::programRecords(checked.check.dump, checked.check.kind)) {
+        IndexedProgram program;
+        if (!record.editBuffer && record.bytes.size() > sysex::kProgramOffset) {
+            program.bank = record.bytes[sysex::kBankOffset];
+            program.number = sysex::shownProgramNumber(record.bytes[sysex::kProgramOffset]);
+        }
+        program.name = std::string(sysex::NameUtf8(sysex::storedName(record)).view());
+        program.prints = sysex::fingerprintsOf(record);
+        indexed.programs.push_back(std::move(program));
+    }
+    return indexed;
+}
+
+}  // namespace
+
+std::filesystem::path defaultLibraryPath() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::filesystem::path folder;
+    if (data && *data == '/') {
+        folder = data;
+    } else {
+        const char* home = std::getenv("HOME");
+        folder = std::filesystem::path(home ? home : ".") / ".local" / "share";
+    }
+    return folder / "orbelune" / "library.sqlite3";
+}
+
+Library::Library(const std::filesystem::path& file) : file_(file) {
+    std::error_code error;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+    db_ = std::make_unique<Connection>(file);
+    db_->execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+
+    WriteTransaction migration(*db_);
+    Statement versionQuery = db_->prepare("PRAGMA user_version");
+    versionQuery.step();
+    const auto version = static_cast<int>(versionQuery.integer(0));
+    if (version > kSchemaVersion) {
+        throw SqliteError("the library " + file.string() + " was made by a newer Orbelune (version " +
+                          std::to_string(version) + ")");
+    }
+    for (int next = version; next < kSchemaVersion; ++next) db_->execute(kMigrations[next]);
+    db_->execute(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
+    migration.commit();
+}
+
+Library::~Library() = default;
+
+AddReport Library::add(const std::vector<std::filesystem::path>& named, const AddProgress& progress,
+                       const std::atomic<bool>* cancel) {
+    std::vector<std::filesystem::path> roots;
+    for (const auto& path : named) roots.push_back(absoluteOf(path));
+    tools::GatheredFiles gathered = tools::gatherSysExFiles(roots);
+    AddReport report;
+    report.filesSeen = gathered.files.size();
+    for (auto& [path, why] : gathered.unreadable) report.refused.emplace_back(path, why);
+
+    // Read and described before the write transaction, so that another
+    // process adding meanwhile waits only for the writes.
+    std::vector<IndexedFile> toWrite;
+    std::set<std::string> toDrop;
+    std::set<std::string> seen;
+    Statement known = db_->prepare("SELECT size, mtime FROM files WHERE path = ?1");
+    for (std::size_t i = 0; i < gathered.files.size(); ++i) {
+        if (cancel && cancel->load()) {
+            report.cancelled = true;
+            return report;
+        }
+        if (progress) progress(i, gathered.files.size());
+        const std::filesystem::path& file = gathered.files[i];
+        const std::string path = file.string();
+        seen.insert(path);
+        struct stat info {};
+        if (stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            report.refused.emplace_back(file, "not a readable file");
+            toDrop.insert(path);
+            continue;
+        }
+        known.bind(1, path);
+        const std::int64_t mtime = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+        const bool unchanged = known.step() && known.integer(0) == info.st_size && known.integer(1) == mtime;
+        known.reset();
+        if (unchanged) {
+            ++report.filesUnchanged;
+            continue;
+        }
+        if (std::optional<IndexedFile> indexed = describe(file, info, report)) {
+            toWrite.push_back(std::move(*indexed));
+        } else {
+            toDrop.insert(path);
+        }
+    }
+    if (progress) progress(gathered.files.size(), gathered.files.size());
+
+    // What the library holds under a folder named that is no longer there.
+    Statement under = db_->prepare("SELECT path FROM files WHERE path > ?1 AND path < ?2");
+    for (const std::filesystem::path& root : roots) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(root, error)) {
+            if (!std::filesystem::exists(root, error)) toDrop.insert(root.string());
+            continue;
+        }
+        const std::string prefix = (root / "").string();
+        under.bind(1, prefix).bind(2, prefix.substr(0, prefix.size() - 1) + "0");
+        while (under.step()) {
+            const std::string path = under.text(0);
+            if (!seen.count(path) && !std::filesystem::exists(path, error)) toDrop.insert(path);
+        }
+        under.reset();
+    }
+
+    WriteTransaction transaction(*db_);
+    Statement drop = db_->prepare("DELETE FROM files WHERE path = ?1");
+    for (const std::string& path : toDrop) {
+        drop.bind(1, path);
+        drop.step();
+        if (db_->changes() > 0) ++report.filesDropped;
+        drop.reset();
+    }
+    Statement insertFile = db_->prepare("INSERT INTO files(path, size, mtime, kind) VALUES(?1, ?2, ?3, ?4) RETURNING id");
+    Statement insertProgram = db_->prepare(
+        "INSERT INTO programs(file_id, position, bank, number, name, sound, full) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    for (const IndexedFile& file : toWrite) {
+        drop.bind(1, file.path);
+        drop.step();
+        drop.reset();
+        insertFile.bind(1, file.path).bind(2, file.size).bind(3, file.mtime).bind(4, file.kind);
+        insertFile.step();
+        const std::int64_t id = insertFile.integer(0);
+        insertFile.reset();
+        for (std::size_t k = 0; k < file.programs.size(); ++k) {
+            const IndexedProgram& program = file.programs[k];
+            insertProgram.bind(1, id).bind(2, static_cast<std::int64_t>(k));
+            if (program.bank) insertProgram.bind(3, std::int64_t{*program.bank}); else insertProgram.bindNull(3);
+            if (program.number) insertProgram.bind(4, std::int64_t{*program.number}); else insertProgram.bindNull(4);
+            insertProgram.bind(5, program.name).bind(6, stored(program.prints.sound)).bind(7, stored(program.prints.full));
+            insertProgram.step();
+            insertProgram.reset();
+        }
+        ++report.filesIndexed;
+        report.programsIndexed += file.programs.size();
+    }
+    transaction.commit();
+    return report;
+}
+
+std::vector<ProgramRow> Library::find(const std::string& text) {
+    Statement query = db_->prepare(
+        (std::string(kRowColumns) + "WHERE p.name LIKE ?1 ESCAPE '\\' ORDER BY f.path, p.position").c_str());
+    query.bind(1, likePattern(text));
+    return rowsOf(query);
+}
+
+std::vector<ProgramRow> Library::withSound(std::uint64_t sound) {
+    Statement query = db_->prepare((std::string(kRowColumns) + "WHERE p.sound = ?1 ORDER BY f.path, p.position").c_str());
+    query.bind(1, stored(sound));
+    return rowsOf(query);
+}
+
+std::vector<ProgramRow> Library::all() {
+    Statement query = db_->prepare((std::string(kRowColumns) + "ORDER BY f.path, p.position").c_str());
+    return rowsOf(query);
+}
+
+std::vector<std::vector<ProgramRow>> Library::duplicateGroups() {
+    Statement query = db_->prepare(
+        (std::string(kRowColumns) +
+         "WHERE p.sound IN (SELECT sound FROM programs GROUP BY sound HAVING count(*) > 1) "
+         "ORDER BY p.sound, f.path, p.position")
+            .c_str());
+    std::vector<std::vector<ProgramRow>> groups;
+    for (ProgramRow& row : rowsOf(query)) {
+        if (groups.empty() || groups.back().front().sound != row.sound) groups.emplace_back();
+        groups.back().push_back(std::move(row));
+    }
+    std::sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.front().name, a.front().file) < std::tie(b.front().name, b.front().file);
+    });
+    return groups;
+}
+
+std::vector<std::pair<std::string, std::vector<ProgramRow>>> Library::sharedNames() {
+    Statement query = db_->prepare(
+        (std::string(kRowColumns) +
+         "WHERE rtrim(p.name) IN (SELECT rtrim(name) FROM programs GROUP BY rtrim(name) "
+         "HAVING count(DISTINCT sound) > 1) ORDER BY rtrim(p.name), f.path, p.position")
+            .c_str());
+    std::vector<std::pair<std::string, std::vector<ProgramRow>>> names;
+    for (ProgramRow& row : rowsOf(query)) {
+        const std::string name = unpadded(row.name);
+        if (names.empty() || names.back().first != name) names.emplace_back(name, std::vector<ProgramRow>{});
+        names.back().second.push_back(std::move(row));
+    }
+    return names;
+}
+
+LibraryStats Library::stats() {
+    Statement query = db_->prepare(
+        "SELECT (SELECT count(*) FROM files), (SELECT count(*) FROM programs), "
+        "(SELECT count(DISTINCT sound) FROM programs), "
+        "(SELECT page_count FROM pragma_page_count()) * (SELECT page_size FROM pragma_page_size())");
+    query.step();
+    return {static_cast<std::size_t>(query.integer(0)), static_cast<std::size_t>(query.integer(1)),
+            static_cast<std::size_t>(query.integer(2)), static_cast<std::uintmax_t>(query.integer(3))};
+}
+
+}  // namespace orbelune::library

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+// The library: every program of every dump a user adds, in an SQLite
+// database, found again by name or by sound.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orbelune::library {
+
+class Connection;
+
+// $XDG_DATA_HOME/orbelune/library.sqlite3, or the same under
+// ~/.local/share when XDG_DATA_HOME is not set.
+std::filesystem::path defaultLibraryPath();
+
+// Where a program is, and what it is.
+struct ProgramRow {
+    std::filesystem::path file;
+    std::size_t position = 0;  // from 0
+    std::string kind;          // "program", "edit-buffer" or "bank"
+    std::optional<char> bank;  // none for an edit buffer
+    std::optional<int> number;
+    std::string name;  // as stored, in UTF-8
+    std::uint64_t sound = 0;
+};
+
+struct AddReport {
+    std::size_t filesSeen = 0;
+    std::size_t filesIndexed = 0;    // new or changed since the last add
+    std::size_t filesUnchanged = 0;  // left as they were
+    std::size_t filesDropped = 0;    // gone, or refused now, since the last add
+    std::size_t programsIndexed = 0;
+    // Never indexed: each with its reason.
+    std::vector<std::pair<std::filesystem::path, std::string>> refused;
+    // Cancelled before anything was written.
+    bool cancelled = false;
+};
+
+struct LibraryStats {
+    std::size_t files = 0;
+    std::size_t programs = 0;
+    std::size_t sounds = 0;
+    std::uintmax_t bytes = 0;  // of the database
+};
+
+// Called with the files looked at so far and their number.
+using AddProgress = std::function<void(std::size_t done, std::size_t total)>;
+
+class Library {
+public:
+    // Opens the library, creating it and its folder when missing and bringing
+    // an older one up to date. Throws SqliteError, with the reason, when it
+    // cannot: a file that is no library, or one of a newer version.
+    explicit Library(const std::filesystem::path& file);
+    ~Library();
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+
+    // Indexes every accepted dump among the files and folders named (read to
+    // the bottom). A file indexed before and unchanged (size and time) is
+    // left alone, a changed one indexed again, and one gone from a folder or
+    // a file named dropped. The index changes in one transaction: a process
+    // killed meanwhile leaves it as it was.
+    AddReport add(const std::vector<std::filesystem::path>& named, const AddProgress& progress = {},
+                  const std::atomic<bool>* cancel = nullptr);
+
+    // Programs whose name holds the text, in any case.
+    std::vector<ProgramRow> find(const std::string& text);
+    std::vector<ProgramRow> withSound(std::uint64_t sound);
+    // Every program, in the order of files and positions.
+    std::vector<ProgramRow> all();
+    // The sounds found in more than one place, each with its places.
+    std::vector<std::vector<ProgramRow>> duplicateGroups();
+    // The names (without their padding) that different sounds share.
+    std::vector<std::pair<std::string, std::vector<ProgramRow>>> sharedNames();
+    LibraryStats stats();
+
+    static constexpr int kSchemaVersion = 1;
+
+private:
+    std::filesystem::path file_;
+    std::unique_ptr<Connection> db_;
+};
+
+}  // namespace orbelune::library

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: MIT
+#include "library/sqlite.h"
+
+#include <sqlite3.h>
+
+namespace orbelune::library {
+namespace {
+
+// Another process writing waits this long for its turn rather than failing:
+// two adds at once both succeed.
+constexpr int kBusyTimeoutMs = 60000;
+
+[[noreturn]] void fail(sqlite3* db, const char* what) {
+    throw SqliteError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+}
+
+}  // namespace
+
+Connection::Connection(const std::filesystem::path& file) {
+    const int opened = sqlite3_open_v2(file.c_str(), &db_,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    if (opened != SQLITE_OK) {
+        const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw SqliteError("cannot open the library: " + why);
+    }
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(db_, 1);
+}
+
+Connection::~Connection() { sqlite3_close(db_); }
+
+void Connection::execute(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string why = message ? message : sqlite3_errmsg(db_);
+        sqlite3_free(message);
+        throw SqliteError(why);
+    }
+}
+
+Statement Connection::prepare(const char* sql) { return Statement(*this, sql); }
+
+int Connection::changes() const { return sqlite3_changes(db_); }
+
+Statement::Statement(Connection& connection, const char* sql) : connection_(&connection) {
+    if (sqlite3_prepare_v2(connection.handle(), sql, -1, &statement_, nullptr) != SQLITE_OK) {
+        fail(connection.handle(), "cannot prepare a query");
+    }
+}
+
+Statement::~Statement() { sqlite3_finalize(statement_); }
+
+Statement::Statement(Statement&& other) noexcept : connection_(other.connection_), statement_(other.statement_) {
+    other.statement_ = nullptr;
+}
+
+Statement& Statement::bind(int index, std::int64_t value) {
+    if (sqlite3_bind_int64(statement_, index, value) != SQLITE_OK) fail(connection_->handle(), "cannot bind");
+    return *this;
+}
+
+Statement& Statement::bind(int index, std::string_view text) {
+    if (sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) !=
+        SQLITE_OK) {
+        fail(connection_->handle(), "cannot bind");
+    }
+    return *this;
+}
+
+Statement& Statement::bindNull(int index) {
+    if (sqlite3_bind_null(statement_, index) != SQLITE_OK) fail(connection_->handle(), "cannot bind");
+    return *this;
+}
+
+bool Statement::step() {
+    const int result = sqlite3_step(statement_);
+    if (result == SQLITE_ROW) return true;
+    if (result == SQLITE_DONE) return false;
+    fail(connection_->handle(), "query failed");
+}
+
+void Statement::reset() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+}
+
+std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(statement_, column); }
+
+std::string Statement::text(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))) : std::string();
+}
+
+bool Statement::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+
+WriteTransaction::WriteTransaction(Connection& connection) : connection_(connection) {
+    connection_.execute("BEGIN IMMEDIATE");
+}
+
+WriteTransaction::~WriteTransaction() {
+    if (done_) return;
+    try {
+        connection_.execute("ROLLBACK");
+    } catch (const SqliteError&) {
+        // Nothing more can be done: SQLite rolls back an unfinished
+        // transaction when the connection closes.
+    }
+}
+
+void WriteTransaction::commit() {
+    connection_.execute("COMMIT");
+    done_ = true;
+}
+
+}  // namespace orbelune::library

@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "library/library.h"
+#include "library/sqlite.h"
+#include "support/dumps.h"
+#include "sysex/sound_data.h"
+
+namespace orbelune::library {
+namespace {
+
+using testing::Bytes;
+using testing::ScratchFolder;
+
+// A record whose sound is told by one byte: the fixtures otherwise share their data.
+Bytes program(std::uint8_t sound, std::string_view name, std::uint8_t number = 0) {
+    Bytes record = testing::programRecord(1, number, 0, name);
+    record[20] = sound;
+    return record;
+}
+
+Bytes bankOf(std::initializer_list<Bytes> records) {
+    Bytes bank;
+    for (const Bytes& r : records) bank.insert(bank.end(), r.begin(), r.end());
+    return bank;
+}
+
+std::vector<std::string> namesOf(const std::vector<ProgramRow>& rows) {
+    std::vector<std::string> names;
+    for (const ProgramRow& row : rows) names.push_back(row.name);
+    return names;
+}
+
+class LibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(folder.path() / "sounds" / "old");
+        folder.write("sounds/bank.syx", bankOf({program(1, "Warm Pad"), program(2, "Brass"), program(3, "Bells")}));
+        folder.write("sounds/old/pad copy.SYX", program(1, "Pad Copy"));
+        folder.write("sounds/old/other brass.syx", program(9, "Brass"));
+        folder.write("sounds/readme.syx", Bytes(100, 'x'));
+        folder.write("sounds/notes.txt", program(1, "Not A Dump"));
+    }
+    std::filesystem::path sounds() const { return folder.path() / "sounds"; }
+    std::filesystem::path database() const { return folder.path() / "db" / "library.sqlite3"; }
+
+    ScratchFolder folder;
+};
+
+TEST_F(LibraryTest, IndexesEveryAcceptedDumpAndListsTheRefused) {
+    Library library(database());
+    const AddReport report = library.add({sounds()});
+    EXPECT_EQ(report.filesSeen, 4u);
+    EXPECT_EQ(report.filesIndexed, 3u);
+    EXPECT_EQ(report.programsIndexed, 5u);
+    ASSERT_EQ(report.refused.size(), 1u);
+    EXPECT_EQ(report.refused[0].first, sounds() / "readme.syx");
+    EXPECT_EQ(report.refused[0].second, "Sorry, not a valid SysEx file");
+
+    const LibraryStats stats = library.stats();
+    EXPECT_EQ(stats.files, 3u);
+    EXPECT_EQ(stats.programs, 5u);
+    EXPECT_EQ(stats.sounds, 4u);
+    EXPECT_GT(stats.bytes, 0u);
+
+    const std::vector<ProgramRow> found = library.find("pAd");
+    ASSERT_EQ(namesOf(found), (std::vector<std::string>{"Warm Pad        ", "Pad Copy        "}));
+    EXPECT_EQ(found[0].file, sounds() / "bank.syx");
+    EXPECT_EQ(found[0].position, 0u);
+    EXPECT_EQ(found[0].bank, 'B');
+    EXPECT_EQ(found[0].number, 1);
+    EXPECT_EQ(found[0].kind, "bank");
+    // The user's text is text, never a pattern or SQL.
+    EXPECT_TRUE(library.find("%").empty());
+    EXPECT_TRUE(library.find("' OR 1=1 --").empty());
+}
+
+TEST_F(LibraryTest, GroupsBySoundAndBySharedName) {
+    Library library(database());
+    library.add({sounds()});
+    const auto groups = library.duplicateGroups();
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(namesOf(groups[0]), (std::vector<std::string>{"Warm Pad        ", "Pad Copy        "}));
+    EXPECT_EQ(namesOf(library.withSound(groups[0][0].sound)), namesOf(groups[0]));
+
+    const auto names = library.sharedNames();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].first, "Brass");
+    EXPECT_EQ(names[0].second.size(), 2u);
+}
+
+TEST_F(LibraryTest, ASecondAddTouchesOnlyWhatChanged) {
+    Library library(database());
+    library.add({sounds()});
+    // One file changed, one gone, one now refused, one new; the bank untouched.
+    folder.write("sounds/old/pad copy.SYX", bankOf({program(1, "Pad Copy"), program(4, "Strings")}));
+    std::filesystem::remove(sounds() / "old" / "other brass.syx");
+    folder.write("sounds/new.syx", program(5, "Choir"));
+    const AddReport report = library.add({sounds()});
+    EXPECT_EQ(report.filesIndexed, 2u);
+    EXPECT_EQ(report.filesUnchanged, 1u);
+    EXPECT_EQ(report.filesDropped, 1u);
+    EXPECT_EQ(namesOf(library.find("Strings")), std::vector<std::string>{"Strings         "});
+    EXPECT_TRUE(library.find("Choir").size() == 1);
+    EXPECT_TRUE(library.sharedNames().empty());
+    EXPECT_EQ(library.stats().programs, 6u);
+
+    // A file that became refused leaves the index too.
+    folder.write("sounds/new.syx", Bytes(50, 'y'));
+    EXPECT_EQ(library.add({sounds()}).filesDropped, 1u);
+    EXPECT_TRUE(library.find("Choir").empty());
+}
+
+TEST_F(LibraryTest, ACancelledAddWritesNothing) {
+    Library library(database());
+    std::atomic<bool> cancel = false;
+    const AddReport report = library.add({sounds()}, [&](std::size_t done, std::size_t) { cancel = done >= 1; }, &cancel);
+    EXPECT_TRUE(report.cancelled);
+    EXPECT_EQ(library.stats().files, 0u);
+}
+
+TEST_F(LibraryTest, RefusesAFileThatIsNoLibrary) {
+    folder.write("notes.sqlite3", Bytes(5000, 'z'));
+    EXPECT_THROW(Library(folder.path() / "notes.sqlite3"), SqliteError);
+}
+
+// A process killed while it adds leaves every file whole in the index: all of
+// its programs, or none.
+TEST_F(LibraryTest, AKilledAddLeavesTheOldIndexOrTheNew) {
+    std::filesystem::create_directories(sounds() / "many");
+    for (int i = 0; i < 40; ++i) {
+        Bytes bank;
+        for (int k = 0; k < 128; ++k) {
+            const Bytes r = program(static_cast<std::uint8_t>(k), "Sound " + std::to_string(k), static_cast<std::uint8_t>(k));
+            bank.insert(bank.end(), r.begin(), r.end());
+        }
+        folder.write("sounds/many/" + std::to_string(i) + ".syx", bank);
+    }
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const pid_t child = fork();
+        if (child == 0) {
+            Library library(database());
+            for (int round = 1;; ++round) {
+                // Every file changed, so that each add rewrites all of them in one transaction.
+                for (int i = 0; i < 40; ++i) {
+                    std::filesystem::last_write_time(sounds() / "many" / (std::to_string(i) + ".syx"),
+                                                     std::filesystem::file_time_type::clock::now() +
+                                                         std::chrono::seconds(round));
+                }
+                library.add({sounds()});
+            }
+        }
+        usleep(150000 + 100000 * attempt);
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+
+        Library library(database());
+        Connection check(database());
+        Statement integrity = check.prepare("PRAGMA integrity_check");
+        ASSERT_TRUE(integrity.step());
+        EXPECT_EQ(integrity.text(0), "ok");
+        Statement counts = check.prepare(
+            "SELECT f.kind, count(p.position) FROM files f LEFT JOIN programs p ON p.file_id = f.id GROUP BY f.id");
+        while (counts.step()) {
+            const auto programs = counts.integer(1);
+            EXPECT_TRUE(programs == 1 || programs == 3 || programs == 128) << counts.text(0) << " " << programs;
+        }
+    }
+}
+
+TEST_F(LibraryTest, TwoProcessesAddingAtOnceBothSucceed) {
+    std::filesystem::create_directories(folder.path() / "second");
+    for (int i = 0; i < 30; ++i) {
+        folder.write("second/" + std::to_string(i) + ".syx", program(static_cast<std::uint8_t>(40 + i), "Second"));
+    }
+    Library created(database());
+    std::vector<pid_t> children;
+    for (const std::filesystem::path& root : {sounds(), folder.path() / "second"}) {
+        const pid_t child = fork();
+        if (child == 0) {
+            try {
+                Library library(database());
+                _exit(library.add({root}).filesIndexed > 0 ? 0 : 1);
+            } catch (...) {
+                _exit(2);
+            }
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(created.stats().files, 33u);
+}
+
+TEST(LibraryPlace, FollowsXdgDataHome) {
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string kept = before ? before : "";
+    setenv("XDG_DATA_HOME", "/somewhere/data", 1);
+    EXPECT_EQ(defaultLibraryPath(), "/somewhere/data/orbelune/library.sqlite3");
+    setenv("XDG_DATA_HOME", "relative", 1);
+    setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(defaultLibraryPath(), "/home/someone/.local/share/orbelune/library.sqlite3");
+    if (before) setenv("XDG_DATA_HOME", kept.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace
+}  // namespace orbelune::library

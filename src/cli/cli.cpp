@@ -10,6 +10,7 @@
 #include "cli/change_commands.h"
 #include "cli/create_command.h"
 #include "cli/info_command.h"
+#include "cli/library_commands.h"
 #include "cli/list_command.h"
 #include "cli/report.h"
 #include "cli/sound_commands.h"
@@ -71,6 +72,7 @@ struct Requests {
     Renaming renaming;
     Comparing comparing;
     DuplicateSearch duplicates;
+    LibraryRequest library;
 };
 
 CLI::App* setUpInfo(CLI::App& app, Requests& r) {
@@ -186,6 +188,38 @@ CLI::App* setUpDupes(CLI::App& app, Requests& r) {
     return dupes;
 }
 
+CLI::App* setUpLibrary(CLI::App& app, Requests& r) {
+    using Action = LibraryRequest::Action;
+    LibraryRequest& l = r.library;
+    CLI::App* library = app.add_subcommand(
+        "library", "Keep an index of every dump in your folders, and find programs in it by name or by sound.");
+    library->require_subcommand(1);
+    library->fallthrough();
+    library->add_option("--library", l.library,
+                        "The library's file; by default $XDG_DATA_HOME/orbelune/library.sqlite3.");
+    library->add_flag("--json", l.json, "Print the result as JSON.");
+    const auto action = [&l](CLI::App* command, Action chosen) {
+        command->callback([&l, chosen] { l.action = chosen; });
+        return command;
+    };
+    action(library->add_subcommand("add", "Index every accepted dump among the files and folders given, "
+                                          "again where one changed, and drop the ones gone."),
+           Action::Add)
+        ->add_option("PATH", l.added, "Files and folders; every .syx file in a folder is read.")
+        ->required();
+    CLI::App* find = action(library->add_subcommand("find", "Programs whose name holds TEXT, in any case, "
+                                                            "or with the sound of a program."),
+                            Action::Find);
+    find->add_option("TEXT", l.text, "Part of a name.");
+    find->add_option("--sound", l.sound, "FILE or FILE:N: every place of the sound of that file's program N.");
+    find->require_option(1);
+    action(library->add_subcommand("dupes", "The sounds found in more than one place."), Action::Dupes);
+    action(library->add_subcommand("names", "The names that different sounds share."), Action::Names);
+    action(library->add_subcommand("stats", "Files, programs, distinct sounds and the library's size."),
+           Action::Stats);
+    return library;
+}
+
 struct Command {
     const char* name;
     CLI::App* (*setUp)(CLI::App&, Requests&);
@@ -203,6 +237,7 @@ const Command kCommands[] = {
     {"rename", setUpRename, [](Requests& r, Console& c) { return runRename(r.renaming, c); }},
     {"compare", setUpCompare, [](Requests& r, Console& c) { return runCompare(r.comparing, c); }},
     {"dupes", setUpDupes, [](Requests& r, Console& c) { return runDupes(r.duplicates, c); }},
+    {"library", setUpLibrary, [](Requests& r, Console& c) { return runLibrary(r.library, c); }},
 };
 
 const Command* commandNamed(const std::string& word) {

@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: MIT
+#include "cli/library_commands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "cli/json.h"
+#include "cli/printable.h"
+#include "library/library.h"
+#include "library/sqlite.h"
+#include "sysex/load_rules.h"
+#include "sysex/sound_data.h"
+
+namespace orbelune::cli {
+namespace {
+
+using library::ProgramRow;
+
+std::string soundText(std::uint64_t sound) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(sound));
+    return text;
+}
+
+void writeJsonRow(const ProgramRow& row, std::ostream& out) {
+    out << "{\"file\": ";
+    writeJsonString(out, row.file.string());
+    out << ", \"position\": " << row.position + 1 << ", \"kind\": \"" << row.kind << "\", \"bank\": ";
+    if (row.bank) out << "\"" << *row.bank << "\""; else out << "null";
+    out << ", \"number\": ";
+    if (row.number) out << *row.number; else out << "null";
+    out << ", \"name\": ";
+    writeJsonString(out, row.name);
+    out << ", \"sound\": \"" << soundText(row.sound) << "\"}";
+}
+
+void writeJsonRows(const std::vector<ProgramRow>& rows, std::ostream& out, const char* indent) {
+    out << "[";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        out << (i ? "," : "") << "\n" << indent;
+        writeJsonRow(rows[i], out);
+    }
+    out << "]";
+}
+
+void writeTextRow(const ProgramRow& row, std::ostream& out) {
+    const std::string slot = row.bank && row.number ? *row.bank + ("-" + std::to_string(*row.number)) : "-";
+    out << "  " << printableName(row.name) << "  " << slot << std::string(slot.size() < 5 ? 5 - slot.size() : 0, ' ')
+        << "  " << printablePath(row.file.string()) << ":" << row.position + 1 << "\n";
+}
+
+// The sound of FILE's first program, or of FILE:N's program N.
+std::optional<std::uint64_t> soundOf(const std::string& place, Console& console) {
+    std::filesystem::path file = place;
+    std::size_t position = 0;
+    const std::size_t colon = place.rfind(':');
+    const bool numbered = colon != std::string::npos && colon + 1 < place.size() &&
+                          std::all_of(place.begin() + static_cast<std::ptrdiff_t>(colon) + 1, place.end(),
+                                      [](unsigned char c) { return std::isdigit(c) != 0; });
+    std::error_code error;
+    if (numbered && !std::filesystem::exists(place, error)) {
+        file = place.substr(0, colon);
+        position = static_cast<std::size_t>(std::stoul(place.substr(colon + 1))) - 1;
+    }
+    const sysex::CheckedDump checked = sysex::checkDumpAsItIs(file);
+    if (checked.refusal) {
+        reportOutcome(*checked.refusal, console, file.string());
+        return std::nullopt;
+    }
+    const auto records = sysex::programRecords(checked.check.dump, checked.check.kind);
+    if (position >= records.size()) {
+        console.err << "orbelune-cli: " << printablePath(file.string()) << ": there is no program " << position + 1
+                    << ": it holds " << records.size() << "\n";
+        return std::nullopt;
+    }
+    return sysex::fingerprintsOf(records[position]).sound;
+}
+
+int add(library::Library& index, const LibraryRequest& r, Console& console) {
+    const library::AddReport report = index.add(r.added);
+    std::ostream& out = console.out;
+    if (r.json) {
+        out << "{\"files_seen\": " << report.filesSeen << ", \"files_indexed\": " << report.filesIndexed
+            << ", \"files_unchanged\": " << report.filesUnchanged << ", \"files_dropped\": " << report.filesDropped
+            << ", \"programs_indexed\": " << report.programsIndexed << ", \"refused\": [";
+        for (std::size_t i = 0; i < report.refused.size(); ++i) {
+            out << (i ? ", " : "") << "{\"file\": ";
+            writeJsonString(out, report.refused[i].first.string());
+            out << ", \"reason\": ";
+            writeJsonString(out, report.refused[i].second);
+            out << "}";
+        }
+        out << "]}\n";
+        return 0;
+    }
+    for (const auto& [file, why] : report.refused) {
+        console.err << "orbelune-cli: " << printablePath(file.string()) << ": not indexed: " << why << "\n";
+    }
+    if (!console.quiet) {
+        out << report.filesIndexed << " files indexed (" << report.programsIndexed << " programs), "
+            << report.filesUnchanged << " unchanged, " << report.filesDropped << " dropped, "
+            << report.refused.size() << " refused\n";
+    }
+    return 0;
+}
+
+int listRows(const std::vector<ProgramRow>& rows, const LibraryRequest& r, Console& console) {
+    if (r.json) {
+        writeJsonRows(rows, console.out, "  ");
+        console.out << "\n";
+        return 0;
+    }
+    for (const ProgramRow& row : rows) writeTextRow(row, console.out);
+    if (!console.quiet) console.out << rows.size() << (rows.size() == 1 ? " program\n" : " programs\n");
+    return 0;
+}
+
+const std::vector<ProgramRow>& rowsOfGroup(const std::vector<ProgramRow>& group) { return group; }
+const std::vector<ProgramRow>& rowsOfGroup(const std::pair<std::string, std::vector<ProgramRow>>& named) {
+    return named.second;
+}
+
+template <typename Groups, typename Title>
+int listGroups(const Groups& groups, const LibraryRequest& r, Console& console, Title&& title) {
+    std::ostream& out = console.out;
+    if (r.json) {
+        out << "[";
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            out << (g ? ",\n " : "\n ") << "{";
+            title(groups[g], true);
+            out << ", \"places\": ";
+            writeJsonRows(rowsOfGroup(groups[g]), out, "   ");
+            out << "}";
+        }
+        out << (groups.empty() ? "]\n" : "\n]\n");
+        return 0;
+    }
+    for (const auto& group : groups) {
+        title(group, false);
+        out << ", " << rowsOfGroup(group).size() << " places:\n";
+        for (const ProgramRow& row : rowsOfGroup(group)) writeTextRow(row, out);
+    }
+    return 0;
+}
+
+int run(library::Library& index, const LibraryRequest& r, Console& console) {
+    std::ostream& out = console.out;
+    switch (r.action) {
+        case LibraryRequest::Action::Add:
+            return add(index, r, console);
+        case LibraryRequest::Action::Find: {
+            if (r.sound.empty()) return listRows(index.find(r.text), r, console);
+            const std::optional<std::uint64_t> sound = soundOf(r.sound, console);
+            return sound ? listRows(index.withSound(*sound), r, console) : kExitRefused;
+        }
+        case LibraryRequest::Action::Dupes:
+            return listGroups(index.duplicateGroups(), r, console, [&](const std::vector<ProgramRow>& g, bool json) {
+                if (json) out << "\"sound\": \"" << soundText(g.front().sound) << "\"";
+                else out << "sound " << soundText(g.front().sound);
+            });
+        case LibraryRequest::Action::Names:
+            return listGroups(index.sharedNames(), r, console,
+                              [&](const std::pair<std::string, std::vector<ProgramRow>>& g, bool json) {
+                                  if (json) {
+                                      out << "\"name\": ";
+                                      writeJsonString(out, g.first);
+                                  } else {
+                                      out << "\"" << printableName(g.first) << "\"";
+                                  }
+                              });
+        case LibraryRequest::Action::Stats:
+            break;
+    }
+    const library::LibraryStats stats = index.stats();
+    if (r.json) {
+        out << "{\"files\": " << stats.files << ", \"programs\": " << stats.programs << ", \"sounds\": " << stats.sounds
+            << ", \"bytes\": " << stats.bytes << "}\n";
+    } else {
+        out << "files:    " << stats.files << "\nprograms: " << stats.programs << "\nsounds:   " << stats.sounds
+            << "\nsize:     " << stats.bytes << " bytes\n";
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runLibrary(const LibraryRequest& request, Console& console) {
+    const std::filesystem::path file = request.library.empty() ? library::defaultLibraryPath() : request.library;
+    try {
+        library::Library index(file);
+        return run(index, request, console);
+    } catch (const library::SqliteError& error) {
+        console.err << "orbelune-cli: " << printablePath(file.string()) << ": " << error.what() << "\n";
+        return kExitRefused;
+    }
+}
+
+}  // namespace orbelune::cli

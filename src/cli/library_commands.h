@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+// orbelune-cli library: the index of every dump added, searched by name and sound.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/report.h"
+
+namespace orbelune::cli {
+
+struct LibraryRequest {
+    enum class Action { Add, Find, Dupes, Names, Stats };
+    Action action = Action::Stats;
+    // The database; the default place when empty.
+    std::filesystem::path library;
+    std::vector<std::filesystem::path> added;
+    std::string text;
+    // FILE or FILE:N, N counted from 1.
+    std::string sound;
+    bool json = false;
+};
+
+int runLibrary(const LibraryRequest& request, Console& console);
+
+}  // namespace orbelune::cli

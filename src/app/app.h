@@ -40,6 +40,9 @@ public:
     FileReference progDestinazione;
     FileReference progTemporaneo;
 
+    // The Library window's database.
+    std::filesystem::path libraryFile;
+
     // Where repaired copies of padded dumps are written during this run.
     sysex::PrivateTempFolder repairFolder;
 };

@@ -11,6 +11,7 @@
 #include "tools/destination_rules.h"
 #include "ui/about_window.h"
 #include "ui/artwork.h"
+#include "ui/library_window.h"
 #include "ui/path_text.h"
 #include "ui/preferences_window.h"
 #include "ui/qt_seams.h"
@@ -125,6 +126,21 @@ void MainWindow::buildMenu() {
     QAction* quit = item("FileQuit", tr("Esci"));
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    // Beyond the six tools: windows of their own.
+    QMenu* more = bar->addMenu(tr("Library"));
+    more->setObjectName(QStringLiteral("MenuLibrary"));
+    QAction* library = more->addAction(tr("Library\u2026"));
+    library->setObjectName(QStringLiteral("LibraryOpen"));
+    library->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(library, &QAction::triggered, this, &MainWindow::openLibrary);
+}
+
+void MainWindow::openLibrary() {
+    if (!library_) library_ = new LibraryWindow(*this, app_.libraryFile, this);
+    library_->show();
+    library_->raise();
+    library_->activateWindow();
 }
 
 void MainWindow::AddMenuHandlers() {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <filesystem>
 #include <vector>
@@ -23,6 +24,7 @@ class ExtractorTab;
 class BankSplitterTab;
 class BankListTab;
 class BankCreatorTab;
+class LibraryWindow;
 
 // mainWindow: the frame around the six tools and the routines they share.
 class MainWindow : public QMainWindow {
@@ -97,6 +99,7 @@ private:
     bool _InfosAbout_Action();
     bool _InfosOpenmanual_Action();
     bool _InfosPreferences_Action();
+    void openLibrary();
     void gui_resetButton_Action();
     void gui_immagineTitolo_MouseDown();
     void gui_PayPalMainWindow_MouseDown();
@@ -116,6 +119,7 @@ private:
     BankSplitterTab* bankSplitter_ = nullptr;
     BankListTab* bankList_ = nullptr;
     BankCreatorTab* bankCreator_ = nullptr;
+    QPointer<LibraryWindow> library_;
 };
 
 }  // namespace orbelune::ui

@@ -152,7 +152,13 @@ Library::Library(const std::filesystem::path& file) : file_(file) {
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
     db_ = std::make_unique<Connection>(file);
-    db_->execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+    // Room for a whole add of a large collection in memory before it is
+    // written, and reads straight from the file. A file's programs go with
+    // it by the statements below rather than by a foreign key, which would
+    // look its file up again for every program written.
+    db_->execute(
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-65536; "
+        "PRAGMA mmap_size=1073741824;");
 
     WriteTransaction migration(*db_);
     Statement versionQuery = db_->prepare("PRAGMA user_version");
@@ -233,20 +239,27 @@ AddReport Library::add(const std::vector<std::filesystem::path>& named, const Ad
     }
 
     WriteTransaction transaction(*db_);
+    Statement dropPrograms =
+        db_->prepare("DELETE FROM programs WHERE file_id IN (SELECT id FROM files WHERE path = ?1)");
     Statement drop = db_->prepare("DELETE FROM files WHERE path = ?1");
-    for (const std::string& path : toDrop) {
+    const auto dropFile = [&](const std::string& path) {
+        dropPrograms.bind(1, path);
+        dropPrograms.step();
+        dropPrograms.reset();
         drop.bind(1, path);
         drop.step();
-        if (db_->changes() > 0) ++report.filesDropped;
+        const bool dropped = db_->changes() > 0;
         drop.reset();
+        return dropped;
+    };
+    for (const std::string& path : toDrop) {
+        if (dropFile(path)) ++report.filesDropped;
     }
     Statement insertFile = db_->prepare("INSERT INTO files(path, size, mtime, kind) VALUES(?1, ?2, ?3, ?4) RETURNING id");
     Statement insertProgram = db_->prepare(
         "INSERT INTO programs(file_id, position, bank, number, name, sound, full) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     for (const IndexedFile& file : toWrite) {
-        drop.bind(1, file.path);
-        drop.step();
-        drop.reset();
+        dropFile(file.path);
         insertFile.bind(1, file.path).bind(2, file.size).bind(3, file.mtime).bind(4, file.kind);
         insertFile.step();
         const std::int64_t id = insertFile.integer(0);

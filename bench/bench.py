@@ -174,6 +174,39 @@ class Bench:
         self.rows.append(self.row(f"`info --json`, {count:,} banks", "`cat`", mine, other))
         shutil.rmtree(folder)
 
+    def library(self, count, runs):
+        """Indexing count banks of distinct sounds, and one name search over
+        them, against info --json over the same files."""
+        folder = os.path.join(self.work, "library-banks")
+        os.makedirs(folder)
+        with open(self.bank, "rb") as f:
+            data = f.read()
+        files = []
+        for i in range(count):
+            varied = bytearray(data)
+            for k in range(len(data) // RECORD):
+                varied[k * RECORD + 20] = (i * 7 + k) % 128
+            path = os.path.join(folder, f"bank-{i:05}.syx")
+            with open(path, "wb") as f:
+                f.write(varied)
+            files.append(path)
+        database = os.path.join(self.work, "library.sqlite3")
+        fresh = lambda: [os.remove(database + end) for end in ("", "-wal", "-shm") if os.path.exists(database + end)]
+        cli = self.args.cli
+        mine, other = compare(runs, lambda: measure([cli, "library", "--library", database, "add", folder], None, fresh),
+                              lambda: measure([cli, "info", "--json", *files]))
+        programs = count * (len(data) // RECORD)
+        self.rows.append(self.row(f"`library add`, {count:,} banks ({programs:,} programs)", "`info --json` over them",
+                                  mine, other))
+        measure([cli, "library", "--library", database, "add", folder])
+        name = bytes(data[p] for p in NAME_AT).decode("latin-1").strip()
+        searches = [measure([cli, "library", "--library", database, "find", name]) for _ in range(runs)]
+        self.rows.append({"command": f"`library find \"{name}\"` over them", "vs": "(target: 50 ms)",
+                          "ours": milliseconds(median(searches, "cpu")), "theirs": "", "ratio": "",
+                          "wall": milliseconds(median(searches, "wall")),
+                          "peak": f"{median(searches, 'peak_kib') / 1024:.1f} /"})
+        shutil.rmtree(folder)
+
     def window(self, runs):
         clock = self.args.time_to_map
 
@@ -225,16 +258,19 @@ def main():
     parser.add_argument("--runs", type=int, default=30)
     parser.add_argument("--window-runs", type=int, default=15)
     parser.add_argument("--many", type=int, nargs="*", default=[1000, 10000])
+    parser.add_argument("--library-banks", type=int, default=1000)
     parser.add_argument("--quick", action="store_true", help="5 runs, 1,000 files: to try the script")
     args = parser.parse_args()
     if args.quick:
-        args.runs, args.window_runs, args.many = 5, 3, [1000]
+        args.runs, args.window_runs, args.many, args.library_banks = 5, 3, [1000], 100
     global RUN_MEASURED
     RUN_MEASURED = os.path.abspath(args.run_measured)
     bench = Bench(args)
     bench.commands()
     for count in args.many:
         bench.many_files(count, max(3, args.runs // 6))
+    if args.library_banks:
+        bench.library(args.library_banks, max(3, args.runs // 6))
     if args.window and args.plain_window and args.time_to_map and os.environ.get("DISPLAY"):
         bench.window(args.window_runs)
     bench.print_table()

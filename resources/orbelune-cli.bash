@@ -6,7 +6,7 @@ _orbelune_cli() {
 
     for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
         case $word in
-            info|program|bank|extract|split|list|create) command=$word; break ;;
+            info|program|bank|extract|split|list|create|rename|compare|dupes|library) command=$word; break ;;
         esac
     done
 
@@ -15,12 +15,14 @@ _orbelune_cli() {
         --channel) mapfile -t COMPREPLY < <(compgen -W "$(echo {1..16})" -- "$current"); return ;;
         --number|--position) return ;;
         -d|--directory) mapfile -t COMPREPLY < <(compgen -d -- "$current"); return ;;
+        --name|--sound) return ;;
+        --library) mapfile -t COMPREPLY < <(compgen -f -- "$current"); return ;;
         -o|--output|--csv|--html|--xls) mapfile -t COMPREPLY < <(compgen -f -- "$current"); return ;;
     esac
 
     local options
     case $command in
-        "") options="info program bank extract split list create -q --quiet --help --version" ;;
+        "") options="info program bank extract split list create rename compare dupes library -q --quiet --help --version" ;;
         info) options="--json --help" ;;
         program) options="-o --output --bank --number --channel --help" ;;
         bank) options="-o --output --bank --channel --help" ;;
@@ -28,6 +30,9 @@ _orbelune_cli() {
         split) options="-d --directory --pad --dry-run --help" ;;
         list) options="--csv --html --xls --help" ;;
         create) options="-o --output --bank --channel --renumber --dry-run --help" ;;
+        rename) options="--position --name -o --output --json --help" ;;
+        compare|dupes) options="--json --help" ;;
+        library) options="add find dupes names stats --library --sound --json --help" ;;
     esac
     if [[ -z $command || $current == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$current")

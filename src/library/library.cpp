@@ -160,10 +160,12 @@ Library::Library(const std::filesystem::path& file) : file_(file) {
         "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-65536; "
         "PRAGMA mmap_size=1073741824;");
 
+    // A library of this version opens without a lock, so that a search
+    // never waits for another process's add; only a migration takes one,
+    // and looks at the version again once it holds it.
+    if (schemaVersion() == kSchemaVersion) return;
     WriteTransaction migration(*db_);
-    Statement versionQuery = db_->prepare("PRAGMA user_version");
-    versionQuery.step();
-    const auto version = static_cast<int>(versionQuery.integer(0));
+    const int version = schemaVersion();
     if (version > kSchemaVersion) {
         throw SqliteError("the library " + file.string() + " was made by a newer Orbelune (version " +
                           std::to_string(version) + ")");
@@ -171,6 +173,12 @@ Library::Library(const std::filesystem::path& file) : file_(file) {
     for (int next = version; next < kSchemaVersion; ++next) db_->execute(kMigrations[next]);
     db_->execute(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
     migration.commit();
+}
+
+int Library::schemaVersion() {
+    Statement query = db_->prepare("PRAGMA user_version");
+    query.step();
+    return static_cast<int>(query.integer(0));
 }
 
 Library::~Library() = default;

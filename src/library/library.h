@@ -86,6 +86,8 @@ public:
     static constexpr int kSchemaVersion = 1;
 
 private:
+    int schemaVersion();
+
     std::filesystem::path file_;
     std::unique_ptr<Connection> db_;
 };

@@ -199,6 +199,16 @@ TEST_F(LibraryTest, TwoProcessesAddingAtOnceBothSucceed) {
     EXPECT_EQ(created.stats().files, 33u);
 }
 
+// A search reads while another process writes: it never waits for an add.
+TEST_F(LibraryTest, OpensAndSearchesWhileAnAddHoldsTheWriteLock) {
+    { Library(database()).add({sounds()}); }
+    Connection writer(database());
+    WriteTransaction held(writer);
+    writer.execute("DELETE FROM programs");
+    Library reader(database());
+    EXPECT_EQ(namesOf(reader.find("Brass")).size(), 2u);
+}
+
 TEST(LibraryPlace, FollowsXdgDataHome) {
     const char* before = std::getenv("XDG_DATA_HOME");
     const std::string kept = before ? before : "";

@@ -11,6 +11,7 @@ packages=(
   ninja-build
   libcli11-dev
   libsqlite3-dev
+  librtmidi-dev
   qt6-base-dev
 )
 if [[ ${1:-} == --tests ]]; then
@@ -29,6 +30,7 @@ if [[ ${1:-} == --tests ]]; then
     man-db
     dpkg-dev
     file
+    jackd2
   )
 fi
 if [[ ${1:-} == --bench ]]; then
@@ -57,6 +59,8 @@ if ((EUID != 0)); then
 fi
 
 echo "Installing: ${missing[*]}"
+# jackd2 would ask whether to give realtime rights to audio users: no.
+echo "jackd2 jackd/tweak_rt_limits boolean false" | "${as_root[@]}" debconf-set-selections
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
   -o DPkg::Lock::Timeout=600 "${missing[@]}"

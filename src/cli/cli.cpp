@@ -12,6 +12,7 @@
 #include "cli/info_command.h"
 #include "cli/library_commands.h"
 #include "cli/list_command.h"
+#include "cli/midi_commands.h"
 #include "cli/report.h"
 #include "cli/sound_commands.h"
 #include "cli/take_apart_commands.h"
@@ -73,6 +74,7 @@ struct Requests {
     Comparing comparing;
     DuplicateSearch duplicates;
     LibraryRequest library;
+    MidiRequest midi;
 };
 
 CLI::App* setUpInfo(CLI::App& app, Requests& r) {
@@ -220,6 +222,56 @@ CLI::App* setUpLibrary(CLI::App& app, Requests& r) {
     return library;
 }
 
+CLI::App* setUpMidi(CLI::App& app, Requests& r) {
+    using Action = MidiRequest::Action;
+    MidiRequest& m = r.midi;
+    CLI::App* midi = app.add_subcommand("midi", "Receive programs and banks from the synth and send them to it.");
+    midi->require_subcommand(1);
+    midi->fallthrough();
+    midi->add_option("--api", m.api, "alsa or jack; by default $ORBELUNE_MIDI_API, else alsa.");
+    midi->add_option("--port", m.port, "The synth's port: its number in 'midi ports', or part of its name.");
+    midi->add_option("--channel", m.channel, "The synth's MIDI channel 1 to 16 (its device ID plus one).")
+        ->check(CLI::Range(1, 16))
+        ->capture_default_str();
+    midi->add_option("--timeout", m.timeoutMs, "Milliseconds to wait for each answer.")
+        ->check(CLI::Range(1, 600000))
+        ->capture_default_str();
+    midi->add_flag("--json", m.json, "Print the result as JSON.");
+    const auto action = [&m](CLI::App* command, Action chosen) {
+        command->callback([&m, chosen] { m.action = chosen; });
+        return command;
+    };
+    action(midi->add_subcommand("ports", "List the MIDI ports."), Action::Ports);
+    action(midi->add_subcommand("identify", "Ask which DeepMind answers, and on which channel."), Action::Identify);
+
+    CLI::App* receive = action(midi->add_subcommand("receive", "Receive a bank range, a program or the edit buffer."),
+                               Action::Receive);
+    CLI::Option* bank = receive->add_option("--bank", m.bank, "Bank letter A to H: receive its programs.")
+                            ->transform(CLI::IsMember(kBankLetters, CLI::ignore_case));
+    receive->add_option("--first", m.first, "First program of the bank range.")->check(CLI::Range(1, 128))->needs(bank);
+    receive->add_option("--last", m.last, "Last program of the bank range.")->check(CLI::Range(1, 128))->needs(bank);
+    CLI::Option* program =
+        receive->add_option("--program", m.program, "LETTER NUMBER: one program.")->expected(2)->excludes(bank);
+    receive->add_flag("--edit-buffer", m.editBuffer, "The sound being edited.")->excludes(bank)->excludes(program);
+    receive->add_flag("--partial", m.partial, "When programs are missing, write those that came all the same.");
+    receive->add_option("-o,--output", m.destination, "File to write.")->required();
+
+    CLI::App* send = action(midi->add_subcommand("send", "Send a program, bank or edit-buffer file to the synth, "
+                                                         "which stores each program at its bank and number."),
+                            Action::Send);
+    send->add_option("FILE", m.file, "The file to send.")->required();
+    send->add_option("--interval", m.intervalMs, "Milliseconds between two programs.")
+        ->check(CLI::Range(0, 10000))
+        ->capture_default_str();
+    send->add_flag("--dry-run", m.dryRun, "Print the places it would replace; send nothing.");
+
+    CLI::App* capture = action(
+        midi->add_subcommand("capture", "Record the dumps the synth sends from its own menu."), Action::Capture);
+    capture->add_option("--seconds", m.seconds, "How long to listen.")->check(CLI::Range(0.1, 3600.0))->capture_default_str();
+    capture->add_option("-o,--output", m.destination, "File to write.")->required();
+    return midi;
+}
+
 struct Command {
     const char* name;
     CLI::App* (*setUp)(CLI::App&, Requests&);
@@ -238,6 +290,7 @@ const Command kCommands[] = {
     {"compare", setUpCompare, [](Requests& r, Console& c) { return runCompare(r.comparing, c); }},
     {"dupes", setUpDupes, [](Requests& r, Console& c) { return runDupes(r.duplicates, c); }},
     {"library", setUpLibrary, [](Requests& r, Console& c) { return runLibrary(r.library, c); }},
+    {"midi", setUpMidi, [](Requests& r, Console& c) { return runMidi(r.midi, c); }},
 };
 
 const Command* commandNamed(const std::string& word) {

@@ -45,7 +45,11 @@ void writeJsonRows(const std::vector<ProgramRow>& rows, std::ostream& out, const
 }
 
 void writeTextRow(const ProgramRow& row, std::ostream& out) {
-    const std::string slot = row.bank && row.number ? *row.bank + ("-" + std::to_string(*row.number)) : "-";
+    std::string slot = "-";
+    if (row.bank && row.number) {
+        slot.assign(1, *row.bank);
+        slot.append("-").append(std::to_string(*row.number));
+    }
     out << "  " << printableName(row.name) << "  " << slot << std::string(slot.size() < 5 ? 5 - slot.size() : 0, ' ')
         << "  " << printablePath(row.file.string()) << ":" << row.position + 1 << "\n";
 }

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+// What a transfer needs of the MIDI connection to the synth: tests drive it
+// through a real JACK server, or with a fake.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "sysex/record_format.h"
+
+namespace orbelune::midi {
+
+class Link {
+public:
+    virtual ~Link() = default;
+    // False when the message could not be handed to the port.
+    virtual bool send(std::span<const std::uint8_t> message) = 0;
+    // The next whole message received, or nothing when none came in time.
+    virtual std::optional<sysex::Bytes> receive(std::chrono::milliseconds timeout) = 0;
+    // False once the port the link was opened on is gone.
+    virtual bool stillThere() = 0;
+};
+
+}  // namespace orbelune::midi

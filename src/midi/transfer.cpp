@@ -1,0 +1,283 @@
+// SPDX-License-Identifier: MIT
+#include "midi/transfer.h"
+
+#include <algorithm>
+#include <map>
+#include <thread>
+
+#include "midi/deepmind_protocol.h"
+#include "sysex/edit_buffer.h"
+#include "sysex/sound_data.h"
+
+namespace orbelune::midi {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using sysex::Bytes;
+using sysex::DumpKind;
+using sysex::Message;
+using sysex::MessageKind;
+
+std::string seconds(milliseconds time) {
+    const auto tenths = time.count() / 100;
+    std::string text = std::to_string(tenths / 10);
+    if (tenths % 10 != 0) text.append(".").append(std::to_string(tenths % 10));
+    return text.append(" s");
+}
+
+std::string channelOf(std::uint8_t device) { return std::to_string(device + 1); }
+
+Message noAnswer(Link& link, milliseconds timeout, std::optional<std::uint8_t> otherDevice, std::uint8_t device) {
+    if (!link.stillThere()) {
+        return {"Error", sysex::twoLines("Sorry, the MIDI port is gone.", "Connect the synth again and retry."),
+                MessageKind::Error};
+    }
+    if (otherDevice) {
+        return {"Error",
+                sysex::twoLines("Sorry, the DeepMind answered on MIDI channel " + channelOf(*otherDevice) +
+                                    ", not on channel " + channelOf(device) + ".",
+                                "Use its channel, or set the synth's device ID to yours."),
+                MessageKind::Error};
+    }
+    return {"Error",
+            sysex::twoLines("Sorry, no DeepMind answered within " + seconds(timeout) + ".",
+                            "Check the cable, the MIDI port and the channel, and that the synth's SysEx is on."),
+            MessageKind::Error};
+}
+
+// What a received message is, once it passed the gate.
+struct Answer {
+    DumpKind kind;
+    std::uint8_t device;
+};
+
+std::optional<Answer> dumpIn(const Bytes& message) {
+    if (message.size() != sysex::kRecordSize && message.size() != sysex::kEditBufferSize) return std::nullopt;
+    const sysex::FileCheck check = sysex::classifyDump(message.size(), std::span<const std::uint8_t>(message));
+    if (check.kind != DumpKind::Program && check.kind != DumpKind::EditBuffer) return std::nullopt;
+    if (check.kind == DumpKind::Program && message.size() != sysex::kRecordSize) return std::nullopt;
+    return Answer{check.kind, message[sysex::kDeviceIdOffset]};
+}
+
+bool cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(); }
+
+std::string slotList(const std::vector<std::uint8_t>& programs, std::uint8_t bank) {
+    std::string list;
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        if (i == 8) return list + " and " + std::to_string(programs.size() - 8) + " more";
+        list += (i ? ", " : "") + slotName(bank, programs[i]);
+    }
+    return list;
+}
+
+}  // namespace
+
+std::string slotName(std::uint8_t bank, std::uint8_t program) {
+    const std::optional<char> letter = sysex::bankLetter(bank);
+    return std::string(1, letter.value_or('?')) + "-" + std::to_string(sysex::shownProgramNumber(program));
+}
+
+Identity identify(Link& link, milliseconds timeout) {
+    if (!link.send(deviceInquiry())) return {std::nullopt, noAnswer(link, timeout, std::nullopt, 0)};
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+        const std::optional<Bytes> message = link.receive(left);
+        if (!message) break;
+        if (const std::optional<std::uint8_t> device = deepMindIdentity(*message)) return {device, std::nullopt};
+    }
+    return {std::nullopt, noAnswer(link, timeout, std::nullopt, 0)};
+}
+
+Received receiveBank(Link& link, std::uint8_t device, std::uint8_t bank, std::uint8_t first, std::uint8_t last,
+                     milliseconds timeout, const Progress& progress, const std::atomic<bool>* cancel) {
+    Received received;
+    const std::size_t total = static_cast<std::size_t>(last - first) + 1;
+    std::map<std::uint8_t, Bytes> programs;
+    std::optional<std::uint8_t> otherDevice;
+    if (!link.send(bankRequest(device, bank, first, last))) {
+        received.failure = noAnswer(link, timeout, std::nullopt, device);
+        return received;
+    }
+    if (progress) progress(0, total);
+    auto deadline = Clock::now() + timeout;
+    while (programs.size() < total && Clock::now() < deadline) {
+        if (cancelled(cancel)) {
+            received.cancelled = true;
+            break;
+        }
+        // Short waits, so that a cancel is seen soon.
+        const auto left = std::min(std::chrono::duration_cast<milliseconds>(deadline - Clock::now()), milliseconds(100));
+        const std::optional<Bytes> message = link.receive(left);
+        if (!message) continue;
+        const std::optional<Answer> answer = dumpIn(*message);
+        if (!answer || answer->kind != DumpKind::Program) continue;
+        const std::uint8_t number = (*message)[sysex::kProgramOffset];
+        if ((*message)[sysex::kBankOffset] != bank || number < first || number > last) continue;
+        if (answer->device != device) {
+            otherDevice = answer->device;
+            continue;
+        }
+        if (!programs.emplace(number, *message).second) continue;
+        if (progress) progress(programs.size(), total);
+        deadline = Clock::now() + timeout;
+    }
+    for (const auto& [number, record] : programs) received.dump.insert(received.dump.end(), record.begin(), record.end());
+    received.kind = programs.size() == 1 && total == 1 ? DumpKind::Program : DumpKind::Bank;
+    for (unsigned number = first; number <= last; ++number) {
+        if (!programs.count(static_cast<std::uint8_t>(number))) received.missing.push_back(static_cast<std::uint8_t>(number));
+    }
+    if (received.cancelled) {
+        received.failure = Message{"Operation aborted", "The transfer was cancelled: nothing was written.",
+                                   MessageKind::Warning};
+    } else if (programs.empty()) {
+        received.failure = noAnswer(link, timeout, otherDevice, device);
+    } else if (!received.missing.empty()) {
+        const std::string lost = link.stillThere() ? "Sorry, " : "Sorry, the MIDI port went away: ";
+        received.failure = Message{"Error",
+                                   sysex::twoLines(lost + std::to_string(received.missing.size()) + " of " +
+                                                       std::to_string(total) + " programs did not arrive: " +
+                                                       slotList(received.missing, bank) + ".",
+                                                   "Nothing was written, as the bank would not be whole."),
+                                   MessageKind::Error};
+    }
+    return received;
+}
+
+Received receiveProgram(Link& link, std::uint8_t device, std::uint8_t bank, std::uint8_t program,
+                        milliseconds timeout) {
+    // One program is asked for as itself, and picked out as a bank's would be.
+    Received received;
+    if (!link.send(programRequest(device, bank, program))) {
+        received.failure = noAnswer(link, timeout, std::nullopt, device);
+        return received;
+    }
+    std::optional<std::uint8_t> otherDevice;
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        const std::optional<Bytes> message = link.receive(std::chrono::duration_cast<milliseconds>(deadline - Clock::now()));
+        if (!message) break;
+        const std::optional<Answer> answer = dumpIn(*message);
+        if (!answer || answer->kind != DumpKind::Program || (*message)[sysex::kBankOffset] != bank ||
+            (*message)[sysex::kProgramOffset] != program) {
+            continue;
+        }
+        if (answer->device != device) {
+            otherDevice = answer->device;
+            continue;
+        }
+        received.dump = *message;
+        received.kind = DumpKind::Program;
+        return received;
+    }
+    received.missing = {program};
+    received.failure = noAnswer(link, timeout, otherDevice, device);
+    return received;
+}
+
+Received receiveEditBuffer(Link& link, std::uint8_t device, milliseconds timeout) {
+    Received received;
+    if (!link.send(editBufferRequest(device))) {
+        received.failure = noAnswer(link, timeout, std::nullopt, device);
+        return received;
+    }
+    std::optional<std::uint8_t> otherDevice;
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        const std::optional<Bytes> message = link.receive(std::chrono::duration_cast<milliseconds>(deadline - Clock::now()));
+        if (!message) break;
+        const std::optional<Answer> answer = dumpIn(*message);
+        if (!answer || answer->kind != DumpKind::EditBuffer) continue;
+        if (answer->device != device) {
+            otherDevice = answer->device;
+            continue;
+        }
+        received.dump = *message;
+        received.kind = DumpKind::EditBuffer;
+        return received;
+    }
+    received.failure = noAnswer(link, timeout, otherDevice, device);
+    return received;
+}
+
+Received capture(Link& link, milliseconds duration) {
+    Received received;
+    std::size_t dumps = 0;
+    const auto deadline = Clock::now() + duration;
+    while (Clock::now() < deadline) {
+        const std::optional<Bytes> message = link.receive(std::chrono::duration_cast<milliseconds>(deadline - Clock::now()));
+        if (!message) continue;
+        const std::optional<Answer> answer = dumpIn(*message);
+        if (!answer) continue;
+        received.dump.insert(received.dump.end(), message->begin(), message->end());
+        received.kind = answer->kind;
+        ++dumps;
+    }
+    if (dumps == 0) {
+        received.failure = Message{"Error",
+                                   sysex::twoLines("Sorry, no program came in " + seconds(duration) + ".",
+                                                   "Send the programs from the synth's menu while Orbelune listens."),
+                                   MessageKind::Error};
+    } else if (dumps > 1) {
+        // Several dumps, edit buffers among them, do not make a bank the
+        // tools take: only program dumps do.
+        received.kind = DumpKind::Bank;
+    }
+    return received;
+}
+
+Sent sendDump(Link& link, std::span<const std::uint8_t> dump, DumpKind kind, milliseconds interval,
+              const Progress& progress, const std::atomic<bool>* cancel) {
+    const std::vector<sysex::ProgramRecord> records = sysex::programRecords(dump, kind);
+    Sent sent;
+    sent.total = records.size();
+    if (progress) progress(0, sent.total);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (i > 0) std::this_thread::sleep_for(interval);
+        if (cancelled(cancel)) {
+            sent.cancelled = true;
+            sent.failure = Message{"Operation aborted",
+                                   "The transfer was cancelled after " + std::to_string(sent.messages) + " of " +
+                                       std::to_string(sent.total) + " programs.",
+                                   MessageKind::Warning};
+            return sent;
+        }
+        if (!link.send(records[i].bytes) || !link.stillThere()) {
+            sent.failure = Message{"Error",
+                                   sysex::twoLines("Sorry, the MIDI port is gone after " + std::to_string(sent.messages) +
+                                                       " of " + std::to_string(sent.total) + " programs.",
+                                                   "Connect the synth again and send the file again."),
+                                   MessageKind::Error};
+            return sent;
+        }
+        ++sent.messages;
+        if (progress) progress(sent.messages, sent.total);
+    }
+    return sent;
+}
+
+std::string slotsReplacedBy(std::span<const std::uint8_t> dump, DumpKind kind) {
+    if (kind == DumpKind::EditBuffer) return "the edit buffer";
+    const std::vector<sysex::ProgramRecord> records = sysex::programRecords(dump, kind);
+    std::string slots;
+    std::size_t i = 0;
+    while (i < records.size()) {
+        // Runs of consecutive programs in one bank, as "A-1 to A-128".
+        const auto slot = [&](std::size_t k) {
+            const auto& r = records[k].bytes;
+            return std::pair<std::uint8_t, std::uint8_t>(r.size() > sysex::kBankOffset ? r[sysex::kBankOffset] : 0,
+                                                         r.size() > sysex::kProgramOffset ? r[sysex::kProgramOffset] : 0);
+        };
+        std::size_t j = i;
+        while (j + 1 < records.size() && slot(j + 1).first == slot(i).first &&
+               slot(j + 1).second == slot(j).second + 1) {
+            ++j;
+        }
+        slots += (slots.empty() ? "" : ", ") + slotName(slot(i).first, slot(i).second);
+        if (j > i) slots += " to " + slotName(slot(j).first, slot(j).second);
+        i = j + 1;
+    }
+    return slots;
+}
+
+}  // namespace orbelune::midi

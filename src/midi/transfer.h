@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// Programs and banks to and from the synth over a Link: the requests, the
+// answers picked out of whatever else arrives, and every dump through the
+// same gate as a file.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "midi/link.h"
+#include "sysex/file_check.h"
+#include "sysex/message.h"
+
+namespace orbelune::midi {
+
+using std::chrono::milliseconds;
+
+// Called with the messages done so far and their number.
+using Progress = std::function<void(std::size_t done, std::size_t total)>;
+
+inline constexpr milliseconds kDefaultTimeout{3000};
+inline constexpr milliseconds kDefaultInterval{100};
+
+struct Identity {
+    std::optional<std::uint8_t> device;
+    std::optional<sysex::Message> failure;
+};
+Identity identify(Link& link, milliseconds timeout = kDefaultTimeout);
+
+struct Received {
+    // What came, in slot order: the whole request when nothing is missing.
+    sysex::Bytes dump;
+    sysex::DumpKind kind = sysex::DumpKind::Refused;
+    // The program bytes (0..127) asked for that did not come.
+    std::vector<std::uint8_t> missing;
+    // Set whenever the dump is not the whole of what was asked.
+    std::optional<sysex::Message> failure;
+    bool cancelled = false;
+};
+
+Received receiveProgram(Link& link, std::uint8_t device, std::uint8_t bank, std::uint8_t program,
+                        milliseconds timeout = kDefaultTimeout);
+Received receiveEditBuffer(Link& link, std::uint8_t device, milliseconds timeout = kDefaultTimeout);
+// first and last are program bytes (0..127); the timeout runs anew after
+// each program that comes.
+Received receiveBank(Link& link, std::uint8_t device, std::uint8_t bank, std::uint8_t first, std::uint8_t last,
+                     milliseconds timeout = kDefaultTimeout, const Progress& progress = {},
+                     const std::atomic<bool>* cancel = nullptr);
+// Every program and edit-buffer dump the synth sends by itself during the
+// time given, in the order they come.
+Received capture(Link& link, milliseconds duration);
+
+struct Sent {
+    std::size_t messages = 0;
+    std::size_t total = 0;
+    bool cancelled = false;
+    std::optional<sysex::Message> failure;
+};
+// Each program of the dump as one message, with the interval between them.
+// The synth stores each at its bank and program bytes.
+Sent sendDump(Link& link, std::span<const std::uint8_t> dump, sysex::DumpKind kind,
+              milliseconds interval = kDefaultInterval, const Progress& progress = {},
+              const std::atomic<bool>* cancel = nullptr);
+
+// The synth's places a send replaces, for the user to confirm:
+// "A-1 to A-128", "C-5", or "the edit buffer".
+std::string slotsReplacedBy(std::span<const std::uint8_t> dump, sysex::DumpKind kind);
+
+// "C-5" for bank byte 2, program byte 4.
+std::string slotName(std::uint8_t bank, std::uint8_t program);
+
+}  // namespace orbelune::midi

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+// orbelune-cli midi against the simulated DeepMind on the JACK server.
+#include <gtest/gtest.h>
+
+#include "cli_runner.h"
+#include "simulated_deepmind.h"
+#include "support/dumps.h"
+
+namespace orbelune::cli {
+namespace {
+
+using testing::Bytes;
+using testing::runCli;
+using testing::ScratchFolder;
+using testing::SimulatedDeepMind;
+
+TEST(MidiCommand, ReceivesABankIntoAFileAndSendsItBack) {
+    const Bytes bank = testing::bankOfRecords(128, 0);
+    SimulatedDeepMind sim(bank, testing::editBuffer(), {});
+    ScratchFolder folder;
+    const auto received = (folder.path() / "received.syx").string();
+    const auto result = runCli({"midi", "--api", "jack", "--port", "deepmind-sim", "receive", "--bank", "A", "-o",
+                                received});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(testing::readFile(received), bank);
+
+    const auto dry = runCli({"midi", "--api", "jack", "--port", "deepmind-sim", "send", received, "--dry-run"});
+    EXPECT_EQ(dry.out, "Would replace on the synth: A-1 to A-128\n");
+    const auto sent = runCli({"midi", "--api", "jack", "--port", "deepmind-sim", "send", received, "--interval", "10",
+                              "--json"});
+    ASSERT_EQ(sent.status, 0) << sent.err;
+    EXPECT_EQ(sent.out, "{\"file\": \"" + received + "\", \"replaces\": \"A-1 to A-128\", \"sent\": 128}\n");
+    EXPECT_EQ(sim.dumpsHeard(128, std::chrono::seconds(20)).size(), 128u);
+}
+
+TEST(MidiCommand, AMissingProgramWritesNothingUnlessAskedFor) {
+    const Bytes bank = testing::bankOfRecords(128, 0);
+    SimulatedDeepMind sim(bank, testing::editBuffer(), SimulatedDeepMind::behaving([](auto& b) { b.drops = 2; }));
+    ScratchFolder folder;
+    const auto out = (folder.path() / "bank.syx").string();
+    const std::vector<std::string> receive{"midi", "--api", "jack", "--port", "deepmind-sim", "--timeout", "800",
+                                           "receive", "--bank", "A", "--first", "1", "--last", "4", "-o", out};
+    const auto whole = runCli(receive);
+    EXPECT_EQ(whole.status, 1);
+    EXPECT_NE(whole.err.find("1 of 4 programs did not arrive: A-3."), std::string::npos) << whole.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+
+    std::vector<std::string> partial = receive;
+    partial.push_back("--partial");
+    const auto some = runCli(partial);
+    EXPECT_EQ(some.status, 1);
+    Bytes expected(bank.begin(), bank.begin() + 2 * 291);
+    expected.insert(expected.end(), bank.begin() + 3 * 291, bank.begin() + 4 * 291);
+    EXPECT_EQ(testing::readFile(out), expected);
+}
+
+TEST(MidiCommand, SaysWhenThePortIsNotThere) {
+    const auto result = runCli({"midi", "--api", "jack", "--port", "no-such-synth", "identify"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "orbelune-cli: no MIDI port \"no-such-synth\" both ways; see 'orbelune-cli midi ports'\n");
+}
+
+}  // namespace
+}  // namespace orbelune::cli

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: MIT
+#include "simulated_deepmind.h"
+
+#include <rtmidi/RtMidi.h>
+
+#include <algorithm>
+
+namespace orbelune::testing {
+
+SimulatedDeepMind::SimulatedDeepMind(sysex::Bytes bank, sysex::Bytes editBuffer, Behaviour behaviour)
+    : bank_(std::move(bank)), editBuffer_(std::move(editBuffer)), behaviour_(behaviour) {
+    in_ = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, "deepmind-sim");
+    out_ = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "deepmind-sim");
+    in_->ignoreTypes(false, true, true);
+    in_->setCallback(
+        [](double, std::vector<unsigned char>* message, void* self) {
+            auto* sim = static_cast<SimulatedDeepMind*>(self);
+            const std::lock_guard lock(sim->mutex_);
+            sim->requests_.emplace_back(message->begin(), message->end());
+            if (message->size() > 6 && (*message)[6] == sysex::kProgramDumpType) {
+                sim->heard_.push_back({sysex::Bytes(message->begin(), message->end()), std::chrono::steady_clock::now()});
+            }
+            sim->changed_.notify_all();
+        },
+        this);
+    in_->openVirtualPort("in");
+    out_->openVirtualPort("out");
+    worker_ = std::thread([this] { work(); });
+}
+
+SimulatedDeepMind::~SimulatedDeepMind() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    worker_.join();
+    in_->cancelCallback();
+}
+
+std::vector<SimulatedDeepMind::Heard> SimulatedDeepMind::dumpsHeard(std::size_t count,
+                                                                    std::chrono::milliseconds within) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, within, [&] { return heard_.size() >= count; });
+    return heard_;
+}
+
+void SimulatedDeepMind::work() {
+    for (;;) {
+        sysex::Bytes request;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return stopping_ || !requests_.empty(); });
+            if (stopping_) return;
+            request = std::move(requests_.front());
+            requests_.pop_front();
+        }
+        answer(request);
+    }
+}
+
+void SimulatedDeepMind::reply(sysex::Bytes message) {
+    if (gone_) return;
+    if (behaviour_.vanishesAfter && answers_ >= *behaviour_.vanishesAfter) {
+        in_->closePort();
+        out_->closePort();
+        gone_ = true;
+        return;
+    }
+    ++answers_;
+    out_->sendMessage(&message);
+    // A JACK cycle carries a few dumps; a real synth is slower still.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+}
+
+void SimulatedDeepMind::answer(const sysex::Bytes& request) {
+    const std::uint8_t answersAs = behaviour_.answersAs.value_or(behaviour_.device);
+    const auto program = [&](std::uint8_t bank, std::uint8_t number) {
+        const auto start = bank_.begin() + static_cast<std::ptrdiff_t>(number) * sysex::kRecordSize;
+        sysex::Bytes record(start, start + sysex::kRecordSize);
+        record[sysex::kDeviceIdOffset] = answersAs;
+        record[sysex::kBankOffset] = bank;
+        record[sysex::kProgramOffset] = number;
+        return record;
+    };
+    if (request == sysex::Bytes{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}) {
+        std::this_thread::sleep_for(behaviour_.answersAfter);
+        reply({0xF0, 0x7E, answersAs, 0x06, 0x02, 0x00, 0x20, 0x32, 0x20, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF7});
+        return;
+    }
+    if (request.size() < 8 || !std::equal(sysex::kHeader.begin(), sysex::kHeader.end(), request.begin()) ||
+        request[sysex::kDeviceIdOffset] != behaviour_.device) {
+        return;
+    }
+    std::this_thread::sleep_for(behaviour_.answersAfter);
+    switch (request[sysex::kMessageTypeOffset]) {
+        case 0x01:
+            reply(program(request[7], request[8]));
+            break;
+        case 0x03: {
+            sysex::Bytes buffer = editBuffer_;
+            buffer[sysex::kDeviceIdOffset] = answersAs;
+            reply(buffer);
+            break;
+        }
+        case 0x09:
+            for (unsigned number = request[8]; number <= request[9]; ++number) {
+                if (behaviour_.drops == number) continue;
+                reply(program(request[7], static_cast<std::uint8_t>(number)));
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace orbelune::testing

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// A DeepMind for the tests: a JACK MIDI client that answers the synth's
+// requests from a bank, and keeps what it is sent. It can be told to lose a
+// program, answer late, answer as another device, or vanish.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "sysex/record_format.h"
+
+class RtMidiIn;
+class RtMidiOut;
+
+namespace orbelune::testing {
+
+class SimulatedDeepMind {
+public:
+    struct Behaviour {
+        std::uint8_t device = 0;
+        // The device ID its answers carry; its own when unset.
+        std::optional<std::uint8_t> answersAs;
+        // A program (0..127) of a bank request that never comes.
+        std::optional<std::uint8_t> drops;
+        std::chrono::milliseconds answersAfter{0};
+        // Gone after this many answers.
+        std::optional<std::size_t> vanishesAfter;
+    };
+
+    // The usual synth, changed as the test says: behaving([](auto& b) { b.drops = 5; }).
+    template <typename Change>
+    static Behaviour behaving(Change change) {
+        Behaviour behaviour;
+        change(behaviour);
+        return behaviour;
+    }
+
+    struct Heard {
+        sysex::Bytes message;
+        std::chrono::steady_clock::time_point at;
+    };
+
+    // The ports are "deepmind-sim:in" and "deepmind-sim...:out".
+    SimulatedDeepMind(sysex::Bytes bank, sysex::Bytes editBuffer, Behaviour behaviour);
+    ~SimulatedDeepMind();
+
+    // Waits until count program dumps were heard, or the time runs out.
+    std::vector<Heard> dumpsHeard(std::size_t count, std::chrono::milliseconds within);
+
+private:
+    void answer(const sysex::Bytes& request);
+    void reply(sysex::Bytes message);
+    void work();
+
+    sysex::Bytes bank_;
+    sysex::Bytes editBuffer_;
+    Behaviour behaviour_;
+    std::unique_ptr<RtMidiIn> in_;
+    std::unique_ptr<RtMidiOut> out_;
+    std::size_t answers_ = 0;
+    bool gone_ = false;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<sysex::Bytes> requests_;
+    std::vector<Heard> heard_;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+}  // namespace orbelune::testing

@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: MIT
+// Transfers through a real JACK server, to a simulated DeepMind.
+#include <gtest/gtest.h>
+
+#include "midi/rtmidi_link.h"
+#include "midi/transfer.h"
+#include "simulated_deepmind.h"
+#include "support/dumps.h"
+#include "sysex/sound_data.h"
+
+namespace orbelune::midi {
+namespace {
+
+using testing::Bytes;
+using testing::SimulatedDeepMind;
+using namespace std::chrono_literals;
+
+// Every program a sound of its own, as a real bank has.
+Bytes bankFixture(std::uint8_t bank) {
+    Bytes dump = testing::bankOfRecords(128, bank);
+    for (std::size_t k = 0; k < 128; ++k) dump[k * sysex::kRecordSize + 20] = static_cast<std::uint8_t>(k);
+    return dump;
+}
+
+struct Synth {
+    explicit Synth(SimulatedDeepMind::Behaviour behaviour = {})
+        : fixture(bankFixture(2)), sim(fixture, testing::editBuffer("Being Edited"), behaviour),
+          link(openLink(MidiApi::Jack, "deepmind-sim")) {}
+    Bytes fixture;
+    SimulatedDeepMind sim;
+    std::unique_ptr<Link> link;
+};
+
+TEST(JackTransfer, ReceivesAWholeBankByteForByte) {
+    Synth synth;
+    std::size_t lastDone = 0;
+    const Received received = receiveBank(*synth.link, 0, 2, 0, 127, 3000ms,
+                                          [&](std::size_t done, std::size_t total) {
+                                              EXPECT_EQ(total, 128u);
+                                              lastDone = done;
+                                          });
+    ASSERT_FALSE(received.failure) << received.failure->text;
+    EXPECT_EQ(received.dump, synth.fixture);
+    EXPECT_EQ(received.kind, sysex::DumpKind::Bank);
+    EXPECT_EQ(lastDone, 128u);
+}
+
+TEST(JackTransfer, ReceivesOneProgramAndTheEditBuffer) {
+    Synth synth;
+    const Received program = receiveProgram(*synth.link, 0, 2, 77, 3000ms);
+    ASSERT_FALSE(program.failure);
+    EXPECT_EQ(program.dump, Bytes(synth.fixture.begin() + 77 * 291, synth.fixture.begin() + 78 * 291));
+    const Received buffer = receiveEditBuffer(*synth.link, 0, 3000ms);
+    ASSERT_FALSE(buffer.failure);
+    EXPECT_EQ(buffer.dump, testing::editBuffer("Being Edited"));
+    EXPECT_EQ(buffer.kind, sysex::DumpKind::EditBuffer);
+}
+
+TEST(JackTransfer, IdentifiesTheSynthAndItsChannel) {
+    Synth synth(SimulatedDeepMind::behaving([](auto& b) { b.device = 4; }));
+    const Identity identity = identify(*synth.link, 3000ms);
+    ASSERT_TRUE(identity.device);
+    EXPECT_EQ(*identity.device, 4);
+}
+
+TEST(JackTransfer, SendsABankInOrderWithTheIntervalBetweenPrograms) {
+    Synth synth;
+    const Bytes bank = bankFixture(5);
+    const Sent sent = sendDump(*synth.link, bank, sysex::DumpKind::Bank, 20ms);
+    ASSERT_FALSE(sent.failure);
+    EXPECT_EQ(sent.messages, 128u);
+    const auto heard = synth.sim.dumpsHeard(128, 20s);
+    ASSERT_EQ(heard.size(), 128u);
+    for (std::size_t k = 0; k < 128; ++k) {
+        EXPECT_EQ(heard[k].message, Bytes(bank.begin() + static_cast<std::ptrdiff_t>(k * 291),
+                                          bank.begin() + static_cast<std::ptrdiff_t>((k + 1) * 291)))
+            << k;
+    }
+    // The synth hears each at the start of a JACK cycle: one gap may be a
+    // cycle short, the whole of them not.
+    EXPECT_GE(heard.back().at - heard.front().at, 127 * 20ms - 12ms);
+    EXPECT_EQ(slotsReplacedBy(bank, sysex::DumpKind::Bank), "F-1 to F-128");
+}
+
+TEST(JackTransfer, TellsWhatWentWrong) {
+    const struct {
+        const char* what;
+        SimulatedDeepMind::Behaviour behaviour;
+        std::chrono::milliseconds timeout;
+        const char* said;  // empty: the bank came whole
+        std::size_t missing;
+    } cases[] = {
+        {"a dropped program", SimulatedDeepMind::behaving([](auto& b) { b.drops = 5; }), 1500ms, "1 of 128 programs did not arrive: C-6.", 1},
+        {"a late answer within the time", SimulatedDeepMind::behaving([](auto& b) { b.answersAfter = 600ms; }), 2000ms, "", 0},
+        {"no answer", SimulatedDeepMind::behaving([](auto& b) { b.device = 9; }), 800ms, "no DeepMind answered within 0.8 s", 128},
+        {"another device ID", SimulatedDeepMind::behaving([](auto& b) { b.answersAs = 6; }), 800ms, "answered on MIDI channel 7, not on channel 1", 128},
+        {"a port that vanishes", SimulatedDeepMind::behaving([](auto& b) { b.vanishesAfter = 10; }), 1000ms, "the MIDI port went away: 118 of 128", 118},
+    };
+    for (const auto& c : cases) {
+        Synth synth(c.behaviour);
+        const Received received = receiveBank(*synth.link, 0, 2, 0, 127, c.timeout);
+        if (*c.said == '\0') {
+            EXPECT_FALSE(received.failure) << c.what;
+            EXPECT_EQ(received.dump, synth.fixture) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(received.failure) << c.what;
+        EXPECT_NE(received.failure->text.find(c.said), std::string::npos) << c.what << ": " << received.failure->text;
+        EXPECT_EQ(received.missing.size(), c.missing) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace orbelune::midi

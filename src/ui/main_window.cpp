@@ -12,6 +12,7 @@
 #include "ui/about_window.h"
 #include "ui/artwork.h"
 #include "ui/library_window.h"
+#include "ui/synth_window.h"
 #include "ui/path_text.h"
 #include "ui/preferences_window.h"
 #include "ui/qt_seams.h"
@@ -134,6 +135,10 @@ void MainWindow::buildMenu() {
     library->setObjectName(QStringLiteral("LibraryOpen"));
     library->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     connect(library, &QAction::triggered, this, &MainWindow::openLibrary);
+    QAction* synth = more->addAction(tr("Synth\u2026"));
+    synth->setObjectName(QStringLiteral("SynthOpen"));
+    synth->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    connect(synth, &QAction::triggered, this, &MainWindow::openSynth);
 }
 
 void MainWindow::openLibrary() {
@@ -141,6 +146,13 @@ void MainWindow::openLibrary() {
     library_->show();
     library_->raise();
     library_->activateWindow();
+}
+
+void MainWindow::openSynth() {
+    if (!synth_) synth_ = new SynthWindow(*this, this);
+    synth_->show();
+    synth_->raise();
+    synth_->activateWindow();
 }
 
 void MainWindow::AddMenuHandlers() {

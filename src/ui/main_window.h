@@ -25,6 +25,7 @@ class BankSplitterTab;
 class BankListTab;
 class BankCreatorTab;
 class LibraryWindow;
+class SynthWindow;
 
 // mainWindow: the frame around the six tools and the routines they share.
 class MainWindow : public QMainWindow {
@@ -90,6 +91,7 @@ public:
     App& app() { return app_; }
     FilePrompts& prompts() { return *seams_.prompts; }
     Desktop& desktop() { return *seams_.desktop; }
+    MessageDisplay& messages() { return *seams_.messages; }
 
 private:
     void Event_Open();
@@ -100,6 +102,7 @@ private:
     bool _InfosOpenmanual_Action();
     bool _InfosPreferences_Action();
     void openLibrary();
+    void openSynth();
     void gui_resetButton_Action();
     void gui_immagineTitolo_MouseDown();
     void gui_PayPalMainWindow_MouseDown();
@@ -120,6 +123,7 @@ private:
     BankListTab* bankList_ = nullptr;
     BankCreatorTab* bankCreator_ = nullptr;
     QPointer<LibraryWindow> library_;
+    QPointer<SynthWindow> synth_;
 };
 
 }  // namespace orbelune::ui

@@ -2,6 +2,7 @@
 #include "ui/qt_seams.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -61,6 +62,12 @@ void MessageWindowDisplay::showMessage(const QString& title, const QString& text
     MessageWindow window(QApplication::activeWindow());
     window.setMessage(title, text, kind);
     window.exec();
+}
+
+bool MessageWindowDisplay::confirm(const QString& title, const QString& text) {
+    // No is the default: Return alone does not write into the synth.
+    return QMessageBox::question(QApplication::activeWindow(), title, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
 void SystemDesktop::openUrl(const QUrl& address) { QDesktopServices::openUrl(address); }

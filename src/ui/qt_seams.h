@@ -30,6 +30,7 @@ QString defaultSuffixOf(const QString& filter);
 class MessageWindowDisplay : public MessageDisplay {
 public:
     void showMessage(const QString& title, const QString& text, int kind) override;
+    bool confirm(const QString& title, const QString& text) override;
 };
 
 class SystemDesktop : public Desktop {

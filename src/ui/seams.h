@@ -27,6 +27,9 @@ public:
     virtual ~MessageDisplay() = default;
     // Returns once the user has closed the message.
     virtual void showMessage(const QString& title, const QString& text, int kind) = 0;
+    // A yes-or-no question before something that cannot be undone; true
+    // only when the user said yes.
+    virtual bool confirm(const QString& title, const QString& text) = 0;
 };
 
 class Desktop {

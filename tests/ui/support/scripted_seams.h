@@ -66,6 +66,14 @@ public:
         shown.push_back({title, text, kind});
         if (whileShown) whileShown(shown.back());
     }
+
+    // The questions asked, and the user's answer to the next ones.
+    std::vector<ShownMessage> asked;
+    bool answersYes = true;
+    bool confirm(const QString& title, const QString& text) override {
+        asked.push_back({title, text, 0});
+        return answersYes;
+    }
 };
 
 class RecordingDesktop : public ui::Desktop {

@@ -1,0 +1,279 @@
+// SPDX-License-Identifier: MIT
+#include "ui/synth_window.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "midi/rtmidi_link.h"
+#include "sysex/load_rules.h"
+#include "tools/write_outcome.h"
+#include "ui/main_window.h"
+#include "ui/path_text.h"
+
+namespace orbelune::ui {
+
+struct SynthWindow::Transfer {
+    std::atomic<bool> cancel = false;
+    std::thread thread;
+};
+
+namespace {
+
+const char* const kBankLetters[] = {"A", "B", "C", "D", "E", "F", "G", "H"};
+
+}  // namespace
+
+SynthWindow::SynthWindow(MainWindow& window, QWidget* parent) : QWidget(parent, Qt::Window), window_(window) {
+    setObjectName(QStringLiteral("synthWindow"));
+    setWindowTitle(tr("Orbelune Synth"));
+
+    apiChoice = new QComboBox(this);
+    apiChoice->setObjectName(QStringLiteral("apiChoice"));
+    apiChoice->addItems({QStringLiteral("ALSA"), QStringLiteral("JACK")});
+    try {
+        apiChoice->setCurrentIndex(midi::chosenMidiApi({}) == midi::MidiApi::Jack ? 1 : 0);
+    } catch (const midi::MidiError&) {
+        // An unknown $ORBELUNE_MIDI_API: ALSA, as without one.
+    }
+    portChoice = new QComboBox(this);
+    portChoice->setObjectName(QStringLiteral("portChoice"));
+    // A port is chosen from the list, or by part of its name.
+    portChoice->setEditable(true);
+    portChoice->setMinimumContentsLength(28);
+    refreshPortsButton = new QPushButton(tr("Refresh"), this);
+    refreshPortsButton->setObjectName(QStringLiteral("refreshPortsButton"));
+    channelChoice = new QSpinBox(this);
+    channelChoice->setObjectName(QStringLiteral("channelChoice"));
+    channelChoice->setRange(1, 16);
+    channelChoice->setValue(window.app().CanaleMIDI);
+    bankChoice = new QComboBox(this);
+    bankChoice->setObjectName(QStringLiteral("bankChoice"));
+    for (const char* letter : kBankLetters) bankChoice->addItem(QString::fromLatin1(letter));
+    firstProgram = new QSpinBox(this);
+    firstProgram->setObjectName(QStringLiteral("firstProgram"));
+    firstProgram->setRange(1, 128);
+    lastProgram = new QSpinBox(this);
+    lastProgram->setObjectName(QStringLiteral("lastProgram"));
+    lastProgram->setRange(1, 128);
+    lastProgram->setValue(128);
+
+    const auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    identifyButton = button("identifyButton", tr("Identify"));
+    receiveBankButton = button("receiveBankButton", tr("Receive bank\u2026"));
+    receiveEditBufferButton = button("receiveEditBufferButton", tr("Receive edit buffer\u2026"));
+    sendFileButton = button("sendFileButton", tr("Send file\u2026"));
+    transferProgress = new QProgressBar(this);
+    transferProgress->setObjectName(QStringLiteral("transferProgress"));
+    transferProgress->setValue(0);
+    cancelTransferButton = button("cancelTransferButton", tr("Cancel"));
+    cancelTransferButton->setEnabled(false);
+    statusLabel = new QLabel(this);
+    statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    statusLabel->setWordWrap(true);
+
+    auto* port = new QHBoxLayout;
+    port->addWidget(apiChoice);
+    port->addWidget(portChoice, 1);
+    port->addWidget(refreshPortsButton);
+    auto* range = new QHBoxLayout;
+    range->addWidget(bankChoice);
+    range->addWidget(new QLabel(tr("from"), this));
+    range->addWidget(firstProgram);
+    range->addWidget(new QLabel(tr("to"), this));
+    range->addWidget(lastProgram);
+    range->addStretch();
+    auto* form = new QFormLayout;
+    form->addRow(tr("MIDI port:"), port);
+    form->addRow(tr("Channel:"), channelChoice);
+    form->addRow(tr("Bank:"), range);
+    auto* actions = new QHBoxLayout;
+    for (QPushButton* b : {identifyButton, receiveBankButton, receiveEditBufferButton, sendFileButton}) {
+        actions->addWidget(b);
+    }
+    auto* progress = new QHBoxLayout;
+    progress->addWidget(transferProgress, 1);
+    progress->addWidget(cancelTransferButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(actions);
+    layout->addLayout(progress);
+    layout->addWidget(statusLabel);
+
+    connect(apiChoice, &QComboBox::currentIndexChanged, this, &SynthWindow::refreshPorts);
+    connect(refreshPortsButton, &QPushButton::clicked, this, &SynthWindow::refreshPorts);
+    connect(identifyButton, &QPushButton::clicked, this, &SynthWindow::identify);
+    connect(receiveBankButton, &QPushButton::clicked, this, &SynthWindow::receiveBank);
+    connect(receiveEditBufferButton, &QPushButton::clicked, this, &SynthWindow::receiveEditBuffer);
+    connect(sendFileButton, &QPushButton::clicked, this, &SynthWindow::sendFile);
+    connect(cancelTransferButton, &QPushButton::clicked, this, [this] {
+        if (transfer_) transfer_->cancel = true;
+    });
+    refreshPorts();
+}
+
+SynthWindow::~SynthWindow() {
+    if (!transfer_) return;
+    transfer_->cancel = true;
+    transfer_->thread.join();
+}
+
+void SynthWindow::refreshPorts() {
+    const QString typed = portChoice->currentText();
+    portChoice->clear();
+    try {
+        const midi::MidiApi api = apiChoice->currentIndex() == 1 ? midi::MidiApi::Jack : midi::MidiApi::Alsa;
+        for (const std::string& name : midi::listPorts(api).inputs) portChoice->addItem(QString::fromStdString(name));
+        statusLabel->setText(portChoice->count() ? QString() : tr("No MIDI port: connect the synth and refresh."));
+    } catch (const midi::MidiError& error) {
+        statusLabel->setText(QString::fromStdString(error.what()));
+    }
+    const int deepMind = portChoice->findText(QStringLiteral("deepmind"), Qt::MatchContains);
+    if (deepMind >= 0) portChoice->setCurrentIndex(deepMind);
+    else if (!typed.isEmpty()) portChoice->setEditText(typed);
+}
+
+std::uint8_t SynthWindow::device() const { return static_cast<std::uint8_t>(channelChoice->value() - 1); }
+
+void SynthWindow::start(const QString& doing, Work work, std::function<void()> finish) {
+    if (transfer_) return;
+    transfer_ = std::make_unique<Transfer>();
+    for (QPushButton* b : {identifyButton, receiveBankButton, receiveEditBufferButton, sendFileButton}) {
+        b->setEnabled(false);
+    }
+    cancelTransferButton->setEnabled(true);
+    transferProgress->setRange(0, 0);
+    statusLabel->setText(doing);
+    const midi::MidiApi api = apiChoice->currentIndex() == 1 ? midi::MidiApi::Jack : midi::MidiApi::Alsa;
+    const std::string port = portChoice->currentText().toStdString();
+    transfer_->thread = std::thread([this, api, port, work = std::move(work), finish = std::move(finish),
+                                     cancel = &transfer_->cancel] {
+        QString failure;
+        try {
+            const std::unique_ptr<midi::Link> link = midi::openLink(api, port);
+            work(*link,
+                 [this](std::size_t done, std::size_t total) {
+                     QMetaObject::invokeMethod(this, [this, done, total] {
+                         transferProgress->setRange(0, static_cast<int>(total));
+                         transferProgress->setValue(static_cast<int>(done));
+                     });
+                 },
+                 *cancel);
+        } catch (const midi::MidiError& error) {
+            failure = QString::fromStdString(error.what());
+        }
+        QMetaObject::invokeMethod(this, [this, failure, finish] {
+            finished(failure);
+            if (failure.isEmpty()) finish();
+            emit transferFinished();
+        });
+    });
+}
+
+void SynthWindow::finished(const QString& failure) {
+    transfer_->thread.join();
+    transfer_.reset();
+    for (QPushButton* b : {identifyButton, receiveBankButton, receiveEditBufferButton, sendFileButton}) {
+        b->setEnabled(true);
+    }
+    cancelTransferButton->setEnabled(false);
+    if (transferProgress->maximum() == 0) transferProgress->setRange(0, 1);
+    statusLabel->setText(failure);
+    if (!failure.isEmpty()) window_.showMessage(tr("Error"), failure, 3);
+}
+
+void SynthWindow::identify() {
+    auto identity = std::make_shared<midi::Identity>();
+    start(tr("Asking which DeepMind answers\u2026"),
+          [identity](midi::Link& link, const midi::Progress&, const std::atomic<bool>&) {
+              *identity = midi::identify(link);
+          },
+          [this, identity] {
+              if (!identity->device) {
+                  window_.showMessage(*identity->failure);
+                  return;
+              }
+              channelChoice->setValue(*identity->device + 1);
+              statusLabel->setText(tr("A DeepMind answers on MIDI channel %1.").arg(*identity->device + 1));
+          });
+}
+
+void SynthWindow::saveReceived(const midi::Received& received, const std::filesystem::path& destination,
+                               const char* what) {
+    if (received.failure) {
+        window_.showMessage(*received.failure);
+        return;
+    }
+    window_.showMessage(tools::replaceDestination(
+        destination, received.dump,
+        {"Success!", sysex::twoLines("Everything OK!", std::string(what) + " received succesfully"),
+         sysex::MessageKind::Success},
+        tools::cannotWriteDestination()));
+}
+
+void SynthWindow::receiveBank() {
+    const QString letter = bankChoice->currentText();
+    const OptionalPath destination = window_.prompts().saveFile(tr("Write the received bank"), window_.sysExFilter(),
+                                                                QStringLiteral("bank-%1.syx").arg(letter));
+    if (!destination) return;
+    const auto bank = static_cast<std::uint8_t>(bankChoice->currentIndex());
+    const auto first = static_cast<std::uint8_t>(std::min(firstProgram->value(), lastProgram->value()) - 1);
+    const auto last = static_cast<std::uint8_t>(std::max(firstProgram->value(), lastProgram->value()) - 1);
+    auto received = std::make_shared<midi::Received>();
+    start(tr("Receiving bank %1\u2026").arg(letter),
+          [received, device = device(), bank, first, last](midi::Link& link, const midi::Progress& progress,
+                                                            const std::atomic<bool>& cancel) {
+              *received = midi::receiveBank(link, device, bank, first, last, midi::kDefaultTimeout, progress, &cancel);
+          },
+          [this, received, destination] { saveReceived(*received, *destination, "Bank"); });
+}
+
+void SynthWindow::receiveEditBuffer() {
+    const OptionalPath destination =
+        window_.prompts().saveFile(tr("Write the received edit buffer"), window_.sysExFilter(), QStringLiteral("edit-buffer.syx"));
+    if (!destination) return;
+    auto received = std::make_shared<midi::Received>();
+    start(tr("Receiving the edit buffer\u2026"),
+          [received, device = device()](midi::Link& link, const midi::Progress&, const std::atomic<bool>&) {
+              *received = midi::receiveEditBuffer(link, device);
+          },
+          [this, received, destination] { saveReceived(*received, *destination, "Edit buffer"); });
+}
+
+void SynthWindow::sendFile() {
+    const OptionalPath file = window_.prompts().openFile(tr("Send a SysEx file to the synth"), window_.sysExFilter());
+    if (!file) return;
+    sysex::CheckedDump checked = sysex::checkDumpAsItIs(*file);
+    if (checked.refusal) {
+        window_.showMessage(*checked.refusal);
+        return;
+    }
+    const QString places = QString::fromStdString(midi::slotsReplacedBy(checked.check.dump, checked.check.kind));
+    if (!window_.messages().confirm(tr("Send to the synth"),
+                                    tr("Sending %1 replaces on the synth: %2.\nThose programs will be lost. Send it?")
+                                        .arg(fileNameOf(*file), places))) {
+        return;
+    }
+    auto dump = std::make_shared<sysex::CheckedDump>(std::move(checked));
+    auto sent = std::make_shared<midi::Sent>();
+    start(tr("Sending %1\u2026").arg(fileNameOf(*file)),
+          [dump, sent](midi::Link& link, const midi::Progress& progress, const std::atomic<bool>& cancel) {
+              *sent = midi::sendDump(link, dump->check.dump, dump->check.kind, midi::kDefaultInterval, progress, &cancel);
+          },
+          [this, sent] {
+              if (sent->failure) {
+                  window_.showMessage(*sent->failure);
+                  return;
+              }
+              window_.showMessage(tr("Success!"),
+                                  tr("Everything OK!\n%n program(s) sent succesfully", nullptr,
+                                     static_cast<int>(sent->messages)),
+                                  1);
+          });
+}
+
+}  // namespace orbelune::ui

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+// The Synth window: programs and banks to and from the DeepMind over MIDI,
+// each transfer beside the window with its progress and a cancel button.
+#pragma once
+
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QWidget>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "midi/transfer.h"
+
+namespace orbelune::ui {
+
+class MainWindow;
+
+class SynthWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit SynthWindow(MainWindow& window, QWidget* parent = nullptr);
+    ~SynthWindow() override;
+
+    bool busy() const { return transfer_ != nullptr; }
+    void refreshPorts();
+
+signals:
+    void transferFinished();
+
+private:
+    struct Transfer;
+    using Work = std::function<void(midi::Link&, const midi::Progress&, const std::atomic<bool>&)>;
+
+    void identify();
+    void receiveBank();
+    void receiveEditBuffer();
+    void sendFile();
+    // Opens the link and runs the work beside the window; finish then runs
+    // on the window's thread.
+    void start(const QString& doing, Work work, std::function<void()> finish);
+    void finished(const QString& failure);
+    void saveReceived(const midi::Received& received, const std::filesystem::path& destination, const char* what);
+    std::uint8_t device() const;
+
+    MainWindow& window_;
+    QComboBox* apiChoice = nullptr;
+    QComboBox* portChoice = nullptr;
+    QPushButton* refreshPortsButton = nullptr;
+    QSpinBox* channelChoice = nullptr;
+    QComboBox* bankChoice = nullptr;
+    QSpinBox* firstProgram = nullptr;
+    QSpinBox* lastProgram = nullptr;
+    QPushButton* identifyButton = nullptr;
+    QPushButton* receiveBankButton = nullptr;
+    QPushButton* receiveEditBufferButton = nullptr;
+    QPushButton* sendFileButton = nullptr;
+    QProgressBar* transferProgress = nullptr;
+    QPushButton* cancelTransferButton = nullptr;
+    QLabel* statusLabel = nullptr;
+
+    std::unique_ptr<Transfer> transfer_;
+};
+
+}  // namespace orbelune::ui

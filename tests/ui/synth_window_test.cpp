@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: MIT
+// The Synth window against the simulated DeepMind on the JACK server.
+#include <QSignalSpy>
+
+#include "midi/simulated_deepmind.h"
+#include "support/window_fixture.h"
+#include "ui/synth_window.h"
+
+using namespace orbelune;
+using testing::Bytes;
+using testing::SimulatedDeepMind;
+using testing::WindowFixture;
+
+namespace {
+
+struct Studio : WindowFixture {
+    ui::SynthWindow* open() {
+        control<QAction>("SynthOpen")->trigger();
+        auto* synth = window.findChild<ui::SynthWindow*>(QStringLiteral("synthWindow"));
+        synth->findChild<QComboBox*>(QStringLiteral("apiChoice"))->setCurrentIndex(1);
+        synth->findChild<QComboBox*>(QStringLiteral("portChoice"))->setEditText(QStringLiteral("deepmind-sim"));
+        return synth;
+    }
+
+    void press(ui::SynthWindow* synth, const char* name) {
+        QSignalSpy finished(synth, &ui::SynthWindow::transferFinished);
+        QTest::mouseClick(synth->findChild<QPushButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+        QVERIFY(finished.wait(30000));
+    }
+};
+
+}  // namespace
+
+class SynthWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void receivesABankWithTheProgressBarReachingTheEnd() {
+        Bytes bank = testing::bankOfRecords(128, 2);
+        SimulatedDeepMind sim(bank, testing::editBuffer(), {});
+        Studio s;
+        auto* synth = s.open();
+        QVERIFY(synth->isVisible());
+        synth->findChild<QComboBox*>(QStringLiteral("bankChoice"))->setCurrentIndex(2);
+        const auto destination = s.folder.path() / "bank-C.syx";
+        s.answer({destination});
+        s.press(synth, "receiveBankButton");
+
+        QVERIFY(s.showedOnly({"Success!", "Everything OK!\nBank received succesfully", 1}));
+        QCOMPARE(testing::readFile(destination), bank);
+        auto* progress = synth->findChild<QProgressBar*>(QStringLiteral("transferProgress"));
+        QCOMPARE(progress->maximum(), 128);
+        QCOMPARE(progress->value(), 128);
+    }
+
+    void asksBeforeSendingAndNamesThePlaces() {
+        SimulatedDeepMind sim(testing::bankOfRecords(128), testing::editBuffer(), {});
+        Studio s;
+        auto* synth = s.open();
+        const auto program = s.folder.write("pad.syx", testing::programRecord(3, 9, 0, "Pad"));
+        s.seams.messages->answersYes = false;
+        s.answer({program});
+        QTest::mouseClick(synth->findChild<QPushButton*>(QStringLiteral("sendFileButton")), Qt::LeftButton);
+        QCOMPARE(s.seams.messages->asked.size(), std::size_t{1});
+        QVERIFY(s.seams.messages->asked[0].text.contains(QStringLiteral("D-10")));
+        QVERIFY(!synth->busy());
+
+        s.seams.messages->answersYes = true;
+        s.answer({program});
+        s.press(synth, "sendFileButton");
+        QVERIFY(s.showedOnly({"Success!", "Everything OK!\n1 program(s) sent succesfully", 1}));
+        const auto heard = sim.dumpsHeard(1, std::chrono::seconds(5));
+        QCOMPARE(heard.size(), std::size_t{1});
+        QCOMPARE(heard[0].message, testing::programRecord(3, 9, 0, "Pad"));
+    }
+};
+
+QTEST_MAIN(SynthWindowTest)
+#include "synth_window_test.moc"

@@ -6,7 +6,7 @@ _orbelune_cli() {
 
     for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
         case $word in
-            info|program|bank|extract|split|list|create|rename|compare|dupes|library) command=$word; break ;;
+            info|program|bank|extract|split|list|create|rename|compare|dupes|library|midi) command=$word; break ;;
         esac
     done
 
@@ -15,14 +15,15 @@ _orbelune_cli() {
         --channel) mapfile -t COMPREPLY < <(compgen -W "$(echo {1..16})" -- "$current"); return ;;
         --number|--position) return ;;
         -d|--directory) mapfile -t COMPREPLY < <(compgen -d -- "$current"); return ;;
-        --name|--sound) return ;;
+        --name|--sound|--port|--timeout|--interval|--seconds|--first|--last|--program) return ;;
+        --api) mapfile -t COMPREPLY < <(compgen -W "alsa jack" -- "$current"); return ;;
         --library) mapfile -t COMPREPLY < <(compgen -f -- "$current"); return ;;
         -o|--output|--csv|--html|--xls) mapfile -t COMPREPLY < <(compgen -f -- "$current"); return ;;
     esac
 
     local options
     case $command in
-        "") options="info program bank extract split list create rename compare dupes library -q --quiet --help --version" ;;
+        "") options="info program bank extract split list create rename compare dupes library midi -q --quiet --help --version" ;;
         info) options="--json --help" ;;
         program) options="-o --output --bank --number --channel --help" ;;
         bank) options="-o --output --bank --channel --help" ;;
@@ -33,6 +34,7 @@ _orbelune_cli() {
         rename) options="--position --name -o --output --json --help" ;;
         compare|dupes) options="--json --help" ;;
         library) options="add find dupes names stats --library --sound --json --help" ;;
+        midi) options="ports identify receive send capture --api --port --channel --timeout --bank --first --last --program --edit-buffer --partial --interval --dry-run --seconds -o --output --json --help" ;;
     esac
     if [[ -z $command || $current == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$current")

@@ -59,6 +59,13 @@ void SimulatedDeepMind::work() {
     }
 }
 
+void SimulatedDeepMind::sendFromMenu(const sysex::Bytes& dump) {
+    for (std::size_t start = 0; start < dump.size(); start += sysex::kRecordSize) {
+        reply(sysex::Bytes(dump.begin() + static_cast<std::ptrdiff_t>(start),
+                           dump.begin() + static_cast<std::ptrdiff_t>(std::min(start + sysex::kRecordSize, dump.size()))));
+    }
+}
+
 void SimulatedDeepMind::reply(sysex::Bytes message) {
     if (gone_) return;
     if (behaviour_.vanishesAfter && answers_ >= *behaviour_.vanishesAfter) {

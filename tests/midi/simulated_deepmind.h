@@ -51,6 +51,9 @@ public:
     SimulatedDeepMind(sysex::Bytes bank, sysex::Bytes editBuffer, Behaviour behaviour);
     ~SimulatedDeepMind();
 
+    // Sends the dump's programs, as the synth's own menu does.
+    void sendFromMenu(const sysex::Bytes& dump);
+
     // Waits until count program dumps were heard, or the time runs out.
     std::vector<Heard> dumpsHeard(std::size_t count, std::chrono::milliseconds within);
 

@@ -2,6 +2,8 @@
 // Transfers through a real JACK server, to a simulated DeepMind.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "midi/rtmidi_link.h"
 #include "midi/transfer.h"
 #include "simulated_deepmind.h"
@@ -54,6 +56,24 @@ TEST(JackTransfer, ReceivesOneProgramAndTheEditBuffer) {
     ASSERT_FALSE(buffer.failure);
     EXPECT_EQ(buffer.dump, testing::editBuffer("Being Edited"));
     EXPECT_EQ(buffer.kind, sysex::DumpKind::EditBuffer);
+}
+
+TEST(JackTransfer, CapturesWhatTheSynthSendsFromItsMenu) {
+    Synth synth;
+    const Bytes three(synth.fixture.begin(), synth.fixture.begin() + 3 * 291);
+    std::thread menu([&] {
+        std::this_thread::sleep_for(200ms);
+        synth.sim.sendFromMenu(three);
+    });
+    const Received captured = capture(*synth.link, 1500ms);
+    menu.join();
+    ASSERT_FALSE(captured.failure);
+    EXPECT_EQ(captured.dump, three);
+    EXPECT_EQ(captured.kind, sysex::DumpKind::Bank);
+
+    const Received nothing = capture(*synth.link, 300ms);
+    ASSERT_TRUE(nothing.failure);
+    EXPECT_EQ(nothing.failure->text, "Sorry, no program came in 0.3 s.\nSend the programs from the synth's menu while Orbelune listens.");
 }
 
 TEST(JackTransfer, IdentifiesTheSynthAndItsChannel) {

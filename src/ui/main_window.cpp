@@ -129,8 +129,8 @@ void MainWindow::buildMenu() {
     connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
     // Beyond the six tools: windows of their own.
-    QMenu* more = bar->addMenu(tr("Library"));
-    more->setObjectName(QStringLiteral("MenuLibrary"));
+    QMenu* more = bar->addMenu(tr("Librarian"));
+    more->setObjectName(QStringLiteral("MenuLibrarian"));
     QAction* library = more->addAction(tr("Library\u2026"));
     library->setObjectName(QStringLiteral("LibraryOpen"));
     library->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));

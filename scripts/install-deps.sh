@@ -13,6 +13,7 @@ packages=(
   libsqlite3-dev
   librtmidi-dev
   qt6-base-dev
+  libxcb1-dev
 )
 if [[ ${1:-} == --tests ]]; then
   packages+=(

@@ -22,7 +22,7 @@ QString AboutWindow::description() {
                        "Behringer's DeepMind 6/12/12D SysEx files."),
         QStringLiteral("This program is not affiliated in any way to Behringer or any other company."),
         QString(),
-        QStringLiteral("Made by the Orbelune developers, mainly for his very own use: it's free and it will always be "
+        QStringLiteral("Made by the Orbelune developers, mainly for their very own use: it's free and it will always be "
                        "but, as you may understand, donations are always well accepted! :-)"),
         QStringLiteral("You can donate anything you want by clicking on the button below."),
     }.join(QLatin1Char('\n'));

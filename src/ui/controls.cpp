@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/controls.h"
 
+#include "ui/path_text.h"
+
 #include <QMouseEvent>
 
 #include "sysex/record_format.h"
@@ -47,6 +49,29 @@ QPushButton* addIconButton(QWidget* parent, const char* name, const QRect& where
     auto* button = place(new QPushButton(parent), name, where, kButtonTextSize);
     setPicture(button, picture, 20);
     return button;
+}
+
+namespace {
+
+void showElided(QLabel* label, const QString& name, const std::filesystem::path& whole) {
+    const int room = label->contentsRect().width() - 2 * label->margin();
+    label->setText(label->fontMetrics().elidedText(name, Qt::ElideMiddle, room > 0 ? room : label->width()));
+    label->setToolTip(toText(whole));
+    label->setProperty("showsFileName", true);
+}
+
+}  // namespace
+
+void showFileName(QLabel* label, const std::filesystem::path& file) { showElided(label, fileNameOf(file), file); }
+
+void showFolderName(QLabel* label, const std::filesystem::path& folder) {
+    showElided(label, folderNameOf(folder), folder);
+}
+
+void forgetFileNames(QWidget* window) {
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->property("showsFileName").toBool() && label->text().isEmpty()) label->setToolTip(QString());
+    }
 }
 
 QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const QRect& where, int textSize,

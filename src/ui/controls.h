@@ -3,6 +3,8 @@
 // its place, its font size and, for buttons, its icon.
 #pragma once
 
+#include <filesystem>
+
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -28,6 +30,14 @@ void setTextSize(QWidget* control, int size, bool bold = false);
 QPushButton* addButton(QWidget* parent, const char* name, const QString& caption, const QRect& place,
                        std::optional<Icon> picture);
 QPushButton* addIconButton(QWidget* parent, const char* name, const QRect& place, Icon picture);
+// Shows a file's name on the label, shortened in the middle ("Juno_106_…_H.syx")
+// when the label is too narrow, with the whole path as its tooltip.
+void showFileName(QLabel* label, const std::filesystem::path& file);
+// The same for a folder, by its last part.
+void showFolderName(QLabel* label, const std::filesystem::path& folder);
+// A label emptied by a reset loses its tooltip too.
+void forgetFileNames(QWidget* window);
+
 QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const QRect& place, int textSize,
                  bool bold = false);
 QFrame* addSeparator(QWidget* parent, const char* name, const QRect& place);

@@ -215,6 +215,7 @@ void MainWindow::GUI_reset() {
     bankList_->reset();
     app_.percorsiProg.clear();
     bankCreator_->reset();
+    forgetFileNames(this);
 }
 
 void MainWindow::showMessage(const QString& title, const QString& text, int kind) {
@@ -257,7 +258,7 @@ std::optional<sysex::LoadedDump> MainWindow::loadBankFile(QLabel* loadLabel, con
     std::optional<sysex::LoadedDump> loaded = takeIn(file, sysex::DumpUse::Bank, std::move(checked));
     if (!loaded) return std::nullopt;
     // The label names the file picked, also when a repaired copy is read.
-    loadLabel->setText(fileNameOf(loaded->source));
+    showFileName(loadLabel, loaded->source);
     app_.bancoInLettura = loaded->readable;
     return loaded;
 }

@@ -2,6 +2,10 @@
 #include "ui/message_window.h"
 
 #include <QGuiApplication>
+#include <QShowEvent>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
 #include <QScreen>
 
 #include "ui/controls.h"
@@ -29,6 +33,31 @@ QPixmap messagePicture(Icon which) {
     return icon(which).pixmap(kPictureSide, kPictureSide).scaled(kPictureSide, kPictureSide, Qt::KeepAspectRatio,
                                                                  Qt::SmoothTransformation);
 }
+
+namespace {
+
+// Qt names an untitled window after the application for an X window
+// manager; a message window has no title at all, so its X names are emptied
+// once it is shown, after Qt has set them.
+void clearX11Title(QWidget* window) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) return;
+    xcb_connection_t* connection = x11->connection();
+    const auto atom = [connection](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return found;
+    };
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8, 0,
+                        nullptr);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(connection);
+}
+
+}  // namespace
 
 MessageWindow::MessageWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
@@ -81,6 +110,7 @@ void MessageWindow::showEvent(QShowEvent* event) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
     QDialog::showEvent(event);
+    clearX11Title(this);
 }
 
 }  // namespace orbelune::ui

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Starts or stops the private JACK server the MIDI tests talk through: the
 # dummy driver, no sound card, synchronous so that no MIDI message is lost.
-# Usage: jack_server.sh start|stop FOLDER
+# Usage: jack_server.sh start|stop FOLDER NAME
 set -euo pipefail
 
 action=$1
 folder=$2
-name=orbelune-test
+name=$3
 pidfile=$folder/jackd.pid
 mkdir -p "$folder"
 
@@ -36,5 +36,5 @@ case $action in
     exit 1
     ;;
   stop) stop ;;
-  *) echo "usage: jack_server.sh start|stop FOLDER" >&2; exit 2 ;;
+  *) echo "usage: jack_server.sh start|stop FOLDER NAME" >&2; exit 2 ;;
 esac

@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(lines[48], QStringLiteral("* First release, it changes only programs destinations."));
         const QStringList description = ui::AboutWindow::description().split(QLatin1Char('\n'));
         QCOMPARE(description.size(), 5);
-        QVERIFY(description[3].startsWith(QStringLiteral("Made by the Orbelune developers, mainly for his very own use:")));
+        QVERIFY(description[3].startsWith(QStringLiteral("Made by the Orbelune developers, mainly for their very own use:")));
     }
 
     void theAboutWindowsLinksOpenTheirAddresses() {

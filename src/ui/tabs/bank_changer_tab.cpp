@@ -53,7 +53,7 @@ void BankChangerTab::gui_saveBanco_Action() {
     const OptionalPath chosen = window_.askSysExDestination();
     if (!chosen) return;
     app.bancoInScrittura = chosen;
-    gui_saveLabel1->setText(fileNameOf(*chosen));
+    showFileName(gui_saveLabel1, *chosen);
     gui_saveBank1->setEnabled(true);
     gui_performBankChange->setEnabled(true);
     window_.refuseOverwritingSource(*chosen, pickedBank_, app.bancoInLettura);

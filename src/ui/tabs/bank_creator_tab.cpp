@@ -177,7 +177,7 @@ void BankCreatorTab::gui_saveCreatedBank_Action() {
         return;
     }
     destination_ = chosen;
-    gui_saveLabel4->setText(fileNameOf(*chosen));
+    showFileName(gui_saveLabel4, *chosen);
     gui_saveBank2->setEnabled(true);
     gui_performBankCreation->setEnabled(true);
 }

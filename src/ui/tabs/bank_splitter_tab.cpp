@@ -61,7 +61,7 @@ void BankSplitterTab::gui_setFolderSplit_Action() {
         return;
     }
     window_.app().directoryInScrittura = chosen;
-    gui_saveLabel3->setText(folderNameOf(*chosen));
+    showFolderName(gui_saveLabel3, *chosen);
     gui_performBankSplit->setEnabled(true);
 }
 

@@ -67,7 +67,7 @@ void ExtractorTab::gui_saveProgExt_Action() {
     const OptionalPath chosen = window_.askSysExDestination();
     if (!chosen) return;
     app.bancoInScrittura = chosen;
-    gui_saveLabel2->setText(fileNameOf(*chosen));
+    showFileName(gui_saveLabel2, *chosen);
     gui_performProgExtract->setEnabled(true);
     window_.refuseOverwritingSource(*chosen, pickedBank_, app.bancoInLettura);
 }

@@ -71,7 +71,7 @@ void ProgramChangerTab::load(const std::filesystem::path& file, std::optional<sy
     if (!loaded) return;
     pickedSource_ = loaded->source;
     // The label names the file picked, also when a repaired copy is read.
-    gui_loadLabel->setText(fileNameOf(pickedSource_));
+    showFileName(gui_loadLabel, pickedSource_);
     app.fileInLettura = loaded->readable;
 
     const sysex::Bytes& dump = loaded->check.dump;
@@ -91,7 +91,7 @@ void ProgramChangerTab::gui_saveProg_Action() {
     const OptionalPath chosen = window_.askSysExDestination();
     if (!chosen) return;
     app.fileInScrittura = chosen;
-    gui_saveLabel->setText(fileNameOf(*chosen));
+    showFileName(gui_saveLabel, *chosen);
     gui_saveBank->setEnabled(true);
     gui_saveNumber->setEnabled(true);
     gui_saveNumber->setFocus();

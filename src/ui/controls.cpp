@@ -1,20 +1,35 @@
 // SPDX-License-Identifier: MIT
 #include "ui/controls.h"
 
-#include "ui/path_text.h"
-
 #include <QMouseEvent>
+#include <QStyle>
+
+#include "ui/path_text.h"
 
 #include "sysex/record_format.h"
 
 namespace orbelune::ui {
 namespace {
 
+// The smallest text a caption steps down to.
+constexpr int kSmallestTextSize = 8;
+
+// The control keeps its place; a caption too wide for it steps its font down
+// a pixel at a time until it fits.
+void fitCaption(QWidget* control) {
+    QFont font = control->font();
+    while (!captionFits(control) && font.pixelSize() > kSmallestTextSize) {
+        font.setPixelSize(font.pixelSize() - 1);
+        control->setFont(font);
+    }
+}
+
 template <typename Control>
 Control* place(Control* control, const char* name, const QRect& where, int textSize, bool bold = false) {
     control->setObjectName(QString::fromLatin1(name));
     control->setGeometry(where);
     setTextSize(control, textSize, bold);
+    fitCaption(control);
     return control;
 }
 
@@ -25,6 +40,27 @@ void setPicture(QPushButton* button, Icon picture, int side) {
 }
 
 }  // namespace
+
+bool captionFits(const QWidget* control) {
+    const QFontMetrics metrics(control->font());
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        if (label->text().isEmpty() || label->wordWrap() || !label->pixmap().isNull()) return true;
+        const QSize needed = metrics.size(0, label->text());
+        const int margin = label->margin();
+        const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+        return needed.width() <= room.width() && needed.height() <= room.height();
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+        if (button->text().isEmpty()) return true;
+        const QStyle* style = button->style();
+        const int frame = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                               style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
+        const int picture = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+        return metrics.horizontalAdvance(button->text()) + frame + picture <= button->width() &&
+               metrics.height() <= button->height();
+    }
+    return true;
+}
 
 QString bankLetterText(std::uint8_t bankByte) {
     const std::optional<char> letter = sysex::bankLetter(bankByte);
@@ -41,7 +77,10 @@ void setTextSize(QWidget* control, int size, bool bold) {
 QPushButton* addButton(QWidget* parent, const char* name, const QString& caption, const QRect& where,
                        std::optional<Icon> picture) {
     auto* button = place(new QPushButton(caption, parent), name, where, kButtonTextSize);
-    if (picture) setPicture(button, *picture, 22);
+    if (picture) {
+        setPicture(button, *picture, 22);
+        fitCaption(button);
+    }
     return button;
 }
 

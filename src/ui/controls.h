@@ -30,6 +30,9 @@ void setTextSize(QWidget* control, int size, bool bold = false);
 QPushButton* addButton(QWidget* parent, const char* name, const QString& caption, const QRect& place,
                        std::optional<Icon> picture);
 QPushButton* addIconButton(QWidget* parent, const char* name, const QRect& place, Icon picture);
+// Whether the control's caption shows whole in its rectangle at its font.
+bool captionFits(const QWidget* control);
+
 // Shows a file's name on the label, shortened in the middle ("Juno_106_…_H.syx")
 // when the label is too narrow, with the whole path as its tooltip.
 void showFileName(QLabel* label, const std::filesystem::path& file);

@@ -53,8 +53,8 @@ bool captionFits(const QWidget* control) {
     if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
         if (button->text().isEmpty()) return true;
         const QStyle* style = button->style();
-        const int frame = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
-                               style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
+        // Where the style draws the caption: inside the frame.
+        const int frame = 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
         const int picture = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
         return metrics.horizontalAdvance(button->text()) + frame + picture <= button->width() &&
                metrics.height() <= button->height();

@@ -111,7 +111,8 @@ private slots:
         row("gui_loadLabel2", "label", "", {215, 160, 227, 20}, 12, true, true);
         row("gui_saveProgExt", "button", "Set destination", {40, 202, 163, 38}, 14, false, false, "document-save");
         row("gui_saveLabel2", "label", "", {215, 211, 227, 20}, 12, true, true);
-        row("Label2", "label", "Bank content (double click to select)", {454, 125, 181, 23}, 10, false, true);
+        // One pixel smaller than the others, so that its ")" shows: the place holds, not the size.
+        row("Label2", "label", "Bank content (double click to select)", {454, 125, 181, 23}, 9, false, true);
         row("Separator4", "line", "", {454, 148, 181, 1}, 0, false, true);
         row("gui_listProg", "list", "", {454, 160, 181, 165}, 11, false, false);
         row("gui_performProgExtract", "button", "Go!", {647, 201, 64, 39}, 14, false, false, "edit-find-replace");

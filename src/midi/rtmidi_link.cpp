@@ -189,11 +189,13 @@ private:
         link->ready_.notify_one();
     }
 
-    Ports ports_;
     std::string inputName_;
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<sysex::Bytes> queue_;
+    // Last, so that it goes first: freeing RtMidi's client stops its thread,
+    // which may be delivering a message to the queue above.
+    Ports ports_;
 };
 
 }  // namespace

@@ -29,7 +29,7 @@ std::optional<Icon> pictureOf(int kind) {
 }  // namespace
 
 QPixmap messagePicture(Icon which) {
-    // Qt's own fallback pictures are small; they are drawn at the full size too.
+    // Drawn at the size shown; a theme's picture is scaled up when it has no larger one.
     return icon(which).pixmap(kPictureSide, kPictureSide).scaled(kPictureSide, kPictureSide, Qt::KeepAspectRatio,
                                                                  Qt::SmoothTransformation);
 }

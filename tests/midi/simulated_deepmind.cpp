@@ -35,7 +35,8 @@ SimulatedDeepMind::~SimulatedDeepMind() {
     }
     changed_.notify_all();
     worker_.join();
-    in_->cancelCallback();
+    in_.reset();
+    out_.reset();
 }
 
 std::vector<SimulatedDeepMind::Heard> SimulatedDeepMind::dumpsHeard(std::size_t count,

@@ -65,8 +65,6 @@ private:
     sysex::Bytes bank_;
     sysex::Bytes editBuffer_;
     Behaviour behaviour_;
-    std::unique_ptr<RtMidiIn> in_;
-    std::unique_ptr<RtMidiOut> out_;
     std::size_t answers_ = 0;
     bool gone_ = false;
 
@@ -76,6 +74,10 @@ private:
     std::vector<Heard> heard_;
     bool stopping_ = false;
     std::thread worker_;
+    // Last, so that they go first: closing the JACK clients stops the thread
+    // that hands their messages to the members above.
+    std::unique_ptr<RtMidiIn> in_;
+    std::unique_ptr<RtMidiOut> out_;
 };
 
 }  // namespace orbelune::testing

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Builds Orbelune, starts it in a real X window under Xvfb and saves a PNG
-# screenshot of the main window (docs/screenshot.png unless told otherwise).
+# Builds Orbelune, starts it in a real X window under Xvfb, with no icon
+# theme, and saves PNG screenshots of the main window at 1x and 2x scale
+# (docs/screenshot.png and docs/screenshot-2x.png unless told otherwise).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 out=${1:-docs/screenshot.png}
+out2x=${2:-docs/screenshot-2x.png}
 ./scripts/install-deps.sh --tests
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target orbelune grab_screen
 mkdir -p "$(dirname "$out")"
 ./tests/app/run_under_xvfb.sh build/src/app/orbelune build/tests/grab_screen "$out"
+ORBELUNE_SCREEN_SCALE=2 ./tests/app/run_under_xvfb.sh build/src/app/orbelune build/tests/grab_screen "$out2x"

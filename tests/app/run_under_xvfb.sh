@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts orbelune in a real X window on a virtual screen and checks its title
 # and size; with a third argument, saves a PNG screenshot of the window there.
+# ORBELUNE_SCREEN_SCALE=2 draws it at twice the size, as on a HiDPI screen.
 # Usage: run_under_xvfb.sh ORBELUNE GRAB_SCREEN [SCREENSHOT.png]
 set -euo pipefail
 
@@ -9,7 +10,8 @@ grab_screen=$2
 screenshot=${3:-}
 
 display=":$((90 + RANDOM % 900))"
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+scale=${ORBELUNE_SCREEN_SCALE:-1}
+Xvfb "$display" -screen 0 2000x1200x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 app_pid=
 cleanup() {
@@ -17,7 +19,7 @@ cleanup() {
   kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
+export DISPLAY=$display QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 
 for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
@@ -44,8 +46,8 @@ left=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
 top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
 echo "Window \"Orbelune 1.7.6\": ${width} x ${height} at ${left},${top}"
 # 752 x 415 below the menu bar, which this platform puts inside the window.
-if [[ $width != 752 ]] || ((height <= 415 || height > 415 + 60)); then
-  echo "Expected 752 wide and 415 high below a menu bar."
+if [[ $width != $((752 * scale)) ]] || ((height <= 415 * scale || height > (415 + 60) * scale)); then
+  echo "Expected $((752 * scale)) wide and $((415 * scale)) high below a menu bar."
   exit 1
 fi
 

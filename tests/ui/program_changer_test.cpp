@@ -36,6 +36,24 @@ class ProgramChangerTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void aLongFileNameIsShortenedInTheMiddleWithTheWholePathAsTooltip() {
+        ProgramTab t;
+        const std::string name = "DM12_-_Juno_106_Presets_With_A_Very_Long_Name_H.syx";
+        const auto in = t.folder.write(name, testing::programRecord());
+        t.answer({in});
+        t.click("gui_loadProg");
+        auto* label = t.control<QLabel>("gui_loadLabel");
+        const QString shown = label->text();
+        QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+        QVERIFY(shown.startsWith(QStringLiteral("DM12_")));
+        QVERIFY(shown.endsWith(QStringLiteral("_H.syx")));
+        QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width());
+        QCOMPARE(label->toolTip(), QString::fromStdString(in.string()));
+
+        t.click("gui_resetButton");
+        QVERIFY(label->text().isEmpty() && label->toolTip().isEmpty());
+    }
+
     void changesAProgramFromLoadToGo() {
         ProgramTab t;
         const Bytes source = testing::programRecord(2, 24, 0, "Strings");

@@ -144,60 +144,51 @@ Received receiveBank(Link& link, std::uint8_t device, std::uint8_t bank, std::ui
     return received;
 }
 
-Received receiveProgram(Link& link, std::uint8_t device, std::uint8_t bank, std::uint8_t program,
-                        milliseconds timeout) {
-    // One program is asked for as itself, and picked out as a bank's would be.
+namespace {
+
+// Sends the request and waits for the one answer of that kind it calls for,
+// noting a DeepMind that answers as another device.
+Received awaitOne(Link& link, const Bytes& request, std::uint8_t device, milliseconds timeout, DumpKind kind,
+                  const std::function<bool(const Bytes&)>& isTheAnswer) {
     Received received;
-    if (!link.send(programRequest(device, bank, program))) {
-        received.failure = noAnswer(link, timeout, std::nullopt, device);
-        return received;
-    }
     std::optional<std::uint8_t> otherDevice;
-    const auto deadline = Clock::now() + timeout;
-    while (Clock::now() < deadline) {
-        const std::optional<Bytes> message = link.receive(std::chrono::duration_cast<milliseconds>(deadline - Clock::now()));
-        if (!message) break;
-        const std::optional<Answer> answer = dumpIn(*message);
-        if (!answer || answer->kind != DumpKind::Program || (*message)[sysex::kBankOffset] != bank ||
-            (*message)[sysex::kProgramOffset] != program) {
-            continue;
+    if (link.send(request)) {
+        const auto deadline = Clock::now() + timeout;
+        while (Clock::now() < deadline) {
+            const std::optional<Bytes> message =
+                link.receive(std::chrono::duration_cast<milliseconds>(deadline - Clock::now()));
+            if (!message) break;
+            const std::optional<Answer> answer = dumpIn(*message);
+            if (!answer || answer->kind != kind || !isTheAnswer(*message)) continue;
+            if (answer->device != device) {
+                otherDevice = answer->device;
+                continue;
+            }
+            received.dump = *message;
+            received.kind = kind;
+            return received;
         }
-        if (answer->device != device) {
-            otherDevice = answer->device;
-            continue;
-        }
-        received.dump = *message;
-        received.kind = DumpKind::Program;
-        return received;
     }
-    received.missing = {program};
     received.failure = noAnswer(link, timeout, otherDevice, device);
     return received;
 }
 
-Received receiveEditBuffer(Link& link, std::uint8_t device, milliseconds timeout) {
-    Received received;
-    if (!link.send(editBufferRequest(device))) {
-        received.failure = noAnswer(link, timeout, std::nullopt, device);
-        return received;
-    }
-    std::optional<std::uint8_t> otherDevice;
-    const auto deadline = Clock::now() + timeout;
-    while (Clock::now() < deadline) {
-        const std::optional<Bytes> message = link.receive(std::chrono::duration_cast<milliseconds>(deadline - Clock::now()));
-        if (!message) break;
-        const std::optional<Answer> answer = dumpIn(*message);
-        if (!answer || answer->kind != DumpKind::EditBuffer) continue;
-        if (answer->device != device) {
-            otherDevice = answer->device;
-            continue;
-        }
-        received.dump = *message;
-        received.kind = DumpKind::EditBuffer;
-        return received;
-    }
-    received.failure = noAnswer(link, timeout, otherDevice, device);
+}  // namespace
+
+Received receiveProgram(Link& link, std::uint8_t device, std::uint8_t bank, std::uint8_t program,
+                        milliseconds timeout) {
+    Received received = awaitOne(link, programRequest(device, bank, program), device, timeout, DumpKind::Program,
+                                 [bank, program](const Bytes& message) {
+                                     return message[sysex::kBankOffset] == bank &&
+                                            message[sysex::kProgramOffset] == program;
+                                 });
+    if (received.failure) received.missing = {program};
     return received;
+}
+
+Received receiveEditBuffer(Link& link, std::uint8_t device, milliseconds timeout) {
+    return awaitOne(link, editBufferRequest(device), device, timeout, DumpKind::EditBuffer,
+                    [](const Bytes&) { return true; });
 }
 
 Received capture(Link& link, milliseconds duration) {

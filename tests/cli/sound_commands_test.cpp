@@ -64,14 +64,8 @@ TEST(CompareCommand, ListsThePositionsThatDifferAndSumsUp) {
 TEST(DupesCommand, GroupsSoundsAcrossFoldersAndSkipsRefusedFiles) {
     ScratchFolder folder;
     std::filesystem::create_directories(folder.path() / "deep" / "er");
-    // The fixtures' records share their data: one byte tells their sounds apart.
-    const auto withSound = [](Bytes record, std::uint8_t sound) {
-        record[20] = sound;
-        return record;
-    };
-    Bytes bank = withSound(testing::programRecord(0, 0, 0, "Program 1"), 1);
-    const Bytes second = withSound(testing::programRecord(0, 1, 0, "Program 2"), 2);
-    bank.insert(bank.end(), second.begin(), second.end());
+    const Bytes second = testing::withSound(testing::programRecord(0, 1, 0, "Program 2"), 2);
+    const Bytes bank = testing::joined({testing::withSound(testing::programRecord(0, 0, 0, "Program 1"), 1), second});
     folder.write("bank.syx", bank);
     folder.write("deep/er/Second.SYX", second);
     folder.write("deep/notes.txt", second);

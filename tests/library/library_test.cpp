@@ -16,18 +16,11 @@ namespace {
 using testing::Bytes;
 using testing::ScratchFolder;
 
-// A record whose sound is told by one byte: the fixtures otherwise share their data.
 Bytes program(std::uint8_t sound, std::string_view name, std::uint8_t number = 0) {
-    Bytes record = testing::programRecord(1, number, 0, name);
-    record[20] = sound;
-    return record;
+    return testing::withSound(testing::programRecord(1, number, 0, name), sound);
 }
 
-Bytes bankOf(std::initializer_list<Bytes> records) {
-    Bytes bank;
-    for (const Bytes& r : records) bank.insert(bank.end(), r.begin(), r.end());
-    return bank;
-}
+Bytes bankOf(std::initializer_list<Bytes> records) { return testing::joined(records); }
 
 std::vector<std::string> namesOf(const std::vector<ProgramRow>& rows) {
     std::vector<std::string> names;

@@ -39,6 +39,17 @@ Bytes editBuffer(std::string_view name, std::uint8_t device) {
     return dump;
 }
 
+Bytes withSound(Bytes record, std::uint8_t sound) {
+    record[20] = sound;
+    return record;
+}
+
+Bytes joined(std::initializer_list<Bytes> records) {
+    Bytes all;
+    for (const Bytes& record : records) all.insert(all.end(), record.begin(), record.end());
+    return all;
+}
+
 Bytes bankOfRecords(std::size_t count, std::uint8_t bank) {
     Bytes bankBytes;
     for (std::size_t k = 0; k < count; ++k) {

@@ -32,6 +32,13 @@ Bytes bankOfRecords(std::size_t count, std::uint8_t bank = 0);
 // The names bankOfRecords gives its programs, as the bank reading reads them.
 std::vector<std::string> namesOfBankOfRecords(std::size_t count);
 
+// The record with one data byte set to sound: the records made here share
+// their data otherwise, and so their sound.
+Bytes withSound(Bytes record, std::uint8_t sound);
+
+// The records back to back, as a bank holds them.
+Bytes joined(std::initializer_list<Bytes> records);
+
 // The dump with one 11-byte message before it and one after it, as an
 // editor leaves them in a capture.
 Bytes padded(const Bytes& dump);

@@ -11,18 +11,11 @@ namespace {
 using sysex::DumpKind;
 using testing::Bytes;
 
-// A record whose sound is told by one data byte.
 Bytes sound(std::uint8_t which, std::string_view name, std::uint8_t number = 0) {
-    Bytes record = testing::programRecord(0, number, 0, name);
-    record[20] = which;
-    return record;
+    return testing::withSound(testing::programRecord(0, number, 0, name), which);
 }
 
-Bytes bankOf(std::initializer_list<Bytes> records) {
-    Bytes bank;
-    for (const Bytes& r : records) bank.insert(bank.end(), r.begin(), r.end());
-    return bank;
-}
+Bytes bankOf(std::initializer_list<Bytes> records) { return testing::joined(records); }
 
 std::vector<PositionMatch> matches(const Comparison& c) {
     std::vector<PositionMatch> all;

@@ -13,19 +13,14 @@ using testing::WindowFixture;
 namespace {
 
 Bytes program(std::uint8_t sound, std::string_view name) {
-    Bytes record = testing::programRecord(2, 9, 0, name);
-    record[20] = sound;
-    return record;
+    return testing::withSound(testing::programRecord(2, 9, 0, name), sound);
 }
 
 struct Librarian : WindowFixture {
     Librarian() {
         app.libraryFile = folder.path() / "library.sqlite3";
         std::filesystem::create_directories(folder.path() / "sounds" / "more");
-        Bytes bank = program(1, "Glass Pad");
-        const Bytes second = program(2, "Brass Stab");
-        bank.insert(bank.end(), second.begin(), second.end());
-        folder.write("sounds/bank.syx", bank);
+        folder.write("sounds/bank.syx", testing::joined({program(1, "Glass Pad"), program(2, "Brass Stab")}));
         folder.write("sounds/more/pad again.syx", program(1, "Pad Again"));
     }
 

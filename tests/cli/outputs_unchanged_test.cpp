@@ -42,11 +42,14 @@ std::string fileText(const std::filesystem::path& file) {
 }
 
 // The folder's name stands in for its place, which changes from run to run.
-std::string withoutFolder(std::string text, const std::string& folder) {
-    for (std::size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at)) {
-        text.replace(at, folder.size(), "DIR");
+std::string withoutFolder(const std::string& text, const std::string& folder) {
+    std::string shown;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, from)) {
+        shown.append(text, from, at - from).append("DIR");
+        from = at + folder.size();
     }
-    return text;
+    return shown.append(text, from, std::string::npos);
 }
 
 // What a command printed and wrote, as one text: status, standard output,
@@ -54,10 +57,13 @@ std::string withoutFolder(std::string text, const std::string& folder) {
 std::string everythingOf(const std::vector<std::string>& args, const ScratchFolder& folder,
                          const std::filesystem::path& written) {
     const testing::CliResult result = runCli(args);
-    std::string all = std::to_string(result.status) + "|" + result.out + "|" + result.err;
-    if (std::filesystem::is_regular_file(written)) all += "|" + fileText(written);
+    std::string all = std::to_string(result.status);
+    all.append("|").append(result.out).append("|").append(result.err);
+    if (std::filesystem::is_regular_file(written)) all.append("|").append(fileText(written));
     if (std::filesystem::is_directory(written)) {
-        for (const std::string& name : testing::namesIn(written)) all += "|" + name + "|" + fileText(written / name);
+        for (const std::string& name : testing::namesIn(written)) {
+            all.append("|").append(name).append("|").append(fileText(written / name));
+        }
     }
     return withoutFolder(all, folder.path().string());
 }

@@ -17,12 +17,6 @@ namespace {
 
 using library::ProgramRow;
 
-std::string soundText(std::uint64_t sound) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(sound));
-    return text;
-}
-
 void writeJsonRow(const ProgramRow& row, std::ostream& out) {
     out << "{\"file\": ";
     writeJsonString(out, row.file.string());

@@ -2,6 +2,7 @@
 #include "cli/printable.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ostream>
 
 #include "cli/json.h"
@@ -39,6 +40,12 @@ std::string printablePath(const std::string& path) {
         shown += value < 0x20 || value == 0x7F || c1 ? '?' : path[i];
     }
     return shown;
+}
+
+std::string soundText(std::uint64_t sound) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(sound));
+    return text;
 }
 
 void writeJsonName(std::string_view nameBytes, std::ostream& out) {

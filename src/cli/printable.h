@@ -3,6 +3,7 @@
 // would reach it as a command.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@ std::string printableName(std::string_view nameBytes);
 // The path as given, but for its control codes. C0 and DEL are single bytes;
 // C1 is looked for as UTF-8 (C2 80..C2 9F), the encoding of paths here.
 std::string printablePath(const std::string& path);
+
+// A sound fingerprint as users see it: 16 hex digits.
+std::string soundText(std::uint64_t sound);
 
 // The name's text as a JSON string.
 void writeJsonName(std::string_view nameBytes, std::ostream& out);

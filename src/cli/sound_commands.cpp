@@ -19,12 +19,6 @@
 namespace orbelune::cli {
 namespace {
 
-std::string soundText(std::uint64_t sound) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(sound));
-    return text;
-}
-
 const char* matchName(tools::PositionMatch match) {
     switch (match) {
         case tools::PositionMatch::Same: return "same";

@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <exception>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -43,6 +44,19 @@ const CLI::Validator kWholeNumber(
         return digits ? std::string() : "must be a whole number, not \"" + text + "\"";
     },
     "WHOLE NUMBER");
+
+// Digits with at most one point: no exponent, no "nan" or "inf", which a
+// range check would let through.
+const CLI::Validator kPlainNumber(
+    [](std::string& text) -> std::string {
+        const auto digits = static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](unsigned char c) {
+            return std::isdigit(c) != 0;
+        }));
+        const auto points = static_cast<std::size_t>(std::count(text.begin(), text.end(), '.'));
+        const bool plain = digits > 0 && digits + points == text.size() && points <= 1 && text.size() <= 12;
+        return plain ? std::string() : "must be a number such as 2.5, not \"" + text + "\"";
+    },
+    "NUMBER");
 
 // The first word that is not an option: the command the user meant. No
 // option before the command takes a value, so this is never an option's.
@@ -229,11 +243,16 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
     midi->require_subcommand(1);
     midi->fallthrough();
     midi->add_option("--api", m.api, "alsa or jack; by default $ORBELUNE_MIDI_API, else alsa.");
-    midi->add_option("--port", m.port, "The synth's port: its number in 'midi ports', or part of its name.");
-    midi->add_option("--channel", m.channel, "The synth's MIDI channel 1 to 16 (its device ID plus one).")
+    midi->add_option("--port", m.port,
+                     "The synth: its number in 'midi ports', or part of its name; by default $ORBELUNE_MIDI_PORT.");
+    midi->add_option("--channel", m.channel,
+                     "The synth's MIDI channel 1 to 16 (its device ID plus one); a send without it keeps the file's own.")
+        ->check(kWholeNumber)
         ->check(CLI::Range(1, 16))
+        ->each([&m](const std::string&) { m.channelGiven = true; })
         ->capture_default_str();
     midi->add_option("--timeout", m.timeoutMs, "Milliseconds to wait for each answer.")
+        ->check(kWholeNumber)
         ->check(CLI::Range(1, 600000))
         ->capture_default_str();
     midi->add_flag("--json", m.json, "Print the result as JSON.");
@@ -241,15 +260,19 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
         command->callback([&m, chosen] { m.action = chosen; });
         return command;
     };
-    action(midi->add_subcommand("ports", "List the MIDI ports."), Action::Ports);
+    action(midi->add_subcommand("ports", "List the MIDI devices, each with its number."), Action::Ports);
     action(midi->add_subcommand("identify", "Ask which DeepMind answers, and on which channel."), Action::Identify);
 
     CLI::App* receive = action(midi->add_subcommand("receive", "Receive a bank range, a program or the edit buffer."),
                                Action::Receive);
     CLI::Option* bank = receive->add_option("--bank", m.bank, "Bank letter A to H: receive its programs.")
                             ->transform(CLI::IsMember(kBankLetters, CLI::ignore_case));
-    receive->add_option("--first", m.first, "First program of the bank range.")->check(CLI::Range(1, 128))->needs(bank);
-    receive->add_option("--last", m.last, "Last program of the bank range.")->check(CLI::Range(1, 128))->needs(bank);
+    receive->add_option("--first", m.first, "First program of the bank range.")
+        ->check(kWholeNumber)
+        ->check(CLI::Range(1, 128))->needs(bank);
+    receive->add_option("--last", m.last, "Last program of the bank range.")
+        ->check(kWholeNumber)
+        ->check(CLI::Range(1, 128))->needs(bank);
     CLI::Option* program =
         receive->add_option("--program", m.program, "LETTER NUMBER: one program.")->expected(2)->excludes(bank);
     receive->add_flag("--edit-buffer", m.editBuffer, "The sound being edited.")->excludes(bank)->excludes(program);
@@ -261,14 +284,20 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
                             Action::Send);
     send->add_option("FILE", m.file, "The file to send.")->required();
     send->add_option("--interval", m.intervalMs, "Milliseconds between two programs.")
+        ->check(kWholeNumber)
         ->check(CLI::Range(0, 10000))
         ->capture_default_str();
     send->add_flag("--dry-run", m.dryRun, "Print the places it would replace; send nothing.");
 
     CLI::App* capture = action(
         midi->add_subcommand("capture", "Record the dumps the synth sends from its own menu."), Action::Capture);
-    capture->add_option("--seconds", m.seconds, "How long to listen.")->check(CLI::Range(0.1, 3600.0))->capture_default_str();
-    capture->add_option("-o,--output", m.destination, "File to write.")->required();
+    capture->add_option("--seconds", m.seconds, "How long to listen.")
+        ->check(kPlainNumber)
+        ->check(CLI::Range(0.1, 3600.0))->capture_default_str();
+    CLI::Option* captureFile =
+        capture->add_option("-o,--output", m.destination, "File to write: one program, one edit buffer, or a bank.");
+    capture->add_option("-d,--directory", m.folder, "Existing folder: each dump in a new file of its own.")
+        ->excludes(captureFile);
     return midi;
 }
 
@@ -338,7 +367,15 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     }
 
     for (const auto& [command, subcommand] : setUp) {
-        if (subcommand->parsed()) return command->run(requests, console);
+        if (!subcommand->parsed()) continue;
+        // Whatever a routine could not foresee ends as a failure with its
+        // reason, never as an abort.
+        try {
+            return command->run(requests, console);
+        } catch (const std::exception& error) {
+            console.err << "orbelune-cli: " << error.what() << "\n";
+            return kExitRefused;
+        }
     }
     return kExitUsage;
 }

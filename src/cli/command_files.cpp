@@ -20,15 +20,15 @@ sysex::Message standardOutputUnwritable() {
 namespace {
 
 std::optional<TakenSource> take(const std::filesystem::path& source, std::optional<sysex::DumpUse> use,
-                                sysex::PrivateTempFolder& temp, Console& console) {
+                                sysex::PrivateTempFolder& temp, Console& console, const std::string& about) {
     std::optional<std::filesystem::path> file = sourceFile(source, console, temp);
     if (!file) {
-        reportOutcome(standardInputUnreadable(), console);
+        reportOutcome(standardInputUnreadable(), console, about);
         return std::nullopt;
     }
     sysex::CheckedDump checked = use ? sysex::checkDumpFor(*file, *use) : sysex::checkDumpAsItIs(*file);
     if (checked.refusal) {
-        reportOutcome(*checked.refusal, console);
+        reportOutcome(*checked.refusal, console, about);
         return std::nullopt;
     }
     return TakenSource{std::move(*file), std::move(checked.check.dump), checked.check.kind};
@@ -38,17 +38,20 @@ std::optional<TakenSource> take(const std::filesystem::path& source, std::option
 
 std::optional<TakenSource> takeSource(const std::filesystem::path& source, sysex::DumpUse use,
                                       sysex::PrivateTempFolder& temp, Console& console) {
-    return take(source, use, temp, console);
+    return take(source, use, temp, console, {});
 }
 
 std::optional<TakenSource> takeSourceAsItIs(const std::filesystem::path& source, sysex::PrivateTempFolder& temp,
-                                            Console& console) {
-    return take(source, std::nullopt, temp, console);
+                                            Console& console, const std::string& about) {
+    return take(source, std::nullopt, temp, console, about);
 }
 
 bool refusesOverwritingSource(const std::filesystem::path& destination, const std::filesystem::path& source,
                               const TakenSource& taken, Console& console) {
-    if (isStandardStream(destination) || !tools::destinationOverwritesSource(destination, source, taken.file)) {
+    // By identity only: a copy into another folder under the same name is
+    // what a batch from one folder to another does.
+    if (isStandardStream(destination) ||
+        !(tools::sameFile(destination, source) || tools::sameFile(destination, taken.file))) {
         return false;
     }
     reportOutcome(tools::sameFileRefusal(), console);

@@ -30,12 +30,14 @@ std::optional<TakenSource> takeSource(const std::filesystem::path& source, sysex
 
 // The same for a command that takes a program, an edit buffer or a bank:
 // each as the load of its own kind takes it.
+// about: the file a refusal is said of, for commands that read several.
 std::optional<TakenSource> takeSourceAsItIs(const std::filesystem::path& source, sysex::PrivateTempFolder& temp,
-                                            Console& console);
+                                            Console& console, const std::string& about = {});
 
-// The dump tools' rule: a destination with the source's name, in any folder,
-// or the same file as the source or the copy read, is refused. True after the
-// refusal was printed.
+// The command line's rule: a destination that is the same file as the source
+// or the copy read (the same device and inode, through any link or
+// spelling) is refused; the same name in another folder is not. True after
+// the refusal was printed.
 bool refusesOverwritingSource(const std::filesystem::path& destination, const std::filesystem::path& source,
                               const TakenSource& taken, Console& console);
 

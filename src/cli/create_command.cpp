@@ -52,6 +52,10 @@ int runCreation(const Creation& c, Console& console) {
     const sysex::Bytes bank = tools::assembledBank(dumps, bankByte, c.channel, numbers);
     warnAboutSharedNumbers(bank, console);
     if (c.dryRun) {
+        // Refused as the write would refuse it.
+        if (!isStandardStream(c.destination) && tools::destinationIsCollected(c.destination, files)) {
+            return reportOutcome(tools::collectedFileRefusal(), console);
+        }
         printPlan(c, bank, console);
         return 0;
     }

@@ -11,6 +11,7 @@
 #include "library/sqlite.h"
 #include "sysex/load_rules.h"
 #include "sysex/sound_data.h"
+#include "tools/whole_number.h"
 
 namespace orbelune::cli {
 namespace {
@@ -53,13 +54,23 @@ std::optional<std::uint64_t> soundOf(const std::string& place, Console& console)
     std::filesystem::path file = place;
     std::size_t position = 0;
     const std::size_t colon = place.rfind(':');
-    const bool numbered = colon != std::string::npos && colon + 1 < place.size() &&
-                          std::all_of(place.begin() + static_cast<std::ptrdiff_t>(colon) + 1, place.end(),
-                                      [](unsigned char c) { return std::isdigit(c) != 0; });
+    const std::string_view digits =
+        colon == std::string::npos ? std::string_view() : std::string_view(place).substr(colon + 1);
+    const bool numbered = !digits.empty() && std::all_of(digits.begin(), digits.end(), [](unsigned char c) {
+        return std::isdigit(c) != 0;
+    });
     std::error_code error;
     if (numbered && !std::filesystem::exists(place, error)) {
         file = place.substr(0, colon);
-        position = static_cast<std::size_t>(std::stoul(place.substr(colon + 1))) - 1;
+        // A number beyond any bank is no program of the file, as 129 is not.
+        const std::optional<unsigned long long> number = tools::wholeNumber(digits);
+        position = number && *number >= 1 && *number <= sysex::kRecordsPerBank ? static_cast<std::size_t>(*number - 1)
+                                                                                : sysex::kRecordsPerBank;
+        if (position == sysex::kRecordsPerBank) {
+            console.err << "orbelune-cli: " << printablePath(file.string()) << ": there is no program "
+                        << printablePath(std::string(digits)) << "\n";
+            return std::nullopt;
+        }
     }
     const sysex::CheckedDump checked = sysex::checkDumpAsItIs(file);
     if (checked.refusal) {

@@ -12,6 +12,10 @@
 #include "cli/standard_streams.h"
 #include "midi/rtmidi_link.h"
 #include "midi/transfer.h"
+#include "sysex/sound_data.h"
+#include "tools/bank_splitter.h"
+#include "tools/safe_write.h"
+#include "tools/whole_number.h"
 #include "tools/write_outcome.h"
 
 namespace orbelune::cli {
@@ -20,38 +24,54 @@ namespace {
 using midi::milliseconds;
 
 // A line on standard error that redraws itself, on a terminal only.
-midi::Progress progressLine(Console& console, const char* doing) {
+midi::Progress progressLine(Console& console, std::string doing) {
     if (isatty(STDERR_FILENO) == 0 || &console.err != &std::cerr) return {};
-    return [&console, doing](std::size_t done, std::size_t total) {
+    return [&console, doing = std::move(doing)](std::size_t done, std::size_t total) {
         console.err << "\r" << doing << " " << done << "/" << total << (done == total ? "\n" : "") << std::flush;
     };
 }
 
 std::uint8_t deviceOf(const MidiRequest& r) { return static_cast<std::uint8_t>(r.channel - 1); }
 
+// A report in JSON goes where it cannot be taken for part of a dump written
+// to standard output.
+std::ostream& reportStream(const MidiRequest& r, Console& console) {
+    return isStandardStream(r.destination) ? console.err : console.out;
+}
+
+void writeJsonPort(std::ostream& out, const std::optional<std::string>& port) {
+    if (port) writeJsonString(out, *port); else out << "null";
+}
+
 int ports(midi::MidiApi api, const MidiRequest& r, Console& console) {
-    const midi::PortNames names = midi::listPorts(api);
+    const std::vector<midi::Device> devices = midi::listDevices(api);
     std::ostream& out = console.out;
+    const char* apiName = api == midi::MidiApi::Jack ? "jack" : "alsa";
     if (r.json) {
-        const auto list = [&out](const std::vector<std::string>& ports) {
-            out << "[";
-            for (std::size_t i = 0; i < ports.size(); ++i) {
-                out << (i ? ", " : "");
-                writeJsonString(out, ports[i]);
-            }
-            out << "]";
-        };
-        out << "{\"api\": \"" << (api == midi::MidiApi::Jack ? "jack" : "alsa") << "\", \"inputs\": ";
-        list(names.inputs);
-        out << ", \"outputs\": ";
-        list(names.outputs);
-        out << "}\n";
+        out << "{\"api\": \"" << apiName << "\", \"devices\": [";
+        for (std::size_t i = 0; i < devices.size(); ++i) {
+            out << (i ? ",\n  " : "\n  ") << "{\"number\": " << i << ", \"name\": ";
+            writeJsonString(out, devices[i].name);
+            out << ", \"input\": ";
+            writeJsonPort(out, devices[i].input);
+            out << ", \"output\": ";
+            writeJsonPort(out, devices[i].output);
+            out << "}";
+        }
+        out << (devices.empty() ? "]}\n" : "\n]}\n");
         return 0;
     }
-    out << "inputs (the synth's answers come from):\n";
-    for (std::size_t i = 0; i < names.inputs.size(); ++i) out << "  " << i << "  " << names.inputs[i] << "\n";
-    out << "outputs (requests and dumps go to):\n";
-    for (std::size_t i = 0; i < names.outputs.size(); ++i) out << "  " << i << "  " << names.outputs[i] << "\n";
+    if (devices.empty()) {
+        out << "No MIDI device (" << apiName << "): connect the synth and try again.\n";
+        return 0;
+    }
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        const midi::Device& d = devices[i];
+        out << "  " << i << "  " << d.name;
+        if (!d.output) out << "  (input only: the synth's answers, no requests)";
+        if (!d.input) out << "  (output only: requests and dumps, no answers)";
+        out << "\n";
+    }
     return 0;
 }
 
@@ -73,59 +93,92 @@ std::optional<std::string> receiveUsageError(const MidiRequest& r) {
     if (!r.bank.empty() && r.first > r.last) return "--first comes after --last";
     if (!r.program.empty()) {
         const bool letter = sysex::bankByteForLetter(r.program[0]).has_value();
-        const std::string& number = r.program[1];
-        const bool digits = !number.empty() && number.size() <= 3 &&
-                            std::all_of(number.begin(), number.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
-        if (!letter || !digits || std::stoi(number) < 1 || std::stoi(number) > 128) {
+        const std::optional<unsigned long long> number = tools::wholeNumber(r.program[1]);
+        if (!letter || !number || *number < 1 || *number > 128) {
             return "--program takes a bank letter A to H and a number 1 to 128";
         }
     }
     return std::nullopt;
 }
 
-int receive(midi::Link& link, const MidiRequest& r, Console& console) {
+std::optional<std::string> captureUsageError(const MidiRequest& r) {
+    if (r.destination.empty() == r.folder.empty()) return "capture needs -o FILE or -d DIR, one of them";
+    return std::nullopt;
+}
+
+// Refused before the synth is asked for anything: the answer could not be kept.
+bool refusesDestination(const std::filesystem::path& destination, Console& console) {
+    if (isStandardStream(destination)) return false;
+    const std::optional<tools::Outcome> refusal = tools::refusalToWrite(destination);
+    if (refusal) reportOutcome(*refusal, console);
+    return refusal.has_value();
+}
+
+std::string slotList(const MidiRequest& r, const std::vector<std::uint8_t>& missing) {
+    const std::uint8_t bank = sysex::bankByteForLetter(r.program.empty() ? r.bank : r.program[0]).value_or(0);
+    std::string list;
+    for (std::size_t i = 0; i < missing.size(); ++i) list += (i ? ", " : "") + midi::slotName(bank, missing[i]);
+    return list;
+}
+
+int writeReceived(const midi::Received& received, const MidiRequest& r, const char* what, Console& console) {
     sysex::PrivateTempFolder temp;
+    Console writing = console;
+    // Said once below, whatever the write says.
+    writing.quiet = console.quiet || r.json || received.failure.has_value();
+    const int status = writeDestination(r.destination, temp, writing, [&](const std::filesystem::path& out) {
+        return tools::replaceDestination(out, received.dump,
+                                         {"Success!",
+                                          sysex::twoLines("Everything OK!", std::string(what) + " received successfully"),
+                                          sysex::MessageKind::Success},
+                                         tools::cannotWriteDestination());
+    });
+    if (status != 0) return status;
+    if (received.failure) {
+        console.err << "orbelune-cli: " << received.missing.size() << " programs did not arrive: "
+                    << slotList(r, received.missing) << "; the " << sysex::bankRecordCount(received.dump)
+                    << " that came were written to " << r.destination.string() << "\n";
+    }
+    if (r.json) {
+        std::ostream& out = reportStream(r, console);
+        out << "{\"destination\": ";
+        writeJsonString(out, r.destination.string());
+        out << ", \"bytes\": " << received.dump.size() << ", \"missing\": [";
+        for (std::size_t i = 0; i < received.missing.size(); ++i) {
+            const std::uint8_t bank = sysex::bankByteForLetter(r.program.empty() ? r.bank : r.program[0]).value_or(0);
+            out << (i ? ", " : "") << "\"" << midi::slotName(bank, received.missing[i]) << "\"";
+        }
+        out << "]}\n";
+    }
+    // What came was written, but it is not all that was asked.
+    return received.failure ? kExitRefused : 0;
+}
+
+int receive(midi::Link& link, const MidiRequest& r, Console& console) {
     const milliseconds timeout(r.timeoutMs);
     midi::Received received;
     const char* what = "Bank";
+    const std::string doing = "receiving from " + link.deviceName();
     if (r.editBuffer) {
         received = midi::receiveEditBuffer(link, deviceOf(r), timeout);
         what = "Edit buffer";
     } else if (!r.program.empty()) {
         const auto bank = sysex::bankByteForLetter(r.program[0]).value_or(0);
-        received = midi::receiveProgram(link, deviceOf(r), bank, static_cast<std::uint8_t>(std::stoi(r.program[1]) - 1),
-                                        timeout);
+        received = midi::receiveProgram(link, deviceOf(r), bank,
+                                        static_cast<std::uint8_t>(*tools::wholeNumber(r.program[1]) - 1), timeout);
         what = "Program";
     } else {
         const auto bank = sysex::bankByteForLetter(r.bank).value_or(0);
         received = midi::receiveBank(link, deviceOf(r), bank, static_cast<std::uint8_t>(r.first - 1),
-                                     static_cast<std::uint8_t>(r.last - 1), timeout, progressLine(console, "receiving"));
+                                     static_cast<std::uint8_t>(r.last - 1), timeout, progressLine(console, doing));
     }
-    const bool writeWhatCame = !received.failure || (r.partial && !received.dump.empty() && !received.cancelled);
-    if (received.failure) printMessage(console.err, *received.failure);
-    if (!writeWhatCame) return kExitRefused;
+    const bool partialKept = r.partial && !received.dump.empty() && !received.cancelled;
+    if (received.failure && !partialKept) return reportOutcome(*received.failure, console);
+    return writeReceived(received, r, what, console);
+}
 
-    Console writing = console;
-    writing.quiet = console.quiet || r.json;
-    const int status = writeDestination(r.destination, temp, writing, [&](const std::filesystem::path& out) {
-        return tools::replaceDestination(out, received.dump,
-                                         {"Success!",
-                                          sysex::twoLines("Everything OK!", std::string(what) + " received succesfully"),
-                                          sysex::MessageKind::Success},
-                                         tools::cannotWriteDestination());
-    });
-    if (status == 0 && r.json) {
-        console.out << "{\"destination\": ";
-        writeJsonString(console.out, r.destination.string());
-        console.out << ", \"bytes\": " << received.dump.size() << ", \"missing\": [";
-        for (std::size_t i = 0; i < received.missing.size(); ++i) {
-            const std::uint8_t bank = sysex::bankByteForLetter(r.program.empty() ? r.bank : r.program[0]).value_or(0);
-            console.out << (i ? ", " : "") << "\"" << midi::slotName(bank, received.missing[i]) << "\"";
-        }
-        console.out << "]}\n";
-    }
-    // What came was written, but it is not all that was asked.
-    return status != 0 ? status : (received.failure ? kExitRefused : 0);
+std::string channelText(std::uint8_t device, bool filesOwn) {
+    return "MIDI channel " + std::to_string(device + 1) + (filesOwn ? " (the file's own)" : "");
 }
 
 int send(midi::Link* link, const MidiRequest& r, Console& console) {
@@ -133,6 +186,9 @@ int send(midi::Link* link, const MidiRequest& r, Console& console) {
     const auto taken = takeSourceAsItIs(r.file, temp, console);
     if (!taken) return kExitRefused;
     const std::string slots = midi::slotsReplacedBy(taken->dump, taken->kind);
+    const std::optional<std::uint8_t> device =
+        r.channelGiven ? std::optional<std::uint8_t>(deviceOf(r)) : std::nullopt;
+    const std::string channel = channelText(device.value_or(midi::deviceOfDump(taken->dump)), !device);
     if (r.dryRun || !link) {
         if (r.json) {
             console.out << "{\"file\": ";
@@ -143,9 +199,11 @@ int send(midi::Link* link, const MidiRequest& r, Console& console) {
         }
         return 0;
     }
-    if (!console.quiet && !r.json) console.err << "orbelune-cli: replacing on the synth: " << slots << "\n";
+    if (!console.quiet && !r.json) {
+        console.err << "orbelune-cli: replacing on the synth: " << slots << ", on " << channel << "\n";
+    }
     const midi::Sent sent = midi::sendDump(*link, taken->dump, taken->kind, milliseconds(r.intervalMs),
-                                           progressLine(console, "sending"));
+                                           progressLine(console, "sending to " + link->deviceName()), nullptr, device);
     if (sent.failure) return reportOutcome(*sent.failure, console);
     if (r.json) {
         console.out << "{\"file\": ";
@@ -153,30 +211,93 @@ int send(midi::Link* link, const MidiRequest& r, Console& console) {
         console.out << ", \"replaces\": \"" << slots << "\", \"sent\": " << sent.messages << "}\n";
     } else if (!console.quiet) {
         console.out << "Everything OK!\n" << sent.messages << (sent.messages == 1 ? " program" : " programs")
-                    << " sent succesfully\n";
+                    << " sent successfully\n";
+    }
+    return 0;
+}
+
+// Each dump in a new file of its own, named as a split names its programs.
+int captureIntoFolder(const std::vector<sysex::Bytes>& dumps, const MidiRequest& r, Console& console) {
+    std::vector<std::string> written;
+    for (std::size_t i = 0; i < dumps.size(); ++i) {
+        const bool editBuffer = dumps[i].size() == sysex::kEditBufferSize;
+        const std::string name = tools::splitFileName(i, sysex::programName({dumps[i], editBuffer}));
+        std::string why;
+        const tools::WriteResult result =
+            tools::writeNewFile(r.folder / name, dumps[i], &why, tools::FolderSync::Later);
+        if (result == tools::WriteResult::NameTaken) {
+            tools::syncFolder(r.folder);
+            return reportOutcome(tools::splitNameTaken(name, i), console);
+        }
+        if (result != tools::WriteResult::Written) {
+            tools::syncFolder(r.folder);
+            tools::Outcome failure = tools::cannotWriteDestination();
+            failure.detail = sysex::systemDetail((r.folder / name).string(), why);
+            return reportOutcome(failure, console);
+        }
+        written.push_back(name);
+    }
+    tools::syncFolder(r.folder);
+    if (r.json) {
+        console.out << "{\"folder\": ";
+        writeJsonString(console.out, r.folder.string());
+        console.out << ", \"files\": [";
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            console.out << (i ? ", " : "");
+            writeJsonString(console.out, written[i]);
+        }
+        console.out << "]}\n";
+    } else if (!console.quiet) {
+        console.out << "Everything OK!\n" << written.size() << (written.size() == 1 ? " dump" : " dumps")
+                    << " captured successfully, each in a file of its own\n";
     }
     return 0;
 }
 
 int capture(midi::Link& link, const MidiRequest& r, Console& console) {
+    const midi::Captured captured = midi::capture(link, milliseconds(static_cast<long long>(r.seconds * 1000)));
+    if (captured.dumps.empty()) return reportOutcome(*captured.file.failure, console);
+    if (!r.folder.empty()) return captureIntoFolder(captured.dumps, r, console);
+    const midi::Received& file = captured.file;
+    if (file.failure) return reportOutcome(*file.failure, console);
     sysex::PrivateTempFolder temp;
-    const midi::Received received =
-        midi::capture(link, milliseconds(static_cast<long long>(r.seconds * 1000)));
-    if (received.failure) return reportOutcome(*received.failure, console);
     Console writing = console;
     writing.quiet = console.quiet || r.json;
     const int status = writeDestination(r.destination, temp, writing, [&](const std::filesystem::path& out) {
-        return tools::replaceDestination(out, received.dump,
-                                         {"Success!", sysex::twoLines("Everything OK!", "Dumps captured succesfully"),
+        return tools::replaceDestination(out, file.dump,
+                                         {"Success!", sysex::twoLines("Everything OK!", "Dumps captured successfully"),
                                           sysex::MessageKind::Success},
                                          tools::cannotWriteDestination());
     });
     if (status == 0 && r.json) {
-        console.out << "{\"destination\": ";
-        writeJsonString(console.out, r.destination.string());
-        console.out << ", \"bytes\": " << received.dump.size() << "}\n";
+        std::ostream& out = reportStream(r, console);
+        out << "{\"destination\": ";
+        writeJsonString(out, r.destination.string());
+        out << ", \"bytes\": " << file.dump.size() << "}\n";
     }
     return status;
+}
+
+int usage(const std::string& what, const char* command, Console& console) {
+    console.err << "orbelune-cli: " << what << "; see 'orbelune-cli midi " << command << " --help'\n";
+    return kExitUsage;
+}
+
+const char* commandName(MidiRequest::Action action) {
+    switch (action) {
+        case MidiRequest::Action::Identify: return "identify";
+        case MidiRequest::Action::Receive: return "receive";
+        case MidiRequest::Action::Send: return "send";
+        case MidiRequest::Action::Capture: return "capture";
+        case MidiRequest::Action::Ports: break;
+    }
+    return "ports";
+}
+
+midi::Directions directionsFor(MidiRequest::Action action) {
+    if (action == MidiRequest::Action::Send) return midi::Directions::OutputOnly;
+    if (action == MidiRequest::Action::Capture) return midi::Directions::InputOnly;
+    return midi::Directions::Both;
 }
 
 }  // namespace
@@ -185,14 +306,24 @@ int runMidi(const MidiRequest& r, Console& console) {
     try {
         const midi::MidiApi api = midi::chosenMidiApi(r.api);
         if (r.action == MidiRequest::Action::Ports) return ports(api, r, console);
+        const char* command = commandName(r.action);
         if (r.action == MidiRequest::Action::Receive) {
-            if (const std::optional<std::string> error = receiveUsageError(r)) {
-                console.err << "orbelune-cli: " << *error << "; see 'orbelune-cli midi receive --help'\n";
-                return kExitUsage;
-            }
+            if (const std::optional<std::string> error = receiveUsageError(r)) return usage(*error, command, console);
+        }
+        if (r.action == MidiRequest::Action::Capture) {
+            if (const std::optional<std::string> error = captureUsageError(r)) return usage(*error, command, console);
         }
         if (r.action == MidiRequest::Action::Send && r.dryRun) return send(nullptr, r, console);
-        const std::unique_ptr<midi::Link> link = midi::openLink(api, r.port);
+        // Nothing goes to a port the user did not name.
+        const std::string port = midi::portAsked(r.port);
+        if (port.empty()) return usage(std::string(command) + " needs --port, or ORBELUNE_MIDI_PORT", command, console);
+        if (r.action == MidiRequest::Action::Receive || (r.action == MidiRequest::Action::Capture && r.folder.empty())) {
+            if (refusesDestination(r.destination, console)) return kExitRefused;
+        }
+        if (r.action == MidiRequest::Action::Capture && !r.folder.empty() && !std::filesystem::is_directory(r.folder)) {
+            return reportOutcome(tools::cannotWriteDestination(), console, r.folder.string());
+        }
+        const std::unique_ptr<midi::Link> link = midi::openLink(api, port, directionsFor(r.action));
         switch (r.action) {
             case MidiRequest::Action::Identify: return identify(*link, r, console);
             case MidiRequest::Action::Receive: return receive(*link, r, console);

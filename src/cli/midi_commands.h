@@ -16,6 +16,8 @@ struct MidiRequest {
     std::string api;  // "alsa" or "jack"; empty for $ORBELUNE_MIDI_API or ALSA
     std::string port;
     int channel = 1;
+    // Whether --channel was given: a send without it keeps the file's own.
+    bool channelGiven = false;
     int timeoutMs = 3000;
     bool json = false;
 
@@ -29,6 +31,7 @@ struct MidiRequest {
 
     std::filesystem::path file;         // send
     std::filesystem::path destination;  // receive, capture
+    std::filesystem::path folder;       // capture: a file for each dump
     int intervalMs = 100;
     bool dryRun = false;
     double seconds = 10;

@@ -9,6 +9,7 @@
 #include "cli/command_files.h"
 #include "cli/json.h"
 #include "cli/printable.h"
+#include "cli/standard_streams.h"
 #include "sysex/load_rules.h"
 #include "sysex/sound_data.h"
 #include "tools/comparison.h"
@@ -40,7 +41,7 @@ int runRename(const Renaming& r, Console& console) {
     const auto position = static_cast<std::size_t>(r.position - 1);
     const std::vector<sysex::ProgramRecord> records = sysex::programRecords(taken->dump, taken->kind);
     if (position >= records.size()) return reportOutcome(tools::noSuchProgram(position, records.size()), console);
-    const std::string oldName = sysex::storedName(records[position]);
+    const std::string oldName = sysex::programName(records[position]);
 
     Console writing = console;
     writing.quiet = console.quiet || r.json;
@@ -48,24 +49,27 @@ int runRename(const Renaming& r, Console& console) {
         return tools::writeRenamedCopy(taken->dump, taken->kind, position, r.name, out);
     });
     if (status != 0 || !r.json) return status;
-    console.out << "{\"source\": ";
-    writeJsonString(console.out, r.source.string());
-    console.out << ", \"destination\": ";
-    writeJsonString(console.out, r.destination.string());
-    console.out << ", \"position\": " << r.position << ", \"old_name\": ";
-    writeJsonName(oldName, console.out);
-    console.out << ", \"new_name\": ";
-    writeJsonName(sysex::storedName({tools::renamedRecord(records[position], r.name), records[position].editBuffer}),
-                  console.out);
-    console.out << "}\n";
+    // Never after the dump on standard output, where it would read as part of it.
+    std::ostream& out = isStandardStream(r.destination) ? console.err : console.out;
+    out << "{\"source\": ";
+    writeJsonString(out, r.source.string());
+    out << ", \"destination\": ";
+    writeJsonString(out, r.destination.string());
+    out << ", \"position\": " << r.position << ", \"old_name\": ";
+    writeJsonName(oldName, out);
+    out << ", \"new_name\": ";
+    writeJsonName(sysex::programName({tools::renamedRecord(records[position], r.name), records[position].editBuffer}),
+                  out);
+    out << "}\n";
     return 0;
 }
 
 int runCompare(const Comparing& c, Console& console) {
     sysex::PrivateTempFolder temp;
-    const auto a = takeSourceAsItIs(c.a, temp, console);
+    // Said with the file's name: A or B.
+    const auto a = takeSourceAsItIs(c.a, temp, console, c.a.string());
     if (!a) return kExitRefused;
-    const auto b = takeSourceAsItIs(c.b, temp, console);
+    const auto b = takeSourceAsItIs(c.b, temp, console, c.b.string());
     if (!b) return kExitRefused;
     const tools::Comparison comparison = tools::compareDumps({a->dump, a->kind}, {b->dump, b->kind});
 
@@ -137,7 +141,7 @@ int runDupes(const DuplicateSearch& d, Console& console) {
         }
         const std::vector<sysex::ProgramRecord> records = sysex::programRecords(checked.check.dump, checked.check.kind);
         for (std::size_t k = 0; k < records.size(); ++k) {
-            finder.add(sysex::fingerprintsOf(records[k]).sound, {file, k, sysex::storedName(records[k])});
+            finder.add(sysex::fingerprintsOf(records[k]).sound, {file, k, sysex::programName(records[k])});
         }
     }
     const std::vector<tools::SoundGroup> groups = finder.groups();

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "cli/take_apart_commands.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "cli/command_files.h"
@@ -18,10 +22,19 @@ sysex::Message noSuchPosition(int position, std::size_t programs) {
             sysex::MessageKind::Error};
 }
 
-// What the split would write, or the name that would stop it.
+// What the split would write, or what would stop it: a folder it cannot
+// write into, or a name already taken.
 int printSplitPlan(const sysex::Bytes& bank, const Split& s, Console& console) {
     const auto numbers = s.padded ? tools::SplitNumbers::Padded : tools::SplitNumbers::Plain;
     const std::vector<tools::SplitFile> files = tools::planSplit(bank, numbers);
+    std::error_code error;
+    const bool folder = std::filesystem::is_directory(s.folder, error);
+    if (!folder || ::access(s.folder.c_str(), W_OK | X_OK) != 0) {
+        tools::Outcome refusal = tools::cannotWriteFolder();
+        const std::string first = files.empty() ? std::string() : files.front().name;
+        refusal.detail = sysex::systemDetail((s.folder / first).string(), std::strerror(folder ? errno : std::filesystem::exists(s.folder, error) ? ENOTDIR : ENOENT));
+        return reportOutcome(refusal, console);
+    }
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::filesystem::path file = s.folder / files[i].name;
         std::error_code error;

@@ -127,7 +127,7 @@ std::optional<IndexedFile> describe(const std::filesystem::path& file, const str
             program.bank = record.bytes[sysex::kBankOffset];
             program.number = sysex::shownProgramNumber(record.bytes[sysex::kProgramOffset]);
         }
-        program.name = std::string(sysex::NameUtf8(sysex::storedName(record)).view());
+        program.name = std::string(sysex::NameUtf8(sysex::programName(record)).view());
         program.prints = sysex::fingerprintsOf(record);
         indexed.programs.push_back(std::move(program));
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "sysex/record_format.h"
 
@@ -19,8 +20,10 @@ public:
     virtual bool send(std::span<const std::uint8_t> message) = 0;
     // The next whole message received, or nothing when none came in time.
     virtual std::optional<sysex::Bytes> receive(std::chrono::milliseconds timeout) = 0;
-    // False once the port the link was opened on is gone.
+    // False once a port the link was opened on is gone.
     virtual bool stillThere() = 0;
+    // The device, as the user knows it, for progress lines.
+    virtual std::string deviceName() const { return {}; }
 };
 
 }  // namespace orbelune::midi

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+
 namespace orbelune::midi {
 namespace {
 
@@ -73,10 +74,52 @@ std::string lower(std::string_view text) {
     return folded;
 }
 
-// A wrapper's failure, as RtMidi said it.
-void check(RtMidiPtr device, const std::string& doing) {
-    if (!device) throw MidiError(doing + ": out of memory");
-    if (!device->ok) throw MidiError(doing + ": " + (device->msg ? device->msg : "failed"));
+// RtMidi's C wrapper keeps a pointer to its exception's text, which is gone
+// by the time it returns: only whether it failed can be read, and the words
+// are ours.
+void check(RtMidiPtr device, const std::string& failure) {
+    if (!device) throw MidiError(failure + ": out of memory");
+    if (!device->ok) throw MidiError(failure);
+}
+
+std::string serverUnreachable(MidiApi api) {
+    return api == MidiApi::Jack ? "the JACK server cannot be reached"
+                                : "ALSA's MIDI sequencer cannot be reached (is the snd-seq module loaded?)";
+}
+
+// Without a server, RtMidi's JACK ports list nothing and warn on standard
+// error: asking JACK itself tells "no server" from "no ports".
+bool jackServerRuns() {
+    void* jack = dlopen("libjack.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!jack) return false;
+    using Open = void* (*)(const char*, int, int*, ...);
+    using Close = int (*)(void*);
+    using Say = void (*)(const char*);
+    using SetSay = void (*)(Say);
+    const auto open = reinterpret_cast<Open>(dlsym(jack, "jack_client_open"));
+    const auto close = reinterpret_cast<Close>(dlsym(jack, "jack_client_close"));
+    // JACK explains a missing server on standard error in its own words;
+    // ours follow.
+    if (const auto setError = reinterpret_cast<SetSay>(dlsym(jack, "jack_set_error_function"))) {
+        setError([](const char*) {});
+    }
+    bool runs = false;
+    if (open && close) {
+        constexpr int kJackNoStartServer = 0x01;
+        int status = 0;
+        if (void* client = open("orbelune-probe", kJackNoStartServer, &status)) {
+            runs = true;
+            close(client);
+        }
+    }
+    dlclose(jack);
+    return runs;
+}
+
+void requireServer(MidiApi api) {
+    if (api == MidiApi::Jack && !jackServerRuns()) {
+        throw MidiError("no JACK server runs: start one (jackd, or PipeWire's JACK) and try again");
+    }
 }
 
 std::vector<std::string> namesOf(RtMidiPtr device) {
@@ -94,61 +137,64 @@ std::vector<std::string> namesOf(RtMidiPtr device) {
     return names;
 }
 
-std::optional<unsigned> portIndex(const std::vector<std::string>& names, const std::string& wanted) {
-    const bool number = !wanted.empty() && std::all_of(wanted.begin(), wanted.end(), [](unsigned char c) {
-        return std::isdigit(c) != 0;
-    });
-    if (number) {
-        const unsigned long index = std::stoul(wanted);
-        if (index < names.size()) return static_cast<unsigned>(index);
-        return std::nullopt;
-    }
-    const std::string folded = lower(wanted);
-    for (unsigned i = 0; i < names.size(); ++i) {
-        if (lower(names[i]).find(folded) != std::string::npos) return i;
-    }
-    return std::nullopt;
+std::optional<unsigned> indexOf(const std::vector<std::string>& names, const std::optional<std::string>& name) {
+    if (!name) return std::nullopt;
+    const auto found = std::find(names.begin(), names.end(), *name);
+    if (found == names.end()) return std::nullopt;
+    return static_cast<unsigned>(found - names.begin());
 }
 
-// An input and an output of RtMidi's, freed however the opening ends.
+// An input and an output of RtMidi's, each freed however the opening ends.
 struct Ports {
-    RtMidiInPtr in = nullptr;
-    RtMidiOutPtr out = nullptr;
+    struct FreeIn {
+        void operator()(RtMidiWrapper* in) const { rtmidi().inFree(in); }
+    };
+    struct FreeOut {
+        void operator()(RtMidiWrapper* out) const { rtmidi().outFree(out); }
+    };
+    std::unique_ptr<RtMidiWrapper, FreeIn> in;
+    std::unique_ptr<RtMidiWrapper, FreeOut> out;
 
     explicit Ports(MidiApi api) {
         const RtMidiLibrary& l = rtmidi();
-        const std::string server = api == MidiApi::Jack ? "the JACK server" : "ALSA's MIDI sequencer";
-        in = l.inCreate(rtApi(api), kClientName, 256);
-        check(in, server + " cannot be reached");
-        out = l.outCreate(rtApi(api), kClientName);
-        check(out, server + " cannot be reached");
+        requireServer(api);
+        in.reset(l.inCreate(rtApi(api), kClientName, 256));
+        check(in.get(), serverUnreachable(api));
+        out.reset(l.outCreate(rtApi(api), kClientName));
+        check(out.get(), serverUnreachable(api));
     }
-    ~Ports() {
-        const RtMidiLibrary& l = rtmidi();
-        if (in) l.inFree(in);
-        if (out) l.outFree(out);
-    }
-    Ports(const Ports&) = delete;
-    Ports& operator=(const Ports&) = delete;
 };
+
+std::string missingDirection(const Device& device, bool input) {
+    return "the MIDI device \"" + device.name + "\" has no " + (input ? "input" : "output") +
+           (input ? ": the synth's answers cannot reach Orbelune" : ": nothing can reach the synth");
+}
 
 class RtMidiLink : public Link {
 public:
-    RtMidiLink(MidiApi api, const std::string& port) : ports_(api) {
+    RtMidiLink(MidiApi api, const Device& device, Directions needed) : ports_(api), device_(device) {
         const RtMidiLibrary& l = rtmidi();
-        const std::vector<std::string> inputs = namesOf(ports_.in);
-        const std::vector<std::string> outputs = namesOf(ports_.out);
-        const std::optional<unsigned> input = portIndex(inputs, port);
-        const std::optional<unsigned> output = portIndex(outputs, port);
-        if (!input || !output) throw MidiError("no MIDI port \"" + port + "\" both ways; see 'orbelune-cli midi ports'");
-        inputName_ = inputs[*input];
-        // SysEx kept; clock and active sensing left out.
-        l.inIgnoreTypes(ports_.in, false, true, true);
-        l.inSetCallback(ports_.in, &RtMidiLink::arrived, this);
-        l.openPort(ports_.in, *input, "from synth");
-        check(ports_.in, "the port " + inputs[*input] + " cannot be opened");
-        l.openPort(ports_.out, *output, "to synth");
-        check(ports_.out, "the port " + outputs[*output] + " cannot be opened");
+        const bool wantsInput = needed != Directions::OutputOnly;
+        const bool wantsOutput = needed != Directions::InputOnly;
+        if (wantsInput && !device.input) throw MidiError(missingDirection(device, true));
+        if (wantsOutput && !device.output) throw MidiError(missingDirection(device, false));
+        if (wantsInput) {
+            const std::optional<unsigned> input = indexOf(namesOf(ports_.in.get()), device.input);
+            if (!input) throw MidiError("the MIDI port \"" + *device.input + "\" is gone");
+            // SysEx kept; clock and active sensing left out.
+            l.inIgnoreTypes(ports_.in.get(), false, true, true);
+            l.inSetCallback(ports_.in.get(), &RtMidiLink::arrived, this);
+            l.openPort(ports_.in.get(), *input, "from synth");
+            check(ports_.in.get(), "the MIDI port \"" + *device.input + "\" cannot be opened");
+            inputOpen_ = true;
+        }
+        if (wantsOutput) {
+            const std::optional<unsigned> output = indexOf(namesOf(ports_.out.get()), device.output);
+            if (!output) throw MidiError("the MIDI port \"" + *device.output + "\" is gone");
+            l.openPort(ports_.out.get(), *output, "to synth");
+            check(ports_.out.get(), "the MIDI port \"" + *device.output + "\" cannot be opened");
+            outputOpen_ = true;
+        }
         // A connection carries messages only from the server's next cycles
         // on: the first request would otherwise be lost.
         std::this_thread::sleep_for(kConnectionSettles);
@@ -156,14 +202,17 @@ public:
 
     ~RtMidiLink() override {
         const RtMidiLibrary& l = rtmidi();
-        l.inCancelCallback(ports_.in);
-        l.closePort(ports_.in);
-        l.closePort(ports_.out);
+        if (inputOpen_) {
+            l.inCancelCallback(ports_.in.get());
+            l.closePort(ports_.in.get());
+        }
+        if (outputOpen_) l.closePort(ports_.out.get());
     }
 
     bool send(std::span<const std::uint8_t> message) override {
-        rtmidi().outSend(ports_.out, message.data(), static_cast<int>(message.size()));
-        return ports_.out->ok;
+        if (!outputOpen_) return false;
+        const int result = rtmidi().outSend(ports_.out.get(), message.data(), static_cast<int>(message.size()));
+        return result >= 0 && ports_.out->ok;
     }
 
     std::optional<sysex::Bytes> receive(std::chrono::milliseconds timeout) override {
@@ -174,10 +223,15 @@ public:
         return message;
     }
 
+    // Both ports the link uses: a synth switched off takes its output away as
+    // surely as its input.
     bool stillThere() override {
-        const std::vector<std::string> inputs = namesOf(ports_.in);
-        return std::find(inputs.begin(), inputs.end(), inputName_) != inputs.end();
+        if (inputOpen_ && !indexOf(namesOf(ports_.in.get()), device_.input)) return false;
+        if (outputOpen_ && !indexOf(namesOf(ports_.out.get()), device_.output)) return false;
+        return true;
     }
+
+    std::string deviceName() const override { return device_.name; }
 
 private:
     static void arrived(double, const unsigned char* message, size_t size, void* self) {
@@ -189,13 +243,15 @@ private:
         link->ready_.notify_one();
     }
 
-    std::string inputName_;
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<sysex::Bytes> queue_;
+    bool inputOpen_ = false;
+    bool outputOpen_ = false;
     // Last, so that it goes first: freeing RtMidi's client stops its thread,
     // which may be delivering a message to the queue above.
     Ports ports_;
+    Device device_;
 };
 
 }  // namespace
@@ -220,9 +276,15 @@ MidiApi chosenMidiApi(const std::string& asked) {
 
 PortNames listPorts(MidiApi api) {
     const Ports ports(api);
-    return {namesOf(ports.in), namesOf(ports.out)};
+    return {namesOf(ports.in.get()), namesOf(ports.out.get())};
 }
 
-std::unique_ptr<Link> openLink(MidiApi api, const std::string& port) { return std::make_unique<RtMidiLink>(api, port); }
+std::vector<Device> listDevices(MidiApi api) { return devicesOf(listPorts(api)); }
+
+std::unique_ptr<Link> openLink(MidiApi api, const std::string& port, Directions needed) {
+    const DeviceChoice choice = chooseDevice(listDevices(api), port);
+    if (!choice.device) throw MidiError(choice.refusal);
+    return std::make_unique<RtMidiLink>(api, *choice.device, needed);
+}
 
 }  // namespace orbelune::midi

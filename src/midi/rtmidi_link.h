@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "midi/devices.h"
 #include "midi/link.h"
 
 namespace orbelune::midi {
@@ -27,14 +28,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct PortNames {
-    std::vector<std::string> inputs;   // where the synth's answers come from
-    std::vector<std::string> outputs;  // where requests and dumps go
-};
+// The ports of the MIDI system, and the devices they make. Throws MidiError
+// when the system cannot be reached, or no JACK server runs.
 PortNames listPorts(MidiApi api);
+std::vector<Device> listDevices(MidiApi api);
 
-// Opens the input and the output that port names: a number from the lists
-// of listPorts (the same for both), or part of a port's name in any case.
-std::unique_ptr<Link> openLink(MidiApi api, const std::string& port);
+// What a transfer needs of the device: a send only its output, a capture
+// only its input, the others both ways.
+enum class Directions { Both, InputOnly, OutputOnly };
+
+// Opens the device that port names (see chooseDevice) in the directions
+// needed. Throws MidiError, in the user's words, when it cannot.
+std::unique_ptr<Link> openLink(MidiApi api, const std::string& port, Directions needed = Directions::Both);
 
 }  // namespace orbelune::midi

@@ -84,7 +84,16 @@ Identity identify(Link& link, milliseconds timeout) {
         const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
         const std::optional<Bytes> message = link.receive(left);
         if (!message) break;
-        if (const std::optional<std::uint8_t> device = deepMindIdentity(*message)) return {device, std::nullopt};
+        const std::optional<std::uint8_t> device = deepMindIdentity(*message);
+        if (!device) continue;
+        if (*device < 16) return {device, std::nullopt};
+        // 7F answers for every channel: it names none.
+        return {std::nullopt,
+                Message{"Error",
+                        sysex::twoLines("Sorry, the DeepMind answered with device ID " + std::to_string(*device) +
+                                            ", which is no MIDI channel 1 to 16.",
+                                        "Set its MIDI channel in its global settings and try again."),
+                        MessageKind::Error}};
     }
     return {std::nullopt, noAnswer(link, timeout, std::nullopt, 0)};
 }
@@ -191,34 +200,52 @@ Received receiveEditBuffer(Link& link, std::uint8_t device, milliseconds timeout
                     [](const Bytes&) { return true; });
 }
 
-Received capture(Link& link, milliseconds duration) {
-    Received received;
-    std::size_t dumps = 0;
+Captured capture(Link& link, milliseconds duration) {
+    Captured captured;
     const auto deadline = Clock::now() + duration;
     while (Clock::now() < deadline) {
         const std::optional<Bytes> message = link.receive(std::chrono::duration_cast<milliseconds>(deadline - Clock::now()));
-        if (!message) continue;
-        const std::optional<Answer> answer = dumpIn(*message);
-        if (!answer) continue;
-        received.dump.insert(received.dump.end(), message->begin(), message->end());
-        received.kind = answer->kind;
-        ++dumps;
+        if (!message || !dumpIn(*message)) continue;
+        captured.dumps.push_back(*message);
     }
-    if (dumps == 0) {
-        received.failure = Message{"Error",
-                                   sysex::twoLines("Sorry, no program came in " + seconds(duration) + ".",
-                                                   "Send the programs from the synth's menu while Orbelune listens."),
-                                   MessageKind::Error};
-    } else if (dumps > 1) {
-        // Several dumps, edit buffers among them, do not make a bank the
-        // tools take: only program dumps do.
-        received.kind = DumpKind::Bank;
+    if (captured.dumps.empty()) {
+        captured.file.failure = Message{"Error",
+                                        sysex::twoLines("Sorry, no program came in " + seconds(duration) + ".",
+                                                        "Send the programs from the synth's menu while Orbelune listens."),
+                                        MessageKind::Error};
+        return captured;
     }
-    return received;
+    captured.file = oneFileOf(captured.dumps);
+    return captured;
+}
+
+Received oneFileOf(const std::vector<Bytes>& dumps) {
+    Received file;
+    const auto editBuffers = static_cast<std::size_t>(std::count_if(
+        dumps.begin(), dumps.end(), [](const Bytes& dump) { return dump.size() == sysex::kEditBufferSize; }));
+    const std::size_t programs = dumps.size() - editBuffers;
+    // Only program dumps make a bank, and a bank holds 128 at most: anything
+    // else written back to back would be a file Orbelune itself refuses.
+    if (dumps.size() == 1 || (editBuffers == 0 && programs <= sysex::kRecordsPerBank)) {
+        for (const Bytes& dump : dumps) file.dump.insert(file.dump.end(), dump.begin(), dump.end());
+        file.kind = editBuffers == 1 ? DumpKind::EditBuffer : programs == 1 ? DumpKind::Program : DumpKind::Bank;
+        return file;
+    }
+    const auto counted = [](std::size_t count, const char* one, const char* many) {
+        return std::to_string(count) + " " + (count == 1 ? one : many);
+    };
+    std::string came = counted(programs, "program", "programs");
+    if (editBuffers) came += " and " + counted(editBuffers, "edit buffer", "edit buffers");
+    file.failure = Message{"Error",
+                           sysex::twoLines("Sorry, " + came + " came, which make no one file: a file holds one "
+                                               "program, one edit buffer, or 2 to 128 programs as a bank.",
+                                           "Capture into a folder to keep each in a file of its own."),
+                           MessageKind::Error};
+    return file;
 }
 
 Sent sendDump(Link& link, std::span<const std::uint8_t> dump, DumpKind kind, milliseconds interval,
-              const Progress& progress, const std::atomic<bool>* cancel) {
+              const Progress& progress, const std::atomic<bool>* cancel, std::optional<std::uint8_t> device) {
     const std::vector<sysex::ProgramRecord> records = sysex::programRecords(dump, kind);
     Sent sent;
     sent.total = records.size();
@@ -233,10 +260,20 @@ Sent sendDump(Link& link, std::span<const std::uint8_t> dump, DumpKind kind, mil
                                    MessageKind::Warning};
             return sent;
         }
-        if (!link.send(records[i].bytes) || !link.stillThere()) {
+        Bytes message(records[i].bytes.begin(), records[i].bytes.end());
+        if (device) message[sysex::kDeviceIdOffset] = *device;
+        // A port gone before the message, or one that refused it: what was
+        // not handed over never reached the synth.
+        if (!link.stillThere() || !link.send(message)) {
+            const std::size_t notSent = sent.total - sent.messages;
+            const std::span<const std::uint8_t> rest =
+                kind == DumpKind::EditBuffer ? dump : dump.subspan(sysex::recordStart(sent.messages));
             sent.failure = Message{"Error",
-                                   sysex::twoLines("Sorry, the MIDI port is gone after " + std::to_string(sent.messages) +
-                                                       " of " + std::to_string(sent.total) + " programs.",
+                                   sysex::twoLines("Sorry, the MIDI port went away after " +
+                                                       std::to_string(sent.messages) + " of " +
+                                                       std::to_string(sent.total) + " programs: " +
+                                                       std::to_string(notSent) + " not sent (" +
+                                                       slotsReplacedBy(rest, kind) + ").",
                                                    "Connect the synth again and send the file again."),
                                    MessageKind::Error};
             return sent;
@@ -245,6 +282,10 @@ Sent sendDump(Link& link, std::span<const std::uint8_t> dump, DumpKind kind, mil
         if (progress) progress(sent.messages, sent.total);
     }
     return sent;
+}
+
+std::uint8_t deviceOfDump(std::span<const std::uint8_t> dump) {
+    return dump.size() > sysex::kDeviceIdOffset ? dump[sysex::kDeviceIdOffset] : 0;
 }
 
 std::string slotsReplacedBy(std::span<const std::uint8_t> dump, DumpKind kind) {

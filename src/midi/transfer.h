@@ -44,6 +44,15 @@ struct Received {
     bool cancelled = false;
 };
 
+// What a capture heard: every program and edit-buffer dump, in the order
+// they came, and the one file they make, when they make one.
+struct Captured {
+    std::vector<sysex::Bytes> dumps;
+    // One program, one edit buffer, or 2 to 128 programs as a bank; empty
+    // with a failure that says what came when they make no one file.
+    Received file;
+};
+
 Received receiveProgram(Link& link, std::uint8_t device, std::uint8_t bank, std::uint8_t program,
                         milliseconds timeout = kDefaultTimeout);
 Received receiveEditBuffer(Link& link, std::uint8_t device, milliseconds timeout = kDefaultTimeout);
@@ -54,7 +63,9 @@ Received receiveBank(Link& link, std::uint8_t device, std::uint8_t bank, std::ui
                      const std::atomic<bool>* cancel = nullptr);
 // Every program and edit-buffer dump the synth sends by itself during the
 // time given, in the order they come.
-Received capture(Link& link, milliseconds duration);
+Captured capture(Link& link, milliseconds duration);
+// The one file the dumps make, or the failure that says what they are.
+Received oneFileOf(const std::vector<sysex::Bytes>& dumps);
 
 struct Sent {
     std::size_t messages = 0;
@@ -63,10 +74,16 @@ struct Sent {
     std::optional<sysex::Message> failure;
 };
 // Each program of the dump as one message, with the interval between them.
-// The synth stores each at its bank and program bytes.
+// The synth stores each at its bank and program bytes. With a device, every
+// message carries it, so that the synth on that channel takes them; without
+// one, each keeps the file's own. Stops at the first message the port does
+// not take, or once a port of the link is gone.
 Sent sendDump(Link& link, std::span<const std::uint8_t> dump, sysex::DumpKind kind,
               milliseconds interval = kDefaultInterval, const Progress& progress = {},
-              const std::atomic<bool>* cancel = nullptr);
+              const std::atomic<bool>* cancel = nullptr, std::optional<std::uint8_t> device = std::nullopt);
+
+// The device ID the dump's messages carry (its first program's).
+std::uint8_t deviceOfDump(std::span<const std::uint8_t> dump);
 
 // The synth's places a send replaces, for the user to confirm:
 // "A-1 to A-128", "C-5", or "the edit buffer".

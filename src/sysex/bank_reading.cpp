@@ -4,17 +4,11 @@
 #include <algorithm>
 
 #include "sysex/file_bytes.h"
+#include "sysex/sound_data.h"
 
 namespace orbelune::sysex {
 
-NameBytes programNameBytes(std::span<const std::uint8_t> record) {
-    NameBytes name;
-    for (const std::size_t position : kNamePositions) {
-        if (position >= record.size()) break;
-        if (record[position] != 0x00) name.bytes[name.length++] = static_cast<char>(record[position]);
-    }
-    return name;
-}
+NameBytes programNameBytes(std::span<const std::uint8_t> record) { return programNameBytes(ProgramRecord{record}); }
 
 std::string programName(std::span<const std::uint8_t> record) { return std::string(programNameBytes(record).view()); }
 

@@ -22,9 +22,8 @@ struct BankRecord {
     std::string name;          // one char per name byte, as stored
 };
 
-// The name held by a record: its 16 name positions in order, as far as the
-// record reaches, with every 0x00 byte dropped. Nothing is trimmed: names
-// are padded with spaces on the synth and keep them.
+// The name held by a program dump's record, by the one rule of
+// sound_data.h's programName.
 std::string programName(std::span<const std::uint8_t> record);
 
 // The same name, kept without an allocation, for reading many.

@@ -77,6 +77,21 @@ Message brokenEditBuffer(std::size_t size) {
             MessageKind::Error};
 }
 
+// A bank is whole program dumps back to back. Anything else in it (a stray
+// byte, a newline a transfer tool appended, a record cut short or with a
+// status byte inside) would be copied into every file made from it, or sent
+// to the synth, as if it were a program.
+Message notWholeRecords(std::size_t record, std::size_t bytes, bool last) {
+    const std::string where = last && bytes < kRecordSize
+                                  ? "the file ends with " + bytesMore(bytes) + (bytes == 1 ? " that is" : " that are") +
+                                        " not a whole program dump"
+                                  : "record " + std::to_string(record + 1) + " is not a whole program dump";
+    return {"Error",
+            twoLines("Sorry, " + where + " (F0 to F7, 291 bytes, no status byte between).",
+                     "A bank holds whole program dumps only: nothing was changed."),
+            MessageKind::Error};
+}
+
 bool startsWithHeader(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= kHeader.size() && std::equal(kHeader.begin(), kHeader.end(), bytes.begin());
 }
@@ -95,6 +110,19 @@ bool hasEditorPadding(std::span<const std::uint8_t> file) {
     const auto dump = file.subspan(kExtraMessageSize, file.size() - kPaddingSize);
     const auto after = file.last(kExtraMessageSize);
     return isOneMessage(before) && startsWithHeader(before) && startsWithHeader(dump) && isOneMessage(after);
+}
+
+// The first record of the bank that is not a whole program dump.
+std::optional<Message> brokenRecordOf(std::span<const std::uint8_t> bank) {
+    for (std::size_t start = 0, k = 0; start < bank.size(); start += kRecordSize, ++k) {
+        const auto record = bank.subspan(start, std::min(kRecordSize, bank.size() - start));
+        const bool last = start + kRecordSize >= bank.size();
+        if (record.size() != kRecordSize || !isOneMessage(record) || !startsWithHeader(record) ||
+            record[kMessageTypeOffset] != kProgramDumpType) {
+            return notWholeRecords(k, record.size(), last);
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -124,6 +152,9 @@ FileCheck classifyDump(std::uintmax_t length, Bytes bytes) {
     }
     if (type != kProgramDumpType) return refused(length, notAProgramMessage(type));
     const DumpKind kind = length <= kLargestProgramFile ? DumpKind::Program : DumpKind::Bank;
+    if (kind == DumpKind::Bank) {
+        if (std::optional<Message> broken = brokenRecordOf(dump)) return refused(length, std::move(*broken));
+    }
     return {kind, length, std::nullopt, padded, std::move(dump)};
 }
 

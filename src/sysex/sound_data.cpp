@@ -41,15 +41,17 @@ HighBit highBitOf(std::size_t position, std::size_t dataStart) {
     return {group, static_cast<std::uint8_t>(1u << (position - group - 1))};
 }
 
-std::string storedName(const ProgramRecord& record) {
-    std::string name;
+NameBytes programNameBytes(const ProgramRecord& record) {
+    NameBytes name;
     for (std::size_t i = 0; i < kNamePositions.size(); ++i) {
         const std::size_t at = record.namePosition(i);
         if (at >= record.bytes.size()) break;
-        name += static_cast<char>(record.bytes[at]);
+        if (record.bytes[at] != 0x00) name.bytes[name.length++] = static_cast<char>(record.bytes[at]);
     }
     return name;
 }
+
+std::string programName(const ProgramRecord& record) { return std::string(programNameBytes(record).view()); }
 
 Fingerprints fingerprintsOf(const ProgramRecord& record) {
     const std::size_t start = record.dataStart();

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "sysex/bank_reading.h"
 #include "sysex/file_check.h"
 #include "sysex/record_format.h"
 
@@ -39,9 +40,12 @@ struct HighBit {
 };
 HighBit highBitOf(std::size_t position, std::size_t dataStart);
 
-// The program's name as stored: its 16 characters in order, as far as the
-// record reaches.
-std::string storedName(const ProgramRecord& record);
+// The program's name: its 16 characters in order, as far as the record
+// reaches, with every 0x00 byte dropped and nothing trimmed (the synth pads
+// names with spaces). The one reading of a name that every command, the
+// library and every window show.
+NameBytes programNameBytes(const ProgramRecord& record);
+std::string programName(const ProgramRecord& record);
 
 struct Fingerprints {
     // The sound alone: the data with every name character and its high bit

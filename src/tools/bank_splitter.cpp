@@ -48,6 +48,8 @@ std::vector<SplitFile> planSplit(std::span<const std::uint8_t> bank, SplitNumber
     return files;
 }
 
+Outcome cannotWriteFolder() { return {"Error", "Cannot write to destination folder.", MessageKind::Error}; }
+
 Outcome splitNameTaken(const std::string& name, std::size_t position) {
     return {"Error",
             twoLines("Cannot write to destination folder.", "A file named \"" + name +
@@ -57,8 +59,6 @@ Outcome splitNameTaken(const std::string& name, std::size_t position) {
 }
 
 namespace {
-
-Outcome cannotWriteFolder() { return {"Error", "Cannot write to destination folder.", MessageKind::Error}; }
 
 Outcome writeSplitFiles(std::span<const std::uint8_t> bank, const std::filesystem::path& folder,
                         SplitNumbers numbers) {

@@ -35,6 +35,9 @@ struct SplitFile {
 // The files a split of the bank writes, in bank order.
 std::vector<SplitFile> planSplit(std::span<const std::uint8_t> bank, SplitNumbers numbers);
 
+// What the split says when its folder cannot take files.
+Outcome cannotWriteFolder();
+
 // What the split says when a name is taken: it stops there.
 Outcome splitNameTaken(const std::string& name, std::size_t position);
 

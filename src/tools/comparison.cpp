@@ -33,15 +33,15 @@ Comparison compareDumps(DumpSide a, DumpSide b) {
     const std::size_t positions = std::max(recordsA.size(), recordsB.size());
     for (std::size_t k = 0; k < positions; ++k) {
         if (k >= recordsB.size()) {
-            comparison.positions.push_back({k, PositionMatch::OnlyInA, storedName(recordsA[k]), {}});
+            comparison.positions.push_back({k, PositionMatch::OnlyInA, programName(recordsA[k]), {}});
             continue;
         }
         const Fingerprints printB = fingerprintsOf(recordsB[k]);
-        const std::string nameB = storedName(recordsB[k]);
+        const std::string nameB = programName(recordsB[k]);
         if (k >= recordsA.size()) {
             comparison.positions.push_back({k, PositionMatch::OnlyInB, {}, nameB});
         } else {
-            comparison.positions.push_back({k, matchOf(printsA[k], printB), storedName(recordsA[k]), nameB});
+            comparison.positions.push_back({k, matchOf(printsA[k], printB), programName(recordsA[k]), nameB});
         }
         const bool sameSoundHere = k < recordsA.size() && printsA[k].sound == printB.sound;
         const auto elsewhere = firstPlaceInA.find(printB.sound);

@@ -45,7 +45,7 @@ std::optional<Renaming> renamedDump(std::span<const std::uint8_t> dump, DumpKind
     const std::vector<ProgramRecord> records = programRecords(dump, kind);
     if (position >= records.size()) return std::nullopt;
     const ProgramRecord& record = records[position];
-    Renaming renaming{Bytes(dump.begin(), dump.end()), storedName(record)};
+    Renaming renaming{Bytes(dump.begin(), dump.end()), programName(record)};
     const Bytes renamed = renamedRecord(record, name);
     const auto offset = static_cast<std::size_t>(record.bytes.data() - dump.data());
     std::copy(renamed.begin(), renamed.end(), renaming.dump.begin() + static_cast<std::ptrdiff_t>(offset));

@@ -14,6 +14,12 @@ namespace orbelune::tools {
 // A destination that is a device, a pipe or a folder is never replaced.
 Outcome notARegularFile(const std::filesystem::path& destination);
 
+// Why the destination could not be written, known before anything is done:
+// a device, a pipe or a folder, or a folder that is missing or not writable.
+// Nothing when a write may go ahead. For work that cannot be done twice,
+// such as asking the synth for a bank.
+std::optional<Outcome> refusalToWrite(const std::filesystem::path& destination);
+
 // Replaces the destination with the bytes (complete or not at all) and gives
 // the success, the refusal of a destination that is no file, or the failure,
 // each failure with the destination and the system's reason as its detail.

@@ -2,6 +2,7 @@
 #include "ui/main_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPaintEvent>
@@ -126,7 +127,11 @@ void MainWindow::buildMenu() {
     infos->addSeparator()->setObjectName(QStringLiteral("UntitledSeparator"));
     QAction* quit = item("FileQuit", tr("Esci"));
     quit->setMenuRole(QAction::QuitRole);
-    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    connect(quit, &QAction::triggered, this, [this] {
+        // A send cut short leaves the synth half old, half new: asked first.
+        if (synth_ && !synth_->mayStop()) return;
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    });
 
     // Beyond the six tools: windows of their own.
     QMenu* more = bar->addMenu(tr("Librarian"));
@@ -146,6 +151,14 @@ void MainWindow::openLibrary() {
     library_->show();
     library_->raise();
     library_->activateWindow();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (synth_ && !synth_->mayStop()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::openSynth() {

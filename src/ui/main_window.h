@@ -93,6 +93,10 @@ public:
     Desktop& desktop() { return *seams_.desktop; }
     MessageDisplay& messages() { return *seams_.messages; }
 
+protected:
+    // Asks first while programs are being sent to the synth.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void Event_Open();
     void buildFrame();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/synth_window.h"
 
+#include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -16,6 +17,10 @@ namespace orbelune::ui {
 struct SynthWindow::Transfer {
     std::atomic<bool> cancel = false;
     std::thread thread;
+    // A send's programs so far, for the question before stopping it.
+    bool sending = false;
+    std::atomic<std::size_t> done = 0;
+    std::atomic<std::size_t> total = 0;
 };
 
 namespace {
@@ -41,6 +46,7 @@ SynthWindow::SynthWindow(MainWindow& window, QWidget* parent) : QWidget(parent, 
     // A port is chosen from the list, or by part of its name.
     portChoice->setEditable(true);
     portChoice->setMinimumContentsLength(28);
+    portChoice->setEditText(QString::fromStdString(midi::portAsked({})));
     refreshPortsButton = new QPushButton(tr("Refresh"), this);
     refreshPortsButton->setObjectName(QStringLiteral("refreshPortsButton"));
     channelChoice = new QSpinBox(this);
@@ -119,7 +125,32 @@ SynthWindow::SynthWindow(MainWindow& window, QWidget* parent) : QWidget(parent, 
 SynthWindow::~SynthWindow() {
     if (!transfer_) return;
     transfer_->cancel = true;
-    transfer_->thread.join();
+    if (transfer_->thread.joinable()) transfer_->thread.join();
+}
+
+bool SynthWindow::mayStop() {
+    if (!transfer_ || !transfer_->sending) return true;
+    const std::size_t done = transfer_->done;
+    const std::size_t total = transfer_->total;
+    if (!window_.messages().confirm(
+            tr("Stop sending?"),
+            tr("%1 of %2 programs were sent. Stopping now leaves the synth with a mix of its old programs and the "
+               "new ones. Stop the send?")
+                .arg(done)
+                .arg(total))) {
+        return false;
+    }
+    transfer_->cancel = true;
+    if (transfer_->thread.joinable()) transfer_->thread.join();
+    return true;
+}
+
+void SynthWindow::closeEvent(QCloseEvent* event) {
+    if (!mayStop()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void SynthWindow::refreshPorts() {
@@ -127,9 +158,12 @@ void SynthWindow::refreshPorts() {
     portChoice->clear();
     try {
         const midi::MidiApi api = apiChoice->currentIndex() == 1 ? midi::MidiApi::Jack : midi::MidiApi::Alsa;
-        for (const std::string& name : midi::listPorts(api).inputs) portChoice->addItem(QString::fromStdString(name));
+        // The same devices, with the same names, as 'orbelune-cli midi ports'.
+        for (const midi::Device& device : midi::listDevices(api)) {
+            portChoice->addItem(QString::fromStdString(device.name));
+        }
         statusLabel->setText(portChoice->count() ? QString() : tr("No MIDI port: connect the synth and refresh."));
-    } catch (const midi::MidiError& error) {
+    } catch (const std::exception& error) {
         statusLabel->setText(QString::fromStdString(error.what()));
     }
     const int deepMind = portChoice->findText(QStringLiteral("deepmind"), Qt::MatchContains);
@@ -139,9 +173,17 @@ void SynthWindow::refreshPorts() {
 
 std::uint8_t SynthWindow::device() const { return static_cast<std::uint8_t>(channelChoice->value() - 1); }
 
-void SynthWindow::start(const QString& doing, Work work, std::function<void()> finish) {
+void SynthWindow::start(const QString& doing, midi::Directions needed, Work work, std::function<void()> finish,
+                        bool sending) {
     if (transfer_) return;
+    const std::string port = portChoice->currentText().trimmed().toStdString();
+    // Nothing goes to a port the user did not choose.
+    if (port.empty()) {
+        window_.showMessage(tr("Error"), tr("Choose the synth's MIDI port first (Refresh lists them)."), 3);
+        return;
+    }
     transfer_ = std::make_unique<Transfer>();
+    transfer_->sending = sending;
     for (QPushButton* b : {identifyButton, receiveBankButton, receiveEditBufferButton, sendFileButton}) {
         b->setEnabled(false);
     }
@@ -149,21 +191,23 @@ void SynthWindow::start(const QString& doing, Work work, std::function<void()> f
     transferProgress->setRange(0, 0);
     statusLabel->setText(doing);
     const midi::MidiApi api = apiChoice->currentIndex() == 1 ? midi::MidiApi::Jack : midi::MidiApi::Alsa;
-    const std::string port = portChoice->currentText().toStdString();
-    transfer_->thread = std::thread([this, api, port, work = std::move(work), finish = std::move(finish),
-                                     cancel = &transfer_->cancel] {
+    transfer_->thread = std::thread([this, api, port, needed, work = std::move(work), finish = std::move(finish),
+                                     transfer = transfer_.get()] {
         QString failure;
+        // Whatever goes wrong beside the window ends as its message.
         try {
-            const std::unique_ptr<midi::Link> link = midi::openLink(api, port);
+            const std::unique_ptr<midi::Link> link = midi::openLink(api, port, needed);
             work(*link,
-                 [this](std::size_t done, std::size_t total) {
+                 [this, transfer](std::size_t done, std::size_t total) {
+                     transfer->done = done;
+                     transfer->total = total;
                      QMetaObject::invokeMethod(this, [this, done, total] {
                          transferProgress->setRange(0, static_cast<int>(total));
                          transferProgress->setValue(static_cast<int>(done));
                      });
                  },
-                 *cancel);
-        } catch (const midi::MidiError& error) {
+                 transfer->cancel);
+        } catch (const std::exception& error) {
             failure = QString::fromStdString(error.what());
         }
         QMetaObject::invokeMethod(this, [this, failure, finish] {
@@ -175,7 +219,8 @@ void SynthWindow::start(const QString& doing, Work work, std::function<void()> f
 }
 
 void SynthWindow::finished(const QString& failure) {
-    transfer_->thread.join();
+    // A send stopped on closing was joined then.
+    if (transfer_->thread.joinable()) transfer_->thread.join();
     transfer_.reset();
     for (QPushButton* b : {identifyButton, receiveBankButton, receiveEditBufferButton, sendFileButton}) {
         b->setEnabled(true);
@@ -188,7 +233,7 @@ void SynthWindow::finished(const QString& failure) {
 
 void SynthWindow::identify() {
     auto identity = std::make_shared<midi::Identity>();
-    start(tr("Asking which DeepMind answers\u2026"),
+    start(tr("Asking which DeepMind answers\u2026"), midi::Directions::Both,
           [identity](midi::Link& link, const midi::Progress&, const std::atomic<bool>&) {
               *identity = midi::identify(link);
           },
@@ -210,7 +255,7 @@ void SynthWindow::saveReceived(const midi::Received& received, const std::filesy
     }
     window_.showMessage(tools::replaceDestination(
         destination, received.dump,
-        {"Success!", sysex::twoLines("Everything OK!", std::string(what) + " received succesfully"),
+        {"Success!", sysex::twoLines("Everything OK!", std::string(what) + " received successfully"),
          sysex::MessageKind::Success},
         tools::cannotWriteDestination()));
 }
@@ -224,7 +269,7 @@ void SynthWindow::receiveBank() {
     const auto first = static_cast<std::uint8_t>(std::min(firstProgram->value(), lastProgram->value()) - 1);
     const auto last = static_cast<std::uint8_t>(std::max(firstProgram->value(), lastProgram->value()) - 1);
     auto received = std::make_shared<midi::Received>();
-    start(tr("Receiving bank %1\u2026").arg(letter),
+    start(tr("Receiving bank %1\u2026").arg(letter), midi::Directions::Both,
           [received, device = device(), bank, first, last](midi::Link& link, const midi::Progress& progress,
                                                             const std::atomic<bool>& cancel) {
               *received = midi::receiveBank(link, device, bank, first, last, midi::kDefaultTimeout, progress, &cancel);
@@ -237,7 +282,7 @@ void SynthWindow::receiveEditBuffer() {
         window_.prompts().saveFile(tr("Write the received edit buffer"), window_.sysExFilter(), QStringLiteral("edit-buffer.syx"));
     if (!destination) return;
     auto received = std::make_shared<midi::Received>();
-    start(tr("Receiving the edit buffer\u2026"),
+    start(tr("Receiving the edit buffer\u2026"), midi::Directions::Both,
           [received, device = device()](midi::Link& link, const midi::Progress&, const std::atomic<bool>&) {
               *received = midi::receiveEditBuffer(link, device);
           },
@@ -253,27 +298,36 @@ void SynthWindow::sendFile() {
         return;
     }
     const QString places = QString::fromStdString(midi::slotsReplacedBy(checked.check.dump, checked.check.kind));
-    if (!window_.messages().confirm(tr("Send to the synth"),
-                                    tr("Sending %1 replaces on the synth: %2.\nThose programs will be lost. Send it?")
-                                        .arg(fileNameOf(*file), places))) {
+    if (!window_.messages().confirm(
+            tr("Send to the synth"),
+            tr("Sending %1 on MIDI channel %2 replaces on the synth: %3.\nThose programs will be lost. Send it?")
+                .arg(fileNameOf(*file))
+                .arg(channelChoice->value())
+                .arg(places))) {
         return;
     }
     auto dump = std::make_shared<sysex::CheckedDump>(std::move(checked));
     auto sent = std::make_shared<midi::Sent>();
-    start(tr("Sending %1\u2026").arg(fileNameOf(*file)),
-          [dump, sent](midi::Link& link, const midi::Progress& progress, const std::atomic<bool>& cancel) {
-              *sent = midi::sendDump(link, dump->check.dump, dump->check.kind, midi::kDefaultInterval, progress, &cancel);
-          },
-          [this, sent] {
-              if (sent->failure) {
-                  window_.showMessage(*sent->failure);
-                  return;
-              }
-              window_.showMessage(tr("Success!"),
-                                  tr("Everything OK!\n%n program(s) sent succesfully", nullptr,
-                                     static_cast<int>(sent->messages)),
-                                  1);
-          });
+    start(
+        tr("Sending %1\u2026").arg(fileNameOf(*file)), midi::Directions::OutputOnly,
+        // Every message on the window's channel, the one the synth listens on.
+        [dump, sent, device = device()](midi::Link& link, const midi::Progress& progress,
+                                        const std::atomic<bool>& cancel) {
+            *sent = midi::sendDump(link, dump->check.dump, dump->check.kind, midi::kDefaultInterval, progress, &cancel,
+                                   device);
+        },
+        [this, sent] {
+            if (sent->failure) {
+                window_.showMessage(*sent->failure);
+                return;
+            }
+            window_.showMessage(tr("Success!"),
+                                sent->messages == 1
+                                    ? tr("Everything OK!\n1 program sent successfully")
+                                    : tr("Everything OK!\n%1 programs sent successfully").arg(sent->messages),
+                                1);
+        },
+        true);
 }
 
 }  // namespace orbelune::ui

@@ -14,6 +14,7 @@
 #include <memory>
 #include <thread>
 
+#include "midi/rtmidi_link.h"
 #include "midi/transfer.h"
 
 namespace orbelune::ui {
@@ -29,8 +30,15 @@ public:
     bool busy() const { return transfer_ != nullptr; }
     void refreshPorts();
 
+    // True when the window may close: nothing is being sent, or the user
+    // chose to stop the send, which then ended.
+    bool mayStop();
+
 signals:
     void transferFinished();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     struct Transfer;
@@ -42,7 +50,8 @@ private:
     void sendFile();
     // Opens the link and runs the work beside the window; finish then runs
     // on the window's thread.
-    void start(const QString& doing, Work work, std::function<void()> finish);
+    void start(const QString& doing, midi::Directions needed, Work work, std::function<void()> finish,
+               bool sending = false);
     void finished(const QString& failure);
     void saveReceived(const midi::Received& received, const std::filesystem::path& destination, const char* what);
     std::uint8_t device() const;

@@ -120,8 +120,6 @@ TEST(ChangeCommands, RefuseAsTheTabsDoAndWriteNothing) {
         {{"bank", tooLong, "-o", out, "--bank", "A"},
          "Unhandled format: Sorry, the bank you're trying to load has far more SysEx messages than expected.\n"},
         {{"bank", text, "-o", out, "--bank", "A"}, "Error: Sorry, not a valid SysEx file\n"},
-        {{"program", program, "-o", (elsewhere.path() / "program.syx").string(), "--bank", "A", "--number", "1"},
-         "Error: You cannot overwrite the same file. Please, choose a different save file\n"},
         {{"bank", bank, "-o", bank, "--bank", "A"},
          "Error: You cannot overwrite the same file. Please, choose a different save file\n"},
         {{"bank", bank, "-o", (folder.path() / "missing" / "out.syx").string(), "--bank", "A"},
@@ -134,8 +132,30 @@ TEST(ChangeCommands, RefuseAsTheTabsDoAndWriteNothing) {
         EXPECT_TRUE(result.out.empty());
     }
     EXPECT_FALSE(std::filesystem::exists(out));
-    EXPECT_FALSE(std::filesystem::exists(elsewhere.path() / "program.syx"));
     EXPECT_EQ(readFile(bank), testing::bankOfRecords(3));
+}
+
+// The window refuses a destination named as its source; a script copying a
+// folder into another keeps the names, so the command line refuses only the
+// source itself, under any name.
+TEST(ChangeCommands, RefuseTheSourceItselfButNotItsNameElsewhere) {
+    ScratchFolder folder;
+    ScratchFolder elsewhere;
+    const Bytes bank = testing::bankOfRecords(3);
+    const auto source = folder.write("x.syx", bank);
+    std::filesystem::create_hard_link(source, folder.path() / "hard.syx");
+    std::filesystem::create_symlink(source, folder.path() / "soft.syx");
+    const auto sameName = (elsewhere.path() / "x.syx").string();
+    const auto batch = runCli({"bank", source.string(), "-o", sameName, "--bank", "B"});
+    EXPECT_EQ(batch.status, 0) << batch.err;
+    EXPECT_EQ(readFile(sameName), tools::changedBank(bank, 1, 1));
+    for (const char* spelling : {"hard.syx", "soft.syx", "./x.syx"}) {
+        const auto result = runCli({"bank", source.string(), "-o", (folder.path() / spelling).string(), "--bank", "B"});
+        EXPECT_EQ(result.status, 1) << spelling;
+        EXPECT_EQ(result.err, "Error: You cannot overwrite the same file. Please, choose a different save file\n")
+            << spelling;
+    }
+    EXPECT_EQ(readFile(source), bank);
 }
 
 TEST(ChangeCommands, OutOfRangeValuesAreUsageErrors) {

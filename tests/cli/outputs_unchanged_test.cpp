@@ -78,6 +78,9 @@ protected:
         paddedProgram =
             folder.write("padded-program.syx", testing::padded(testing::programRecord(0, 9, 0, "Bell"))).string();
         editBuffer = folder.write("edit-buffer.syx", testing::editBuffer("Being Edited", 6)).string();
+        // A header and 493 bytes of filler: no whole program dump. Taken as a
+        // two-record bank until banks had to hold whole dumps; the three
+        // digests of the commands given it changed then, and only those.
         refused = folder.write("refused.syx", testing::withHeader(500)).string();
     }
 
@@ -116,9 +119,9 @@ TEST_F(OutputsUnchanged, EveryCommandWritesTheSameBytes) {
         {"create renumbered",
          {"create", program, editBuffer, program, "--renumber", "--bank", "B", "--channel", "2", "-o", out("c2.syx")},
          "c2.syx", "c4cfe991fe1c9e49"},
-        {"info", {"info", bank, paddedProgram, editBuffer, refused}, "", "47f467d85bf57dc2"},
-        {"info json", {"info", "--json", paddedBank, partialBank, program, refused}, "", "dc743ade4c3b1959"},
-        {"refused", {"bank", refused, "--bank", "A", "-o", out("r.syx")}, "r.syx", "a6114f199fb99ca5"},
+        {"info", {"info", bank, paddedProgram, editBuffer, refused}, "", "8dd9fb2126da42db"},
+        {"info json", {"info", "--json", paddedBank, partialBank, program, refused}, "", "26c4f9825f86f4c6"},
+        {"refused", {"bank", refused, "--bank", "A", "-o", out("r.syx")}, "r.syx", "77c320a83e9eae84"},
     };
     for (const auto& c : cases) {
         if (std::string(c.written).starts_with("split")) std::filesystem::create_directory(out(c.written));

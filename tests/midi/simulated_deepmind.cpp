@@ -9,8 +9,10 @@ namespace orbelune::testing {
 
 SimulatedDeepMind::SimulatedDeepMind(sysex::Bytes bank, sysex::Bytes editBuffer, Behaviour behaviour)
     : bank_(std::move(bank)), editBuffer_(std::move(editBuffer)), behaviour_(behaviour) {
-    in_ = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, "deepmind-sim");
-    out_ = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "deepmind-sim");
+    // Two clients whose names differ by their direction only, as a synth's
+    // ports do under JACK: one device to Orbelune.
+    in_ = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, "deepmind-sim-in");
+    out_ = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "deepmind-sim-out");
     in_->ignoreTypes(false, true, true);
     in_->setCallback(
         [](double, std::vector<unsigned char>* message, void* self) {

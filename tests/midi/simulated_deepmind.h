@@ -47,7 +47,7 @@ public:
         std::chrono::steady_clock::time_point at;
     };
 
-    // The ports are "deepmind-sim:in" and "deepmind-sim...:out".
+    // The ports are "deepmind-sim-in:in" and "deepmind-sim-out:out".
     SimulatedDeepMind(sysex::Bytes bank, sysex::Bytes editBuffer, Behaviour behaviour);
     ~SimulatedDeepMind();
 

@@ -65,13 +65,14 @@ TEST(JackTransfer, CapturesWhatTheSynthSendsFromItsMenu) {
         std::this_thread::sleep_for(200ms);
         synth.sim.sendFromMenu(three);
     });
-    const Received captured = capture(*synth.link, 1500ms);
+    const Captured captured = capture(*synth.link, 1500ms);
     menu.join();
-    ASSERT_FALSE(captured.failure);
-    EXPECT_EQ(captured.dump, three);
-    EXPECT_EQ(captured.kind, sysex::DumpKind::Bank);
+    ASSERT_FALSE(captured.file.failure);
+    EXPECT_EQ(captured.file.dump, three);
+    EXPECT_EQ(captured.file.kind, sysex::DumpKind::Bank);
+    EXPECT_EQ(captured.dumps.size(), 3u);
 
-    const Received nothing = capture(*synth.link, 300ms);
+    const Received nothing = capture(*synth.link, 300ms).file;
     ASSERT_TRUE(nothing.failure);
     EXPECT_EQ(nothing.failure->text, "Sorry, no program came in 0.3 s.\nSend the programs from the synth's menu while Orbelune listens.");
 }

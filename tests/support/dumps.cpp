@@ -90,6 +90,11 @@ Bytes withHeader(std::size_t length) {
     return bytes;
 }
 
+Bytes wholeDumpsOr(std::size_t length) {
+    if (length > kRecordSize && length % kRecordSize == 0) return bankOfRecords(length / kRecordSize);
+    return withHeader(length);
+}
+
 Bytes readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + file.string());

@@ -47,6 +47,10 @@ Bytes padded(const Bytes& dump);
 // the rest a repeating filler of 7-bit bytes.
 Bytes withHeader(std::size_t length);
 
+// Whole program dumps where the length holds two or more of them, as a bank
+// must; withHeader(length) otherwise.
+Bytes wholeDumpsOr(std::size_t length);
+
 Bytes readFile(const std::filesystem::path& file);
 // The names of the entries of a folder.
 std::set<std::string> namesIn(const std::filesystem::path& folder);

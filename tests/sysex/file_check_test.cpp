@@ -24,8 +24,8 @@ const Message kOtherModel{"Unregular behaviour",
 // A DeepMind dump of that length: at the padded lengths, a dump between the
 // two messages an editor adds.
 Bytes dumpOfLength(std::size_t length) {
-    if (isPaddedProgram(length) || isPaddedBank(length)) return testing::padded(withHeader(length - kPaddingSize));
-    return withHeader(length);
+    if (isPaddedProgram(length) || isPaddedBank(length)) return testing::padded(testing::wholeDumpsOr(length - kPaddingSize));
+    return testing::wholeDumpsOr(length);
 }
 
 struct LengthCase {
@@ -44,11 +44,11 @@ TEST_P(LengthBoundary, ClassifiesAWholeDumpByLength) {
     EXPECT_EQ(check.length, length);
     EXPECT_EQ(check.refusal.has_value(), kind == DumpKind::Refused);
     const bool padded = isPaddedProgram(length) || isPaddedBank(length);
-    EXPECT_EQ(check.padded, padded);
+    EXPECT_EQ(check.padded, padded && kind != DumpKind::Refused);
     if (kind == DumpKind::Refused || length > kLargestBankFile) {
         EXPECT_TRUE(check.dump.empty());
     } else {
-        EXPECT_EQ(check.dump, padded ? withHeader(length - kPaddingSize) : bytes);
+        EXPECT_EQ(check.dump, padded ? testing::wholeDumpsOr(length - kPaddingSize) : bytes);
     }
 }
 
@@ -57,11 +57,48 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LengthCase{0, DumpKind::Refused}, LengthCase{5, DumpKind::Refused},
                       LengthCase{11, DumpKind::Refused}, LengthCase{12, DumpKind::Program},
                       LengthCase{291, DumpKind::Program}, LengthCase{292, DumpKind::Program},
-                      LengthCase{313, DumpKind::Program}, LengthCase{314, DumpKind::Bank},
-                      LengthCase{37248, DumpKind::Bank}, LengthCase{37249, DumpKind::Bank},
+                      LengthCase{313, DumpKind::Program}, LengthCase{314, DumpKind::Refused},
+                      LengthCase{582, DumpKind::Bank}, LengthCase{37248, DumpKind::Bank},
+                      LengthCase{37249, DumpKind::Refused},
                       LengthCase{37270, DumpKind::Bank}, LengthCase{37271, DumpKind::Bank},
                       LengthCase{40000, DumpKind::Bank}),
     [](const auto& info) { return "Length" + std::to_string(info.param.length); });
+
+// Whatever a bank holds is written into every file made from it and sent to
+// the synth: only whole program dumps pass.
+TEST(FileCheck, ABankHoldsWholeProgramDumpsOnly) {
+    const Bytes three = testing::bankOfRecords(3);
+    const auto with = [&](auto change) {
+        Bytes bytes = three;
+        change(bytes);
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        Bytes bytes;
+        const char* said;  // empty: accepted
+    } cases[] = {
+        {"whole partial bank", three, ""},
+        {"trailing newline", with([](Bytes& b) { b.push_back('\n'); }), "the file ends with 1 byte that is not"},
+        {"stray bytes", with([](Bytes& b) { b.insert(b.end(), {0xF0, 0x00, 0x20}); }), "ends with 3 bytes that are not"},
+        {"last record cut short", with([](Bytes& b) { b.resize(b.size() - 9); }), "ends with 282 bytes"},
+        {"status byte inside", with([](Bytes& b) { b[kRecordSize + 100] = 0x90; }), "record 2 is not"},
+        {"no F7 at the end of a record", with([](Bytes& b) { b[kRecordSize - 1] = 0x00; }), "record 1 is not"},
+        {"an edit buffer among programs", with([](Bytes& b) { b[2 * kRecordSize + kMessageTypeOffset] = 0x04; }),
+         "record 3 is not"},
+        {"another maker's message among them", with([](Bytes& b) { b[kRecordSize + 2] = 0x41; }), "record 2 is not"},
+    };
+    for (const auto& c : cases) {
+        const FileCheck check = classifyDump(c.bytes.size(), c.bytes);
+        if (*c.said == '\0') {
+            EXPECT_EQ(check.kind, DumpKind::Bank) << c.what;
+            continue;
+        }
+        ASSERT_EQ(check.kind, DumpKind::Refused) << c.what;
+        EXPECT_NE(check.refusal->text.find(c.said), std::string::npos) << c.what << ": " << check.refusal->text;
+        EXPECT_TRUE(check.dump.empty()) << c.what;
+    }
+}
 
 TEST(FileCheck, ShortFilesAreRefusedWhateverTheirHeader) {
     ScratchFolder folder;

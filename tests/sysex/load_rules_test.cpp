@@ -32,10 +32,10 @@ const Message kEditBufferForBank{
 // A whole DeepMind dump of that length, padded by an editor at the padded lengths.
 FileCheck deepMindFile(std::uintmax_t length) {
     if (isPaddedProgram(length) || isPaddedBank(length)) {
-        const Bytes bytes = testing::padded(testing::withHeader(length - kPaddingSize));
+        const Bytes bytes = testing::padded(testing::wholeDumpsOr(length - kPaddingSize));
         return classifyDump(length, bytes);
     }
-    return classifyDump(length, testing::withHeader(std::min<std::uintmax_t>(length, kLargestBankFile + 1)));
+    return classifyDump(length, testing::wholeDumpsOr(std::min<std::uintmax_t>(length, kLargestBankFile + 1)));
 }
 
 struct Expected {
@@ -60,10 +60,9 @@ TEST(LoadRules, EachLoadTakesItsOwnKindOfFile) {
         {291, accept, {LoadVerdict::Refuse, kProgramInsteadOfBank}, accept},
         {292, repair, {LoadVerdict::Refuse, kProgramInsteadOfBank}, {LoadVerdict::Refuse, kPaddedAddedToCreator}},
         {313, repair, {LoadVerdict::Refuse, kProgramInsteadOfBank}, {LoadVerdict::Refuse, kPaddedAddedToCreator}},
-        {314, {LoadVerdict::Refuse, kBankInsteadOfProgram}, accept, {LoadVerdict::Refuse, kBankAddedToCreator}},
         {582, {LoadVerdict::Refuse, kBankInsteadOfProgram}, accept, {LoadVerdict::Refuse, kBankAddedToCreator}},
         {37248, {LoadVerdict::Refuse, kBankInsteadOfProgram}, accept, {LoadVerdict::Refuse, kBankAddedToCreator}},
-        {37249, {LoadVerdict::Refuse, kBankInsteadOfProgram}, repair, {LoadVerdict::Refuse, kBankAddedToCreator}},
+        {873, {LoadVerdict::Refuse, kBankInsteadOfProgram}, accept, {LoadVerdict::Refuse, kBankAddedToCreator}},
         {37270, {LoadVerdict::Refuse, kBankInsteadOfProgram}, repair, {LoadVerdict::Refuse, kBankAddedToCreator}},
         {37271, {LoadVerdict::Refuse, kBankInsteadOfProgram}, {LoadVerdict::Refuse, kBankTooLong},
          {LoadVerdict::Refuse, kBankAddedToCreator}},

@@ -28,10 +28,10 @@ LoadedDump repair(const std::filesystem::path& file, PrivateTempFolder& temp) {
 }
 
 TEST(Repair, DropsExactlyElevenBytesAtEachEnd) {
-    for (const std::size_t length : {292u, 300u, 313u, 37249u, 37270u}) {
+    for (const std::size_t length : {292u, 300u, 313u, 37270u}) {
         ScratchFolder source;
         PrivateTempFolder temp(source.path());
-        const Bytes bytes = padded(withHeader(length - kPaddingSize));
+        const Bytes bytes = padded(testing::wholeDumpsOr(length - kPaddingSize));
         const LoadedDump loaded = repair(source.write("in.syx", bytes), temp);
         ASSERT_TRUE(loaded.readable) << length;
         EXPECT_EQ(readFile(*loaded.readable), slice(bytes, 11, length - 11)) << length;
@@ -73,11 +73,11 @@ TEST(Repair, APaddedFullBankGivesBackAllItsRecords) {
 TEST(Repair, ReplacesAnEarlierCopyInsteadOfAppending) {
     ScratchFolder source;
     PrivateTempFolder temp(source.path());
-    repair(source.write("big.syx", padded(withHeader(37248))), temp);
-    const Bytes smaller = padded(withHeader(37227));
+    repair(source.write("big.syx", padded(testing::bankOfRecords(128))), temp);
+    const Bytes smaller = padded(testing::bankOfRecords(128, 3));
     const LoadedDump outcome = repair(source.write("small.syx", smaller), temp);
     ASSERT_TRUE(outcome.readable);
-    EXPECT_EQ(readFile(*outcome.readable), slice(smaller, 11, 37249 - 11));
+    EXPECT_EQ(readFile(*outcome.readable), slice(smaller, 11, smaller.size() - 11));
 }
 
 TEST(Repair, LeavesTheUsersFileAsItWas) {
@@ -106,7 +106,7 @@ TEST(Repair, APlantedNameInTheSharedFolderIsNeverWrittenThrough) {
     const auto victim = shared.write("victim.syx", Bytes{1, 2, 3});
     std::filesystem::create_symlink(victim, shared.path() / "temp.syx");
     PrivateTempFolder temp(shared.path());
-    const LoadedDump outcome = repair(shared.write("bank.syx", padded(withHeader(37238))), temp);
+    const LoadedDump outcome = repair(shared.write("bank.syx", padded(testing::bankOfRecords(128))), temp);
     ASSERT_TRUE(outcome.readable);
     EXPECT_NE(outcome.readable->parent_path(), shared.path());
     EXPECT_EQ(readFile(victim), (Bytes{1, 2, 3}));

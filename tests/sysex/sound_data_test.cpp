@@ -57,7 +57,7 @@ TEST(Rename, WritesTheNameAndClearsOnlyItsHighBits) {
 TEST(Rename, AnEditBufferIsRenamedTwoBytesEarlier) {
     const Bytes buffer = testing::editBuffer("Before");
     const Bytes renamed = tools::renamedRecord({buffer, true}, "After Rename");
-    EXPECT_EQ(storedName({renamed, true}), "After Rename    ");
+    EXPECT_EQ(programName({renamed, true}), "After Rename    ");
     EXPECT_EQ(fingerprintsOf({renamed, true}).sound, fingerprintsOf({buffer, true}).sound);
 }
 

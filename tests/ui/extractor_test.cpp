@@ -87,17 +87,19 @@ private slots:
         QCOMPARE(testing::readFile(byCli), testing::readFile(out));
     }
 
-    void aShortLastRecordIsExtractedAsItIs() {
+    // A record cut short would be extracted into a program file that is no
+    // program: the bank is refused at its load, and nothing is listed.
+    void aBankWithAShortLastRecordIsRefused() {
         ExtractorTab t;
         Bytes bank = testing::bankOfRecords(11);
         bank.resize(3195);
-        const auto out = t.folder.path() / "last.syx";
         t.load(t.folder.write("bank.syx", bank));
-        QCOMPARE(t.list()->count(), 11);
-        t.doubleClickRow(10);
-        t.chooseDestination(out);
-        t.click("gui_performProgExtract");
-        QCOMPARE(testing::readFile(out), slice(bank, 2910, 3195));
+        QCOMPARE(t.list()->count(), 0);
+        QVERIFY(t.showedOnly({"Error",
+                              "Sorry, the file ends with 285 bytes that are not a whole program dump (F0 to F7, 291 "
+                              "bytes, no status byte between).\nA bank holds whole program dumps only: nothing was "
+                              "changed.",
+                              3}));
     }
 
     void aDoubleClickOverNoRowChoosesNothing() {

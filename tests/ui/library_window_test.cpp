@@ -103,7 +103,7 @@ private slots:
         QVERIFY(l.showedOnly({"Success!", "Everything OK!\nProgram renamed succesfully", 1}));
         QCOMPARE(testing::readFile(l.folder.path() / "sounds" / "bank.syx"), original);
         const Bytes written = testing::readFile(copy);
-        QCOMPARE(sysex::storedName({std::span(written).subspan(291), false}), std::string("Big Brass       "));
+        QCOMPARE(sysex::programName({std::span(written).subspan(291), false}), std::string("Big Brass       "));
         QVERIFY(l.rowNamed(library, "Big Brass       ") >= 0);
         QVERIFY(l.rowNamed(library, "Brass Stab      ") >= 0);
     }

@@ -46,7 +46,7 @@ private slots:
         s.answer({destination});
         s.press(synth, "receiveBankButton");
 
-        QVERIFY(s.showedOnly({"Success!", "Everything OK!\nBank received succesfully", 1}));
+        QVERIFY(s.showedOnly({"Success!", "Everything OK!\nBank received successfully", 1}));
         QCOMPARE(testing::readFile(destination), bank);
         auto* progress = synth->findChild<QProgressBar*>(QStringLiteral("transferProgress"));
         QCOMPARE(progress->maximum(), 128);
@@ -68,7 +68,7 @@ private slots:
         s.seams.messages->answersYes = true;
         s.answer({program});
         s.press(synth, "sendFileButton");
-        QVERIFY(s.showedOnly({"Success!", "Everything OK!\n1 program(s) sent succesfully", 1}));
+        QVERIFY(s.showedOnly({"Success!", "Everything OK!\n1 program sent successfully", 1}));
         const auto heard = sim.dumpsHeard(1, std::chrono::seconds(5));
         QCOMPARE(heard.size(), std::size_t{1});
         QCOMPARE(heard[0].message, testing::programRecord(3, 9, 0, "Pad"));

@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: MIT
+// What transfers make of what arrives and of a port that goes, without a
+// MIDI server; and the MIDI ports paired into devices.
+#include <gtest/gtest.h>
+
+#include "fake_link.h"
+#include "midi/devices.h"
+#include "midi/transfer.h"
+#include "support/dumps.h"
+
+namespace orbelune::midi {
+namespace {
+
+using testing::Bytes;
+using testing::FakeLink;
+using namespace std::chrono_literals;
+
+TEST(Capture, WritesOnlyWhatMakesOneValidFile) {
+    const Bytes program = testing::programRecord(0, 4);
+    const Bytes editBuffer = testing::editBuffer();
+    const std::vector<Bytes> manyPrograms(129, program);
+    const struct {
+        const char* what;
+        std::vector<Bytes> dumps;
+        sysex::DumpKind kind;  // Refused: no one file
+        const char* said;
+    } cases[] = {
+        {"one program", {program}, sysex::DumpKind::Program, ""},
+        {"one edit buffer", {editBuffer}, sysex::DumpKind::EditBuffer, ""},
+        {"two programs", {program, program}, sysex::DumpKind::Bank, ""},
+        {"128 programs", std::vector<Bytes>(128, program), sysex::DumpKind::Bank, ""},
+        {"a program, an edit buffer, a program", {program, editBuffer, program}, sysex::DumpKind::Refused,
+         "Sorry, 2 programs and 1 edit buffer came"},
+        {"two edit buffers", {editBuffer, editBuffer}, sysex::DumpKind::Refused, "Sorry, 0 programs and 2 edit buffers came"},
+        {"129 programs", manyPrograms, sysex::DumpKind::Refused, "Sorry, 129 programs came"},
+    };
+    for (const auto& c : cases) {
+        FakeLink link;
+        link.incoming.assign(c.dumps.begin(), c.dumps.end());
+        // Not a dump: left out, whatever else comes.
+        link.incoming.push_back({0xF0, 0x7E, 0x00, 0x06, 0x02, 0xF7});
+        const Captured captured = capture(link, 50ms);
+        EXPECT_EQ(captured.dumps, c.dumps) << c.what;
+        if (c.kind == sysex::DumpKind::Refused) {
+            ASSERT_TRUE(captured.file.failure) << c.what;
+            EXPECT_TRUE(captured.file.dump.empty()) << c.what;
+            EXPECT_EQ(captured.file.failure->text.rfind(c.said, 0), 0u) << c.what << ": " << captured.file.failure->text;
+            continue;
+        }
+        EXPECT_FALSE(captured.file.failure) << c.what;
+        EXPECT_EQ(captured.file.kind, c.kind) << c.what;
+        Bytes joined;
+        for (const Bytes& dump : c.dumps) joined.insert(joined.end(), dump.begin(), dump.end());
+        EXPECT_EQ(captured.file.dump, joined) << c.what;
+    }
+}
+
+TEST(Send, AddressesTheChannelAskedForOrKeepsTheFilesOwn) {
+    const Bytes bank = testing::bankOfRecords(3);
+    FakeLink asked;
+    ASSERT_FALSE(sendDump(asked, bank, sysex::DumpKind::Bank, 0ms, {}, nullptr, std::uint8_t{9}).failure);
+    ASSERT_EQ(asked.sent.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        Bytes expected(bank.begin() + static_cast<std::ptrdiff_t>(k * 291),
+                       bank.begin() + static_cast<std::ptrdiff_t>((k + 1) * 291));
+        expected[sysex::kDeviceIdOffset] = 9;
+        EXPECT_EQ(asked.sent[k], expected) << k;
+    }
+    FakeLink own;
+    ASSERT_FALSE(sendDump(own, bank, sysex::DumpKind::Bank, 0ms).failure);
+    EXPECT_EQ(own.sent.size(), 3u);
+    EXPECT_EQ(own.sent[2], Bytes(bank.begin() + 2 * 291, bank.end()));
+
+    FakeLink editBuffer;
+    ASSERT_FALSE(sendDump(editBuffer, testing::editBuffer(), sysex::DumpKind::EditBuffer, 0ms, {}, nullptr,
+                          std::uint8_t{15})
+                     .failure);
+    EXPECT_EQ(editBuffer.sent.at(0)[sysex::kDeviceIdOffset], 15);
+}
+
+TEST(Send, APortThatGoesStopsTheSendAndSaysWhatWasNotSent) {
+    const Bytes bank = testing::bankOfRecords(128, 1);
+    FakeLink link;
+    link.vanishesAfter = 60;
+    std::size_t lastDone = 0;
+    const Sent sent = sendDump(link, bank, sysex::DumpKind::Bank, 0ms,
+                               [&](std::size_t done, std::size_t) { lastDone = done; });
+    ASSERT_TRUE(sent.failure);
+    EXPECT_EQ(sent.messages, 60u);
+    EXPECT_EQ(lastDone, 60u);
+    EXPECT_EQ(link.sent.size(), 60u);
+    EXPECT_EQ(sent.failure->text,
+              "Sorry, the MIDI port went away after 60 of 128 programs: 68 not sent (B-61 to B-128).\n"
+              "Connect the synth again and send the file again.");
+}
+
+TEST(Identify, AnswerWithoutAChannelIsNoChannel) {
+    FakeLink link;
+    link.incoming.push_back({0xF0, 0x7E, 0x7F, 0x06, 0x02, 0x00, 0x20, 0x32, 0x20, 0x00, 0x01, 0x00, 0x00, 0x00,
+                             0x00, 0x00, 0xF7});
+    const Identity identity = identify(link, 50ms);
+    EXPECT_FALSE(identity.device);
+    ASSERT_TRUE(identity.failure);
+    EXPECT_NE(identity.failure->text.find("device ID 127, which is no MIDI channel"), std::string::npos);
+}
+
+TEST(Devices, PairsTheInputAndOutputOfOneDevice) {
+    const PortNames ports{
+        {"a2j:DeepMind 12 [20] (capture): DeepMind 12 MIDI 1", "keys:out", "dm-in:dm_in", "Midi Through:Port-0"},
+        {"Midi Through:Port-0", "dm-out:dm_out", "a2j:DeepMind 12 [20] (playback): DeepMind 12 MIDI 1"},
+    };
+    const std::vector<Device> devices = devicesOf(ports);
+    ASSERT_EQ(devices.size(), 4u);
+    EXPECT_EQ(devices[0].input, ports.inputs[0]);
+    EXPECT_EQ(devices[0].output, ports.outputs[2]);
+    EXPECT_EQ(devices[1].input, "dm-in:dm_in");
+    EXPECT_EQ(devices[1].output, "dm-out:dm_out");
+    EXPECT_EQ(devices[1].name, "dm-in:dm_in / dm-out:dm_out");
+    EXPECT_EQ(devices[2].name, "Midi Through:Port-0");
+    EXPECT_EQ(devices[2].output, "Midi Through:Port-0");
+    // A keyboard sends only: a lone input, after the devices.
+    EXPECT_EQ(devices[3].input, "keys:out");
+    EXPECT_FALSE(devices[3].output);
+}
+
+TEST(Devices, AreChosenByNumberOrByPartOfOneName) {
+    const std::vector<Device> devices = devicesOf({{"DeepMind 12:in", "DeepMind 12 (2):in", "keys:out"},
+                                                   {"DeepMind 12:out", "DeepMind 12 (2):out"}});
+    const struct {
+        const char* wanted;
+        const char* chosen;  // empty: refused
+        const char* said;
+    } cases[] = {
+        {"0", "DeepMind 12:in / DeepMind 12:out", ""},
+        {"2", "keys:out", ""},
+        {"keys", "keys:out", ""},
+        {"(2)", "DeepMind 12 (2):in / DeepMind 12 (2):out", ""},
+        {"deepmind 12:out", "DeepMind 12:in / DeepMind 12:out", ""},
+        {"deepmind", "", "\"deepmind\" names more than one MIDI device: \"DeepMind 12:in / DeepMind 12:out\" and"},
+        {"3", "", "no MIDI device number 3"},
+        {"99999999999999999999999", "", "no MIDI port \"99999999999999999999999\""},
+        {"synth", "", "no MIDI port \"synth\""},
+        {"", "", "no MIDI port was named"},
+    };
+    for (const auto& c : cases) {
+        const DeviceChoice choice = chooseDevice(devices, c.wanted);
+        if (*c.chosen) {
+            ASSERT_TRUE(choice.device) << c.wanted << ": " << choice.refusal;
+            EXPECT_EQ(choice.device->name, c.chosen) << c.wanted;
+            continue;
+        }
+        EXPECT_FALSE(choice.device) << c.wanted;
+        EXPECT_EQ(choice.refusal.rfind(c.said, 0), 0u) << c.wanted << ": " << choice.refusal;
+    }
+}
+
+}  // namespace
+}  // namespace orbelune::midi

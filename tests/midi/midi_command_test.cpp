@@ -2,6 +2,8 @@
 // orbelune-cli midi against the simulated DeepMind on the JACK server.
 #include <gtest/gtest.h>
 
+#include <rtmidi/RtMidi.h>
+
 #include "cli_runner.h"
 #include "simulated_deepmind.h"
 #include "support/dumps.h"
@@ -57,7 +59,45 @@ TEST(MidiCommand, AMissingProgramWritesNothingUnlessAskedFor) {
 TEST(MidiCommand, SaysWhenThePortIsNotThere) {
     const auto result = runCli({"midi", "--api", "jack", "--port", "no-such-synth", "identify"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "orbelune-cli: no MIDI port \"no-such-synth\" both ways; see 'orbelune-cli midi ports'\n");
+    EXPECT_EQ(result.err, "orbelune-cli: no MIDI port \"no-such-synth\"; see 'orbelune-cli midi ports'\n");
+}
+
+// A keyboard that only sends shifts the list of inputs and not the list of
+// outputs: numbered by device, the synth keeps one number that works.
+TEST(MidiCommand, DevicesPairTheirPortsWithAKeyboardAttached) {
+    RtMidiOut keyboard(RtMidi::UNIX_JACK, "a-keyboard");
+    keyboard.openVirtualPort("out");
+    SimulatedDeepMind sim(testing::bankOfRecords(128, 0), testing::editBuffer(),
+                          SimulatedDeepMind::behaving([](auto& b) { b.device = 4; }));
+    const auto listed = runCli({"midi", "--api", "jack", "ports", "--json"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    const std::string synth = "\"name\": \"deepmind-sim-out:out / deepmind-sim-in:in\"";
+    const std::size_t at = listed.out.find(synth);
+    ASSERT_NE(at, std::string::npos) << listed.out;
+    const std::size_t number = listed.out.rfind("\"number\": ", at);
+    const std::string device = listed.out.substr(number + 10, listed.out.find(',', number) - number - 10);
+    EXPECT_NE(listed.out.find("\"input\": \"a-keyboard:out\", \"output\": null"), std::string::npos) << listed.out;
+
+    const auto identified = runCli({"midi", "--api", "jack", "--port", device, "identify"});
+    EXPECT_EQ(identified.status, 0) << identified.err;
+    EXPECT_EQ(identified.out, "A DeepMind answered: device ID 4, MIDI channel 5\n");
+    // "deepmind" alone names one device; "-out" and "-in" name its ports.
+    EXPECT_EQ(runCli({"midi", "--api", "jack", "--port", "sim-in", "identify"}).status, 0);
+}
+
+TEST(MidiCommand, SendsOnTheChannelAskedFor) {
+    SimulatedDeepMind sim(testing::bankOfRecords(128, 0), testing::editBuffer(), {});
+    ScratchFolder folder;
+    const Bytes program = testing::programRecord(1, 4, 0, "Channel Test");
+    const auto file = folder.write("p.syx", program).string();
+    const auto sent = runCli({"midi", "--api", "jack", "--port", "deepmind-sim", "--channel", "7", "send", file});
+    ASSERT_EQ(sent.status, 0) << sent.err;
+    EXPECT_EQ(sent.out, "Everything OK!\n1 program sent successfully\n");
+    const auto heard = sim.dumpsHeard(1, std::chrono::seconds(5));
+    ASSERT_EQ(heard.size(), 1u);
+    Bytes expected = program;
+    expected[sysex::kDeviceIdOffset] = 6;
+    EXPECT_EQ(heard[0].message, expected);
 }
 
 }  // namespace

@@ -106,12 +106,16 @@ int add(library::Library& index, const LibraryRequest& r, Console& console) {
     for (const auto& [file, why] : report.refused) {
         console.err << "orbelune-cli: " << printablePath(file.string()) << ": not indexed: " << why << "\n";
     }
+    for (const std::filesystem::path& path : report.missing) {
+        console.err << "orbelune-cli: " << printablePath(path.string())
+                    << ": No such file or directory, and the library holds nothing there\n";
+    }
     if (!console.quiet) {
         out << report.filesIndexed << " files indexed (" << report.programsIndexed << " programs), "
             << report.filesUnchanged << " unchanged, " << report.filesDropped << " dropped, "
             << report.refused.size() << " refused\n";
     }
-    return 0;
+    return report.missing.empty() ? 0 : kExitRefused;
 }
 
 int listRows(const std::vector<ProgramRow>& rows, const LibraryRequest& r, Console& console) {
@@ -196,6 +200,19 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
 
 int runLibrary(const LibraryRequest& request, Console& console) {
     const std::filesystem::path file = request.library.empty() ? library::defaultLibraryPath() : request.library;
+    if (file.empty()) {
+        console.err << "orbelune-cli: the library has no place: set HOME or XDG_DATA_HOME, or give --library FILE\n";
+        return kExitRefused;
+    }
+    // The default place is made when missing; a folder typed by hand is not,
+    // so that a typing mistake creates nothing.
+    std::error_code error;
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (!request.library.empty() && !std::filesystem::is_directory(folder, error)) {
+        console.err << "orbelune-cli: " << printablePath(file.string()) << ": the folder "
+                    << printablePath(folder.string()) << " does not exist\n";
+        return kExitRefused;
+    }
     try {
         library::Library index(file);
         return run(index, request, console);

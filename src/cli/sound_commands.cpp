@@ -128,6 +128,9 @@ int runDupes(const DuplicateSearch& d, Console& console) {
     for (const auto& [path, why] : gathered.unreadable) {
         console.err << "orbelune-cli: " << printablePath(path.string()) << ": " << why << "\n";
     }
+    for (const std::filesystem::path& path : gathered.missing) {
+        console.err << "orbelune-cli: " << printablePath(path.string()) << ": No such file or directory\n";
+    }
     tools::DuplicateFinder finder;
     std::size_t refused = 0;
     for (const std::filesystem::path& file : gathered.files) {
@@ -145,6 +148,9 @@ int runDupes(const DuplicateSearch& d, Console& console) {
         }
     }
     const std::vector<tools::SoundGroup> groups = finder.groups();
+    // A path that is not there is most likely mistyped: the groups would
+    // be missing its programs.
+    const int status = gathered.missing.empty() && gathered.unreadable.empty() ? 0 : kExitRefused;
     std::ostream& out = console.out;
     if (d.json) {
         out << "[";
@@ -161,7 +167,7 @@ int runDupes(const DuplicateSearch& d, Console& console) {
             out << "]}";
         }
         out << (groups.empty() ? "]\n" : "\n]\n");
-        return 0;
+        return status;
     }
     for (const tools::SoundGroup& group : groups) {
         out << "sound " << soundText(group.sound) << ", " << group.places.size() << " places:\n";
@@ -176,7 +182,7 @@ int runDupes(const DuplicateSearch& d, Console& console) {
         if (refused) out << " (" << refused << " skipped)";
         out << "\n";
     }
-    return 0;
+    return status;
 }
 
 }  // namespace orbelune::cli

@@ -143,7 +143,9 @@ std::filesystem::path defaultLibraryPath() {
         folder = data;
     } else {
         const char* home = std::getenv("HOME");
-        folder = std::filesystem::path(home ? home : ".") / ".local" / "share";
+        // Never the current folder, wherever that happens to be.
+        if (!home || *home != '/') return {};
+        folder = std::filesystem::path(home) / ".local" / "share";
     }
     return folder / "orbelune" / "library.sqlite3";
 }
@@ -229,21 +231,31 @@ AddReport Library::add(const std::vector<std::filesystem::path>& named, const Ad
     }
     if (progress) progress(gathered.files.size(), gathered.files.size());
 
-    // What the library holds under a folder named that is no longer there.
-    Statement under = db_->prepare("SELECT path FROM files WHERE path > ?1 AND path < ?2");
-    for (const std::filesystem::path& root : roots) {
+    // What the library holds under a path named: a file gone from a folder,
+    // or everything under a folder or file named that is gone. Nothing is
+    // dropped for not being seen where a folder could not be looked into.
+    Statement under = db_->prepare("SELECT path FROM files WHERE path = ?1 OR (path > ?2 AND path < ?3)");
+    const auto gone = [](const std::string& path) {
         std::error_code error;
-        if (!std::filesystem::is_directory(root, error)) {
-            if (!std::filesystem::exists(root, error)) toDrop.insert(root.string());
-            continue;
-        }
+        return std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::not_found;
+    };
+    const auto belowUnreadable = [&](const std::string& path) {
+        return std::any_of(gathered.unreadable.begin(), gathered.unreadable.end(), [&](const auto& folder) {
+            return path.starts_with((folder.first / "").string());
+        });
+    };
+    for (const std::filesystem::path& root : roots) {
         const std::string prefix = (root / "").string();
-        under.bind(1, prefix).bind(2, prefix.substr(0, prefix.size() - 1) + "0");
+        under.bind(1, root.string()).bind(2, prefix).bind(3, prefix.substr(0, prefix.size() - 1) + "0");
+        bool held = false;
         while (under.step()) {
+            held = true;
             const std::string path = under.text(0);
-            if (!seen.count(path) && !std::filesystem::exists(path, error)) toDrop.insert(path);
+            if (!seen.count(path) && !belowUnreadable(path) && gone(path)) toDrop.insert(path);
         }
         under.reset();
+        const bool missing = std::find(gathered.missing.begin(), gathered.missing.end(), root) != gathered.missing.end();
+        if (missing && !held) report.missing.push_back(root);
     }
 
     WriteTransaction transaction(*db_);

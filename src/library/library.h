@@ -18,7 +18,8 @@ namespace orbelune::library {
 class Connection;
 
 // $XDG_DATA_HOME/orbelune/library.sqlite3, or the same under
-// ~/.local/share when XDG_DATA_HOME is not set.
+// ~/.local/share when XDG_DATA_HOME is not set; empty when neither names an
+// absolute folder.
 std::filesystem::path defaultLibraryPath();
 
 // Where a program is, and what it is.
@@ -40,6 +41,9 @@ struct AddReport {
     std::size_t programsIndexed = 0;
     // Never indexed: each with its reason.
     std::vector<std::pair<std::filesystem::path, std::string>> refused;
+    // Paths named that do not exist, under which the library held nothing:
+    // most likely a typing mistake.
+    std::vector<std::filesystem::path> missing;
     // Cancelled before anything was written.
     bool cancelled = false;
 };

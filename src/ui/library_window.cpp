@@ -114,9 +114,13 @@ LibraryWindow::~LibraryWindow() {
 
 library::Library* LibraryWindow::index() {
     if (library_) return library_.get();
+    if (libraryFile_.empty()) {
+        statusLabel->setText(tr("The library has no place: set HOME or XDG_DATA_HOME."));
+        return nullptr;
+    }
     try {
         library_ = std::make_unique<library::Library>(libraryFile_);
-    } catch (const library::SqliteError& error) {
+    } catch (const std::exception& error) {
         statusLabel->setText(tr("The library cannot be opened: %1").arg(QString::fromStdString(error.what())));
     }
     return library_.get();
@@ -149,7 +153,8 @@ void LibraryWindow::addFolder(const std::filesystem::path& folder) {
                     });
                 },
                 &scan->cancel);
-        } catch (const library::SqliteError& error) {
+        } catch (const std::exception& error) {
+            // Whatever went wrong beside the window is told in it.
             report.refused.emplace_back(file, error.what());
         }
         QMetaObject::invokeMethod(this, [this, report] { finishScan(report); });
@@ -172,17 +177,22 @@ void LibraryWindow::refresh() {
     if (!library) return;
     std::vector<library::ProgramRow> rows;
     std::vector<int> groups;
-    if (duplicatesButton->isChecked()) {
-        int group = 0;
-        for (auto& members : library->duplicateGroups()) {
-            ++group;
-            for (auto& row : members) {
-                rows.push_back(std::move(row));
-                groups.push_back(group);
+    try {
+        if (duplicatesButton->isChecked()) {
+            int group = 0;
+            for (auto& members : library->duplicateGroups()) {
+                ++group;
+                for (auto& row : members) {
+                    rows.push_back(std::move(row));
+                    groups.push_back(group);
+                }
             }
+        } else {
+            rows = library->find(searchField->text().toStdString());
         }
-    } else {
-        rows = library->find(searchField->text().toStdString());
+    } catch (const std::exception& error) {
+        statusLabel->setText(tr("The library cannot be read: %1").arg(QString::fromStdString(error.what())));
+        return;
     }
     showRows(rows, groups);
 }
@@ -227,7 +237,12 @@ void LibraryWindow::nameEdited(QTableWidgetItem* item) {
     const OptionalPath destination =
         window_.prompts().saveFile(tr("Write the renamed copy"), window_.sysExFilter(), proposed);
     if (!destination || !index()) return;
-    const tools::Outcome outcome = library::renameIntoCopy(*library_, row, name, *destination);
+    tools::Outcome outcome;
+    try {
+        outcome = library::renameIntoCopy(*library_, row, name, *destination);
+    } catch (const std::exception& error) {
+        outcome = {"Error", error.what(), sysex::MessageKind::Error};
+    }
     window_.showMessage(outcome);
     if (tools::succeeded(outcome)) refresh();
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "cli_runner.h"
 #include "support/dumps.h"
 
@@ -43,6 +45,64 @@ TEST(LibraryCommand, SaysWhyALibraryCannotBeOpened) {
     const auto result = runCli({"library", "--library", notALibrary, "stats"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "orbelune-cli: " + notALibrary + ": file is not a database\n");
+}
+
+TEST(LibraryCommand, ForgetsWhatIsGoneAndNothingElse) {
+    ScratchFolder folder;
+    std::filesystem::create_directories(folder.path() / "old");
+    std::filesystem::create_directories(folder.path() / "kept");
+    folder.write("old/a.syx", testing::programRecord(0, 1, 0, "Gone Soon"));
+    folder.write("kept/b.syx", testing::programRecord(0, 2, 0, "Still Here"));
+    const std::string db = (folder.path() / "index.sqlite3").string();
+    const std::string old = (folder.path() / "old").string();
+    ASSERT_EQ(runCli({"library", "--library", db, "add", old, (folder.path() / "kept").string()}).status, 0);
+
+    std::filesystem::remove_all(old);
+    const auto again = runCli({"library", "--library", db, "add", old});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, "0 files indexed (0 programs), 0 unchanged, 1 dropped, 0 refused\n");
+    EXPECT_EQ(runCli({"library", "--library", db, "find", "gone"}).out, "0 programs\n");
+    EXPECT_NE(runCli({"library", "--library", db, "find", "still"}).out.find("1 program"), std::string::npos);
+
+    // Now the library holds nothing there: a typing mistake, said so.
+    const auto typo = runCli({"library", "--library", db, "add", old});
+    EXPECT_EQ(typo.status, 1);
+    EXPECT_NE(typo.err.find(old + ": No such file or directory"), std::string::npos) << typo.err;
+}
+
+TEST(LibraryCommand, ATypedPlaceIsNeverMadeAndNoPlaceIsRefused) {
+    ScratchFolder folder;
+    const auto typo = (folder.path() / "typo" / "x.sqlite3").string();
+    const auto result = runCli({"library", "--library", typo, "stats"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "typo"));
+
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    ::unsetenv("HOME");
+    ::unsetenv("XDG_DATA_HOME");
+    const auto homeless = runCli({"library", "stats"});
+    if (home) ::setenv("HOME", savedHome.c_str(), 1);
+    EXPECT_EQ(homeless.status, 1);
+    EXPECT_EQ(homeless.err,
+              "orbelune-cli: the library has no place: set HOME or XDG_DATA_HOME, or give --library FILE\n");
+    EXPECT_FALSE(std::filesystem::exists(".local"));
+}
+
+TEST(DupesCommand, OneFileIsOnePlaceAndAMissingPathIsSaid) {
+    ScratchFolder folder;
+    std::filesystem::create_directories(folder.path() / "d");
+    folder.write("d/a.syx", testing::programRecord(0, 1, 0, "Alone"));
+    const std::string d = (folder.path() / "d").string();
+    std::filesystem::create_directory_symlink(d, folder.path() / "link");
+    const auto result =
+        runCli({"dupes", d, (folder.path() / "d" / ".").string(), (folder.path() / "link").string(), d + "/a.syx"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "0 sounds in more than one place, in 1 files\n");
+
+    const auto missing = runCli({"dupes", d, (folder.path() / "typo").string()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "orbelune-cli: " + (folder.path() / "typo").string() + ": No such file or directory\n");
 }
 
 }  // namespace

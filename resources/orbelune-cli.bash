@@ -1,12 +1,15 @@
 # Bash completion for orbelune-cli: commands, their options, bank letters and .syx files.
 _orbelune_cli() {
-    local current previous command word
+    local current previous command subcommand word
     current=${COMP_WORDS[COMP_CWORD]}
     previous=${COMP_WORDS[COMP_CWORD-1]}
 
     for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
         case $word in
-            info|program|bank|extract|split|list|create|rename|compare|dupes|library|midi) command=$word; break ;;
+            info|program|bank|extract|split|list|create|rename|compare|dupes|library|midi)
+                [[ -z $command ]] && command=$word ;;
+            add|find|names|stats|ports|identify|receive|send|capture)
+                [[ $command == library || $command == midi ]] && subcommand=$word ;;
         esac
     done
 
@@ -33,9 +36,26 @@ _orbelune_cli() {
         create) options="-o --output --bank --channel --renumber --dry-run --help" ;;
         rename) options="--position --name -o --output --json --help" ;;
         compare|dupes) options="--json --help" ;;
-        library) options="add find dupes names stats --library --sound --json --help" ;;
-        midi) options="ports identify receive send capture --api --port --channel --timeout --bank --first --last --program --edit-buffer --partial --interval --dry-run --seconds -o --output --json --help" ;;
+        library)
+            case $subcommand in
+                add) options="--help" ;;
+                find) options="--sound --help" ;;
+                dupes|names|stats) options="--help" ;;
+                *) options="add find dupes names stats --library --json --help" ;;
+            esac ;;
+        midi)
+            case $subcommand in
+                ports|identify) options="--help" ;;
+                receive) options="--bank --first --last --program --edit-buffer --partial -o --output --help" ;;
+                send) options="--interval --dry-run --help" ;;
+                capture) options="--seconds -o --output -d --directory --help" ;;
+                *) options="ports identify receive send capture --api --port --channel --timeout --json --help" ;;
+            esac ;;
     esac
+    if [[ ($command == library || $command == midi) && -z $subcommand && $current != -* ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "$options" -- "$current")
+        return
+    fi
     if [[ -z $command || $current == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$current")
         return

@@ -24,11 +24,18 @@ std::optional<QString> fileToOpen(int argc, char** argv) {
     parser.setApplicationDescription(QStringLiteral(
         "Orbelune: program and bank dumps of the Behringer DeepMind 6, 12 and 12D, in a window.\n"
         "A program or edit-buffer dump opens in the Program Changer, a bank in the Bank List."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A SysEx dump (.syx) to open."),
                                  QStringLiteral("[FILE]"));
-    parser.process(arguments);
+    // A usage error exits with 2, as orbelune-cli's do; Qt's own parsing
+    // would exit with 1.
+    if (!parser.parse(arguments.arguments())) {
+        std::fprintf(stderr, "orbelune: %s see orbelune --help\n", qPrintable(parser.errorText()));
+        std::exit(2);
+    }
+    if (parser.isSet(help)) parser.showHelp(0);
+    if (parser.isSet(version)) parser.showVersion();
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
         std::fputs("orbelune: one file at a time; see orbelune --help\n", stderr);

@@ -223,6 +223,12 @@ CLI::App* setUpLibrary(CLI::App& app, Requests& r) {
            Action::Add)
         ->add_option("PATH", l.added, "Files and folders; every .syx file in a folder is read.")
         ->required();
+    action(library->add_subcommand("remove", "Drop files, or whole folders, from the library; nothing on disk "
+                                             "is touched."),
+           Action::Remove)
+        ->add_option("PATH", l.removed, "Files and folders, there or not.")
+        ->required();
+    action(library->add_subcommand("prune", "Drop the files whose path no longer names anything."), Action::Prune);
     CLI::App* find = action(library->add_subcommand("find", "Programs whose name holds TEXT, in any case, "
                                                             "or with the sound of a program."),
                             Action::Find);
@@ -231,7 +237,7 @@ CLI::App* setUpLibrary(CLI::App& app, Requests& r) {
     find->require_option(1);
     action(library->add_subcommand("dupes", "The sounds found in more than one place."), Action::Dupes);
     action(library->add_subcommand("names", "The names that different sounds share."), Action::Names);
-    action(library->add_subcommand("stats", "Files, programs, distinct sounds and the library's size."),
+    action(library->add_subcommand("stats", "Files (and how many are gone), programs, distinct sounds and the library's size."),
            Action::Stats);
     return library;
 }

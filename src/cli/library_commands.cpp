@@ -162,6 +162,17 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
     switch (r.action) {
         case LibraryRequest::Action::Add:
             return add(index, r, console);
+        case LibraryRequest::Action::Remove:
+        case LibraryRequest::Action::Prune: {
+            const std::size_t dropped =
+                r.action == LibraryRequest::Action::Remove ? index.remove(r.removed) : index.prune();
+            if (r.json) {
+                out << "{\"files_dropped\": " << dropped << "}\n";
+            } else if (!console.quiet) {
+                out << dropped << (dropped == 1 ? " file" : " files") << " dropped from the library\n";
+            }
+            return 0;
+        }
         case LibraryRequest::Action::Find: {
             if (r.sound.empty()) return listRows(index.find(r.text), r, console);
             const std::optional<std::uint64_t> sound = soundOf(r.sound, console);
@@ -188,10 +199,14 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
     const library::LibraryStats stats = index.stats();
     if (r.json) {
         out << "{\"files\": " << stats.files << ", \"programs\": " << stats.programs << ", \"sounds\": " << stats.sounds
-            << ", \"bytes\": " << stats.bytes << "}\n";
+            << ", \"bytes\": " << stats.bytes << ", \"files_gone\": " << stats.filesGone << "}\n";
     } else {
         out << "files:    " << stats.files << "\nprograms: " << stats.programs << "\nsounds:   " << stats.sounds
             << "\nsize:     " << stats.bytes << " bytes\n";
+        if (stats.filesGone) {
+            out << "gone:     " << stats.filesGone << (stats.filesGone == 1 ? " file" : " files")
+                << " no longer there ('library prune' drops them)\n";
+        }
     }
     return 0;
 }
@@ -213,8 +228,13 @@ int runLibrary(const LibraryRequest& request, Console& console) {
                     << printablePath(folder.string()) << " does not exist\n";
         return kExitRefused;
     }
+    // Searches only read: a library in a folder the user may not write is
+    // searched all the same, and none is made by a search.
+    using Action = LibraryRequest::Action;
+    const bool changes =
+        request.action == Action::Add || request.action == Action::Remove || request.action == Action::Prune;
     try {
-        library::Library index(file);
+        library::Library index(file, changes ? library::Access::ReadWrite : library::Access::ReadOnly);
         return run(index, request, console);
     } catch (const library::SqliteError& error) {
         console.err << "orbelune-cli: " << printablePath(file.string()) << ": " << error.what() << "\n";

@@ -12,11 +12,12 @@
 namespace orbelune::cli {
 
 struct LibraryRequest {
-    enum class Action { Add, Find, Dupes, Names, Stats };
+    enum class Action { Add, Remove, Prune, Find, Dupes, Names, Stats };
     Action action = Action::Stats;
     // The database; the default place when empty.
     std::filesystem::path library;
     std::vector<std::filesystem::path> added;
+    std::vector<std::filesystem::path> removed;
     std::string text;
     // FILE or FILE:N, N counted from 1.
     std::string sound;

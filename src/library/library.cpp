@@ -150,10 +150,24 @@ std::filesystem::path defaultLibraryPath() {
     return folder / "orbelune" / "library.sqlite3";
 }
 
-Library::Library(const std::filesystem::path& file) : file_(file) {
+Library::Library(const std::filesystem::path& file, Access access) : file_(file) {
     std::error_code error;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-    db_ = std::make_unique<Connection>(file);
+    if (access == Access::ReadOnly && !std::filesystem::exists(file, error)) {
+        throw SqliteError("there is no library here yet: add a folder to it first");
+    }
+    if (access == Access::ReadWrite && file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path(), error);
+    }
+    db_ = std::make_unique<Connection>(file, access);
+    // Before anything is changed: another program's database is left
+    // exactly as it was.
+    if (!isOurs()) {
+        throw SqliteError("an SQLite database, but not an Orbelune library: it was left as it was");
+    }
+    if (access == Access::ReadOnly) {
+        if (schemaVersion() == kSchemaVersion) return;
+        throw SqliteError("the library is of another version: an add brings it up to date");
+    }
     // Room for a whole add of a large collection in memory before it is
     // written, and reads straight from the file. A file's programs go with
     // it by the statements below rather than by a foreign key, which would
@@ -175,6 +189,20 @@ Library::Library(const std::filesystem::path& file) : file_(file) {
     for (int next = version; next < kSchemaVersion; ++next) db_->execute(kMigrations[next]);
     db_->execute(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
     migration.commit();
+}
+
+// An empty database is a library about to be made; one with tables is ours
+// only with a version and the tables of a library.
+bool Library::isOurs() {
+    // Reads the first page: a file that is no database says so here.
+    db_->execute("SELECT 1 FROM sqlite_master LIMIT 1");
+    Statement query = db_->prepare(
+        "SELECT (SELECT count(*) FROM sqlite_master), "
+        "(SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('files', 'programs'))");
+    query.step();
+    const std::int64_t objects = query.integer(0);
+    const std::int64_t ourTables = query.integer(1);
+    return objects == 0 || (schemaVersion() >= 1 && ourTables == 2);
 }
 
 int Library::schemaVersion() {
@@ -259,19 +287,6 @@ AddReport Library::add(const std::vector<std::filesystem::path>& named, const Ad
     }
 
     WriteTransaction transaction(*db_);
-    Statement dropPrograms =
-        db_->prepare("DELETE FROM programs WHERE file_id IN (SELECT id FROM files WHERE path = ?1)");
-    Statement drop = db_->prepare("DELETE FROM files WHERE path = ?1");
-    const auto dropFile = [&](const std::string& path) {
-        dropPrograms.bind(1, path);
-        dropPrograms.step();
-        dropPrograms.reset();
-        drop.bind(1, path);
-        drop.step();
-        const bool dropped = db_->changes() > 0;
-        drop.reset();
-        return dropped;
-    };
     for (const std::string& path : toDrop) {
         if (dropFile(path)) ++report.filesDropped;
     }
@@ -298,6 +313,56 @@ AddReport Library::add(const std::vector<std::filesystem::path>& named, const Ad
     }
     transaction.commit();
     return report;
+}
+
+std::size_t Library::remove(const std::vector<std::filesystem::path>& paths) {
+    WriteTransaction transaction(*db_);
+    Statement under = db_->prepare("SELECT path FROM files WHERE path = ?1 OR (path > ?2 AND path < ?3)");
+    std::vector<std::string> dropped;
+    for (const std::filesystem::path& named : paths) {
+        const std::filesystem::path path = absoluteOf(named);
+        const std::string prefix = (path / "").string();
+        under.bind(1, path.string()).bind(2, prefix).bind(3, prefix.substr(0, prefix.size() - 1) + "0");
+        while (under.step()) dropped.push_back(under.text(0));
+        under.reset();
+    }
+    for (const std::string& path : dropped) dropFile(path);
+    transaction.commit();
+    return dropped.size();
+}
+
+std::size_t Library::prune() {
+    WriteTransaction transaction(*db_);
+    const std::vector<std::string> gone = goneFiles();
+    for (const std::string& path : gone) dropFile(path);
+    transaction.commit();
+    return gone.size();
+}
+
+std::vector<std::string> Library::goneFiles() {
+    Statement query = db_->prepare("SELECT path FROM files ORDER BY path");
+    std::vector<std::string> gone;
+    while (query.step()) {
+        std::string path = query.text(0);
+        std::error_code error;
+        // Only what is not there: a file behind a folder that cannot be
+        // entered is not gone.
+        if (std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::not_found) {
+            gone.push_back(std::move(path));
+        }
+    }
+    return gone;
+}
+
+bool Library::dropFile(const std::string& path) {
+    Statement programs =
+        db_->prepare("DELETE FROM programs WHERE file_id IN (SELECT id FROM files WHERE path = ?1)");
+    programs.bind(1, path);
+    programs.step();
+    Statement file = db_->prepare("DELETE FROM files WHERE path = ?1");
+    file.bind(1, path);
+    file.step();
+    return db_->changes() > 0;
 }
 
 std::vector<ProgramRow> Library::find(const std::string& text) {
@@ -356,8 +421,13 @@ LibraryStats Library::stats() {
         "(SELECT count(DISTINCT sound) FROM programs), "
         "(SELECT page_count FROM pragma_page_count()) * (SELECT page_size FROM pragma_page_size())");
     query.step();
-    return {static_cast<std::size_t>(query.integer(0)), static_cast<std::size_t>(query.integer(1)),
-            static_cast<std::size_t>(query.integer(2)), static_cast<std::uintmax_t>(query.integer(3))};
+    LibraryStats stats;
+    stats.files = static_cast<std::size_t>(query.integer(0));
+    stats.programs = static_cast<std::size_t>(query.integer(1));
+    stats.sounds = static_cast<std::size_t>(query.integer(2));
+    stats.bytes = static_cast<std::uintmax_t>(query.integer(3));
+    stats.filesGone = goneFiles().size();
+    return stats;
 }
 
 }  // namespace orbelune::library

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "library/sqlite.h"
+
 namespace orbelune::library {
 
 class Connection;
@@ -50,6 +52,8 @@ struct AddReport {
 
 struct LibraryStats {
     std::size_t files = 0;
+    // Files the library holds whose path no longer names anything.
+    std::size_t filesGone = 0;
     std::size_t programs = 0;
     std::size_t sounds = 0;
     std::uintmax_t bytes = 0;  // of the database
@@ -61,9 +65,11 @@ using AddProgress = std::function<void(std::size_t done, std::size_t total)>;
 class Library {
 public:
     // Opens the library, creating it and its folder when missing and bringing
-    // an older one up to date. Throws SqliteError, with the reason, when it
-    // cannot: a file that is no library, or one of a newer version.
-    explicit Library(const std::filesystem::path& file);
+    // an older one up to date; read-only, it is only opened, never made or
+    // changed. Throws SqliteError, with the reason, when it cannot: a file
+    // that is no database, a database that is not an Orbelune library (left
+    // exactly as it was), or a library of a newer version.
+    explicit Library(const std::filesystem::path& file, Access access = Access::ReadWrite);
     ~Library();
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
@@ -75,6 +81,12 @@ public:
     // killed meanwhile leaves it as it was.
     AddReport add(const std::vector<std::filesystem::path>& named, const AddProgress& progress = {},
                   const std::atomic<bool>* cancel = nullptr);
+
+    // Drops every file at or under each path (which need not exist), in one
+    // transaction. Gives the number of files dropped.
+    std::size_t remove(const std::vector<std::filesystem::path>& paths);
+    // Drops every file whose path no longer names anything. Gives their number.
+    std::size_t prune();
 
     // Programs whose name holds the text, in any case.
     std::vector<ProgramRow> find(const std::string& text);
@@ -91,6 +103,10 @@ public:
 
 private:
     int schemaVersion();
+    bool isOurs();
+    std::vector<std::string> goneFiles();
+    // The file and its programs; true when the library held it.
+    bool dropFile(const std::string& path);
 
     std::filesystem::path file_;
     std::unique_ptr<Connection> db_;

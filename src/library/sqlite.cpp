@@ -16,9 +16,13 @@ constexpr int kBusyTimeoutMs = 60000;
 
 }  // namespace
 
-Connection::Connection(const std::filesystem::path& file) {
-    const int opened = sqlite3_open_v2(file.c_str(), &db_,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+Connection::Connection(const std::filesystem::path& file, Access access) {
+    // The link is followed here, once: SQLite then keeps its journal beside
+    // the real file, where every other connection finds it.
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(file, error);
+    const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int opened = sqlite3_open_v2((error ? file : real).c_str(), &db_, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (opened != SQLITE_OK) {
         const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);

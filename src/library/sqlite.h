@@ -23,10 +23,15 @@ public:
 
 class Statement;
 
+// A search needs no more than reading: it then works on a library in a
+// folder the user may not write, and never makes one.
+enum class Access { ReadWrite, ReadOnly };
+
 class Connection {
 public:
-    // Opens or creates the database file.
-    explicit Connection(const std::filesystem::path& file);
+    // Opens the database file, creating it only for ReadWrite. A path that
+    // is a symbolic link opens the file it names.
+    explicit Connection(const std::filesystem::path& file, Access access = Access::ReadWrite);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 
 #include "cli_runner.h"
+#include "library/sqlite.h"
 #include "support/dumps.h"
 
 namespace orbelune::cli {
@@ -87,6 +89,65 @@ TEST(LibraryCommand, ATypedPlaceIsNeverMadeAndNoPlaceIsRefused) {
     EXPECT_EQ(homeless.err,
               "orbelune-cli: the library has no place: set HOME or XDG_DATA_HOME, or give --library FILE\n");
     EXPECT_FALSE(std::filesystem::exists(".local"));
+}
+
+TEST(LibraryCommand, RemovesPrunesAndCountsWhatIsGone) {
+    ScratchFolder folder;
+    std::filesystem::create_directories(folder.path() / "a" / "deep");
+    folder.write("a/one.syx", testing::programRecord(0, 1, 0, "One"));
+    folder.write("a/deep/two.syx", testing::programRecord(0, 2, 0, "Two"));
+    folder.write("three.syx", testing::programRecord(0, 3, 0, "Three"));
+    const std::string db = (folder.path() / "index.sqlite3").string();
+    ASSERT_EQ(runCli({"library", "--library", db, "add", (folder.path() / "a").string(),
+                      (folder.path() / "three.syx").string()})
+                  .status,
+              0);
+
+    std::filesystem::remove(folder.path() / "three.syx");
+    EXPECT_NE(runCli({"library", "--library", db, "stats", "--json"}).out.find("\"files_gone\": 1"), std::string::npos);
+    const auto pruned = runCli({"library", "--library", db, "prune"});
+    EXPECT_EQ(pruned.out, "1 file dropped from the library\n");
+    EXPECT_NE(runCli({"library", "--library", db, "stats", "--json"}).out.find("\"files\": 2,"), std::string::npos);
+
+    // The folder is still there: remove drops it from the library only.
+    const auto removed = runCli({"library", "--library", db, "remove", (folder.path() / "a").string()});
+    EXPECT_EQ(removed.out, "2 files dropped from the library\n");
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "a" / "deep" / "two.syx"));
+    EXPECT_EQ(runCli({"library", "--library", db, "find", ""}).out, "0 programs\n");
+}
+
+TEST(LibraryCommand, AnotherProgramsDatabaseIsLeftAsItWas) {
+    ScratchFolder folder;
+    const auto foreign = folder.path() / "notes.sqlite3";
+    {
+        library::Connection notes(foreign);
+        notes.execute("CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('keep me');");
+    }
+    const Bytes before = testing::readFile(foreign);
+    for (const char* action : {"stats", "add"}) {
+        std::vector<std::string> args{"library", "--library", foreign.string(), action};
+        if (std::string(action) == "add") args.push_back(folder.path().string());
+        const auto result = runCli(args);
+        EXPECT_EQ(result.status, 1) << action;
+        EXPECT_NE(result.err.find("not an Orbelune library"), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(testing::readFile(foreign), before);
+    EXPECT_EQ(testing::namesIn(folder.path()), (std::set<std::string>{"notes.sqlite3"}));
+}
+
+TEST(LibraryCommand, ASearchMakesNoLibraryAndALinkOpensOne) {
+    ScratchFolder folder;
+    folder.write("p.syx", testing::programRecord(0, 1, 0, "Linked"));
+    const auto db = folder.path() / "index.sqlite3";
+    const auto search = runCli({"library", "--library", db.string(), "find", "x"});
+    EXPECT_EQ(search.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(db));
+
+    ASSERT_EQ(runCli({"library", "--library", db.string(), "add", folder.path().string()}).status, 0);
+    std::filesystem::create_symlink(db, folder.path() / "link.sqlite3");
+    const auto found = runCli({"library", "--library", (folder.path() / "link.sqlite3").string(), "find", "linked"});
+    EXPECT_EQ(found.status, 0) << found.err;
+    EXPECT_NE(found.out.find("1 program"), std::string::npos) << found.out;
 }
 
 TEST(DupesCommand, OneFileIsOnePlaceAndAMissingPathIsSaid) {

@@ -41,7 +41,7 @@ constexpr const char* kMigrations[] = {
 static_assert(std::size(kMigrations) == Library::kSchemaVersion);
 
 constexpr const char* kRowColumns =
-    "SELECT f.path, p.position, f.kind, p.bank, p.number, p.name, p.sound "
+    "SELECT f.path, p.position, f.kind, p.bank, p.number, p.name, p.sound, p.full "
     "FROM programs p JOIN files f ON f.id = p.file_id ";
 
 struct IndexedProgram {
@@ -90,6 +90,7 @@ ProgramRow rowOf(const Statement& query) {
     if (!query.isNull(4)) row.number = static_cast<int>(query.integer(4));
     row.name = query.text(5);
     row.sound = static_cast<std::uint64_t>(query.integer(6));
+    row.full = static_cast<std::uint64_t>(query.integer(7));
     return row;
 }
 
@@ -214,7 +215,7 @@ int Library::schemaVersion() {
 Library::~Library() = default;
 
 AddReport Library::add(const std::vector<std::filesystem::path>& named, const AddProgress& progress,
-                       const std::atomic<bool>* cancel) {
+                       const std::atomic<bool>* cancel, const AddStages& stages) {
     std::vector<std::filesystem::path> roots;
     for (const auto& path : named) roots.push_back(absoluteOf(path));
     tools::GatheredFiles gathered = tools::gatherSysExFiles(roots);
@@ -286,7 +287,14 @@ AddReport Library::add(const std::vector<std::filesystem::path>& named, const Ad
         if (missing && !held) report.missing.push_back(root);
     }
 
+    if (stages.writing) stages.writing();
     WriteTransaction transaction(*db_);
+    // Left without a commit, the transaction is rolled back: the library
+    // stays as it was.
+    const auto cancelledNow = [&] {
+        report.cancelled = cancel && cancel->load();
+        return report.cancelled;
+    };
     for (const std::string& path : toDrop) {
         if (dropFile(path)) ++report.filesDropped;
     }
@@ -294,6 +302,7 @@ AddReport Library::add(const std::vector<std::filesystem::path>& named, const Ad
     Statement insertProgram = db_->prepare(
         "INSERT INTO programs(file_id, position, bank, number, name, sound, full) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     for (const IndexedFile& file : toWrite) {
+        if (cancelledNow()) return report;
         dropFile(file.path);
         insertFile.bind(1, file.path).bind(2, file.size).bind(3, file.mtime).bind(4, file.kind);
         insertFile.step();
@@ -311,6 +320,8 @@ AddReport Library::add(const std::vector<std::filesystem::path>& named, const Ad
         ++report.filesIndexed;
         report.programsIndexed += file.programs.size();
     }
+    if (cancelledNow()) return report;
+    if (stages.committing) stages.committing();
     transaction.commit();
     return report;
 }
@@ -363,6 +374,70 @@ bool Library::dropFile(const std::string& path) {
     file.bind(1, path);
     file.step();
     return db_->changes() > 0;
+}
+
+namespace {
+
+const char* orderOf(ProgramQuery::Order order) {
+    switch (order) {
+        case ProgramQuery::Order::Name: return "p.name";
+        case ProgramQuery::Order::Bank: return "p.bank";
+        case ProgramQuery::Order::Number: return "p.number";
+        case ProgramQuery::Order::Group: return "grp";
+        case ProgramQuery::Order::Position: return "p.position";
+        case ProgramQuery::Order::Place: break;
+    }
+    return "f.path";
+}
+
+// The rows of the query, with the sound's group where only duplicates are
+// shown; values bound: ?1 is the name's pattern.
+std::string querySql(const ProgramQuery& query, const char* columns) {
+    std::string sql = std::string("SELECT ") + columns + " FROM programs p JOIN files f ON f.id = p.file_id ";
+    if (query.duplicatesOnly) {
+        sql = std::string("SELECT * FROM (SELECT ") + columns +
+              ", DENSE_RANK() OVER (ORDER BY p.sound) AS grp FROM programs p JOIN files f ON f.id = p.file_id "
+              "WHERE p.sound IN (SELECT sound FROM programs GROUP BY sound HAVING count(*) > 1) "
+              "AND p.name LIKE ?1 ESCAPE '\\') ";
+        return sql;
+    }
+    return sql + "WHERE p.name LIKE ?1 ESCAPE '\\' ";
+}
+
+}  // namespace
+
+std::size_t Library::count(const ProgramQuery& query) {
+    Statement statement = db_->prepare(("SELECT count(*) FROM (" + querySql(query, "p.sound") + ")").c_str());
+    statement.bind(1, likePattern(query.text));
+    statement.step();
+    return static_cast<std::size_t>(statement.integer(0));
+}
+
+std::vector<ProgramRow> Library::page(const ProgramQuery& query, std::size_t offset, std::size_t limit) {
+    const char* columns = "f.path, p.position, f.kind, p.bank, p.number, p.name, p.sound, p.full";
+    const std::string direction = query.descending ? " DESC" : "";
+    // The place last, so that rows that tie keep one order from page to page.
+    std::string sql = querySql(query, columns);
+    if (query.duplicatesOnly) {
+        // Columns of the inner query go by their own names there.
+        std::string order = orderOf(query.order);
+        if (order.starts_with("p.") || order.starts_with("f.")) order = order.substr(2);
+        sql += "ORDER BY " + order + direction + ", path, position ";
+    } else {
+        sql += std::string("ORDER BY ") + orderOf(query.order) + direction + ", f.path, p.position ";
+    }
+    sql += "LIMIT ?2 OFFSET ?3";
+    Statement statement = db_->prepare(sql.c_str());
+    statement.bind(1, likePattern(query.text))
+        .bind(2, static_cast<std::int64_t>(limit))
+        .bind(3, static_cast<std::int64_t>(offset));
+    std::vector<ProgramRow> rows;
+    while (statement.step()) {
+        ProgramRow row = rowOf(statement);
+        if (query.duplicatesOnly) row.group = static_cast<std::size_t>(statement.integer(8));
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 std::vector<ProgramRow> Library::find(const std::string& text) {

@@ -33,6 +33,24 @@ struct ProgramRow {
     std::optional<int> number;
     std::string name;  // as stored, in UTF-8
     std::uint64_t sound = 0;
+    // The data as they were when added, name included: whether the file
+    // still holds this program at this position.
+    std::uint64_t full = 0;
+    // In a view of duplicates, the sound's group, from 1; 0 elsewhere.
+    std::size_t group = 0;
+};
+
+// A view of the library, read a page at a time: the programs whose name
+// holds the text, in any case, of every sound or only of those in more than
+// one place, in an order.
+struct ProgramQuery {
+    enum class Order { Place, Name, Bank, Number, Group, Position };
+    std::string text;
+    bool duplicatesOnly = false;
+    Order order = Order::Place;
+    bool descending = false;
+
+    bool operator==(const ProgramQuery&) const = default;
 };
 
 struct AddReport {
@@ -46,7 +64,7 @@ struct AddReport {
     // Paths named that do not exist, under which the library held nothing:
     // most likely a typing mistake.
     std::vector<std::filesystem::path> missing;
-    // Cancelled before anything was written.
+    // Cancelled before the commit: nothing was written.
     bool cancelled = false;
 };
 
@@ -61,6 +79,14 @@ struct LibraryStats {
 
 // Called with the files looked at so far and their number.
 using AddProgress = std::function<void(std::size_t done, std::size_t total)>;
+
+// The moments of an add a window tells its user of: the writing begins (a
+// cancel still leaves the library as it was), and the commit, after which
+// nothing can be cancelled.
+struct AddStages {
+    std::function<void()> writing;
+    std::function<void()> committing;
+};
 
 class Library {
 public:
@@ -80,13 +106,17 @@ public:
     // a file named dropped. The index changes in one transaction: a process
     // killed meanwhile leaves it as it was.
     AddReport add(const std::vector<std::filesystem::path>& named, const AddProgress& progress = {},
-                  const std::atomic<bool>* cancel = nullptr);
+                  const std::atomic<bool>* cancel = nullptr, const AddStages& stages = {});
 
     // Drops every file at or under each path (which need not exist), in one
     // transaction. Gives the number of files dropped.
     std::size_t remove(const std::vector<std::filesystem::path>& paths);
     // Drops every file whose path no longer names anything. Gives their number.
     std::size_t prune();
+
+    // How many programs the query finds, and a page of them.
+    std::size_t count(const ProgramQuery& query);
+    std::vector<ProgramRow> page(const ProgramQuery& query, std::size_t offset, std::size_t limit);
 
     // Programs whose name holds the text, in any case.
     std::vector<ProgramRow> find(const std::string& text);

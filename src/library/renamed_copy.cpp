@@ -2,6 +2,7 @@
 #include "library/renamed_copy.h"
 
 #include "sysex/load_rules.h"
+#include "sysex/sound_data.h"
 #include "tools/destination_rules.h"
 #include "tools/renamer.h"
 
@@ -12,7 +13,17 @@ tools::Outcome renameIntoCopy(Library& library, const ProgramRow& row, std::stri
     if (std::optional<sysex::Message> refusal = tools::refusalOfName(name)) return *refusal;
     if (tools::destinationOverwritesSource(destination, row.file, row.file)) return tools::sameFileRefusal();
     const sysex::CheckedDump checked = sysex::checkDumpAsItIs(row.file);
-    if (checked.refusal) return *checked.refusal;
+    // The program the user saw, or nothing: a file changed since it was
+    // added may hold another program at that position.
+    const std::vector<sysex::ProgramRecord> records = sysex::programRecords(checked.check.dump, checked.check.kind);
+    if (checked.refusal || row.position >= records.size() || sysex::fingerprintsOf(records[row.position]).full != row.full) {
+        library.add({row.file});
+        return {"Error",
+                sysex::twoLines("Sorry, " + row.file.filename().string() + " changed since it was added: program " +
+                                    std::to_string(row.position + 1) + " is no longer the one shown.",
+                                "Nothing was written; the library now shows what the file holds."),
+                sysex::MessageKind::Error};
+    }
     const tools::Outcome written =
         tools::writeRenamedCopy(checked.check.dump, checked.check.kind, row.position, name, destination);
     if (tools::succeeded(written)) library.add({destination});

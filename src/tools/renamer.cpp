@@ -58,7 +58,7 @@ Outcome writeRenamedCopy(std::span<const std::uint8_t> dump, DumpKind kind, std:
     const std::optional<Renaming> renaming = renamedDump(dump, kind, position, name);
     if (!renaming) return noSuchProgram(position, programRecords(dump, kind).size());
     return replaceDestination(destination, renaming->dump,
-                              {"Success!", twoLines("Everything OK!", "Program renamed succesfully"),
+                              {"Success!", twoLines("Everything OK!", "Program renamed successfully"),
                                MessageKind::Success},
                               cannotWriteDestination());
 }

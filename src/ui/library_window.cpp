@@ -20,19 +20,6 @@ struct LibraryWindow::Scan {
 
 namespace {
 
-QTableWidgetItem* cell(const QString& text, bool editable = false) {
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | (editable ? Qt::ItemIsEditable : Qt::NoItemFlags));
-    return item;
-}
-
-// Numbers sort as numbers.
-QTableWidgetItem* numberCell(std::optional<int> value) {
-    auto* item = cell(QString());
-    if (value) item->setData(Qt::DisplayRole, *value);
-    return item;
-}
-
 QString summaryOf(const library::AddReport& report) {
     return LibraryWindow::tr("%1 files indexed (%2 programs), %3 unchanged, %4 dropped, %5 refused")
         .arg(report.filesIndexed)
@@ -66,21 +53,29 @@ LibraryWindow::LibraryWindow(MainWindow& window, std::filesystem::path libraryFi
     scanProgress->hide();
     cancelScanButton->hide();
 
-    programTable = new QTableWidget(0, 6, this);
+    model_ = new LibraryModel(libraryFile_, this);
+    programTable = new QTableView(this);
     programTable->setObjectName(QStringLiteral("programTable"));
-    programTable->setHorizontalHeaderLabels(
-        {tr("Sound group"), tr("Name"), tr("Bank"), tr("Number"), tr("File"), tr("Position")});
+    programTable->setModel(model_);
     programTable->setColumnHidden(GroupColumn, true);
+    programTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     programTable->setSortingEnabled(true);
     programTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     // A double click opens the file; a name is edited with F2 or a click on
     // the selected name.
     programTable->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     programTable->verticalHeader()->hide();
+    // Rows of one height, known without asking each row.
+    programTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     programTable->horizontalHeader()->setStretchLastSection(false);
     programTable->horizontalHeader()->setSectionResizeMode(FileColumn, QHeaderView::Stretch);
     statusLabel = new QLabel(this);
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    countLabel = new QLabel(this);
+    countLabel->setObjectName(QStringLiteral("countLabel"));
+    searchPause_ = new QTimer(this);
+    searchPause_->setSingleShot(true);
+    searchPause_->setInterval(kSearchPauseMs);
 
     auto* tools = new QHBoxLayout;
     tools->addWidget(searchField, 1);
@@ -93,16 +88,27 @@ LibraryWindow::LibraryWindow(MainWindow& window, std::filesystem::path libraryFi
     layout->addLayout(tools);
     layout->addLayout(progress);
     layout->addWidget(programTable, 1);
-    layout->addWidget(statusLabel);
+    auto* status = new QHBoxLayout;
+    status->addWidget(statusLabel, 1);
+    status->addWidget(countLabel);
+    layout->addLayout(status);
 
-    connect(searchField, &QLineEdit::textChanged, this, &LibraryWindow::refresh);
+    connect(searchField, &QLineEdit::textChanged, searchPause_, qOverload<>(&QTimer::start));
+    connect(searchPause_, &QTimer::timeout, this, &LibraryWindow::refresh);
     connect(duplicatesButton, &QPushButton::toggled, this, &LibraryWindow::refresh);
+    connect(model_, &LibraryModel::counted, this, [this](std::size_t total) {
+        countLabel->setText(total == 1 ? tr("1 program") : tr("%1 programs").arg(total));
+    });
+    connect(model_, &LibraryModel::failed, this, [this](const QString& why) {
+        countLabel->clear();
+        if (statusLabel->text().isEmpty()) statusLabel->setText(why);
+    });
+    connect(model_, &LibraryModel::renameAsked, this, &LibraryWindow::renameAsked);
     connect(addFolderButton, &QPushButton::clicked, this, &LibraryWindow::askForFolder);
     connect(cancelScanButton, &QPushButton::clicked, this, [this] {
         if (scan_) scan_->cancel = true;
     });
-    connect(programTable, &QTableWidget::itemChanged, this, &LibraryWindow::nameEdited);
-    connect(programTable, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { openRow(row); });
+    connect(programTable, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
     refresh();
 }
 
@@ -144,6 +150,15 @@ void LibraryWindow::addFolder(const std::filesystem::path& folder) {
         library::AddReport report;
         try {
             library::Library library(file);
+            library::AddStages stages;
+            stages.writing = [this] {
+                QMetaObject::invokeMethod(this, [this] {
+                    scanProgress->setRange(0, 0);
+                    statusLabel->setText(tr("Writing the library\u2026"));
+                });
+            };
+            // From here on the add completes whatever is pressed.
+            stages.committing = [this] { QMetaObject::invokeMethod(this, [this] { cancelScanButton->hide(); }); };
             report = library.add(
                 {folder},
                 [this](std::size_t done, std::size_t total) {
@@ -152,7 +167,7 @@ void LibraryWindow::addFolder(const std::filesystem::path& folder) {
                         scanProgress->setValue(static_cast<int>(done));
                     });
                 },
-                &scan->cancel);
+                &scan->cancel, stages);
         } catch (const std::exception& error) {
             // Whatever went wrong beside the window is told in it.
             report.refused.emplace_back(file, error.what());
@@ -168,89 +183,44 @@ void LibraryWindow::finishScan(const library::AddReport& report) {
     cancelScanButton->hide();
     addFolderButton->setEnabled(true);
     statusLabel->setText(report.cancelled ? tr("Cancelled: the library is as it was.") : summaryOf(report));
-    refresh();
+    model_->refresh();
     emit scanFinished();
 }
 
 void LibraryWindow::refresh() {
-    library::Library* library = index();
-    if (!library) return;
-    std::vector<library::ProgramRow> rows;
-    std::vector<int> groups;
-    try {
-        if (duplicatesButton->isChecked()) {
-            int group = 0;
-            for (auto& members : library->duplicateGroups()) {
-                ++group;
-                for (auto& row : members) {
-                    rows.push_back(std::move(row));
-                    groups.push_back(group);
-                }
-            }
-        } else {
-            rows = library->find(searchField->text().toStdString());
-        }
-    } catch (const std::exception& error) {
-        statusLabel->setText(tr("The library cannot be read: %1").arg(QString::fromStdString(error.what())));
-        return;
+    searchPause_->stop();
+    library::ProgramQuery query = model_->query();
+    query.text = searchField->text().toStdString();
+    query.duplicatesOnly = duplicatesButton->isChecked();
+    // Groups side by side when duplicates are shown; the place otherwise.
+    if (query.duplicatesOnly != model_->query().duplicatesOnly) {
+        query.order = query.duplicatesOnly ? library::ProgramQuery::Order::Group : library::ProgramQuery::Order::Place;
+        query.descending = false;
+        programTable->horizontalHeader()->setSortIndicator(query.duplicatesOnly ? GroupColumn : -1, Qt::AscendingOrder);
     }
-    showRows(rows, groups);
+    programTable->setColumnHidden(GroupColumn, !query.duplicatesOnly);
+    model_->setQuery(query);
 }
 
-void LibraryWindow::showRows(const std::vector<library::ProgramRow>& rows, const std::vector<int>& groups) {
-    filling_ = true;
-    programTable->setSortingEnabled(false);
-    programTable->clearContents();
-    programTable->setRowCount(static_cast<int>(rows.size()));
-    programTable->setColumnHidden(GroupColumn, groups.empty());
-    rows_ = rows;
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        const library::ProgramRow& row = rows[static_cast<std::size_t>(r)];
-        QTableWidgetItem* name = cell(QString::fromStdString(row.name), true);
-        // Which program the row is, whatever the sorting.
-        name->setData(Qt::UserRole, r);
-        programTable->setItem(r, GroupColumn, numberCell(groups.empty() ? std::nullopt : std::optional(groups[static_cast<std::size_t>(r)])));
-        programTable->setItem(r, NameColumn, name);
-        programTable->setItem(r, BankColumn, cell(row.bank ? QString(QChar(*row.bank)) : QString()));
-        programTable->setItem(r, NumberColumn, numberCell(row.number));
-        programTable->setItem(r, FileColumn, cell(toText(row.file)));
-        programTable->setItem(r, PositionColumn, numberCell(static_cast<int>(row.position) + 1));
-        programTable->item(r, FileColumn)->setToolTip(toText(row.file));
-    }
-    programTable->setSortingEnabled(true);
-    if (!groups.empty()) programTable->sortByColumn(GroupColumn, Qt::AscendingOrder);
-    filling_ = false;
-    if (!scan_ && statusLabel->text().isEmpty()) {
-        statusLabel->setText(tr("%n program(s)", nullptr, static_cast<int>(rows.size())));
-    }
-}
-
-void LibraryWindow::nameEdited(QTableWidgetItem* item) {
-    if (filling_ || item->column() != NameColumn) return;
-    const library::ProgramRow row = rows_.at(static_cast<std::size_t>(item->data(Qt::UserRole).toInt()));
-    const std::string name = item->text().toStdString();
-    // The table shows what the files hold: the new name goes into a copy.
-    filling_ = true;
-    item->setText(QString::fromStdString(row.name));
-    filling_ = false;
-    const QString proposed = QString::fromStdString(row.file.stem().string()) + QStringLiteral("-renamed.syx");
+void LibraryWindow::renameAsked(const library::ProgramRow& program, const QString& name) {
+    const QString proposed = QString::fromStdString(program.file.stem().string()) + QStringLiteral("-renamed.syx");
     const OptionalPath destination =
         window_.prompts().saveFile(tr("Write the renamed copy"), window_.sysExFilter(), proposed);
     if (!destination || !index()) return;
     tools::Outcome outcome;
     try {
-        outcome = library::renameIntoCopy(*library_, row, name, *destination);
+        outcome = library::renameIntoCopy(*library_, program, name.toStdString(), *destination);
     } catch (const std::exception& error) {
         outcome = {"Error", error.what(), sysex::MessageKind::Error};
     }
     window_.showMessage(outcome);
-    if (tools::succeeded(outcome)) refresh();
+    // A copy indexed, or a changed file brought up to date: shown either way.
+    model_->refresh();
 }
 
 void LibraryWindow::openRow(int row) {
-    const QTableWidgetItem* name = programTable->item(row, NameColumn);
-    if (!name) return;
-    const library::ProgramRow& program = rows_.at(static_cast<std::size_t>(name->data(Qt::UserRole).toInt()));
+    if (row < 0 || row >= model_->rowCount()) return;
+    const library::ProgramRow program = model_->program(row);
     window_.raise();
     window_.activateWindow();
     window_.openFile(program.file);

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The Library window: every program of the dumps added, searched by name,
-// grouped by sound, renamed into copies, opened in the tab that fits.
+// grouped by sound, renamed into copies, opened in the tab that fits. The
+// table reads the library a page at a time, beside the window, so that a
+// library of a million programs opens and answers at once.
 #pragma once
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
+#include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <filesystem>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "library/library.h"
+#include "ui/library_model.h"
 
 namespace orbelune::ui {
 
@@ -24,7 +28,15 @@ class MainWindow;
 class LibraryWindow : public QWidget {
     Q_OBJECT
 public:
-    enum Column { GroupColumn, NameColumn, BankColumn, NumberColumn, FileColumn, PositionColumn };
+    using Column = LibraryModel::Column;
+    static constexpr Column GroupColumn = LibraryModel::GroupColumn;
+    static constexpr Column NameColumn = LibraryModel::NameColumn;
+    static constexpr Column BankColumn = LibraryModel::BankColumn;
+    static constexpr Column NumberColumn = LibraryModel::NumberColumn;
+    static constexpr Column FileColumn = LibraryModel::FileColumn;
+    static constexpr Column PositionColumn = LibraryModel::PositionColumn;
+    // How long typing may pause before the search runs.
+    static constexpr int kSearchPauseMs = 25;
 
     LibraryWindow(MainWindow& window, std::filesystem::path libraryFile, QWidget* parent = nullptr);
     ~LibraryWindow() override;
@@ -34,9 +46,10 @@ public:
     void addFolder(const std::filesystem::path& folder);
     bool scanning() const { return scan_ != nullptr; }
 
-    // The table filled again from the library: the search's programs, or
-    // the duplicate groups.
+    // The table shown again from the library: the search's programs, or the
+    // duplicate groups, with the search text applied to both.
     void refresh();
+    LibraryModel* model() const { return model_; }
 
 signals:
     void scanFinished();
@@ -44,24 +57,24 @@ signals:
 private:
     void askForFolder();
     void finishScan(const library::AddReport& report);
-    void showRows(const std::vector<library::ProgramRow>& rows, const std::vector<int>& groups);
-    void nameEdited(QTableWidgetItem* item);
+    void renameAsked(const library::ProgramRow& program, const QString& name);
     void openRow(int row);
     library::Library* index();
 
     MainWindow& window_;
     std::filesystem::path libraryFile_;
     std::unique_ptr<library::Library> library_;
-    std::vector<library::ProgramRow> rows_;
-    bool filling_ = false;
+    LibraryModel* model_ = nullptr;
+    QTimer* searchPause_ = nullptr;
 
     QLineEdit* searchField = nullptr;
     QPushButton* addFolderButton = nullptr;
     QPushButton* duplicatesButton = nullptr;
     QProgressBar* scanProgress = nullptr;
     QPushButton* cancelScanButton = nullptr;
-    QTableWidget* programTable = nullptr;
+    QTableView* programTable = nullptr;
     QLabel* statusLabel = nullptr;
+    QLabel* countLabel = nullptr;
 
     struct Scan;
     std::unique_ptr<Scan> scan_;

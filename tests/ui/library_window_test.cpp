@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
+#include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 
+#include "library/sqlite.h"
 #include "support/window_fixture.h"
 #include "sysex/sound_data.h"
 #include "ui/library_window.h"
@@ -26,18 +28,44 @@ struct Librarian : WindowFixture {
 
     ui::LibraryWindow* open() {
         control<QAction>("LibraryOpen")->trigger();
-        return window.findChild<ui::LibraryWindow*>(QStringLiteral("libraryWindow"));
+        auto* library = window.findChild<ui::LibraryWindow*>(QStringLiteral("libraryWindow"));
+        shown(library);
+        return library;
     }
 
-    QTableWidget* table(ui::LibraryWindow* library) {
-        return library->findChild<QTableWidget*>(QStringLiteral("programTable"));
+    QTableView* table(ui::LibraryWindow* library) {
+        return library->findChild<QTableView*>(QStringLiteral("programTable"));
+    }
+
+    // Waits until the newest query's rows, or its failure, are in.
+    static void shown(ui::LibraryWindow* library) {
+        QSignalSpy rows(library->model(), &ui::LibraryModel::rowsShown);
+        QSignalSpy failed(library->model(), &ui::LibraryModel::failed);
+        QTRY_VERIFY_WITH_TIMEOUT(!rows.isEmpty() || !failed.isEmpty(), 10000);
+    }
+
+    // Types into the search field and waits for what it finds.
+    static void search(ui::LibraryWindow* library, const char* text) {
+        QSignalSpy rows(library->model(), &ui::LibraryModel::rowsShown);
+        QTest::keyClicks(library->findChild<QLineEdit*>(QStringLiteral("searchField")), text);
+        QTRY_VERIFY_WITH_TIMEOUT(!rows.isEmpty(), 10000);
+        // Every key ran its own query: the last one's rows are the ones kept.
+        QTRY_COMPARE_WITH_TIMEOUT(library->model()->query().text, std::string(
+            library->findChild<QLineEdit*>(QStringLiteral("searchField"))->text().toStdString()), 10000);
+        QTest::qWait(100);
     }
 
     // The table's column, top to bottom, as shown.
     QStringList column(ui::LibraryWindow* library, int which) {
         QStringList texts;
-        for (int r = 0; r < table(library)->rowCount(); ++r) texts << table(library)->item(r, which)->text();
+        const ui::LibraryModel* model = library->model();
+        for (int r = 0; r < model->rowCount(); ++r) texts << model->index(r, which).data().toString();
         return texts;
+    }
+
+    // Edits the name as the user does: the view hands it to the model.
+    static void editName(ui::LibraryWindow* library, int row, const QString& name) {
+        library->model()->setData(library->model()->index(row, ui::LibraryWindow::NameColumn), name, Qt::EditRole);
     }
 
     int rowNamed(ui::LibraryWindow* library, const QString& name) {
@@ -53,6 +81,7 @@ struct Librarian : WindowFixture {
         QVERIFY(library->scanning());
         QVERIFY(finished.wait(20000));
         QVERIFY(!library->scanning());
+        shown(library);
     }
 };
 
@@ -69,9 +98,10 @@ private slots:
         l.addSounds(library);
         QCOMPARE(library->findChild<QLabel*>(QStringLiteral("statusLabel"))->text(),
                  QStringLiteral("2 files indexed (3 programs), 0 unchanged, 0 dropped, 0 refused"));
-        QCOMPARE(l.table(library)->rowCount(), 3);
+        QCOMPARE(library->model()->rowCount(), 3);
+        QTRY_COMPARE(library->findChild<QLabel*>(QStringLiteral("countLabel"))->text(), QStringLiteral("3 programs"));
 
-        QTest::keyClicks(library->findChild<QLineEdit*>(QStringLiteral("searchField")), "PAD");
+        l.search(library, "PAD");
         QCOMPARE(l.column(library, ui::LibraryWindow::NameColumn),
                  QStringList({"Glass Pad       ", "Pad Again       "}));
         QCOMPARE(l.column(library, ui::LibraryWindow::BankColumn), QStringList({"C", "C"}));
@@ -82,11 +112,16 @@ private slots:
         Librarian l;
         auto* library = l.open();
         l.addSounds(library);
+        QSignalSpy rows(library->model(), &ui::LibraryModel::rowsShown);
         library->findChild<QPushButton*>(QStringLiteral("duplicatesButton"))->click();
+        QVERIFY(rows.wait(10000));
         QVERIFY(!l.table(library)->isColumnHidden(ui::LibraryWindow::GroupColumn));
         QCOMPARE(l.column(library, ui::LibraryWindow::GroupColumn), QStringList({"1", "1"}));
         QCOMPARE(l.column(library, ui::LibraryWindow::NameColumn),
                  QStringList({"Glass Pad       ", "Pad Again       "}));
+        // The search narrows the duplicates too.
+        l.search(library, "again");
+        QCOMPARE(l.column(library, ui::LibraryWindow::NameColumn), QStringList({"Pad Again       "}));
     }
 
     void renamesIntoACopyAndIndexesIt() {
@@ -97,10 +132,12 @@ private slots:
         const auto copy = l.folder.path() / "renamed.syx";
         l.answer({copy});
         const int row = l.rowNamed(library, "Brass Stab      ");
-        l.table(library)->item(row, ui::LibraryWindow::NameColumn)->setText("Big Brass");
+        QSignalSpy rows(library->model(), &ui::LibraryModel::rowsShown);
+        l.editName(library, row, "Big Brass");
+        QVERIFY(rows.wait(10000));
 
         QCOMPARE(l.seams.prompts->calls.back().proposedName, QStringLiteral("bank-renamed.syx"));
-        QVERIFY(l.showedOnly({"Success!", "Everything OK!\nProgram renamed succesfully", 1}));
+        QVERIFY(l.showedOnly({"Success!", "Everything OK!\nProgram renamed successfully", 1}));
         QCOMPARE(testing::readFile(l.folder.path() / "sounds" / "bank.syx"), original);
         const Bytes written = testing::readFile(copy);
         QCOMPARE(sysex::programName({std::span(written).subspan(291), false}), std::string("Big Brass       "));
@@ -113,8 +150,70 @@ private slots:
         auto* library = l.open();
         l.addSounds(library);
         const int row = l.rowNamed(library, "Pad Again       ");
-        emit l.table(library)->cellDoubleClicked(row, ui::LibraryWindow::FileColumn);
+        emit l.table(library)->doubleClicked(library->model()->index(row, ui::LibraryWindow::FileColumn));
         QCOMPARE(l.text("gui_loadLabel"), QStringLiteral("pad again.syx"));
+    }
+
+    // The file changed after it was added: the row no longer names what
+    // stands at its position, and nothing is written.
+    void renamesOnlyTheProgramTheUserSaw() {
+        Librarian l;
+        auto* library = l.open();
+        l.addSounds(library);
+        const auto bank = l.folder.path() / "sounds" / "bank.syx";
+        const int row = l.rowNamed(library, "Brass Stab      ");
+        testing::writeFile(bank, testing::joined({program(1, "Glass Pad"), program(3, "High Strings")}));
+        const auto copy = l.folder.path() / "renamed.syx";
+        l.answer({copy});
+        QSignalSpy rows(library->model(), &ui::LibraryModel::rowsShown);
+        l.editName(library, row, "Moving Strings");
+        QVERIFY(rows.wait(10000));
+        QCOMPARE(l.messages().size(), std::size_t{1});
+        QCOMPARE(l.messages()[0].title, QStringLiteral("Error"));
+        QVERIFY(l.messages()[0].text.contains(QStringLiteral("bank.syx changed since it was added")));
+        QVERIFY(!std::filesystem::exists(copy));
+        QVERIFY(l.rowNamed(library, "High Strings    ") >= 0);
+        QCOMPARE(l.rowNamed(library, "Brass Stab      "), -1);
+    }
+
+    // A page at a time: a hundred thousand programs open with one page
+    // fetched, the count comes apart, and scrolling fetches the next page.
+    void aLargeLibraryIsReadAPageAtATime() {
+        Librarian l;
+        {
+            library::Library made(l.app.libraryFile);
+        }
+        {
+            library::Connection db(l.app.libraryFile);
+            db.execute("BEGIN; INSERT INTO files(id, path, size, mtime, kind) VALUES(1, '/big.syx', 1, 1, 'bank');"
+                       "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99999) "
+                       "INSERT INTO programs(file_id, position, bank, number, name, sound, full) "
+                       "SELECT 1, i, 0, i % 128 + 1, printf('Sound %06d      ', i), i, i FROM n; COMMIT;");
+        }
+        QElapsedTimer opening;
+        opening.start();
+        auto* library = l.open();
+        auto* model = library->model();
+        QCOMPARE(model->rowCount(), static_cast<int>(ui::LibraryModel::kPageSize));
+        QTRY_COMPARE_WITH_TIMEOUT(library->findChild<QLabel*>(QStringLiteral("countLabel"))->text(),
+                                  QStringLiteral("100000 programs"), 10000);
+        QVERIFY(model->canFetchMore({}));
+        QSignalSpy rows(model, &ui::LibraryModel::rowsShown);
+        l.table(library)->scrollToBottom();
+        QVERIFY(rows.wait(10000));
+        QCOMPARE(model->rowCount(), static_cast<int>(2 * ui::LibraryModel::kPageSize));
+        QCOMPARE(model->index(2 * ui::LibraryModel::kPageSize - 1, ui::LibraryWindow::NameColumn).data().toString(),
+                 QStringLiteral("Sound 000399      "));
+
+        l.search(library, "sound 09999");
+        QCOMPARE(l.column(library, ui::LibraryWindow::NameColumn).size(), 10);
+        QTRY_COMPARE_WITH_TIMEOUT(library->findChild<QLabel*>(QStringLiteral("countLabel"))->text(),
+                                  QStringLiteral("10 programs"), 10000);
+        // Sorted by name, descending: a query of its own, the last first.
+        QSignalSpy sorted(model, &ui::LibraryModel::rowsShown);
+        l.table(library)->sortByColumn(ui::LibraryWindow::NameColumn, Qt::DescendingOrder);
+        QVERIFY(sorted.wait(10000));
+        QCOMPARE(model->index(0, ui::LibraryWindow::NameColumn).data().toString(), QStringLiteral("Sound 099999      "));
     }
 };
 

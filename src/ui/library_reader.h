@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+// Reads the library beside the window: pages of a query and its count, on a
+// thread of its own with its own read-only connection. A new request of a
+// kind replaces the one still waiting, so that the newest query wins.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "library/library.h"
+
+namespace orbelune::ui {
+
+class LibraryReader {
+public:
+    // Called on the reader's thread: hand them over to the window's.
+    struct Deliveries {
+        std::function<void(std::uint64_t generation, std::size_t offset, std::vector<library::ProgramRow> rows)> page;
+        std::function<void(std::uint64_t generation, std::size_t count)> count;
+        std::function<void(std::uint64_t generation, std::string why)> failure;
+    };
+
+    LibraryReader(std::filesystem::path libraryFile, Deliveries deliveries);
+    ~LibraryReader();
+    LibraryReader(const LibraryReader&) = delete;
+    LibraryReader& operator=(const LibraryReader&) = delete;
+
+    void askPage(std::uint64_t generation, const library::ProgramQuery& query, std::size_t offset, std::size_t limit);
+    void askCount(std::uint64_t generation, const library::ProgramQuery& query);
+
+private:
+    struct Request {
+        std::uint64_t generation;
+        library::ProgramQuery query;
+        std::size_t offset = 0;
+        std::size_t limit = 0;
+    };
+
+    void work();
+    library::Library* library(std::uint64_t generation);
+
+    std::filesystem::path file_;
+    Deliveries deliveries_;
+    std::unique_ptr<library::Library> library_;
+    std::mutex mutex_;
+    std::condition_variable asked_;
+    std::optional<Request> page_;
+    std::optional<Request> count_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace orbelune::ui

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: MIT
+// The Library window over a large library: how long it takes to show its
+// first rows, how much memory it holds then, and how long a keystroke takes
+// to show the rows it finds.
+//   bench_library_window --make LIBRARY PROGRAMS
+//   bench_library_window --measure LIBRARY
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "library/library.h"
+#include "library/sqlite.h"
+#include "ui/library_window.h"
+#include "ui/main_window.h"
+
+namespace {
+
+using namespace orbelune;
+
+// Made-up names from a few words, as a collection has them: many share a
+// word, few share a whole name.
+void make(const std::filesystem::path& file, long programs) {
+    std::filesystem::remove(file);
+    { library::Library made(file); }
+    library::Connection db(file);
+    db.execute("BEGIN");
+    const long files = (programs + 127) / 128;
+    {
+        library::Statement insert =
+            db.prepare("INSERT INTO files(id, path, size, mtime, kind) VALUES(?1, ?2, 37248, 1, 'bank')");
+        for (long f = 0; f < files; ++f) {
+            insert.bind(1, f + 1).bind(2, "/music/deepmind/collection-" + std::to_string(f / 100) + "/bank-" +
+                                              std::to_string(f) + ".syx");
+            insert.step();
+            insert.reset();
+        }
+    }
+    const char* words[] = {"Brass", "Pad", "Strings", "Lead", "Bass", "Bell", "Sweep", "Choir", "Poly", "Juno",
+                           "Warm", "Glass", "Dark", "Soft", "Big", "Saw", "Sync", "Arp", "Keys", "Noise"};
+    library::Statement insert = db.prepare(
+        "INSERT INTO programs(file_id, position, bank, number, name, sound, full) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    for (long p = 0; p < programs; ++p) {
+        std::string name = std::string(words[p % 20]) + " " + words[(p / 20) % 20] + " " + std::to_string(p % 97);
+        name.resize(16, ' ');
+        insert.bind(1, p / 128 + 1).bind(2, p % 128).bind(3, (p / 128) % 8).bind(4, p % 128 + 1).bind(5, name);
+        // One sound in fifty has a twin somewhere.
+        insert.bind(6, p % 50 == 0 ? p / 2 : p * 7919).bind(7, p);
+        insert.step();
+        insert.reset();
+    }
+    db.execute("COMMIT");
+}
+
+long kib(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
+    }
+    return 0;
+}
+
+double waitForRows(ui::LibraryModel* model, QElapsedTimer& clock) {
+    QSignalSpy rows(model, &ui::LibraryModel::rowsShown);
+    while (rows.isEmpty()) QTest::qWait(1);
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+int measure(const std::filesystem::path& file, int argc, char** argv) {
+    QApplication application(argc, argv);
+    App app;
+    app.libraryFile = file;
+    ui::MainWindow main(app);
+    const long rssBefore = kib("VmRSS:");
+
+    QElapsedTimer clock;
+    clock.start();
+    auto* window = new ui::LibraryWindow(main, file, &main);
+    window->show();
+    const double opened = waitForRows(window->model(), clock);
+    const long rssOpen = kib("VmRSS:");
+    QTest::qWait(2000);  // the count, beside the window
+    const long peak = kib("VmHWM:");
+
+    std::vector<double> keystrokes;
+    auto* search = window->findChild<QLineEdit*>(QStringLiteral("searchField"));
+    for (const char key : std::string("glass pa")) {
+        clock.restart();
+        QTest::keyClick(search, key);
+        keystrokes.push_back(waitForRows(window->model(), clock));
+        QTest::qWait(300);
+    }
+    std::sort(keystrokes.begin(), keystrokes.end());
+    // A name nobody has: the whole library is read before the empty page.
+    clock.restart();
+    QTest::keyClick(search, 'x');
+    const double nothing = waitForRows(window->model(), clock);
+    std::printf("opened_ms %.1f\nrss_open_mib %.1f\nrss_window_mib %.1f\npeak_mib %.1f\nkeystroke_median_ms %.1f\n"
+                "keystroke_max_ms %.1f\nnothing_found_ms %.1f\npause_ms %d\n",
+                opened, rssOpen / 1024.0, (rssOpen - rssBefore) / 1024.0, peak / 1024.0,
+                keystrokes[keystrokes.size() / 2], keystrokes.back(), nothing, ui::LibraryWindow::kSearchPauseMs);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 2 ? argv[1] : "";
+    if (mode == "--make" && argc == 4) {
+        make(argv[2], std::stol(argv[3]));
+        return 0;
+    }
+    if (mode == "--measure" && argc == 3) return measure(argv[2], argc, argv);
+    std::fputs("usage: bench_library_window --make LIBRARY PROGRAMS | --measure LIBRARY\n", stderr);
+    return 2;
+}

@@ -73,6 +73,35 @@ private slots:
         QCOMPARE(heard.size(), std::size_t{1});
         QCOMPARE(heard[0].message, testing::programRecord(3, 9, 0, "Pad"));
     }
+
+    // Closing while programs go out leaves the synth half old, half new:
+    // the window asks, and a No keeps the send going.
+    void asksBeforeStoppingASend() {
+        SimulatedDeepMind sim(testing::bankOfRecords(128), testing::editBuffer(), {});
+        Studio s;
+        auto* synth = s.open();
+        const auto bank = s.folder.write("bank.syx", testing::bankOfRecords(128, 4));
+        s.answer({bank});
+        QSignalSpy finished(synth, &ui::SynthWindow::transferFinished);
+        QTest::mouseClick(synth->findChild<QPushButton*>(QStringLiteral("sendFileButton")), Qt::LeftButton);
+        QVERIFY(synth->busy());
+        QTest::qWait(600);
+
+        s.seams.messages->answersYes = false;
+        s.control<QAction>("FileQuit")->trigger();
+        QVERIFY(!synth->close());
+        QVERIFY(synth->busy());
+        QCOMPARE(s.seams.messages->asked.size(), std::size_t{3});
+        QVERIFY(s.seams.messages->asked[1].text.contains(QStringLiteral("of 128 programs were sent")));
+
+        s.seams.messages->answersYes = true;
+        QVERIFY(synth->close());
+        QVERIFY(finished.wait(5000));
+        QVERIFY(!synth->busy());
+        const auto heard = sim.dumpsHeard(128, std::chrono::milliseconds(500));
+        QVERIFY(!heard.empty());
+        QVERIFY(heard.size() < 128);
+    }
 };
 
 QTEST_MAIN(SynthWindowTest)

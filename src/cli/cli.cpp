@@ -338,7 +338,8 @@ const Command* commandNamed(const std::string& word) {
 }  // namespace
 
 int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err) {
-    CLI::App app{"Orbelune: DeepMind 6/12/12D program and bank dumps, files in, files out.\n"
+    CLI::App app{"Orbelune: DeepMind 6/12/12D program and bank dumps: change, take apart, list and assemble them,\n"
+                 "keep a library of them, and receive them from the synth and send them to it over MIDI.\n"
                  "\"-\" stands for standard input or output where one file is read or written.",
                  "orbelune-cli"};
     app.require_subcommand(1);

@@ -6,6 +6,7 @@
 #include "sysex/bank_reading.h"
 #include "sysex/load_rules.h"
 #include "tools/bank_creator.h"
+#include "tools/counted.h"
 
 namespace orbelune::cli {
 namespace {
@@ -23,7 +24,7 @@ void warnAboutSharedNumbers(const sysex::Bytes& bank, Console& console) {
 
 void printPlan(const Creation& c, const sysex::Bytes& bank, Console& console) {
     const std::vector<sysex::BankRecord> records = sysex::readBankRecords(bank);
-    console.out << c.destination.string() << ": bank " << c.bank << ", " << records.size() << " programs, "
+    console.out << c.destination.string() << ": bank " << c.bank << ", " << tools::counted(records.size(), "program", "programs") << ", "
                 << bank.size() << " bytes\n";
     for (std::size_t k = 0; k < records.size(); ++k) {
         console.out << "  " << k + 1 << "  program "

@@ -12,6 +12,7 @@
 #include "sysex/load_rules.h"
 #include "sysex/sound_data.h"
 #include "tools/whole_number.h"
+#include "tools/counted.h"
 
 namespace orbelune::cli {
 namespace {
@@ -111,9 +112,9 @@ int add(library::Library& index, const LibraryRequest& r, Console& console) {
                     << ": No such file or directory, and the library holds nothing there\n";
     }
     if (!console.quiet) {
-        out << report.filesIndexed << " files indexed (" << report.programsIndexed << " programs), "
-            << report.filesUnchanged << " unchanged, " << report.filesDropped << " dropped, "
-            << report.refused.size() << " refused\n";
+        out << tools::counted(report.filesIndexed, "file", "files") << " indexed ("
+            << tools::counted(report.programsIndexed, "program", "programs") << "), " << report.filesUnchanged
+            << " unchanged, " << report.filesDropped << " dropped, " << report.refused.size() << " refused\n";
     }
     return report.missing.empty() ? 0 : kExitRefused;
 }
@@ -125,7 +126,7 @@ int listRows(const std::vector<ProgramRow>& rows, const LibraryRequest& r, Conso
         return 0;
     }
     for (const ProgramRow& row : rows) writeTextRow(row, console.out);
-    if (!console.quiet) console.out << rows.size() << (rows.size() == 1 ? " program\n" : " programs\n");
+    if (!console.quiet) console.out << tools::counted(rows.size(), "program", "programs") << "\n";
     return 0;
 }
 
@@ -169,7 +170,7 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
             if (r.json) {
                 out << "{\"files_dropped\": " << dropped << "}\n";
             } else if (!console.quiet) {
-                out << dropped << (dropped == 1 ? " file" : " files") << " dropped from the library\n";
+                out << tools::counted(dropped, "file", "files") << " dropped from the library\n";
             }
             return 0;
         }
@@ -204,8 +205,7 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
         out << "files:    " << stats.files << "\nprograms: " << stats.programs << "\nsounds:   " << stats.sounds
             << "\nsize:     " << stats.bytes << " bytes\n";
         if (stats.filesGone) {
-            out << "gone:     " << stats.filesGone << (stats.filesGone == 1 ? " file" : " files")
-                << " no longer there ('library prune' drops them)\n";
+            out << "gone:     " << tools::counted(stats.filesGone, "file", "files") << " no longer there ('library prune' drops them)\n";
         }
     }
     return 0;

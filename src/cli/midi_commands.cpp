@@ -14,6 +14,7 @@
 #include "midi/transfer.h"
 #include "sysex/sound_data.h"
 #include "tools/bank_splitter.h"
+#include "tools/counted.h"
 #include "tools/safe_write.h"
 #include "tools/whole_number.h"
 #include "tools/write_outcome.h"
@@ -135,7 +136,8 @@ int writeReceived(const midi::Received& received, const MidiRequest& r, const ch
     });
     if (status != 0) return status;
     if (received.failure) {
-        console.err << "orbelune-cli: " << received.missing.size() << " programs did not arrive: "
+        console.err << "orbelune-cli: " << tools::counted(received.missing.size(), "program", "programs")
+                    << " did not arrive: "
                     << slotList(r, received.missing) << "; the " << sysex::bankRecordCount(received.dump)
                     << " that came were written to " << r.destination.string() << "\n";
     }
@@ -210,7 +212,7 @@ int send(midi::Link* link, const MidiRequest& r, Console& console) {
         writeJsonString(console.out, r.file.string());
         console.out << ", \"replaces\": \"" << slots << "\", \"sent\": " << sent.messages << "}\n";
     } else if (!console.quiet) {
-        console.out << "Everything OK!\n" << sent.messages << (sent.messages == 1 ? " program" : " programs")
+        console.out << "Everything OK!\n" << tools::counted(sent.messages, "program", "programs")
                     << " sent successfully\n";
     }
     return 0;
@@ -248,7 +250,7 @@ int captureIntoFolder(const std::vector<sysex::Bytes>& dumps, const MidiRequest&
         }
         console.out << "]}\n";
     } else if (!console.quiet) {
-        console.out << "Everything OK!\n" << written.size() << (written.size() == 1 ? " dump" : " dumps")
+        console.out << "Everything OK!\n" << tools::counted(written.size(), "dump", "dumps")
                     << " captured successfully, each in a file of its own\n";
     }
     return 0;

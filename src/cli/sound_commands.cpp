@@ -13,6 +13,7 @@
 #include "sysex/load_rules.h"
 #include "sysex/sound_data.h"
 #include "tools/comparison.h"
+#include "tools/counted.h"
 #include "tools/duplicates.h"
 #include "tools/renamer.h"
 #include "tools/sysex_files.h"
@@ -177,8 +178,8 @@ int runDupes(const DuplicateSearch& d, Console& console) {
         }
     }
     if (!console.quiet) {
-        out << groups.size() << " sounds in more than one place, in " << gathered.files.size() - refused
-            << " files";
+        out << tools::counted(groups.size(), "sound", "sounds") << " in more than one place, in "
+            << tools::counted(gathered.files.size() - refused, "file", "files");
         if (refused) out << " (" << refused << " skipped)";
         out << "\n";
     }

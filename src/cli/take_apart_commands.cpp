@@ -10,6 +10,7 @@
 #include "cli/command_files.h"
 #include "sysex/bank_reading.h"
 #include "tools/bank_splitter.h"
+#include "tools/counted.h"
 #include "tools/extractor.h"
 
 namespace orbelune::cli {
@@ -18,7 +19,7 @@ namespace {
 sysex::Message noSuchPosition(int position, std::size_t programs) {
     return {"Error",
             "Sorry, there is no program " + std::to_string(position) + " in this bank: it holds " +
-                std::to_string(programs) + " programs",
+                tools::counted(programs, "program", "programs"),
             sysex::MessageKind::Error};
 }
 

@@ -8,6 +8,7 @@
 #include "midi/deepmind_protocol.h"
 #include "sysex/edit_buffer.h"
 #include "sysex/sound_data.h"
+#include "tools/counted.h"
 
 namespace orbelune::midi {
 namespace {
@@ -231,11 +232,8 @@ Received oneFileOf(const std::vector<Bytes>& dumps) {
         file.kind = editBuffers == 1 ? DumpKind::EditBuffer : programs == 1 ? DumpKind::Program : DumpKind::Bank;
         return file;
     }
-    const auto counted = [](std::size_t count, const char* one, const char* many) {
-        return std::to_string(count) + " " + (count == 1 ? one : many);
-    };
-    std::string came = counted(programs, "program", "programs");
-    if (editBuffers) came += " and " + counted(editBuffers, "edit buffer", "edit buffers");
+    std::string came = tools::counted(programs, "program", "programs");
+    if (editBuffers) came += " and " + tools::counted(editBuffers, "edit buffer", "edit buffers");
     file.failure = Message{"Error",
                            sysex::twoLines("Sorry, " + came + " came, which make no one file: a file holds one "
                                                "program, one edit buffer, or 2 to 128 programs as a bank.",

@@ -9,6 +9,7 @@
 #include "library/sqlite.h"
 #include "ui/main_window.h"
 #include "ui/path_text.h"
+#include "tools/counted.h"
 
 namespace orbelune::ui {
 
@@ -21,9 +22,9 @@ struct LibraryWindow::Scan {
 namespace {
 
 QString summaryOf(const library::AddReport& report) {
-    return LibraryWindow::tr("%1 files indexed (%2 programs), %3 unchanged, %4 dropped, %5 refused")
-        .arg(report.filesIndexed)
-        .arg(report.programsIndexed)
+    return LibraryWindow::tr("%1 indexed (%2), %3 unchanged, %4 dropped, %5 refused")
+        .arg(QString::fromStdString(tools::counted(report.filesIndexed, "file", "files")))
+        .arg(QString::fromStdString(tools::counted(report.programsIndexed, "program", "programs")))
         .arg(report.filesUnchanged)
         .arg(report.filesDropped)
         .arg(report.refused.size());

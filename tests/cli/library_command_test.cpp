@@ -25,7 +25,7 @@ TEST(LibraryCommand, AddsFindsAndCounts) {
 
     const auto added = runCli({"library", "--library", db, "add", sounds});
     EXPECT_EQ(added.status, 0);
-    EXPECT_EQ(added.out, "1 files indexed (1 programs), 0 unchanged, 0 dropped, 1 refused\n");
+    EXPECT_EQ(added.out, "1 file indexed (1 program), 0 unchanged, 0 dropped, 1 refused\n");
     EXPECT_EQ(added.err, "orbelune-cli: " + sounds + "/b.syx: not indexed: Sorry, not a valid SysEx file\n");
 
     const auto found = runCli({"library", "find", "glass", "--library", db, "--json"});
@@ -159,7 +159,7 @@ TEST(DupesCommand, OneFileIsOnePlaceAndAMissingPathIsSaid) {
     const auto result =
         runCli({"dupes", d, (folder.path() / "d" / ".").string(), (folder.path() / "link").string(), d + "/a.syx"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "0 sounds in more than one place, in 1 files\n");
+    EXPECT_EQ(result.out, "0 sounds in more than one place, in 1 file\n");
 
     const auto missing = runCli({"dupes", d, (folder.path() / "typo").string()});
     EXPECT_EQ(missing.status, 1);

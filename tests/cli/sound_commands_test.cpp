@@ -76,7 +76,7 @@ TEST(DupesCommand, GroupsSoundsAcrossFoldersAndSkipsRefusedFiles) {
                                          ":2\n  Program 2         " +
                                          (folder.path() / "deep/er/Second.SYX").string() + ":1\n"))
         << result.out;
-    EXPECT_TRUE(contains(result.out, "1 sounds in more than one place, in 2 files (1 skipped)"));
+    EXPECT_TRUE(contains(result.out, "1 sound in more than one place, in 2 files (1 skipped)"));
     EXPECT_TRUE(contains(result.err, "broken.syx: skipped:"));
 }
 

@@ -83,7 +83,8 @@ DeviceChoice chooseDevice(const std::vector<Device>& devices, std::string_view w
     if (wanted.empty()) return {std::nullopt, "no MIDI port was named" + seeList};
     if (const std::optional<unsigned long long> number = tools::wholeNumber(wanted)) {
         if (*number < devices.size()) return {devices[*number], {}};
-        return {std::nullopt, "no MIDI device number " + std::string(wanted) + seeList};
+        std::string refusal = "no MIDI device number ";
+        return {std::nullopt, refusal.append(wanted).append(seeList)};
     }
     const std::string folded = lower(wanted);
     std::vector<const Device*> matches;
@@ -92,9 +93,16 @@ DeviceChoice chooseDevice(const std::vector<Device>& devices, std::string_view w
         if (contains(device.input, folded) || contains(device.output, folded)) matches.push_back(&device);
     }
     if (matches.size() == 1) return {*matches.front(), {}};
-    if (matches.empty()) return {std::nullopt, "no MIDI port \"" + std::string(wanted) + "\"" + seeList};
-    return {std::nullopt, "\"" + std::string(wanted) + "\" names more than one MIDI device: \"" + matches[0]->name +
-                              "\" and \"" + matches[1]->name + "\"; give more of the name or its number"};
+    // Appended rather than added up: GCC's optimizer reads a sum starting
+    // from a short literal as a possible overlap.
+    std::string refusal;
+    if (matches.empty()) {
+        refusal.append("no MIDI port \"").append(wanted).append("\"").append(seeList);
+    } else {
+        refusal.append("\"").append(wanted).append("\" names more than one MIDI device: \"").append(matches[0]->name);
+        refusal.append("\" and \"").append(matches[1]->name).append("\"; give more of the name or its number");
+    }
+    return {std::nullopt, refusal};
 }
 
 std::string portAsked(const std::string& asked) {

@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <iostream>
 
 #include "cli/cli.h"
@@ -24,7 +25,14 @@ int main(int argc, char** argv) {
     // Nothing here writes through stdio, so the C++ streams need not wait on it.
     std::ios_base::sync_with_stdio(false);
     orbelune::sysex::removeOnSignals();
-    const int status = orbelune::cli::run(argc, argv, std::cin, std::cout, std::cerr);
+    int status = orbelune::cli::kExitRefused;
+    // The last boundary: whatever escaped a command is a failure with its
+    // reason, never an abort.
+    try {
+        status = orbelune::cli::run(argc, argv, std::cin, std::cout, std::cerr);
+    } catch (const std::exception& error) {
+        std::cerr << "orbelune-cli: " << error.what() << "\n";
+    }
     if (!standardOutputReachedItsFile()) {
         std::cerr << "orbelune-cli: cannot write standard output: " << std::strerror(errno) << "\n";
         return status == 0 ? orbelune::cli::kExitRefused : status;

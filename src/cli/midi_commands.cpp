@@ -187,6 +187,10 @@ int send(midi::Link* link, const MidiRequest& r, Console& console) {
     sysex::PrivateTempFolder temp;
     const auto taken = takeSourceAsItIs(r.file, temp, console);
     if (!taken) return kExitRefused;
+    // Refused in a dry run too: it says what the send would do.
+    if (const std::optional<sysex::Message> refusal = midi::refusalToSend(taken->dump, taken->kind)) {
+        return reportOutcome(*refusal, console);
+    }
     const std::string slots = midi::slotsReplacedBy(taken->dump, taken->kind);
     const std::optional<std::uint8_t> device =
         r.channelGiven ? std::optional<std::uint8_t>(deviceOf(r)) : std::nullopt;

@@ -242,11 +242,29 @@ Received oneFileOf(const std::vector<Bytes>& dumps) {
     return file;
 }
 
+std::optional<Message> refusalToSend(std::span<const std::uint8_t> dump, DumpKind kind) {
+    if (kind == DumpKind::EditBuffer) return std::nullopt;
+    const std::vector<sysex::ProgramRecord> records = sysex::programRecords(dump, kind);
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        if (sysex::isWholeProgramDump(records[k].bytes)) continue;
+        return Message{"Error",
+                       sysex::twoLines("Sorry, program " + std::to_string(k + 1) +
+                                           " of the file is not a whole program dump (F0 to F7, 291 bytes).",
+                                       "The synth would not take it: nothing was sent."),
+                       MessageKind::Error};
+    }
+    return std::nullopt;
+}
+
 Sent sendDump(Link& link, std::span<const std::uint8_t> dump, DumpKind kind, milliseconds interval,
               const Progress& progress, const std::atomic<bool>* cancel, std::optional<std::uint8_t> device) {
     const std::vector<sysex::ProgramRecord> records = sysex::programRecords(dump, kind);
     Sent sent;
     sent.total = records.size();
+    if (std::optional<Message> refusal = refusalToSend(dump, kind)) {
+        sent.failure = std::move(refusal);
+        return sent;
+    }
     if (progress) progress(0, sent.total);
     for (std::size_t i = 0; i < records.size(); ++i) {
         if (i > 0) std::this_thread::sleep_for(interval);

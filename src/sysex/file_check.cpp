@@ -117,15 +117,17 @@ std::optional<Message> brokenRecordOf(std::span<const std::uint8_t> bank) {
     for (std::size_t start = 0, k = 0; start < bank.size(); start += kRecordSize, ++k) {
         const auto record = bank.subspan(start, std::min(kRecordSize, bank.size() - start));
         const bool last = start + kRecordSize >= bank.size();
-        if (record.size() != kRecordSize || !isOneMessage(record) || !startsWithHeader(record) ||
-            record[kMessageTypeOffset] != kProgramDumpType) {
-            return notWholeRecords(k, record.size(), last);
-        }
+        if (!isWholeProgramDump(record)) return notWholeRecords(k, record.size(), last);
     }
     return std::nullopt;
 }
 
 }  // namespace
+
+bool isWholeProgramDump(std::span<const std::uint8_t> record) {
+    return record.size() == kRecordSize && isOneMessage(record) && startsWithHeader(record) &&
+           record[kMessageTypeOffset] == kProgramDumpType;
+}
 
 FileCheck classifyDump(std::uintmax_t length, Bytes bytes) {
     if (length < kShortestFile || bytes.size() < kShortestFile) return refused(length, tooShort());

@@ -41,6 +41,10 @@ struct FileCheck {
 FileCheck classifyDump(std::uintmax_t length, Bytes bytes);
 FileCheck classifyDump(std::uintmax_t length, std::span<const std::uint8_t> bytes);
 
+// A whole program dump: 291 bytes from F0 to F7 with the DeepMind header,
+// type 02, and no status byte between. Only such records make a bank.
+bool isWholeProgramDump(std::span<const std::uint8_t> record);
+
 // Reads the file once and classifies what was read; never changes it. A path
 // that is not a readable regular file is refused too.
 FileCheck controllaProgConFurbata(const std::filesystem::path& file);

@@ -293,6 +293,7 @@ void SynthWindow::sendFile() {
     const OptionalPath file = window_.prompts().openFile(tr("Send a SysEx file to the synth"), window_.sysExFilter());
     if (!file) return;
     sysex::CheckedDump checked = sysex::checkDumpAsItIs(*file);
+    if (!checked.refusal) checked.refusal = midi::refusalToSend(checked.check.dump, checked.check.kind);
     if (checked.refusal) {
         window_.showMessage(*checked.refusal);
         return;

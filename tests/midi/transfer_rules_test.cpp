@@ -94,6 +94,21 @@ TEST(Send, APortThatGoesStopsTheSendAndSaysWhatWasNotSent) {
               "Connect the synth again and send the file again.");
 }
 
+TEST(Send, NoProgramThatIsNotOneWholeMessageGoesOut) {
+    Bytes noEnd = testing::programRecord();
+    noEnd.back() = 0x00;
+    const Bytes cut = testing::withHeader(200);
+    for (const Bytes& dump : {noEnd, cut}) {
+        FakeLink link;
+        const Sent sent = sendDump(link, dump, sysex::DumpKind::Program, 0ms);
+        ASSERT_TRUE(sent.failure) << dump.size();
+        EXPECT_EQ(sent.failure->text,
+                  "Sorry, program 1 of the file is not a whole program dump (F0 to F7, 291 bytes).\n"
+                  "The synth would not take it: nothing was sent.");
+        EXPECT_TRUE(link.sent.empty());
+    }
+}
+
 TEST(Identify, AnswerWithoutAChannelIsNoChannel) {
     FakeLink link;
     link.incoming.push_back({0xF0, 0x7E, 0x7F, 0x06, 0x02, 0x00, 0x20, 0x32, 0x20, 0x00, 0x01, 0x00, 0x00, 0x00,

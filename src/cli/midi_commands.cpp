@@ -115,11 +115,12 @@ bool refusesDestination(const std::filesystem::path& destination, Console& conso
     return refusal.has_value();
 }
 
-std::string slotList(const MidiRequest& r, const std::vector<std::uint8_t>& missing) {
+// The places asked for that did not come, as "C-6".
+std::vector<std::string> missingSlots(const MidiRequest& r, const std::vector<std::uint8_t>& missing) {
     const std::uint8_t bank = sysex::bankByteForLetter(r.program.empty() ? r.bank : r.program[0]).value_or(0);
-    std::string list;
-    for (std::size_t i = 0; i < missing.size(); ++i) list += (i ? ", " : "") + midi::slotName(bank, missing[i]);
-    return list;
+    std::vector<std::string> slots;
+    for (const std::uint8_t program : missing) slots.push_back(midi::slotName(bank, program));
+    return slots;
 }
 
 int writeReceived(const midi::Received& received, const MidiRequest& r, const char* what, Console& console) {
@@ -135,21 +136,19 @@ int writeReceived(const midi::Received& received, const MidiRequest& r, const ch
                                          tools::cannotWriteDestination());
     });
     if (status != 0) return status;
+    const std::vector<std::string> missing = missingSlots(r, received.missing);
     if (received.failure) {
-        console.err << "orbelune-cli: " << tools::counted(received.missing.size(), "program", "programs")
-                    << " did not arrive: "
-                    << slotList(r, received.missing) << "; the " << sysex::bankRecordCount(received.dump)
-                    << " that came were written to " << r.destination.string() << "\n";
+        console.err << "orbelune-cli: " << tools::counted(missing.size(), "program", "programs") << " did not arrive:";
+        for (std::size_t i = 0; i < missing.size(); ++i) console.err << (i ? ", " : " ") << missing[i];
+        console.err << "; the " << sysex::bankRecordCount(received.dump) << " that came were written to "
+                    << r.destination.string() << "\n";
     }
     if (r.json) {
         std::ostream& out = reportStream(r, console);
         out << "{\"destination\": ";
         writeJsonString(out, r.destination.string());
         out << ", \"bytes\": " << received.dump.size() << ", \"missing\": [";
-        for (std::size_t i = 0; i < received.missing.size(); ++i) {
-            const std::uint8_t bank = sysex::bankByteForLetter(r.program.empty() ? r.bank : r.program[0]).value_or(0);
-            out << (i ? ", " : "") << "\"" << midi::slotName(bank, received.missing[i]) << "\"";
-        }
+        for (std::size_t i = 0; i < missing.size(); ++i) out << (i ? ", " : "") << "\"" << missing[i] << "\"";
         out << "]}\n";
     }
     // What came was written, but it is not all that was asked.

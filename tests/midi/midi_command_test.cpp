@@ -51,6 +51,9 @@ TEST(MidiCommand, AMissingProgramWritesNothingUnlessAskedFor) {
     partial.push_back("--partial");
     const auto some = runCli(partial);
     EXPECT_EQ(some.status, 1);
+    // One thing said: what is missing, and that the rest was written.
+    EXPECT_EQ(some.out, "");
+    EXPECT_EQ(some.err, "orbelune-cli: 1 program did not arrive: A-3; the 3 that came were written to " + out + "\n");
     Bytes expected(bank.begin(), bank.begin() + 2 * 291);
     expected.insert(expected.end(), bank.begin() + 3 * 291, bank.begin() + 4 * 291);
     EXPECT_EQ(testing::readFile(out), expected);

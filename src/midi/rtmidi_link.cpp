@@ -17,7 +17,11 @@ namespace orbelune::midi {
 namespace {
 
 constexpr const char* kClientName = "Orbelune";
-constexpr std::chrono::milliseconds kConnectionSettles{100};
+// A JACK connection carries messages from one of the server's next cycles
+// on, and a busy machine can delay those cycles: a single program sent at
+// once was seen lost under load. ALSA's sequencer connects at once.
+constexpr std::chrono::milliseconds kJackConnectionSettles{300};
+constexpr std::chrono::milliseconds kAlsaConnectionSettles{100};
 
 // RtMidi, with ALSA and JACK behind it, is loaded when MIDI is first used:
 // linked in, it would cost every other command a third of its start.
@@ -197,7 +201,7 @@ public:
         }
         // A connection carries messages only from the server's next cycles
         // on: the first request would otherwise be lost.
-        std::this_thread::sleep_for(kConnectionSettles);
+        std::this_thread::sleep_for(api == MidiApi::Jack ? kJackConnectionSettles : kAlsaConnectionSettles);
     }
 
     ~RtMidiLink() override {

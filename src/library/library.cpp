@@ -329,12 +329,13 @@ AddReport Library::add(const std::vector<std::filesystem::path>& named, const Ad
 std::size_t Library::remove(const std::vector<std::filesystem::path>& paths) {
     WriteTransaction transaction(*db_);
     Statement under = db_->prepare("SELECT path FROM files WHERE path = ?1 OR (path > ?2 AND path < ?3)");
-    std::vector<std::string> dropped;
+    // A set: a file under two of the paths is dropped, and counted, once.
+    std::set<std::string> dropped;
     for (const std::filesystem::path& named : paths) {
         const std::filesystem::path path = absoluteOf(named);
         const std::string prefix = (path / "").string();
         under.bind(1, path.string()).bind(2, prefix).bind(3, prefix.substr(0, prefix.size() - 1) + "0");
-        while (under.step()) dropped.push_back(under.text(0));
+        while (under.step()) dropped.insert(under.text(0));
         under.reset();
     }
     for (const std::string& path : dropped) dropFile(path);

@@ -166,9 +166,11 @@ void SynthWindow::refreshPorts() {
     } catch (const std::exception& error) {
         statusLabel->setText(QString::fromStdString(error.what()));
     }
+    // What the user typed or chose (or ORBELUNE_MIDI_PORT named) stays; a
+    // DeepMind in the list is proposed only when nothing is.
     const int deepMind = portChoice->findText(QStringLiteral("deepmind"), Qt::MatchContains);
-    if (deepMind >= 0) portChoice->setCurrentIndex(deepMind);
-    else if (!typed.isEmpty()) portChoice->setEditText(typed);
+    if (!typed.isEmpty()) portChoice->setEditText(typed);
+    else if (deepMind >= 0) portChoice->setCurrentIndex(deepMind);
 }
 
 std::uint8_t SynthWindow::device() const { return static_cast<std::uint8_t>(channelChoice->value() - 1); }

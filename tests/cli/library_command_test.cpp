@@ -110,7 +110,9 @@ TEST(LibraryCommand, RemovesPrunesAndCountsWhatIsGone) {
     EXPECT_NE(runCli({"library", "--library", db, "stats", "--json"}).out.find("\"files\": 2,"), std::string::npos);
 
     // The folder is still there: remove drops it from the library only.
-    const auto removed = runCli({"library", "--library", db, "remove", (folder.path() / "a").string()});
+    // A folder and a folder inside it: each file counted once.
+    const auto removed = runCli({"library", "--library", db, "remove", (folder.path() / "a").string(),
+                                 (folder.path() / "a" / "deep").string()});
     EXPECT_EQ(removed.out, "2 files dropped from the library\n");
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "a" / "deep" / "two.syx"));
     EXPECT_EQ(runCli({"library", "--library", db, "find", ""}).out, "0 programs\n");

@@ -4,6 +4,9 @@
 
 #include <rtmidi/RtMidi.h>
 
+#include <set>
+#include <thread>
+
 #include "cli_runner.h"
 #include "simulated_deepmind.h"
 #include "support/dumps.h"
@@ -86,6 +89,42 @@ TEST(MidiCommand, DevicesPairTheirPortsWithAKeyboardAttached) {
     EXPECT_EQ(identified.out, "A DeepMind answered: device ID 4, MIDI channel 5\n");
     // "deepmind" alone names one device; "-out" and "-in" name its ports.
     EXPECT_EQ(runCli({"midi", "--api", "jack", "--port", "sim-in", "identify"}).status, 0);
+}
+
+// A program, an edit buffer and a program make no one file: refused into a
+// file, each kept in a file of its own in a folder.
+TEST(MidiCommand, CapturesOnlyWhatMakesOneFileOrEachInAFolder) {
+    const Bytes first = testing::programRecord(0, 0, 0, "First");
+    const Bytes edited = testing::editBuffer("Edited");
+    const Bytes last = testing::programRecord(0, 1, 0, "Last");
+    SimulatedDeepMind sim(testing::bankOfRecords(2), edited, {});
+    ScratchFolder folder;
+    const auto sendMix = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        sim.sendFromMenu(first);
+        sim.sendFromMenu(edited);
+        sim.sendFromMenu(last);
+    };
+    const auto file = (folder.path() / "mix.syx").string();
+    std::thread menu(sendMix);
+    const auto refused = runCli({"midi", "--api", "jack", "--port", "deepmind-sim", "capture", "--seconds", "1.5", "-o",
+                                 file});
+    menu.join();
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("Sorry, 2 programs and 1 edit buffer came, which make no one file"), std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    const auto dumps = folder.path() / "dumps";
+    std::filesystem::create_directory(dumps);
+    std::thread again(sendMix);
+    const auto kept = runCli({"midi", "--api", "jack", "--port", "deepmind-sim", "capture", "--seconds", "1.5", "-d",
+                              dumps.string()});
+    again.join();
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    EXPECT_EQ(testing::namesIn(dumps),
+              (std::set<std::string>{"1_First___________.syx", "2_Edited__________.syx", "3_Last____________.syx"}));
+    EXPECT_EQ(testing::readFile(dumps / "2_Edited__________.syx"), edited);
 }
 
 TEST(MidiCommand, SendsOnTheChannelAskedFor) {

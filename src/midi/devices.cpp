@@ -81,8 +81,11 @@ std::vector<Device> devicesOf(const PortNames& ports) {
 DeviceChoice chooseDevice(const std::vector<Device>& devices, std::string_view wanted) {
     const std::string seeList = "; see 'orbelune-cli midi ports'";
     if (wanted.empty()) return {std::nullopt, "no MIDI port was named" + seeList};
-    if (const std::optional<unsigned long long> number = tools::wholeNumber(wanted)) {
-        if (*number < devices.size()) return {devices[*number], {}};
+    // Digits are a number, however many: one too large for any list is no
+    // device, not part of a name.
+    if (std::all_of(wanted.begin(), wanted.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) {
+        const std::optional<unsigned long long> number = tools::wholeNumber(wanted);
+        if (number && *number < devices.size()) return {devices[*number], {}};
         std::string refusal = "no MIDI device number ";
         return {std::nullopt, refusal.append(wanted).append(seeList)};
     }

@@ -153,7 +153,7 @@ TEST(Devices, AreChosenByNumberOrByPartOfOneName) {
         {"deepmind 12:out", "DeepMind 12:in / DeepMind 12:out", ""},
         {"deepmind", "", "\"deepmind\" names more than one MIDI device: \"DeepMind 12:in / DeepMind 12:out\" and"},
         {"3", "", "no MIDI device number 3"},
-        {"99999999999999999999999", "", "no MIDI port \"99999999999999999999999\""},
+        {"99999999999999999999999", "", "no MIDI device number 99999999999999999999999"},
         {"synth", "", "no MIDI port \"synth\""},
         {"", "", "no MIDI port was named"},
     };

@@ -74,6 +74,24 @@ private slots:
         QCOMPARE(heard[0].message, testing::programRecord(3, 9, 0, "Pad"));
     }
 
+    // A number too large for any list, or nothing at all, in the port box:
+    // a message, and the window goes on.
+    void anOddPortIsAMessageNeverAnEnd() {
+        Studio s;
+        auto* synth = s.open();
+        auto* port = synth->findChild<QComboBox*>(QStringLiteral("portChoice"));
+        port->setEditText(QStringLiteral("99999999999999999999999"));
+        s.press(synth, "identifyButton");
+        QCOMPARE(s.messages().size(), std::size_t{1});
+        QVERIFY(s.messages()[0].text.contains(QStringLiteral("no MIDI device number 99999999999999999999999")));
+
+        port->setEditText(QString());
+        QTest::mouseClick(synth->findChild<QPushButton*>(QStringLiteral("identifyButton")), Qt::LeftButton);
+        QVERIFY(!synth->busy());
+        QCOMPARE(s.messages().size(), std::size_t{2});
+        QCOMPARE(s.messages()[1].text, QStringLiteral("Choose the synth's MIDI port first (Refresh lists them)."));
+    }
+
     // Closing while programs go out leaves the synth half old, half new:
     // the window asks, and a No keeps the send going.
     void asksBeforeStoppingASend() {

@@ -53,7 +53,7 @@ struct ProgramQuery {
     bool operator==(const ProgramQuery&) const = default;
 };
 
-struct AddReport {
+struct [[nodiscard]] AddReport {
     std::size_t filesSeen = 0;
     std::size_t filesIndexed = 0;    // new or changed since the last add
     std::size_t filesUnchanged = 0;  // left as they were
@@ -110,9 +110,9 @@ public:
 
     // Drops every file at or under each path (which need not exist), in one
     // transaction. Gives the number of files dropped.
-    std::size_t remove(const std::vector<std::filesystem::path>& paths);
+    [[nodiscard]] std::size_t remove(const std::vector<std::filesystem::path>& paths);
     // Drops every file whose path no longer names anything. Gives their number.
-    std::size_t prune();
+    [[nodiscard]] std::size_t prune();
 
     // How many programs the query finds, and a page of them.
     std::size_t count(const ProgramQuery& query);

@@ -17,7 +17,9 @@ tools::Outcome renameIntoCopy(Library& library, const ProgramRow& row, std::stri
     // added may hold another program at that position.
     const std::vector<sysex::ProgramRecord> records = sysex::programRecords(checked.check.dump, checked.check.kind);
     if (checked.refusal || row.position >= records.size() || sysex::fingerprintsOf(records[row.position]).full != row.full) {
-        library.add({row.file});
+        // Brought up to date, so that the window shows what the file holds;
+        // what the add finds is shown there, and the answer here is the same.
+        [[maybe_unused]] const AddReport updated = library.add({row.file});
         return {"Error",
                 sysex::twoLines("Sorry, " + row.file.filename().string() + " changed since it was added: program " +
                                     std::to_string(row.position + 1) + " is no longer the one shown.",
@@ -26,8 +28,15 @@ tools::Outcome renameIntoCopy(Library& library, const ProgramRow& row, std::stri
     }
     const tools::Outcome written =
         tools::writeRenamedCopy(checked.check.dump, checked.check.kind, row.position, name, destination);
-    if (tools::succeeded(written)) library.add({destination});
-    return written;
+    if (!tools::succeeded(written)) return written;
+    // The copy is written whatever the library says; a copy it could not
+    // take is said, not dropped.
+    const AddReport added = library.add({destination});
+    tools::Outcome outcome = written;
+    if (!added.refused.empty()) {
+        outcome.text += "\nThe copy is not in the library: " + added.refused.front().second;
+    }
+    return outcome;
 }
 
 }  // namespace orbelune::library

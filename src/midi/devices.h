@@ -28,7 +28,7 @@ struct Device {
 // first, in the order of the inputs; then lone inputs, then lone outputs.
 std::vector<Device> devicesOf(const PortNames& ports);
 
-struct DeviceChoice {
+struct [[nodiscard]] DeviceChoice {
     std::optional<Device> device;
     // Why no device was chosen: none matched, or two did.
     std::string refusal;

@@ -111,6 +111,8 @@ bool jackServerRuns() {
     if (open && close) {
         constexpr int kJackNoStartServer = 0x01;
         int status = 0;
+        // The probe is closed, and libjack let go, as well as they can be:
+        // neither changes the answer.
         if (void* client = open("orbelune-probe", kJackNoStartServer, &status)) {
             runs = true;
             close(client);

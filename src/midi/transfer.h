@@ -27,13 +27,13 @@ using Progress = std::function<void(std::size_t done, std::size_t total)>;
 inline constexpr milliseconds kDefaultTimeout{3000};
 inline constexpr milliseconds kDefaultInterval{100};
 
-struct Identity {
+struct [[nodiscard]] Identity {
     std::optional<std::uint8_t> device;
     std::optional<sysex::Message> failure;
 };
 Identity identify(Link& link, milliseconds timeout = kDefaultTimeout);
 
-struct Received {
+struct [[nodiscard]] Received {
     // What came, in slot order: the whole request when nothing is missing.
     sysex::Bytes dump;
     sysex::DumpKind kind = sysex::DumpKind::Refused;
@@ -46,7 +46,7 @@ struct Received {
 
 // What a capture heard: every program and edit-buffer dump, in the order
 // they came, and the one file they make, when they make one.
-struct Captured {
+struct [[nodiscard]] Captured {
     std::vector<sysex::Bytes> dumps;
     // One program, one edit buffer, or 2 to 128 programs as a bank; empty
     // with a failure that says what came when they make no one file.
@@ -67,7 +67,7 @@ Captured capture(Link& link, milliseconds duration);
 // The one file the dumps make, or the failure that says what they are.
 Received oneFileOf(const std::vector<sysex::Bytes>& dumps);
 
-struct Sent {
+struct [[nodiscard]] Sent {
     std::size_t messages = 0;
     std::size_t total = 0;
     bool cancelled = false;

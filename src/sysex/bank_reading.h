@@ -40,7 +40,7 @@ std::size_t bankRecordCount(std::span<const std::uint8_t> bank);
 std::span<const std::uint8_t> bankRecord(std::span<const std::uint8_t> bank, std::size_t k);
 std::vector<BankRecord> readBankRecords(std::span<const std::uint8_t> bank);
 
-struct BankReading {
+struct [[nodiscard]] BankReading {
     std::vector<BankRecord> records;
     // Set when the file could not be read; records is then empty.
     std::optional<Message> failure;

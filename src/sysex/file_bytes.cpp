@@ -15,6 +15,7 @@ class OpenFile {
 public:
     explicit OpenFile(int descriptor) : descriptor_(descriptor) {}
     ~OpenFile() {
+        // A file only read: closing it loses nothing, whatever close says.
         if (descriptor_ >= 0) close(descriptor_);
     }
     OpenFile(const OpenFile&) = delete;

@@ -21,7 +21,7 @@ enum class DumpKind {
     EditBuffer = 3,  // 289 bytes (311 padded): a program without a slot
 };
 
-struct FileCheck {
+struct [[nodiscard]] FileCheck {
     DumpKind kind;
     // Unknown when the file could not be read at all.
     std::optional<std::uintmax_t> length;

@@ -30,7 +30,7 @@ enum class LoadVerdict {
     RepairFirst,
 };
 
-struct LoadDecision {
+struct [[nodiscard]] LoadDecision {
     LoadVerdict verdict;
     // Set exactly when the verdict is Refuse.
     std::optional<Message> refusal;
@@ -40,7 +40,7 @@ LoadDecision decideLoad(const FileCheck& check, DumpUse use);
 
 // A file read once and judged for a use, with nothing written: what a front
 // end that works from the bytes read needs.
-struct CheckedDump {
+struct [[nodiscard]] CheckedDump {
     // The dump to work from, without its padding, is check.dump.
     FileCheck check;
     // Set exactly when the use refuses the file.
@@ -54,7 +54,7 @@ CheckedDump checkDumpFor(const std::filesystem::path& file, DumpUse use);
 DumpUse useOfItsKind(const FileCheck& check);
 CheckedDump checkDumpAsItIs(const std::filesystem::path& file);
 
-struct LoadedDump {
+struct [[nodiscard]] LoadedDump {
     // The file as given.
     std::filesystem::path source;
     FileCheck check;

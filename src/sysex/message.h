@@ -9,7 +9,8 @@ namespace orbelune::sysex {
 
 enum class MessageKind { Success = 1, Warning = 2, Error = 3 };
 
-struct Message {
+// Whatever says how something went is read: dropping one is a compile error.
+struct [[nodiscard]] Message {
     std::string title;
     std::string text;
     MessageKind kind;

@@ -46,6 +46,8 @@ int takeSignalSlot(const std::filesystem::path& folder) {
     return -1;
 }
 
+// The process is ending by a signal: every removal is tried, none can be
+// reported, and a folder left is removed by the next run.
 extern "C" void removeFoldersAndEnd(int signal) {
     for (SignalSlot& slot : signalSlots) {
         if (!slot.used) continue;
@@ -132,6 +134,7 @@ void removeOnSignals() {
     struct sigaction action {};
     action.sa_handler = removeFoldersAndEnd;
     sigemptyset(&action.sa_mask);
+    // Fails only for a signal number that does not exist; these three do.
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 

@@ -20,7 +20,7 @@ inline constexpr std::string_view kRepairedBankName = "temp.syx";
 // The dump without its first and last 11 bytes; empty when nothing is left.
 Bytes withoutPadding(std::span<const std::uint8_t> padded);
 
-struct RepairOutcome {
+struct [[nodiscard]] RepairOutcome {
     // The repaired copy, on success.
     std::optional<std::filesystem::path> repaired;
     // What went wrong, on failure.

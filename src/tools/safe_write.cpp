@@ -60,10 +60,14 @@ bool writeAll(int descriptor, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+// On the paths of a failure, closing and removing the scratch file are done
+// as well as they can be and not checked: the write has failed already, and
+// a scratch file left behind is named to be recognised (kScratchPrefix).
+
 // Data, then name: a rename only ever shows a file whose bytes are on the
 // disk, so that after a power cut the name holds the old file or the new
 // one, never an empty one.
-bool flushedToDisk(int descriptor) {
+[[nodiscard]] bool flushedToDisk(int descriptor) {
 #ifdef ORBELUNE_NO_SYNC
     (void)descriptor;
     return true;
@@ -77,13 +81,16 @@ bool flushedToDisk(int descriptor) {
 
 // A replaced file keeps who may read and write it, and whose it is: a
 // program kept private stays private. Giving a file away needs privileges;
-// without them the owner is this process's, as for any new file.
-void keepModeAndOwner(const struct stat& existing, int scratch) {
+// without them the owner is this process's, as for any new file. False when
+// the mode could not be kept: the file would then change who may read it.
+[[nodiscard]] bool keepModeAndOwner(const struct stat& existing, int scratch) {
     if (fchown(scratch, existing.st_uid, existing.st_gid) != 0) {
-        // Keep at least the group where the process belongs to it.
+        // Keep at least the group where the process belongs to it; a group
+        // it does not belong to is not its to give, and the file keeps the
+        // process's own, as any new file would.
         [[maybe_unused]] const int ignored = fchown(scratch, static_cast<uid_t>(-1), existing.st_gid);
     }
-    fchmod(scratch, existing.st_mode & 07777);
+    return fchmod(scratch, existing.st_mode & 07777) == 0;
 }
 
 // The scratch file, complete on disk, or nothing left behind.
@@ -106,7 +113,7 @@ int writeScratchFile(const std::filesystem::path& destination, std::span<const s
 }
 
 // Flushed and closed, or removed with the reason kept.
-bool finishScratchFile(int descriptor, const std::filesystem::path& scratch, int& error) {
+[[nodiscard]] bool finishScratchFile(int descriptor, const std::filesystem::path& scratch, int& error) {
     const bool flushed = flushedToDisk(descriptor);
     if (!flushed) error = errno;
     if (close(descriptor) != 0 && flushed) error = errno;
@@ -197,7 +204,12 @@ WriteResult writeFileReplacing(const std::filesystem::path& destination, std::sp
     int error = 0;
     const int descriptor = writeScratchFile(destination, bytes, scratch, error);
     if (descriptor < 0) return failed(WriteResult::CannotCreate, why, error);
-    if (existed && S_ISREG(existing.st_mode)) keepModeAndOwner(existing, descriptor);
+    if (existed && S_ISREG(existing.st_mode) && !keepModeAndOwner(existing, descriptor)) {
+        error = errno;
+        close(descriptor);
+        unlink(scratch.c_str());
+        return failed(WriteResult::CannotCreate, why, error);
+    }
     if (!finishScratchFile(descriptor, scratch, error)) return failed(WriteResult::CannotCreate, why, error);
     if (std::rename(scratch.c_str(), destination.c_str()) == 0) {
         reached(WriteStep::InPlace);

@@ -8,7 +8,7 @@
 
 namespace orbelune::tools {
 
-enum class WriteResult {
+enum class [[nodiscard]] WriteResult {
     Written,
     // Nothing could be written in the destination's folder.
     CannotCreate,

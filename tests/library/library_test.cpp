@@ -74,7 +74,7 @@ TEST_F(LibraryTest, IndexesEveryAcceptedDumpAndListsTheRefused) {
 
 TEST_F(LibraryTest, GroupsBySoundAndBySharedName) {
     Library library(database());
-    library.add({sounds()});
+    EXPECT_EQ(library.add({sounds()}).refused.size(), 1u);
     const auto groups = library.duplicateGroups();
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(namesOf(groups[0]), (std::vector<std::string>{"Warm Pad        ", "Pad Copy        "}));
@@ -88,7 +88,7 @@ TEST_F(LibraryTest, GroupsBySoundAndBySharedName) {
 
 TEST_F(LibraryTest, ASecondAddTouchesOnlyWhatChanged) {
     Library library(database());
-    library.add({sounds()});
+    EXPECT_EQ(library.add({sounds()}).refused.size(), 1u);
     // One file changed, one gone, one now refused, one new; the bank untouched.
     folder.write("sounds/old/pad copy.SYX", bankOf({program(1, "Pad Copy"), program(4, "Strings")}));
     std::filesystem::remove(sounds() / "old" / "other brass.syx");
@@ -144,7 +144,7 @@ TEST_F(LibraryTest, AKilledAddLeavesTheOldIndexOrTheNew) {
                                                      std::filesystem::file_time_type::clock::now() +
                                                          std::chrono::seconds(round));
                 }
-                library.add({sounds()});
+                EXPECT_EQ(library.add({sounds()}).refused.size(), 1u);
             }
         }
         usleep(150000 + 100000 * attempt);
@@ -194,7 +194,7 @@ TEST_F(LibraryTest, TwoProcessesAddingAtOnceBothSucceed) {
 
 // A search reads while another process writes: it never waits for an add.
 TEST_F(LibraryTest, OpensAndSearchesWhileAnAddHoldsTheWriteLock) {
-    { Library(database()).add({sounds()}); }
+    { EXPECT_EQ(Library(database()).add({sounds()}).refused.size(), 1u); }
     Connection writer(database());
     WriteTransaction held(writer);
     writer.execute("DELETE FROM programs");

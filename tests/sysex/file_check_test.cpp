@@ -168,7 +168,7 @@ TEST(FileCheck, LeavesTheFileAsItWas) {
     const Bytes bytes = testing::padded(testing::programRecord());
     const auto file = folder.write("keep.syx", bytes);
     const auto before = std::filesystem::last_write_time(file);
-    controllaProgConFurbata(file);
+    EXPECT_EQ(controllaProgConFurbata(file).kind, DumpKind::Program);
     EXPECT_EQ(testing::readFile(file), bytes);
     EXPECT_EQ(std::filesystem::last_write_time(file), before);
 }

@@ -73,7 +73,7 @@ TEST(Repair, APaddedFullBankGivesBackAllItsRecords) {
 TEST(Repair, ReplacesAnEarlierCopyInsteadOfAppending) {
     ScratchFolder source;
     PrivateTempFolder temp(source.path());
-    repair(source.write("big.syx", padded(testing::bankOfRecords(128))), temp);
+    ASSERT_TRUE(repair(source.write("big.syx", padded(testing::bankOfRecords(128))), temp).readable);
     const Bytes smaller = padded(testing::bankOfRecords(128, 3));
     const LoadedDump outcome = repair(source.write("small.syx", smaller), temp);
     ASSERT_TRUE(outcome.readable);
@@ -128,7 +128,7 @@ TEST(PrivateTempFolder, IsRemovedWithItsContentWhenItGoes) {
         PrivateTempFolder temp(parent.path());
         made = temp.path().value();
         EXPECT_EQ(temp.path(), made);  // made once, then reused
-        repair(parent.write("p.syx", padded(withHeader(278))), temp);
+        EXPECT_TRUE(repair(parent.write("p.syx", padded(withHeader(278))), temp).readable);
         EXPECT_TRUE(std::filesystem::exists(made / "tempProg.syx"));
     }
     EXPECT_FALSE(std::filesystem::exists(made));

@@ -125,7 +125,8 @@ TEST(Interruption, AReplacedFileIsTheOldOrTheNewOneAndLeftoversAreRecognisable) 
         ScratchFolder folder;
         const auto destination = folder.write("bank.syx", Bytes(100, 0x11));
         const Bytes replacement = testing::bankOfRecords(3);
-        dieAt(step, [&] { writeFileReplacing(destination, replacement); });
+        // The process dies in the middle: there is no result to read.
+        dieAt(step, [&] { [[maybe_unused]] const WriteResult never = writeFileReplacing(destination, replacement); });
         const Bytes now = readFile(destination);
         EXPECT_TRUE(now == Bytes(100, 0x11) || now == replacement);
         for (const std::string& name : namesIn(folder.path())) {
@@ -140,7 +141,7 @@ TEST(Interruption, ASplitNeverLeavesAPartialFileUnderItsNameAndItsScratchFilesAr
         ScratchFolder out;
         const Bytes bank = testing::bankOfRecords(3);
         const auto bankFile = source.write("bank.syx", bank);
-        dieAt(step, [&] { dividiBank(bankFile, out.path()); });
+        dieAt(step, [&] { [[maybe_unused]] const tools::Outcome never = dividiBank(bankFile, out.path()); });
         for (const std::string& name : namesIn(out.path())) EXPECT_TRUE(isScratchName(name)) << name;
 
         // Scratch files do not stand in the way of a split.

@@ -15,7 +15,6 @@
 #include "sysex/sound_data.h"
 #include "tools/bank_splitter.h"
 #include "tools/counted.h"
-#include "tools/safe_write.h"
 #include "tools/whole_number.h"
 #include "tools/write_outcome.h"
 
@@ -223,39 +222,29 @@ int send(midi::Link* link, const MidiRequest& r, Console& console) {
 
 // Each dump in a new file of its own, named as a split names its programs.
 int captureIntoFolder(const std::vector<sysex::Bytes>& dumps, const MidiRequest& r, Console& console) {
-    std::vector<std::string> written;
+    std::vector<tools::NewFile> files;
     for (std::size_t i = 0; i < dumps.size(); ++i) {
         const bool editBuffer = dumps[i].size() == sysex::kEditBufferSize;
-        const std::string name = tools::splitFileName(i, sysex::programName({dumps[i], editBuffer}));
-        std::string why;
-        const tools::WriteResult result =
-            tools::writeNewFile(r.folder / name, dumps[i], &why, tools::FolderSync::Later);
-        if (result == tools::WriteResult::NameTaken) {
-            tools::syncFolder(r.folder);
-            return reportOutcome(tools::splitNameTaken(name, i), console);
-        }
-        if (result != tools::WriteResult::Written) {
-            tools::syncFolder(r.folder);
-            tools::Outcome failure = tools::cannotWriteDestination();
-            failure.detail = sysex::systemDetail((r.folder / name).string(), why);
-            return reportOutcome(failure, console);
-        }
-        written.push_back(name);
+        files.push_back({tools::splitFileName(i, sysex::programName({dumps[i], editBuffer})), dumps[i]});
     }
-    tools::syncFolder(r.folder);
-    if (r.json) {
-        console.out << "{\"folder\": ";
-        writeJsonString(console.out, r.folder.string());
-        console.out << ", \"files\": [";
-        for (std::size_t i = 0; i < written.size(); ++i) {
-            console.out << (i ? ", " : "");
-            writeJsonString(console.out, written[i]);
-        }
-        console.out << "]}\n";
-    } else if (!console.quiet) {
-        console.out << "Everything OK!\n" << tools::counted(written.size(), "dump", "dumps")
-                    << " captured successfully, each in a file of its own\n";
+    Console writing = console;
+    writing.quiet = console.quiet || r.json;
+    const int status = reportOutcome(
+        tools::writeNewFiles(files, r.folder,
+                             {"Success!",
+                              sysex::twoLines("Everything OK!", tools::counted(dumps.size(), "dump", "dumps") +
+                                                                    " captured successfully, each in a file of its own"),
+                              sysex::MessageKind::Success}),
+        writing);
+    if (status != 0 || !r.json) return status;
+    console.out << "{\"folder\": ";
+    writeJsonString(console.out, r.folder.string());
+    console.out << ", \"files\": [";
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        console.out << (i ? ", " : "");
+        writeJsonString(console.out, files[i].name);
     }
+    console.out << "]}\n";
     return 0;
 }
 

@@ -58,38 +58,39 @@ Outcome splitNameTaken(const std::string& name, std::size_t position) {
             MessageKind::Error};
 }
 
-namespace {
-
-Outcome writeSplitFiles(std::span<const std::uint8_t> bank, const std::filesystem::path& folder,
-                        SplitNumbers numbers) {
-    const std::vector<SplitFile> files = planSplit(bank, numbers);
-    std::string why;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::filesystem::path destination = folder / files[i].name;
-        switch (writeNewFile(destination, bank.subspan(files[i].start, files[i].length), &why, FolderSync::Later)) {
-            case WriteResult::Written:
-                continue;
-            case WriteResult::NameTaken:
-                return splitNameTaken(files[i].name, i);
-            case WriteResult::CannotCreate:
-            case WriteResult::CannotReplace:
-            case WriteResult::NotARegularFile:
-                break;
+Outcome writeNewFiles(const std::vector<NewFile>& files, const std::filesystem::path& folder, Outcome success) {
+    const auto written = [&]() -> Outcome {
+        std::string why;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const std::filesystem::path destination = folder / files[i].name;
+            switch (writeNewFile(destination, files[i].bytes, &why, FolderSync::Later)) {
+                case WriteResult::Written:
+                    continue;
+                case WriteResult::NameTaken:
+                    return splitNameTaken(files[i].name, i);
+                case WriteResult::CannotCreate:
+                case WriteResult::CannotReplace:
+                case WriteResult::NotARegularFile:
+                    break;
+            }
+            Outcome failed = cannotWriteFolder();
+            failed.detail = systemDetail(destination.string(), why);
+            return failed;
         }
-        Outcome failed = cannotWriteFolder();
-        failed.detail = systemDetail(destination.string(), why);
-        return failed;
-    }
-    return {"Success!", twoLines("Everything OK!", "Bank splitted succesfully"), MessageKind::Success};
-}
-
-}  // namespace
-
-Outcome splitBank(std::span<const std::uint8_t> bank, const std::filesystem::path& folder, SplitNumbers numbers) {
-    const Outcome outcome = writeSplitFiles(bank, folder, numbers);
+        return success;
+    }();
     // Once for all the names, those written before a failure included.
     syncFolder(folder);
-    return outcome;
+    return written;
+}
+
+Outcome splitBank(std::span<const std::uint8_t> bank, const std::filesystem::path& folder, SplitNumbers numbers) {
+    std::vector<NewFile> files;
+    for (const SplitFile& file : planSplit(bank, numbers)) {
+        files.push_back({file.name, bank.subspan(file.start, file.length)});
+    }
+    return writeNewFiles(files, folder,
+                         {"Success!", twoLines("Everything OK!", "Bank splitted succesfully"), MessageKind::Success});
 }
 
 Outcome dividiBank(const std::filesystem::path& bank, const std::filesystem::path& folder, SplitNumbers numbers) {

@@ -35,6 +35,18 @@ struct SplitFile {
 // The files a split of the bank writes, in bank order.
 std::vector<SplitFile> planSplit(std::span<const std::uint8_t> bank, SplitNumbers numbers);
 
+// A file to make in a folder, never over another.
+struct NewFile {
+    std::string name;
+    std::span<const std::uint8_t> bytes;
+};
+
+// Writes each file under its name in the folder, as a split does: none over
+// another, the first name taken or failure stopping there (the files
+// written before it stay), the folder flushed once at the end. Gives the
+// success given, or what stopped it.
+Outcome writeNewFiles(const std::vector<NewFile>& files, const std::filesystem::path& folder, Outcome success);
+
 // What the split says when its folder cannot take files.
 Outcome cannotWriteFolder();
 

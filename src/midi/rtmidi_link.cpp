@@ -178,7 +178,7 @@ std::string missingDirection(const Device& device, bool input) {
 
 class RtMidiLink : public Link {
 public:
-    RtMidiLink(MidiApi api, const Device& device, Directions needed) : ports_(api), device_(device) {
+    RtMidiLink(MidiApi api, const Device& device, Directions needed) : api_(api), ports_(api), device_(device) {
         const RtMidiLibrary& l = rtmidi();
         const bool wantsInput = needed != Directions::OutputOnly;
         const bool wantsOutput = needed != Directions::InputOnly;
@@ -208,6 +208,9 @@ public:
 
     ~RtMidiLink() override {
         const RtMidiLibrary& l = rtmidi();
+        // JACK hands a message over at one of its next cycles: the port
+        // stays open that long, or the last program sent is lost with it.
+        if (outputOpen_ && sentAny_ && api_ == MidiApi::Jack) std::this_thread::sleep_for(kJackConnectionSettles);
         if (inputOpen_) {
             l.inCancelCallback(ports_.in.get());
             l.closePort(ports_.in.get());
@@ -218,6 +221,7 @@ public:
     bool send(std::span<const std::uint8_t> message) override {
         if (!outputOpen_) return false;
         const int result = rtmidi().outSend(ports_.out.get(), message.data(), static_cast<int>(message.size()));
+        sentAny_ = true;
         return result >= 0 && ports_.out->ok;
     }
 
@@ -254,6 +258,8 @@ private:
     std::deque<sysex::Bytes> queue_;
     bool inputOpen_ = false;
     bool outputOpen_ = false;
+    bool sentAny_ = false;
+    MidiApi api_;
     // Last, so that it goes first: freeing RtMidi's client stops its thread,
     // which may be delivering a message to the queue above.
     Ports ports_;

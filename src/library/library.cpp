@@ -454,11 +454,6 @@ std::vector<ProgramRow> Library::withSound(std::uint64_t sound) {
     return rowsOf(query);
 }
 
-std::vector<ProgramRow> Library::all() {
-    Statement query = db_->prepare((std::string(kRowColumns) + "ORDER BY f.path, p.position").c_str());
-    return rowsOf(query);
-}
-
 std::vector<std::vector<ProgramRow>> Library::duplicateGroups() {
     Statement query = db_->prepare(
         (std::string(kRowColumns) +

@@ -121,8 +121,6 @@ public:
     // Programs whose name holds the text, in any case.
     std::vector<ProgramRow> find(const std::string& text);
     std::vector<ProgramRow> withSound(std::uint64_t sound);
-    // Every program, in the order of files and positions.
-    std::vector<ProgramRow> all();
     // The sounds found in more than one place, each with its places.
     std::vector<std::vector<ProgramRow>> duplicateGroups();
     // The names (without their padding) that different sounds share.

@@ -9,7 +9,7 @@ namespace orbelune::cli {
 namespace {
 
 // The letter was checked as a usage error already.
-std::uint8_t bankByte(const std::string& letter) { return sysex::bankByteForLetter(letter).value_or(0); }
+std::uint8_t bankByte(const std::string& letter) { return model::bankByteForLetter(letter).value_or(0); }
 
 }  // namespace
 

@@ -20,7 +20,7 @@ struct TakenSource {
     // The file read: the one named, or the copy of standard input.
     std::filesystem::path file;
     // The dump, without its padding.
-    sysex::Bytes dump;
+    model::Bytes dump;
     sysex::DumpKind kind;
 };
 

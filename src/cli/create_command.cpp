@@ -13,22 +13,22 @@ namespace {
 
 // The synth stores a program dump at its number: of two with the same one,
 // only the later survives a send of the bank.
-void warnAboutSharedNumbers(const sysex::Bytes& bank, Console& console) {
+void warnAboutSharedNumbers(const model::Bytes& bank, Console& console) {
     for (const auto& [first, later] : tools::programsSharingANumber(bank)) {
         console.err << "orbelune-cli: warning: programs " << first + 1 << " and " << later + 1
                     << " both have program number "
-                    << sysex::shownProgramNumber(bank[sysex::recordField(later, sysex::kProgramOffset)])
+                    << model::shownProgramNumber(bank[model::recordField(later, model::kProgramOffset)])
                     << "; the synth would store the later over the earlier\n";
     }
 }
 
-void printPlan(const Creation& c, const sysex::Bytes& bank, Console& console) {
+void printPlan(const Creation& c, const model::Bytes& bank, Console& console) {
     const std::vector<sysex::BankRecord> records = sysex::readBankRecords(bank);
     console.out << c.destination.string() << ": bank " << c.bank << ", " << tools::counted(records.size(), "program", "programs") << ", "
                 << bank.size() << " bytes\n";
     for (std::size_t k = 0; k < records.size(); ++k) {
         console.out << "  " << k + 1 << "  program "
-                    << sysex::shownProgramNumber(bank[sysex::recordField(k, sysex::kProgramOffset)]) << "  "
+                    << model::shownProgramNumber(bank[model::recordField(k, model::kProgramOffset)]) << "  "
                     << c.programs[k].string() << "\n";
     }
 }
@@ -36,10 +36,10 @@ void printPlan(const Creation& c, const sysex::Bytes& bank, Console& console) {
 }  // namespace
 
 int runCreation(const Creation& c, Console& console) {
-    if (c.programs.size() > sysex::kRecordsPerBank) return reportOutcome(tools::tooManyPrograms(), console);
+    if (c.programs.size() > model::kRecordsPerBank) return reportOutcome(tools::tooManyPrograms(), console);
     sysex::PrivateTempFolder temp;
     std::vector<std::filesystem::path> files;
-    std::vector<sysex::Bytes> dumps;
+    std::vector<model::Bytes> dumps;
     for (const std::filesystem::path& program : c.programs) {
         std::optional<std::filesystem::path> file = sourceFile(program, console, temp);
         sysex::CheckedDump checked = sysex::checkDumpFor(file.value_or(program), sysex::DumpUse::Collection);
@@ -48,9 +48,9 @@ int runCreation(const Creation& c, Console& console) {
         files.push_back(file.value_or(program));
         dumps.push_back(std::move(checked.check.dump));
     }
-    const std::uint8_t bankByte = sysex::bankByteForLetter(c.bank).value_or(0);
+    const std::uint8_t bankByte = model::bankByteForLetter(c.bank).value_or(0);
     const auto numbers = c.renumber ? tools::ProgramNumbers::Positions : tools::ProgramNumbers::Kept;
-    const sysex::Bytes bank = tools::assembledBank(dumps, bankByte, c.channel, numbers);
+    const model::Bytes bank = tools::assembledBank(dumps, bankByte, c.channel, numbers);
     warnAboutSharedNumbers(bank, console);
     if (c.dryRun) {
         // Refused as the write would refuse it.

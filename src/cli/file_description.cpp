@@ -2,7 +2,6 @@
 #include "cli/file_description.h"
 
 #include "sysex/bank_reading.h"
-#include "sysex/edit_buffer.h"
 #include "sysex/file_check.h"
 #include "sysex/load_rules.h"
 
@@ -26,24 +25,18 @@ std::string kindName(const FileCheck& check) {
     return "refused";
 }
 
-ProgramDescription describeRecord(std::span<const std::uint8_t> record) {
-    ProgramDescription program{std::nullopt, std::nullopt, programNameBytes(record)};
-    if (record.size() > kBankOffset) program.bank = bankLetter(record[kBankOffset]);
-    if (record.size() > kProgramOffset) program.number = shownProgramNumber(record[kProgramOffset]);
-    return program;
+ProgramDescription describeProgram(const model::Program& program) {
+    ProgramDescription description{std::nullopt, std::nullopt, program.nameBytes()};
+    if (const std::optional<std::uint8_t> bank = program.bank()) description.bank = model::bankLetter(*bank);
+    if (const std::optional<std::uint8_t> number = program.number()) description.number = model::shownProgramNumber(*number);
+    return description;
 }
 
 void describeContent(const FileCheck& check, FileDescription& description) {
-    const Bytes& dump = check.dump;
-    description.device = dump[kDeviceIdOffset];
-    if (check.kind == DumpKind::EditBuffer) {
-        // No slot: the name is read where a program dump of it would hold it.
-        description.programs = {{std::nullopt, std::nullopt, programNameBytes(programFromEditBuffer(dump, 0, 0))}};
-        return;
-    }
-    const std::size_t count = bankRecordCount(dump);
-    description.programs.reserve(count);
-    for (std::size_t k = 0; k < count; ++k) description.programs.push_back(describeRecord(bankRecord(dump, k)));
+    const std::vector<model::Program> programs = programsOf(check.dump, check.kind);
+    description.device = programs.front().deviceId().value_or(0);
+    description.programs.reserve(programs.size());
+    for (const model::Program& program : programs) description.programs.push_back(describeProgram(program));
 }
 
 }  // namespace
@@ -52,7 +45,7 @@ FileDescription describeFile(const std::string& file, const std::string& shownAs
     FileDescription description;
     description.file = shownAs.empty() ? file : shownAs;
 
-    const FileCheck check = controllaProgConFurbata(file);
+    const FileCheck check = checkFile(file);
     description.length = check.length;
     // Taken as the load of its own kind would take it.
     const LoadDecision decision = decideLoad(check, useOfItsKind(check));

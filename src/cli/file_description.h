@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sysex/bank_reading.h"
+#include "model/program.h"
 #include "sysex/message.h"
 
 namespace orbelune::cli {
@@ -17,7 +17,7 @@ struct ProgramDescription {
     // An edit buffer has neither; a bank byte above 7 has no letter.
     std::optional<char> bank;
     std::optional<int> number;
-    sysex::NameBytes name;  // name bytes as stored
+    model::NameBytes name;  // name bytes as stored
 };
 
 struct FileDescription {

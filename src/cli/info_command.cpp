@@ -9,7 +9,7 @@
 #include "cli/json.h"
 #include "cli/printable.h"
 #include "cli/standard_streams.h"
-#include "sysex/name_text.h"
+#include "model/name_text.h"
 
 namespace orbelune::cli {
 namespace {

@@ -10,7 +10,7 @@
 #include "library/library.h"
 #include "library/sqlite.h"
 #include "sysex/load_rules.h"
-#include "sysex/sound_data.h"
+#include "sysex/bank_reading.h"
 #include "tools/whole_number.h"
 #include "tools/counted.h"
 
@@ -65,9 +65,9 @@ std::optional<std::uint64_t> soundOf(const std::string& place, Console& console)
         file = place.substr(0, colon);
         // A number beyond any bank is no program of the file, as 129 is not.
         const std::optional<unsigned long long> number = tools::wholeNumber(digits);
-        position = number && *number >= 1 && *number <= sysex::kRecordsPerBank ? static_cast<std::size_t>(*number - 1)
-                                                                                : sysex::kRecordsPerBank;
-        if (position == sysex::kRecordsPerBank) {
+        position = number && *number >= 1 && *number <= model::kRecordsPerBank ? static_cast<std::size_t>(*number - 1)
+                                                                                : model::kRecordsPerBank;
+        if (position == model::kRecordsPerBank) {
             console.err << "orbelune-cli: " << printablePath(file.string()) << ": there is no program "
                         << printablePath(std::string(digits)) << "\n";
             return std::nullopt;
@@ -78,13 +78,13 @@ std::optional<std::uint64_t> soundOf(const std::string& place, Console& console)
         reportOutcome(*checked.refusal, console, file.string());
         return std::nullopt;
     }
-    const auto records = sysex::programRecords(checked.check.dump, checked.check.kind);
-    if (position >= records.size()) {
+    const std::vector<model::Program> programs = sysex::programsOf(checked.check.dump, checked.check.kind);
+    if (position >= programs.size()) {
         console.err << "orbelune-cli: " << printablePath(file.string()) << ": there is no program " << position + 1
-                    << ": it holds " << records.size() << "\n";
+                    << ": it holds " << programs.size() << "\n";
         return std::nullopt;
     }
-    return sysex::fingerprintsOf(records[position]).sound;
+    return programs[position].fingerprints().sound;
 }
 
 int add(library::Library& index, const LibraryRequest& r, Console& console) {

@@ -12,7 +12,7 @@
 #include "cli/standard_streams.h"
 #include "midi/rtmidi_link.h"
 #include "midi/transfer.h"
-#include "sysex/sound_data.h"
+#include "model/bank.h"
 #include "tools/bank_splitter.h"
 #include "tools/counted.h"
 #include "tools/whole_number.h"
@@ -92,7 +92,7 @@ std::optional<std::string> receiveUsageError(const MidiRequest& r) {
     if (r.bank.empty() && r.program.empty() && !r.editBuffer) return "receive needs --bank, --program or --edit-buffer";
     if (!r.bank.empty() && r.first > r.last) return "--first comes after --last";
     if (!r.program.empty()) {
-        const bool letter = sysex::bankByteForLetter(r.program[0]).has_value();
+        const bool letter = model::bankByteForLetter(r.program[0]).has_value();
         const std::optional<unsigned long long> number = tools::wholeNumber(r.program[1]);
         if (!letter || !number || *number < 1 || *number > 128) {
             return "--program takes a bank letter A to H and a number 1 to 128";
@@ -116,7 +116,7 @@ bool refusesDestination(const std::filesystem::path& destination, Console& conso
 
 // The places asked for that did not come, as "C-6".
 std::vector<std::string> missingSlots(const MidiRequest& r, const std::vector<std::uint8_t>& missing) {
-    const std::uint8_t bank = sysex::bankByteForLetter(r.program.empty() ? r.bank : r.program[0]).value_or(0);
+    const std::uint8_t bank = model::bankByteForLetter(r.program.empty() ? r.bank : r.program[0]).value_or(0);
     std::vector<std::string> slots;
     for (const std::uint8_t program : missing) slots.push_back(midi::slotName(bank, program));
     return slots;
@@ -139,7 +139,7 @@ int writeReceived(const midi::Received& received, const MidiRequest& r, const ch
     if (received.failure) {
         console.err << "orbelune-cli: " << tools::counted(missing.size(), "program", "programs") << " did not arrive:";
         for (std::size_t i = 0; i < missing.size(); ++i) console.err << (i ? ", " : " ") << missing[i];
-        console.err << "; the " << sysex::bankRecordCount(received.dump) << " that came were written to "
+        console.err << "; the " << model::Bank::fromDump(received.dump).size() << " that came were written to "
                     << r.destination.string() << "\n";
     }
     if (r.json) {
@@ -163,12 +163,12 @@ int receive(midi::Link& link, const MidiRequest& r, Console& console) {
         received = midi::receiveEditBuffer(link, deviceOf(r), timeout);
         what = "Edit buffer";
     } else if (!r.program.empty()) {
-        const auto bank = sysex::bankByteForLetter(r.program[0]).value_or(0);
+        const auto bank = model::bankByteForLetter(r.program[0]).value_or(0);
         received = midi::receiveProgram(link, deviceOf(r), bank,
                                         static_cast<std::uint8_t>(*tools::wholeNumber(r.program[1]) - 1), timeout);
         what = "Program";
     } else {
-        const auto bank = sysex::bankByteForLetter(r.bank).value_or(0);
+        const auto bank = model::bankByteForLetter(r.bank).value_or(0);
         received = midi::receiveBank(link, deviceOf(r), bank, static_cast<std::uint8_t>(r.first - 1),
                                      static_cast<std::uint8_t>(r.last - 1), timeout, progressLine(console, doing));
     }
@@ -221,11 +221,10 @@ int send(midi::Link* link, const MidiRequest& r, Console& console) {
 }
 
 // Each dump in a new file of its own, named as a split names its programs.
-int captureIntoFolder(const std::vector<sysex::Bytes>& dumps, const MidiRequest& r, Console& console) {
+int captureIntoFolder(const std::vector<model::Bytes>& dumps, const MidiRequest& r, Console& console) {
     std::vector<tools::NewFile> files;
     for (std::size_t i = 0; i < dumps.size(); ++i) {
-        const bool editBuffer = dumps[i].size() == sysex::kEditBufferSize;
-        files.push_back({tools::splitFileName(i, sysex::programName({dumps[i], editBuffer})), dumps[i]});
+        files.push_back({tools::splitFileName(i, model::Program::fromMessage(dumps[i]).name()), dumps[i]});
     }
     Console writing = console;
     writing.quiet = console.quiet || r.json;

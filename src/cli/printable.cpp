@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "cli/json.h"
-#include "sysex/name_text.h"
+#include "model/name_text.h"
 
 namespace orbelune::cli {
 namespace {
@@ -18,17 +18,17 @@ bool isControlCode(char c) {
 
 }  // namespace
 
-void writePrintableName(sysex::NameBytes name, std::ostream& out) {
+void writePrintableName(model::NameBytes name, std::ostream& out) {
     std::replace_if(name.bytes.begin(), name.bytes.begin() + static_cast<std::ptrdiff_t>(name.length),
                     isControlCode, '?');
-    const sysex::NameUtf8 text(name.view());
+    const model::NameUtf8 text(name.view());
     out.write(text.view().data(), static_cast<std::streamsize>(text.view().size()));
 }
 
 std::string printableName(std::string_view nameBytes) {
     std::string shown(nameBytes);
     std::replace_if(shown.begin(), shown.end(), isControlCode, '?');
-    return sysex::nameToUtf8(shown);
+    return model::nameToUtf8(shown);
 }
 
 std::string printablePath(const std::string& path) {
@@ -49,7 +49,7 @@ std::string soundText(std::uint64_t sound) {
 }
 
 void writeJsonName(std::string_view nameBytes, std::ostream& out) {
-    writeJsonString(out, sysex::NameUtf8(nameBytes).view());
+    writeJsonString(out, model::NameUtf8(nameBytes).view());
 }
 
 }  // namespace orbelune::cli

@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "sysex/bank_reading.h"
+#include "model/program.h"
 
 namespace orbelune::cli {
 
 // The name's text, each control code (C0, DEL or C1) shown as "?".
-void writePrintableName(sysex::NameBytes name, std::ostream& out);
+void writePrintableName(model::NameBytes name, std::ostream& out);
 std::string printableName(std::string_view nameBytes);
 
 // The path as given, but for its control codes. C0 and DEL are single bytes;

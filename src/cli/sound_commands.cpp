@@ -11,7 +11,7 @@
 #include "cli/printable.h"
 #include "cli/standard_streams.h"
 #include "sysex/load_rules.h"
-#include "sysex/sound_data.h"
+#include "sysex/bank_reading.h"
 #include "tools/comparison.h"
 #include "tools/counted.h"
 #include "tools/duplicates.h"
@@ -40,9 +40,11 @@ int runRename(const Renaming& r, Console& console) {
     const auto taken = takeSourceAsItIs(r.source, temp, console);
     if (!taken || refusesOverwritingSource(r.destination, r.source, *taken, console)) return kExitRefused;
     const auto position = static_cast<std::size_t>(r.position - 1);
-    const std::vector<sysex::ProgramRecord> records = sysex::programRecords(taken->dump, taken->kind);
-    if (position >= records.size()) return reportOutcome(tools::noSuchProgram(position, records.size()), console);
-    const std::string oldName = sysex::programName(records[position]);
+    const std::vector<model::Program> programs = sysex::programsOf(taken->dump, taken->kind);
+    if (position >= programs.size()) return reportOutcome(tools::noSuchProgram(position, programs.size()), console);
+    const std::string oldName = programs[position].name();
+    model::Program renamed = programs[position];
+    renamed.setName(r.name);
 
     Console writing = console;
     writing.quiet = console.quiet || r.json;
@@ -59,8 +61,7 @@ int runRename(const Renaming& r, Console& console) {
     out << ", \"position\": " << r.position << ", \"old_name\": ";
     writeJsonName(oldName, out);
     out << ", \"new_name\": ";
-    writeJsonName(sysex::programName({tools::renamedRecord(records[position], r.name), records[position].editBuffer}),
-                  out);
+    writeJsonName(renamed.name(), out);
     out << "}\n";
     return 0;
 }
@@ -143,9 +144,9 @@ int runDupes(const DuplicateSearch& d, Console& console) {
             console.err << "orbelune-cli: " << printablePath(file.string()) << ": skipped: " << text << "\n";
             continue;
         }
-        const std::vector<sysex::ProgramRecord> records = sysex::programRecords(checked.check.dump, checked.check.kind);
-        for (std::size_t k = 0; k < records.size(); ++k) {
-            finder.add(sysex::fingerprintsOf(records[k]).sound, {file, k, sysex::programName(records[k])});
+        const std::vector<model::Program> programs = sysex::programsOf(checked.check.dump, checked.check.kind);
+        for (std::size_t k = 0; k < programs.size(); ++k) {
+            finder.add(programs[k].fingerprints().sound, {file, k, programs[k].name()});
         }
     }
     const std::vector<tools::SoundGroup> groups = finder.groups();

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "sysex/file_bytes.h"
-#include "sysex/record_format.h"
+#include "model/dump_layout.h"
 
 namespace orbelune::cli {
 namespace {
@@ -21,7 +21,7 @@ std::optional<std::filesystem::path> sourceFile(const std::filesystem::path& sou
     const std::optional<std::filesystem::path> copy = folder.file(kStandardInputCopy);
     if (!copy) return std::nullopt;
     // One byte beyond the largest bank is enough for the gate to refuse a longer one.
-    std::string bytes(sysex::kLargestBankFile + 1, '\0');
+    std::string bytes(model::kLargestBankFile + 1, '\0');
     console.in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(console.in.gcount()));
     std::ofstream out(*copy, std::ios::binary | std::ios::trunc);
@@ -39,7 +39,7 @@ std::filesystem::path destinationFile(const std::filesystem::path& destination, 
 bool sendWrittenFile(const std::filesystem::path& destination, const std::filesystem::path& written,
                      Console& console) {
     if (!isStandardStream(destination)) return true;
-    const std::optional<sysex::Bytes> bytes = sysex::readWholeFile(written, sysex::kLargestBankFile);
+    const std::optional<model::Bytes> bytes = sysex::readWholeFile(written, model::kLargestBankFile);
     if (!bytes) return false;
     console.out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
     return static_cast<bool>(console.out);

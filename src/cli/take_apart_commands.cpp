@@ -25,7 +25,7 @@ sysex::Message noSuchPosition(int position, std::size_t programs) {
 
 // What the split would write, or what would stop it: a folder it cannot
 // write into, or a name already taken.
-int printSplitPlan(const sysex::Bytes& bank, const Split& s, Console& console) {
+int printSplitPlan(const model::Bytes& bank, const Split& s, Console& console) {
     const auto numbers = s.padded ? tools::SplitNumbers::Padded : tools::SplitNumbers::Plain;
     const std::vector<tools::SplitFile> files = tools::planSplit(bank, numbers);
     std::error_code error;

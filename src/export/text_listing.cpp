@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "export/text_listing.h"
 
-#include "sysex/name_text.h"
+#include "model/name_text.h"
 
 namespace orbelune::exporting {
 namespace {
@@ -9,7 +9,7 @@ namespace {
 constexpr const char* kLineEnd = "\r\n";
 
 std::string csvField(const std::string& name) {
-    const std::string text = sysex::nameToUtf8(name);
+    const std::string text = model::nameToUtf8(name);
     if (text.find_first_of(";\"\r\n") == std::string::npos) return text;
     std::string quoted = "\"";
     for (const char c : text) {
@@ -21,7 +21,7 @@ std::string csvField(const std::string& name) {
 
 std::string htmlText(const std::string& name) {
     std::string escaped;
-    for (const char c : sysex::nameToUtf8(name)) {
+    for (const char c : model::nameToUtf8(name)) {
         switch (c) {
             case '&': escaped += "&amp;"; break;
             case '<': escaped += "&lt;"; break;

@@ -9,8 +9,8 @@
 
 #include "library/sqlite.h"
 #include "sysex/load_rules.h"
-#include "sysex/name_text.h"
-#include "sysex/sound_data.h"
+#include "model/name_text.h"
+#include "sysex/bank_reading.h"
 #include "tools/sysex_files.h"
 
 namespace orbelune::library {
@@ -48,7 +48,7 @@ struct IndexedProgram {
     std::optional<int> bank;
     std::optional<int> number;
     std::string name;
-    sysex::Fingerprints prints;
+    model::Fingerprints prints;
 };
 
 struct IndexedFile {
@@ -86,7 +86,7 @@ ProgramRow rowOf(const Statement& query) {
     row.file = query.text(0);
     row.position = static_cast<std::size_t>(query.integer(1));
     row.kind = query.text(2);
-    if (!query.isNull(3)) row.bank = sysex::bankLetter(static_cast<std::uint8_t>(query.integer(3)));
+    if (!query.isNull(3)) row.bank = model::bankLetter(static_cast<std::uint8_t>(query.integer(3)));
     if (!query.isNull(4)) row.number = static_cast<int>(query.integer(4));
     row.name = query.text(5);
     row.sound = static_cast<std::uint64_t>(query.integer(6));
@@ -122,14 +122,14 @@ std::optional<IndexedFile> describe(const std::filesystem::path& file, const str
     IndexedFile indexed{file.string(), static_cast<std::int64_t>(info.st_size),
                         static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
                         kindName(checked.check.kind), {}};
-    for (const sysex::ProgramRecord& record : sysex::programRecords(checked.check.dump, checked.check.kind)) {
+    for (const model::Program& found : sysex::programsOf(checked.check.dump, checked.check.kind)) {
         IndexedProgram program;
-        if (!record.editBuffer && record.bytes.size() > sysex::kProgramOffset) {
-            program.bank = record.bytes[sysex::kBankOffset];
-            program.number = sysex::shownProgramNumber(record.bytes[sysex::kProgramOffset]);
+        if (found.bank() && found.number()) {
+            program.bank = *found.bank();
+            program.number = model::shownProgramNumber(*found.number());
         }
-        program.name = std::string(sysex::NameUtf8(sysex::programName(record)).view());
-        program.prints = sysex::fingerprintsOf(record);
+        program.name = std::string(model::NameUtf8(found.nameBytes().view()).view());
+        program.prints = found.fingerprints();
         indexed.programs.push_back(std::move(program));
     }
     return indexed;

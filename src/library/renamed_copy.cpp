@@ -2,7 +2,7 @@
 #include "library/renamed_copy.h"
 
 #include "sysex/load_rules.h"
-#include "sysex/sound_data.h"
+#include "sysex/bank_reading.h"
 #include "tools/destination_rules.h"
 #include "tools/renamer.h"
 
@@ -15,8 +15,8 @@ tools::Outcome renameIntoCopy(Library& library, const ProgramRow& row, std::stri
     const sysex::CheckedDump checked = sysex::checkDumpAsItIs(row.file);
     // The program the user saw, or nothing: a file changed since it was
     // added may hold another program at that position.
-    const std::vector<sysex::ProgramRecord> records = sysex::programRecords(checked.check.dump, checked.check.kind);
-    if (checked.refusal || row.position >= records.size() || sysex::fingerprintsOf(records[row.position]).full != row.full) {
+    const std::vector<model::Program> programs = sysex::programsOf(checked.check.dump, checked.check.kind);
+    if (checked.refusal || row.position >= programs.size() || programs[row.position].fingerprints().full != row.full) {
         // Brought up to date, so that the window shows what the file holds;
         // what the add finds is shown there, and the answer here is the same.
         [[maybe_unused]] const AddReport updated = library.add({row.file});

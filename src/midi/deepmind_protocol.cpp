@@ -6,34 +6,34 @@
 namespace orbelune::midi {
 namespace {
 
-sysex::Bytes request(std::uint8_t device, std::initializer_list<std::uint8_t> body) {
-    sysex::Bytes message(sysex::kHeader.begin(), sysex::kHeader.end());
+model::Bytes request(std::uint8_t device, std::initializer_list<std::uint8_t> body) {
+    model::Bytes message(model::kHeader.begin(), model::kHeader.end());
     message.push_back(device);
     message.insert(message.end(), body);
-    message.push_back(sysex::kSysExEnd);
+    message.push_back(model::kSysExEnd);
     return message;
 }
 
 }  // namespace
 
-sysex::Bytes programRequest(std::uint8_t device, std::uint8_t bank, std::uint8_t program) {
+model::Bytes programRequest(std::uint8_t device, std::uint8_t bank, std::uint8_t program) {
     return request(device, {kProgramRequest, bank, program});
 }
 
-sysex::Bytes editBufferRequest(std::uint8_t device) { return request(device, {kEditBufferRequest}); }
+model::Bytes editBufferRequest(std::uint8_t device) { return request(device, {kEditBufferRequest}); }
 
-sysex::Bytes bankRequest(std::uint8_t device, std::uint8_t bank, std::uint8_t first, std::uint8_t last) {
+model::Bytes bankRequest(std::uint8_t device, std::uint8_t bank, std::uint8_t first, std::uint8_t last) {
     return request(device, {kBankRequest, bank, first, last});
 }
 
-sysex::Bytes deviceInquiry() { return {0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}; }
+model::Bytes deviceInquiry() { return {0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}; }
 
 std::optional<std::uint8_t> deepMindIdentity(std::span<const std::uint8_t> message) {
     // Universal non-realtime, device nn, general information, identity reply,
     // then Behringer's ID and the DeepMind family.
     static constexpr std::uint8_t kReply[] = {0x06, 0x02, 0x00, 0x20, 0x32, 0x20, 0x00};
     if (message.size() < 3 + std::size(kReply) + 1 || message[0] != 0xF0 || message[1] != 0x7E ||
-        message.back() != sysex::kSysExEnd) {
+        message.back() != model::kSysExEnd) {
         return std::nullopt;
     }
     if (!std::equal(std::begin(kReply), std::end(kReply), message.begin() + 3)) return std::nullopt;

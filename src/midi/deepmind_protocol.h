@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-#include "sysex/record_format.h"
+#include "model/dump_layout.h"
 
 namespace orbelune::midi {
 
@@ -16,13 +16,13 @@ inline constexpr std::uint8_t kEditBufferRequest = 0x03;
 inline constexpr std::uint8_t kBankRequest = 0x09;
 
 // F0 00 20 32 20 dd 01 bb pp F7
-sysex::Bytes programRequest(std::uint8_t device, std::uint8_t bank, std::uint8_t program);
+model::Bytes programRequest(std::uint8_t device, std::uint8_t bank, std::uint8_t program);
 // F0 00 20 32 20 dd 03 F7
-sysex::Bytes editBufferRequest(std::uint8_t device);
+model::Bytes editBufferRequest(std::uint8_t device);
 // F0 00 20 32 20 dd 09 bb first last F7
-sysex::Bytes bankRequest(std::uint8_t device, std::uint8_t bank, std::uint8_t first, std::uint8_t last);
+model::Bytes bankRequest(std::uint8_t device, std::uint8_t bank, std::uint8_t first, std::uint8_t last);
 // F0 7E 7F 06 01 F7: any device, identify yourself.
-sysex::Bytes deviceInquiry();
+model::Bytes deviceInquiry();
 
 // The device ID of a universal identity reply from a DeepMind
 // (F0 7E nn 06 02 00 20 32 20 00 ...), or nothing for any other message.

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "sysex/record_format.h"
+#include "model/dump_layout.h"
 
 namespace orbelune::midi {
 
@@ -19,7 +19,7 @@ public:
     // False when the message could not be handed to the port.
     virtual bool send(std::span<const std::uint8_t> message) = 0;
     // The next whole message received, or nothing when none came in time.
-    virtual std::optional<sysex::Bytes> receive(std::chrono::milliseconds timeout) = 0;
+    virtual std::optional<model::Bytes> receive(std::chrono::milliseconds timeout) = 0;
     // False once a port the link was opened on is gone.
     virtual bool stillThere() = 0;
     // The device, as the user knows it, for progress lines.

@@ -225,10 +225,10 @@ public:
         return result >= 0 && ports_.out->ok;
     }
 
-    std::optional<sysex::Bytes> receive(std::chrono::milliseconds timeout) override {
+    std::optional<model::Bytes> receive(std::chrono::milliseconds timeout) override {
         std::unique_lock lock(mutex_);
         if (!ready_.wait_for(lock, timeout, [this] { return !queue_.empty(); })) return std::nullopt;
-        sysex::Bytes message = std::move(queue_.front());
+        model::Bytes message = std::move(queue_.front());
         queue_.pop_front();
         return message;
     }
@@ -255,7 +255,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable ready_;
-    std::deque<sysex::Bytes> queue_;
+    std::deque<model::Bytes> queue_;
     bool inputOpen_ = false;
     bool outputOpen_ = false;
     bool sentAny_ = false;

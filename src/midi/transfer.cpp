@@ -6,15 +6,15 @@
 #include <thread>
 
 #include "midi/deepmind_protocol.h"
-#include "sysex/edit_buffer.h"
-#include "sysex/sound_data.h"
+#include "model/program.h"
+#include "sysex/bank_reading.h"
 #include "tools/counted.h"
 
 namespace orbelune::midi {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using sysex::Bytes;
+using model::Bytes;
 using sysex::DumpKind;
 using sysex::Message;
 using sysex::MessageKind;
@@ -53,11 +53,11 @@ struct Answer {
 };
 
 std::optional<Answer> dumpIn(const Bytes& message) {
-    if (message.size() != sysex::kRecordSize && message.size() != sysex::kEditBufferSize) return std::nullopt;
+    if (message.size() != model::kRecordSize && message.size() != model::kEditBufferSize) return std::nullopt;
     const sysex::FileCheck check = sysex::classifyDump(message.size(), std::span<const std::uint8_t>(message));
     if (check.kind != DumpKind::Program && check.kind != DumpKind::EditBuffer) return std::nullopt;
-    if (check.kind == DumpKind::Program && message.size() != sysex::kRecordSize) return std::nullopt;
-    return Answer{check.kind, message[sysex::kDeviceIdOffset]};
+    if (check.kind == DumpKind::Program && message.size() != model::kRecordSize) return std::nullopt;
+    return Answer{check.kind, message[model::kDeviceIdOffset]};
 }
 
 bool cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(); }
@@ -74,8 +74,8 @@ std::string slotList(const std::vector<std::uint8_t>& programs, std::uint8_t ban
 }  // namespace
 
 std::string slotName(std::uint8_t bank, std::uint8_t program) {
-    const std::optional<char> letter = sysex::bankLetter(bank);
-    return std::string(1, letter.value_or('?')) + "-" + std::to_string(sysex::shownProgramNumber(program));
+    const std::optional<char> letter = model::bankLetter(bank);
+    return std::string(1, letter.value_or('?')) + "-" + std::to_string(model::shownProgramNumber(program));
 }
 
 Identity identify(Link& link, milliseconds timeout) {
@@ -122,8 +122,9 @@ Received receiveBank(Link& link, std::uint8_t device, std::uint8_t bank, std::ui
         if (!message) continue;
         const std::optional<Answer> answer = dumpIn(*message);
         if (!answer || answer->kind != DumpKind::Program) continue;
-        const std::uint8_t number = (*message)[sysex::kProgramOffset];
-        if ((*message)[sysex::kBankOffset] != bank || number < first || number > last) continue;
+        const model::Program program = model::Program::fromMessage(*message);
+        const std::uint8_t number = program.number().value_or(0);
+        if (program.bank() != bank || number < first || number > last) continue;
         if (answer->device != device) {
             otherDevice = answer->device;
             continue;
@@ -189,8 +190,8 @@ Received receiveProgram(Link& link, std::uint8_t device, std::uint8_t bank, std:
                         milliseconds timeout) {
     Received received = awaitOne(link, programRequest(device, bank, program), device, timeout, DumpKind::Program,
                                  [bank, program](const Bytes& message) {
-                                     return message[sysex::kBankOffset] == bank &&
-                                            message[sysex::kProgramOffset] == program;
+                                     const model::Program found = model::Program::fromMessage(message);
+                                     return found.bank() == bank && found.number() == program;
                                  });
     if (received.failure) received.missing = {program};
     return received;
@@ -223,11 +224,11 @@ Captured capture(Link& link, milliseconds duration) {
 Received oneFileOf(const std::vector<Bytes>& dumps) {
     Received file;
     const auto editBuffers = static_cast<std::size_t>(std::count_if(
-        dumps.begin(), dumps.end(), [](const Bytes& dump) { return dump.size() == sysex::kEditBufferSize; }));
+        dumps.begin(), dumps.end(), [](const Bytes& dump) { return dump.size() == model::kEditBufferSize; }));
     const std::size_t programs = dumps.size() - editBuffers;
     // Only program dumps make a bank, and a bank holds 128 at most: anything
     // else written back to back would be a file Orbelune itself refuses.
-    if (dumps.size() == 1 || (editBuffers == 0 && programs <= sysex::kRecordsPerBank)) {
+    if (dumps.size() == 1 || (editBuffers == 0 && programs <= model::kRecordsPerBank)) {
         for (const Bytes& dump : dumps) file.dump.insert(file.dump.end(), dump.begin(), dump.end());
         file.kind = editBuffers == 1 ? DumpKind::EditBuffer : programs == 1 ? DumpKind::Program : DumpKind::Bank;
         return file;
@@ -244,9 +245,9 @@ Received oneFileOf(const std::vector<Bytes>& dumps) {
 
 std::optional<Message> refusalToSend(std::span<const std::uint8_t> dump, DumpKind kind) {
     if (kind == DumpKind::EditBuffer) return std::nullopt;
-    const std::vector<sysex::ProgramRecord> records = sysex::programRecords(dump, kind);
-    for (std::size_t k = 0; k < records.size(); ++k) {
-        if (sysex::isWholeProgramDump(records[k].bytes)) continue;
+    const std::vector<model::Program> programs = sysex::programsOf(dump, kind);
+    for (std::size_t k = 0; k < programs.size(); ++k) {
+        if (sysex::isWholeProgramDump(programs[k].bytes())) continue;
         return Message{"Error",
                        sysex::twoLines("Sorry, program " + std::to_string(k + 1) +
                                            " of the file is not a whole program dump (F0 to F7, 291 bytes).",
@@ -258,15 +259,15 @@ std::optional<Message> refusalToSend(std::span<const std::uint8_t> dump, DumpKin
 
 Sent sendDump(Link& link, std::span<const std::uint8_t> dump, DumpKind kind, milliseconds interval,
               const Progress& progress, const std::atomic<bool>* cancel, std::optional<std::uint8_t> device) {
-    const std::vector<sysex::ProgramRecord> records = sysex::programRecords(dump, kind);
+    const std::vector<model::Program> programs = sysex::programsOf(dump, kind);
     Sent sent;
-    sent.total = records.size();
+    sent.total = programs.size();
     if (std::optional<Message> refusal = refusalToSend(dump, kind)) {
         sent.failure = std::move(refusal);
         return sent;
     }
     if (progress) progress(0, sent.total);
-    for (std::size_t i = 0; i < records.size(); ++i) {
+    for (std::size_t i = 0; i < programs.size(); ++i) {
         if (i > 0) std::this_thread::sleep_for(interval);
         if (cancelled(cancel)) {
             sent.cancelled = true;
@@ -276,14 +277,14 @@ Sent sendDump(Link& link, std::span<const std::uint8_t> dump, DumpKind kind, mil
                                    MessageKind::Warning};
             return sent;
         }
-        Bytes message(records[i].bytes.begin(), records[i].bytes.end());
-        if (device) message[sysex::kDeviceIdOffset] = *device;
+        model::Program message = programs[i];
+        if (device) message.setDeviceId(*device);
         // A port gone before the message, or one that refused it: what was
         // not handed over never reached the synth.
-        if (!link.stillThere() || !link.send(message)) {
+        if (!link.stillThere() || !link.send(message.bytes())) {
             const std::size_t notSent = sent.total - sent.messages;
             const std::span<const std::uint8_t> rest =
-                kind == DumpKind::EditBuffer ? dump : dump.subspan(sysex::recordStart(sent.messages));
+                kind == DumpKind::EditBuffer ? dump : dump.subspan(model::recordStart(sent.messages));
             sent.failure = Message{"Error",
                                    sysex::twoLines("Sorry, the MIDI port went away after " +
                                                        std::to_string(sent.messages) + " of " +
@@ -301,23 +302,21 @@ Sent sendDump(Link& link, std::span<const std::uint8_t> dump, DumpKind kind, mil
 }
 
 std::uint8_t deviceOfDump(std::span<const std::uint8_t> dump) {
-    return dump.size() > sysex::kDeviceIdOffset ? dump[sysex::kDeviceIdOffset] : 0;
+    return model::Program::fromMessage(dump).deviceId().value_or(0);
 }
 
 std::string slotsReplacedBy(std::span<const std::uint8_t> dump, DumpKind kind) {
     if (kind == DumpKind::EditBuffer) return "the edit buffer";
-    const std::vector<sysex::ProgramRecord> records = sysex::programRecords(dump, kind);
+    const std::vector<model::Program> programs = sysex::programsOf(dump, kind);
     std::string slots;
     std::size_t i = 0;
-    while (i < records.size()) {
+    while (i < programs.size()) {
         // Runs of consecutive programs in one bank, as "A-1 to A-128".
         const auto slot = [&](std::size_t k) {
-            const auto& r = records[k].bytes;
-            return std::pair<std::uint8_t, std::uint8_t>(r.size() > sysex::kBankOffset ? r[sysex::kBankOffset] : 0,
-                                                         r.size() > sysex::kProgramOffset ? r[sysex::kProgramOffset] : 0);
+            return std::pair<std::uint8_t, std::uint8_t>(programs[k].bank().value_or(0), programs[k].number().value_or(0));
         };
         std::size_t j = i;
-        while (j + 1 < records.size() && slot(j + 1).first == slot(i).first &&
+        while (j + 1 < programs.size() && slot(j + 1).first == slot(i).first &&
                slot(j + 1).second == slot(j).second + 1) {
             ++j;
         }

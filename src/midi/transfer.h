@@ -35,7 +35,7 @@ Identity identify(Link& link, milliseconds timeout = kDefaultTimeout);
 
 struct [[nodiscard]] Received {
     // What came, in slot order: the whole request when nothing is missing.
-    sysex::Bytes dump;
+    model::Bytes dump;
     sysex::DumpKind kind = sysex::DumpKind::Refused;
     // The program bytes (0..127) asked for that did not come.
     std::vector<std::uint8_t> missing;
@@ -47,7 +47,7 @@ struct [[nodiscard]] Received {
 // What a capture heard: every program and edit-buffer dump, in the order
 // they came, and the one file they make, when they make one.
 struct [[nodiscard]] Captured {
-    std::vector<sysex::Bytes> dumps;
+    std::vector<model::Bytes> dumps;
     // One program, one edit buffer, or 2 to 128 programs as a bank; empty
     // with a failure that says what came when they make no one file.
     Received file;
@@ -65,7 +65,7 @@ Received receiveBank(Link& link, std::uint8_t device, std::uint8_t bank, std::ui
 // time given, in the order they come.
 Captured capture(Link& link, milliseconds duration);
 // The one file the dumps make, or the failure that says what they are.
-Received oneFileOf(const std::vector<sysex::Bytes>& dumps);
+Received oneFileOf(const std::vector<model::Bytes>& dumps);
 
 struct [[nodiscard]] Sent {
     std::size_t messages = 0;

@@ -4,42 +4,35 @@
 #include <algorithm>
 
 #include "sysex/file_bytes.h"
-#include "sysex/sound_data.h"
 
 namespace orbelune::sysex {
 
-NameBytes programNameBytes(std::span<const std::uint8_t> record) { return programNameBytes(ProgramRecord{record}); }
+using namespace orbelune::model;
 
-std::string programName(std::span<const std::uint8_t> record) { return std::string(programNameBytes(record).view()); }
-
-std::size_t bankRecordCount(std::span<const std::uint8_t> bank) {
-    return std::min(recordCount(bank.size()), kRecordsPerBank);
-}
-
-std::span<const std::uint8_t> bankRecord(std::span<const std::uint8_t> bank, std::size_t k) {
-    const std::size_t start = recordStart(k);
-    return bank.subspan(start, std::min(recordStart(k + 1), bank.size()) - start);
+std::vector<Program> programsOf(std::span<const std::uint8_t> dump, DumpKind kind) {
+    if (kind == DumpKind::EditBuffer) return {Program(ProgramForm::EditBuffer, Bytes(dump.begin(), dump.end()))};
+    Bank bank = Bank::fromDump(dump);
+    return std::move(bank.programs());
 }
 
 std::vector<BankRecord> readBankRecords(std::span<const std::uint8_t> bank) {
-    const std::size_t count = bankRecordCount(bank);
     std::vector<BankRecord> records;
-    records.reserve(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::span<const std::uint8_t> record = bankRecord(bank, k);
-        const std::size_t start = recordStart(k);
-        records.push_back({static_cast<std::int64_t>(start), static_cast<std::int64_t>(start + record.size()),
-                           programName(record)});
+    std::int64_t start = 0;
+    const Bank read = Bank::fromDump(bank);
+    for (const Program& program : read.programs()) {
+        const auto end = start + static_cast<std::int64_t>(program.bytes().size());
+        records.push_back({start, end, program.name()});
+        start = end;
     }
     return records;
 }
 
-BankReading leggiBank(const std::filesystem::path& bancoInLettura) {
-    const std::optional<Bytes> bank = readFilePrefix(bancoInLettura, kFullBankSize);
-    if (!bank) {
+BankReading readBankFile(const std::filesystem::path& bank) {
+    const std::optional<Bytes> bytes = readFilePrefix(bank, kFullBankSize);
+    if (!bytes) {
         return {{}, noLongerReadable()};
     }
-    return {readBankRecords(*bank), std::nullopt};
+    return {readBankRecords(*bytes), std::nullopt};
 }
 
 void RecordTable::store(const std::vector<BankRecord>& records) {

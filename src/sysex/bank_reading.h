@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Cutting a bank into its records and reading each program's name.
+// Taking an accepted dump apart into its programs, and the record table the
+// bank tabs keep of the bank read last.
 #pragma once
 
 #include <array>
@@ -8,36 +9,29 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "model/bank.h"
+#include "model/dump_layout.h"
+#include "model/program.h"
+#include "sysex/file_check.h"
 #include "sysex/message.h"
-#include "sysex/record_format.h"
 
 namespace orbelune::sysex {
 
+// Every program of a dump the gate accepted, in order: one for a program
+// file or an edit buffer, a bank's records otherwise (at most 128, a short
+// last one counting as one).
+std::vector<model::Program> programsOf(std::span<const std::uint8_t> dump, DumpKind kind);
+
+// Where each record of a bank lies in its file, and its name: what the bank
+// tabs list and the extraction cuts out.
 struct BankRecord {
     std::int64_t offsetStart;  // first byte of the record in the file
     std::int64_t offsetEnd;    // just past its last byte
     std::string name;          // one char per name byte, as stored
 };
 
-// The name held by a program dump's record, by the one rule of
-// sound_data.h's programName.
-std::string programName(std::span<const std::uint8_t> record);
-
-// The same name, kept without an allocation, for reading many.
-struct NameBytes {
-    std::array<char, kNamePositions.size()> bytes{};
-    std::size_t length = 0;
-    std::string_view view() const { return {bytes.data(), length}; }
-};
-NameBytes programNameBytes(std::span<const std::uint8_t> record);
-
-// Records from the fixed record size alone, at most 128; a short last
-// record counts as one.
-std::size_t bankRecordCount(std::span<const std::uint8_t> bank);
-std::span<const std::uint8_t> bankRecord(std::span<const std::uint8_t> bank, std::size_t k);
 std::vector<BankRecord> readBankRecords(std::span<const std::uint8_t> bank);
 
 struct [[nodiscard]] BankReading {
@@ -47,14 +41,14 @@ struct [[nodiscard]] BankReading {
 };
 
 // Reads the bank file, which has passed the bank load, without changing it.
-BankReading leggiBank(const std::filesystem::path& bancoInLettura);
+BankReading readBankFile(const std::filesystem::path& bank);
 
 // The record table of the bank read last. A reading of n records overwrites
 // entries 0..n-1; the others keep what an earlier reading left.
 struct RecordTable {
-    std::array<std::int64_t, kRecordsPerBank> offset_start{};
-    std::array<std::int64_t, kRecordsPerBank> offset_end{};
-    std::array<std::string, kRecordsPerBank> nomiPatch{};
+    std::array<std::int64_t, model::kRecordsPerBank> offset_start{};
+    std::array<std::int64_t, model::kRecordsPerBank> offset_end{};
+    std::array<std::string, model::kRecordsPerBank> nomiPatch{};
 
     void store(const std::vector<BankRecord>& records);
 };

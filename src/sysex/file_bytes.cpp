@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 namespace orbelune::sysex {
+
+using namespace orbelune::model;
 namespace {
 
 // Closes the descriptor however the reading ends.

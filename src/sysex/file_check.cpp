@@ -5,11 +5,12 @@
 #include <string>
 #include <utility>
 
-#include "sysex/edit_buffer.h"
 #include "sysex/file_bytes.h"
 #include "sysex/repair.h"
 
 namespace orbelune::sysex {
+
+using namespace orbelune::model;
 namespace {
 
 // Bytes 1..3 carry the maker's ID; byte 4 the model.
@@ -124,6 +125,11 @@ std::optional<Message> brokenRecordOf(std::span<const std::uint8_t> bank) {
 
 }  // namespace
 
+bool isWholeEditBuffer(std::span<const std::uint8_t> dump) {
+    return dump.size() == kEditBufferSize && startsWithHeader(dump) && dump[kMessageTypeOffset] == kEditBufferDumpType &&
+           dump.back() == kSysExEnd;
+}
+
 bool isWholeProgramDump(std::span<const std::uint8_t> record) {
     return record.size() == kRecordSize && isOneMessage(record) && startsWithHeader(record) &&
            record[kMessageTypeOffset] == kProgramDumpType;
@@ -149,7 +155,7 @@ FileCheck classifyDump(std::uintmax_t length, Bytes bytes) {
     const std::uint8_t type = (dump.empty() ? bytes : dump)[kMessageTypeOffset];
 
     if (type == kEditBufferDumpType) {
-        if (!isEditBuffer(dump)) return refused(length, brokenEditBuffer(dump.empty() ? length : dump.size()));
+        if (!isWholeEditBuffer(dump)) return refused(length, brokenEditBuffer(dump.empty() ? length : dump.size()));
         return {DumpKind::EditBuffer, length, std::nullopt, padded, std::move(dump)};
     }
     if (type != kProgramDumpType) return refused(length, notAProgramMessage(type));
@@ -164,7 +170,7 @@ FileCheck classifyDump(std::uintmax_t length, std::span<const std::uint8_t> byte
     return classifyDump(length, Bytes(bytes.begin(), bytes.end()));
 }
 
-FileCheck controllaProgConFurbata(const std::filesystem::path& file) {
+FileCheck checkFile(const std::filesystem::path& file) {
     std::string why;
     std::uintmax_t size = 0;
     std::optional<Bytes> bytes = readFilePrefix(file, kLargestBankFile + 1, &why, &size);

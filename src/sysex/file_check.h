@@ -8,7 +8,7 @@
 #include <span>
 
 #include "sysex/message.h"
-#include "sysex/record_format.h"
+#include "model/dump_layout.h"
 
 namespace orbelune::sysex {
 
@@ -32,30 +32,33 @@ struct [[nodiscard]] FileCheck {
     bool padded = false;
     // The dump as read, without its padding. Empty when refused, and for a
     // file longer than the largest bank, which no load takes in.
-    Bytes dump;
+    model::Bytes dump;
 };
 
 // Decides from the file's content. bytes holds the whole file, or its first
 // kLargestBankFile + 1 bytes when it is longer (length is then the real size).
 // Bytes given by value become the dump without a copy.
-FileCheck classifyDump(std::uintmax_t length, Bytes bytes);
+FileCheck classifyDump(std::uintmax_t length, model::Bytes bytes);
 FileCheck classifyDump(std::uintmax_t length, std::span<const std::uint8_t> bytes);
 
 // A whole program dump: 291 bytes from F0 to F7 with the DeepMind header,
 // type 02, and no status byte between. Only such records make a bank.
 bool isWholeProgramDump(std::span<const std::uint8_t> record);
 
+// A whole edit-buffer dump: the DeepMind header, type 04, 289 bytes, F7 last.
+bool isWholeEditBuffer(std::span<const std::uint8_t> dump);
+
 // Reads the file once and classifies what was read; never changes it. A path
 // that is not a readable regular file is refused too.
-FileCheck controllaProgConFurbata(const std::filesystem::path& file);
+FileCheck checkFile(const std::filesystem::path& file);
 
 // The lengths a padded dump can have; only the shape of the content says
 // whether the extra bytes really are an editor's two messages.
 constexpr bool isPaddedProgram(std::uintmax_t length) {
-    return length > kRecordSize && length <= kLargestProgramFile;
+    return length > model::kRecordSize && length <= model::kLargestProgramFile;
 }
 constexpr bool isPaddedBank(std::uintmax_t length) {
-    return length > kFullBankSize && length <= kLargestBankFile;
+    return length > model::kFullBankSize && length <= model::kLargestBankFile;
 }
 
 }  // namespace orbelune::sysex

@@ -6,6 +6,8 @@
 #include "sysex/repair.h"
 
 namespace orbelune::sysex {
+
+using namespace orbelune::model;
 namespace {
 
 LoadDecision refuse(Message message) { return {LoadVerdict::Refuse, std::move(message)}; }
@@ -78,7 +80,7 @@ LoadDecision decideLoad(const FileCheck& check, DumpUse use) {
 }
 
 CheckedDump checkDumpFor(const std::filesystem::path& file, DumpUse use) {
-    FileCheck check = controllaProgConFurbata(file);
+    FileCheck check = checkFile(file);
     LoadDecision decision = decideLoad(check, use);
     return {std::move(check), std::move(decision.refusal)};
 }
@@ -88,13 +90,13 @@ DumpUse useOfItsKind(const FileCheck& check) {
 }
 
 CheckedDump checkDumpAsItIs(const std::filesystem::path& file) {
-    FileCheck check = controllaProgConFurbata(file);
+    FileCheck check = checkFile(file);
     LoadDecision decision = decideLoad(check, useOfItsKind(check));
     return {std::move(check), std::move(decision.refusal)};
 }
 
 LoadedDump loadDump(const std::filesystem::path& file, DumpUse use, PrivateTempFolder& repairs) {
-    return loadDump(file, controllaProgConFurbata(file), use, repairs);
+    return loadDump(file, checkFile(file), use, repairs);
 }
 
 LoadedDump loadDump(const std::filesystem::path& file, FileCheck check, DumpUse use, PrivateTempFolder& repairs) {

@@ -5,6 +5,8 @@
 #include <system_error>
 
 namespace orbelune::sysex {
+
+using namespace orbelune::model;
 namespace {
 
 constexpr std::string_view kFailureText = "Cannot create temporary bank";

@@ -10,7 +10,7 @@
 
 #include "sysex/message.h"
 #include "sysex/private_temp_folder.h"
-#include "sysex/record_format.h"
+#include "model/dump_layout.h"
 
 namespace orbelune::sysex {
 
@@ -18,7 +18,7 @@ inline constexpr std::string_view kRepairedProgramName = "tempProg.syx";
 inline constexpr std::string_view kRepairedBankName = "temp.syx";
 
 // The dump without its first and last 11 bytes; empty when nothing is left.
-Bytes withoutPadding(std::span<const std::uint8_t> padded);
+model::Bytes withoutPadding(std::span<const std::uint8_t> padded);
 
 struct [[nodiscard]] RepairOutcome {
     // The repaired copy, on success.

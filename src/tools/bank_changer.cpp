@@ -1,22 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "tools/bank_changer.h"
 
+#include "model/bank.h"
 #include "sysex/file_bytes.h"
 #include "tools/write_outcome.h"
 
 namespace orbelune::tools {
 
+using namespace orbelune::model;
 using namespace orbelune::sysex;
 
 Bytes changedBank(std::span<const std::uint8_t> bank, std::uint8_t bankByte, int channel) {
-    Bytes changed(bank.begin(), bank.end());
-    for (std::size_t k = 0; recordStart(k) < changed.size(); ++k) {
-        if (recordField(k, kBankOffset) < changed.size()) changed[recordField(k, kBankOffset)] = bankByte;
-        if (recordField(k, kDeviceIdOffset) < changed.size()) {
-            changed[recordField(k, kDeviceIdOffset)] = deviceByteForChannel(channel);
-        }
+    Bank changed = Bank::fromDump(bank);
+    for (Program& program : changed.programs()) {
+        program.setBank(bankByte);
+        program.setDeviceId(deviceByteForChannel(channel));
     }
-    return changed;
+    return changed.bytes();
 }
 
 Outcome cambiaBank(const std::filesystem::path& source, const std::filesystem::path& destination,

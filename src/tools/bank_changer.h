@@ -6,15 +6,16 @@
 #include <filesystem>
 #include <span>
 
-#include "sysex/record_format.h"
+#include "model/dump_layout.h"
 #include "tools/outcome.h"
 
 namespace orbelune::tools {
 
 // Every record with the bank byte and the device ID of the channel written,
 // as far as the bank reaches: a field past the end of a short last record is
-// not written, so the length stays the bank's.
-sysex::Bytes changedBank(std::span<const std::uint8_t> bank, std::uint8_t bankByte, int channel);
+// not written, so the length stays the bank's. The bank has at most 128
+// records, as the bank load makes sure.
+model::Bytes changedBank(std::span<const std::uint8_t> bank, std::uint8_t bankByte, int channel);
 
 // Reads the bank file (already accepted and repaired) and writes the changed
 // copy over the destination, complete or not at all.

@@ -5,31 +5,29 @@
 #include <array>
 #include <optional>
 
-#include "sysex/edit_buffer.h"
+#include "model/bank.h"
 #include "sysex/file_bytes.h"
 #include "tools/destination_rules.h"
 #include "tools/write_outcome.h"
 
 namespace orbelune::tools {
 
+using namespace orbelune::model;
 using namespace orbelune::sysex;
 
 Bytes assembledBank(const std::vector<Bytes>& programs, std::uint8_t bankByte, int channel,
                     ProgramNumbers numbers) {
-    Bytes bank;
+    Bank bank;
     for (std::size_t position = 0; position < programs.size(); ++position) {
-        const Bytes& given = programs[position];
         const auto positionByte = static_cast<std::uint8_t>(position);
-        const Bytes program = isEditBuffer(given) ? programFromEditBuffer(given, bankByte, positionByte) : given;
-        const std::size_t start = bank.size();
-        bank.insert(bank.end(), program.begin(), program.end());
-        if (numbers == ProgramNumbers::Positions && program.size() > kProgramOffset) {
-            bank[start + kProgramOffset] = positionByte;
-        }
-        if (program.size() > kBankOffset) bank[start + kBankOffset] = bankByte;
-        if (program.size() > kDeviceIdOffset) bank[start + kDeviceIdOffset] = deviceByteForChannel(channel);
+        const Program given = Program::fromMessage(programs[position]);
+        Program& program = bank.programs().emplace_back(
+            given.asProgramDump(bankByte, given.isEditBuffer() || numbers == ProgramNumbers::Positions
+                                              ? positionByte
+                                              : given.number().value_or(positionByte)));
+        program.setDeviceId(deviceByteForChannel(channel));
     }
-    return bank;
+    return bank.bytes();
 }
 
 Outcome assembleBank(const std::vector<std::filesystem::path>& programs, std::uint8_t bankByte, int channel,
@@ -62,8 +60,12 @@ Outcome writeAssembledBank(std::span<const std::uint8_t> bank, std::span<const s
 std::vector<std::pair<std::size_t, std::size_t>> programsSharingANumber(std::span<const std::uint8_t> bank) {
     std::vector<std::pair<std::size_t, std::size_t>> shared;
     std::array<std::optional<std::size_t>, 256> firstWithNumber{};
-    for (std::size_t k = 0; recordField(k, kProgramOffset) < bank.size(); ++k) {
-        std::optional<std::size_t>& first = firstWithNumber[bank[recordField(k, kProgramOffset)]];
+    const Bank read = Bank::fromDump(bank);
+    const std::vector<Program>& programs = read.programs();
+    for (std::size_t k = 0; k < programs.size(); ++k) {
+        const std::optional<std::uint8_t> number = programs[k].number();
+        if (!number) continue;
+        std::optional<std::size_t>& first = firstWithNumber[*number];
         if (first) shared.emplace_back(*first, k);
         else first = k;
     }

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "sysex/record_format.h"
+#include "model/dump_layout.h"
 #include "tools/outcome.h"
 
 namespace orbelune::tools {
@@ -20,7 +20,7 @@ namespace orbelune::tools {
 // With Positions, every program takes its position as its program number
 // (the first 1), as an edit buffer always does.
 enum class ProgramNumbers { Kept, Positions };
-sysex::Bytes assembledBank(const std::vector<sysex::Bytes>& programs, std::uint8_t bankByte, int channel,
+model::Bytes assembledBank(const std::vector<model::Bytes>& programs, std::uint8_t bankByte, int channel,
                            ProgramNumbers numbers = ProgramNumbers::Kept);
 
 // Reads every program file (each accepted by the Bank Creator's add) and

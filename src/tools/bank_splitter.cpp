@@ -3,10 +3,12 @@
 
 #include "sysex/bank_reading.h"
 #include "sysex/file_bytes.h"
-#include "sysex/name_text.h"
+#include "model/name_text.h"
 #include "tools/safe_write.h"
 
 namespace orbelune::tools {
+
+using namespace orbelune::model;
 
 using namespace orbelune::sysex;
 

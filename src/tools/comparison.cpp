@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "sysex/sound_data.h"
+#include "sysex/bank_reading.h"
 
 namespace orbelune::tools {
 
+using namespace orbelune::model;
 using namespace orbelune::sysex;
 
 namespace {
@@ -20,12 +21,12 @@ PositionMatch matchOf(const Fingerprints& a, const Fingerprints& b) {
 }  // namespace
 
 Comparison compareDumps(DumpSide a, DumpSide b) {
-    const std::vector<ProgramRecord> recordsA = programRecords(a.dump, a.kind);
-    const std::vector<ProgramRecord> recordsB = programRecords(b.dump, b.kind);
+    const std::vector<Program> recordsA = programsOf(a.dump, a.kind);
+    const std::vector<Program> recordsB = programsOf(b.dump, b.kind);
     std::vector<Fingerprints> printsA;
     std::unordered_map<std::uint64_t, std::size_t> firstPlaceInA;
     for (std::size_t k = 0; k < recordsA.size(); ++k) {
-        printsA.push_back(fingerprintsOf(recordsA[k]));
+        printsA.push_back(recordsA[k].fingerprints());
         firstPlaceInA.emplace(printsA.back().sound, k);
     }
 
@@ -33,15 +34,15 @@ Comparison compareDumps(DumpSide a, DumpSide b) {
     const std::size_t positions = std::max(recordsA.size(), recordsB.size());
     for (std::size_t k = 0; k < positions; ++k) {
         if (k >= recordsB.size()) {
-            comparison.positions.push_back({k, PositionMatch::OnlyInA, programName(recordsA[k]), {}});
+            comparison.positions.push_back({k, PositionMatch::OnlyInA, recordsA[k].name(), {}});
             continue;
         }
-        const Fingerprints printB = fingerprintsOf(recordsB[k]);
-        const std::string nameB = programName(recordsB[k]);
+        const Fingerprints printB = recordsB[k].fingerprints();
+        const std::string nameB = recordsB[k].name();
         if (k >= recordsA.size()) {
             comparison.positions.push_back({k, PositionMatch::OnlyInB, {}, nameB});
         } else {
-            comparison.positions.push_back({k, matchOf(printsA[k], printB), programName(recordsA[k]), nameB});
+            comparison.positions.push_back({k, matchOf(printsA[k], printB), recordsA[k].name(), nameB});
         }
         const bool sameSoundHere = k < recordsA.size() && printsA[k].sound == printB.sound;
         const auto elsewhere = firstPlaceInA.find(printB.sound);

@@ -6,6 +6,8 @@
 
 namespace orbelune::tools {
 
+using namespace orbelune::model;
+
 using namespace orbelune::sysex;
 
 Outcome estraiProg(const std::filesystem::path& bank, std::int64_t offsetStart, std::int64_t offsetEnd,

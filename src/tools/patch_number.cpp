@@ -4,7 +4,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "sysex/record_format.h"
+#include "model/dump_layout.h"
 
 namespace orbelune::tools {
 namespace {
@@ -35,8 +35,8 @@ double patchNumberValue(std::string_view text) {
 }
 
 PatchNumberCheck checkPatchNumber(double value) {
-    if (value > sysex::kHighestProgramNumber) return PatchNumberCheck::TooHigh;
-    if (!(value >= sysex::kLowestProgramNumber)) return PatchNumberCheck::TooLow;
+    if (value > model::kHighestProgramNumber) return PatchNumberCheck::TooHigh;
+    if (!(value >= model::kLowestProgramNumber)) return PatchNumberCheck::TooLow;
     return PatchNumberCheck::Accepted;
 }
 

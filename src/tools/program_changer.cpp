@@ -1,21 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "tools/program_changer.h"
 
-#include "sysex/edit_buffer.h"
+#include "model/program.h"
 #include "sysex/file_bytes.h"
 #include "tools/write_outcome.h"
 
 namespace orbelune::tools {
 
+using namespace orbelune::model;
 using namespace orbelune::sysex;
 
 Bytes changedProgram(std::span<const std::uint8_t> program, std::uint8_t bank, int number, int channel) {
-    Bytes changed = isEditBuffer(program) ? programFromEditBuffer(program, bank, programByteForNumber(number))
-                                          : Bytes(program.begin(), program.end());
-    if (changed.size() > kBankOffset) changed[kBankOffset] = bank;
-    if (changed.size() > kProgramOffset) changed[kProgramOffset] = programByteForNumber(number);
-    if (changed.size() > kDeviceIdOffset) changed[kDeviceIdOffset] = deviceByteForChannel(channel);
-    return changed;
+    Program changed = Program::fromMessage(program).asProgramDump(bank, programByteForNumber(number));
+    changed.setDeviceId(deviceByteForChannel(channel));
+    return changed.bytes();
 }
 
 Outcome cambiaProg(const std::filesystem::path& source, const std::filesystem::path& destination,

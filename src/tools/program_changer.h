@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <span>
 
-#include "sysex/record_format.h"
+#include "model/dump_layout.h"
 #include "tools/outcome.h"
 
 namespace orbelune::tools {
@@ -15,7 +15,7 @@ namespace orbelune::tools {
 // one) and the device ID of the channel (1..16) written; every other byte,
 // and the length, as they were. An edit buffer becomes the program dump that
 // stores it at that slot, two bytes longer.
-sysex::Bytes changedProgram(std::span<const std::uint8_t> program, std::uint8_t bank, int number, int channel);
+model::Bytes changedProgram(std::span<const std::uint8_t> program, std::uint8_t bank, int number, int channel);
 
 // Reads the program file (already accepted and repaired) and writes the
 // changed copy over the destination, complete or not at all.

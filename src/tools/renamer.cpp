@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <string>
 
+#include "sysex/bank_reading.h"
 #include "tools/write_outcome.h"
 
 namespace orbelune::tools {
 
+using namespace orbelune::model;
 using namespace orbelune::sysex;
 
 std::optional<Message> refusalOfName(std::string_view name) {
@@ -21,18 +23,6 @@ std::optional<Message> refusalOfName(std::string_view name) {
                    MessageKind::Error};
 }
 
-Bytes renamedRecord(const ProgramRecord& record, std::string_view name) {
-    Bytes renamed(record.bytes.begin(), record.bytes.end());
-    for (std::size_t i = 0; i < kNamePositions.size(); ++i) {
-        const std::size_t at = record.namePosition(i);
-        if (at >= renamed.size()) break;
-        renamed[at] = static_cast<std::uint8_t>(i < name.size() ? name[i] : ' ');
-        const HighBit high = highBitOf(at, record.dataStart());
-        renamed[high.byte] = static_cast<std::uint8_t>(renamed[high.byte] & ~high.mask);
-    }
-    return renamed;
-}
-
 Message noSuchProgram(std::size_t position, std::size_t programs) {
     return {"Error",
             "Sorry, there is no program " + std::to_string(position + 1) + " in this file: it holds " +
@@ -40,23 +30,23 @@ Message noSuchProgram(std::size_t position, std::size_t programs) {
             MessageKind::Error};
 }
 
-std::optional<Renaming> renamedDump(std::span<const std::uint8_t> dump, DumpKind kind, std::size_t position,
-                                    std::string_view name) {
-    const std::vector<ProgramRecord> records = programRecords(dump, kind);
-    if (position >= records.size()) return std::nullopt;
-    const ProgramRecord& record = records[position];
-    Renaming renaming{Bytes(dump.begin(), dump.end()), programName(record)};
-    const Bytes renamed = renamedRecord(record, name);
-    const auto offset = static_cast<std::size_t>(record.bytes.data() - dump.data());
-    std::copy(renamed.begin(), renamed.end(), renaming.dump.begin() + static_cast<std::ptrdiff_t>(offset));
-    return renaming;
+std::optional<RenamedDump> renamedDump(std::span<const std::uint8_t> dump, DumpKind kind, std::size_t position,
+                                       std::string_view name) {
+    std::vector<model::Program> programs = programsOf(dump, kind);
+    if (position >= programs.size()) return std::nullopt;
+    RenamedDump renamed{{}, programs[position].name()};
+    programs[position].setName(name);
+    for (const model::Program& program : programs) {
+        renamed.dump.insert(renamed.dump.end(), program.bytes().begin(), program.bytes().end());
+    }
+    return renamed;
 }
 
 Outcome writeRenamedCopy(std::span<const std::uint8_t> dump, DumpKind kind, std::size_t position,
                          std::string_view name, const std::filesystem::path& destination) {
     if (std::optional<Message> refusal = refusalOfName(name)) return *refusal;
-    const std::optional<Renaming> renaming = renamedDump(dump, kind, position, name);
-    if (!renaming) return noSuchProgram(position, programRecords(dump, kind).size());
+    const std::optional<RenamedDump> renaming = renamedDump(dump, kind, position, name);
+    if (!renaming) return noSuchProgram(position, programsOf(dump, kind).size());
     return replaceDestination(destination, renaming->dump,
                               {"Success!", twoLines("Everything OK!", "Program renamed successfully"),
                                MessageKind::Success},

@@ -10,7 +10,6 @@
 
 #include "sysex/file_check.h"
 #include "sysex/message.h"
-#include "sysex/sound_data.h"
 #include "tools/outcome.h"
 
 namespace orbelune::tools {
@@ -19,17 +18,13 @@ namespace orbelune::tools {
 // characters (space to "~").
 std::optional<sysex::Message> refusalOfName(std::string_view name);
 
-// The record with the name written, padded with spaces to 16 characters, and
-// the name characters' high bits cleared; every other bit as it was. The name
-// must have passed refusalOfName.
-sysex::Bytes renamedRecord(const sysex::ProgramRecord& record, std::string_view name);
-
-// The dump with its program at position (from 0) renamed.
-struct Renaming {
-    sysex::Bytes dump;
+// The dump with its program at position (from 0) renamed by
+// model::Program::setName, every other bit as it was.
+struct RenamedDump {
+    model::Bytes dump;
     std::string oldName;
 };
-std::optional<Renaming> renamedDump(std::span<const std::uint8_t> dump, sysex::DumpKind kind,
+std::optional<RenamedDump> renamedDump(std::span<const std::uint8_t> dump, sysex::DumpKind kind,
                                     std::size_t position, std::string_view name);
 
 // Writes the dump, with the program at position renamed, over the

@@ -6,7 +6,7 @@
 
 #include "ui/path_text.h"
 
-#include "sysex/record_format.h"
+#include "model/dump_layout.h"
 
 namespace orbelune::ui {
 namespace {
@@ -63,7 +63,7 @@ bool captionFits(const QWidget* control) {
 }
 
 QString bankLetterText(std::uint8_t bankByte) {
-    const std::optional<char> letter = sysex::bankLetter(bankByte);
+    const std::optional<char> letter = model::bankLetter(bankByte);
     return letter ? QString(QChar::fromLatin1(*letter)) : QString();
 }
 

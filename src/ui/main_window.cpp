@@ -279,7 +279,7 @@ std::optional<sysex::LoadedDump> MainWindow::loadBankFile(QLabel* loadLabel, con
 void MainWindow::openFile(const std::filesystem::path& file) {
     GUI_reset();
     enableResetButton();
-    sysex::FileCheck check = sysex::controllaProgConFurbata(file);
+    sysex::FileCheck check = sysex::checkFile(file);
     if (check.kind == sysex::DumpKind::Refused) {
         showMessage(*check.refusal);
         GUI_reset();

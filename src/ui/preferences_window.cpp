@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/preferences_window.h"
 
-#include "sysex/record_format.h"
+#include "model/dump_layout.h"
 #include "ui/controls.h"
 
 namespace orbelune::ui {
@@ -29,7 +29,7 @@ PreferencesWindow::PreferencesWindow(App& app, QWidget* parent)
 }
 
 void PreferencesWindow::Event_Open() {
-    for (int channel = sysex::kLowestChannel + 1; channel <= sysex::kHighestChannel; ++channel) {
+    for (int channel = model::kLowestChannel + 1; channel <= model::kHighestChannel; ++channel) {
         gui_MIDIChannel->addItem(QString::number(channel));
     }
     gui_MIDIChannel->setCurrentIndex(app_.CanaleMIDI - 1);

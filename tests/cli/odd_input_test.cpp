@@ -7,7 +7,7 @@
 
 #include "cli_runner.h"
 #include "support/dumps.h"
-#include "sysex/record_format.h"
+#include "model/dump_layout.h"
 
 namespace orbelune::cli {
 namespace {
@@ -133,7 +133,7 @@ TEST(OddInput, ARefusalAmongTwoFilesNamesItsFile) {
 TEST(OddInput, ANameIsReadOneWayEverywhere) {
     ScratchFolder folder;
     Bytes record = testing::programRecord(0, 0, 0, "Brass Set 1");
-    record[sysex::kNamePositions[2]] = 0x00;
+    record[model::kNamePositions[2]] = 0x00;
     const auto file = folder.write("nul.syx", record).string();
     const auto copy = folder.write("copy.syx", record).string();
     const auto info = runCli({"info", "--json", file});

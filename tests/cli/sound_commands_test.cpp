@@ -3,7 +3,7 @@
 
 #include "cli_runner.h"
 #include "support/dumps.h"
-#include "sysex/sound_data.h"
+#include "model/program.h"
 
 namespace orbelune::cli {
 namespace {
@@ -24,7 +24,7 @@ TEST(RenameCommand, WritesACopyWithTheProgramRenamed) {
     EXPECT_EQ(result.out, "{\"source\": \"" + source + "\", \"destination\": \"" + copy +
                               "\", \"position\": 2, \"old_name\": \"Program 2       \", \"new_name\": \"Warm Pad        \"}\n");
     const Bytes written = testing::readFile(copy);
-    EXPECT_EQ(sysex::programName({std::span(written).subspan(291, 291), false}), "Warm Pad        ");
+    EXPECT_EQ(model::Program::fromMessage(std::span(written).subspan(291, 291)).name(), "Warm Pad        ");
     EXPECT_EQ(Bytes(written.begin(), written.begin() + 291), Bytes(bank.begin(), bank.begin() + 291));
     EXPECT_EQ(testing::readFile(source), bank);
 }

@@ -9,6 +9,8 @@
 #include "support/dumps.h"
 
 namespace orbelune::exporting {
+
+using namespace orbelune::model;
 namespace {
 
 std::string cellsReadBack(const std::filesystem::path& sheet) {

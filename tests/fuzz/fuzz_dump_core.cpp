@@ -7,12 +7,13 @@
 #include <span>
 
 #include "sysex/bank_reading.h"
-#include "sysex/edit_buffer.h"
+#include "model/program.h"
 #include "sysex/file_bytes.h"
 #include "sysex/file_check.h"
 #include "sysex/load_rules.h"
 #include "sysex/repair.h"
 
+using namespace orbelune::model;
 using namespace orbelune::sysex;
 
 namespace {
@@ -64,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
-    const FileCheck check = controllaProgConFurbata(file);
+    const FileCheck check = checkFile(file);
     require(check.length == bytes.size());
     require(check.kind == classifyDump(bytes.size(), bytes).kind);
     require(check.refusal.has_value() == (check.kind == DumpKind::Refused));
@@ -80,10 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(type == (check.kind == DumpKind::EditBuffer ? kEditBufferDumpType : kProgramDumpType));
     }
     if (check.kind == DumpKind::EditBuffer) {
-        require(isEditBuffer(check.dump));
-        const Bytes stored = programFromEditBuffer(check.dump, 1, 2);
-        require(stored.size() == kRecordSize);
-        require(programName(stored) == programName(programFromEditBuffer(check.dump, 7, 127)));
+        require(isWholeEditBuffer(check.dump));
+        const model::Program buffer(model::ProgramForm::EditBuffer, check.dump);
+        const model::Program stored = buffer.asProgramDump(1, 2);
+        require(stored.bytes().size() == kRecordSize);
+        require(stored.name() == buffer.name() && stored.data() == buffer.data());
     }
 
     // Every load reads exactly the dump that was checked, or nothing.
@@ -93,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (loaded.readable) require(readFilePrefix(*loaded.readable, kLargestBankFile + 1) == check.dump);
     }
 
-    const BankReading reading = leggiBank(file);
+    const BankReading reading = readBankFile(file);
     require(!reading.failure);
     require(reading.records.size() == std::min(recordCount(bytes.size()), kRecordsPerBank));
     for (const BankRecord& record : reading.records) {

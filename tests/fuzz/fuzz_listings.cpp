@@ -8,7 +8,7 @@
 
 #include "export/text_listing.h"
 #include "export/xls_listing.h"
-#include "sysex/name_text.h"
+#include "model/name_text.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::vector<std::string> read = csvNames(orbelune::exporting::csvListing(names));
     require(read.size() == names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) require(read[i] == orbelune::sysex::nameToUtf8(names[i]));
+    for (std::size_t i = 0; i < names.size(); ++i) require(read[i] == orbelune::model::nameToUtf8(names[i]));
 
     // A name never opens a tag of its own: the page holds the tags of its
     // frame and of one row per name, and no more.

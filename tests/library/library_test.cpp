@@ -8,7 +8,7 @@
 #include "library/library.h"
 #include "library/sqlite.h"
 #include "support/dumps.h"
-#include "sysex/sound_data.h"
+#include "model/program.h"
 
 namespace orbelune::library {
 namespace {

@@ -14,9 +14,9 @@ namespace orbelune::testing {
 class FakeLink : public midi::Link {
 public:
     // Messages received, in order, as if the synth had sent them.
-    std::deque<sysex::Bytes> incoming;
+    std::deque<model::Bytes> incoming;
     // Every message handed to the port.
-    std::vector<sysex::Bytes> sent;
+    std::vector<model::Bytes> sent;
     // The port is gone once this many messages were sent.
     std::optional<std::size_t> vanishesAfter;
 
@@ -25,9 +25,9 @@ public:
         sent.emplace_back(message.begin(), message.end());
         return true;
     }
-    std::optional<sysex::Bytes> receive(std::chrono::milliseconds) override {
+    std::optional<model::Bytes> receive(std::chrono::milliseconds) override {
         if (incoming.empty()) return std::nullopt;
-        sysex::Bytes message = std::move(incoming.front());
+        model::Bytes message = std::move(incoming.front());
         incoming.pop_front();
         return message;
     }

@@ -138,7 +138,7 @@ TEST(MidiCommand, SendsOnTheChannelAskedFor) {
     const auto heard = sim.dumpsHeard(1, std::chrono::seconds(5));
     ASSERT_EQ(heard.size(), 1u);
     Bytes expected = program;
-    expected[sysex::kDeviceIdOffset] = 6;
+    expected[model::kDeviceIdOffset] = 6;
     EXPECT_EQ(heard[0].message, expected);
 }
 

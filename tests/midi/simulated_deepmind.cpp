@@ -7,7 +7,7 @@
 
 namespace orbelune::testing {
 
-SimulatedDeepMind::SimulatedDeepMind(sysex::Bytes bank, sysex::Bytes editBuffer, Behaviour behaviour)
+SimulatedDeepMind::SimulatedDeepMind(model::Bytes bank, model::Bytes editBuffer, Behaviour behaviour)
     : bank_(std::move(bank)), editBuffer_(std::move(editBuffer)), behaviour_(behaviour) {
     // Two clients whose names differ by their direction only, as a synth's
     // ports do under JACK: one device to Orbelune.
@@ -19,8 +19,8 @@ SimulatedDeepMind::SimulatedDeepMind(sysex::Bytes bank, sysex::Bytes editBuffer,
             auto* sim = static_cast<SimulatedDeepMind*>(self);
             const std::lock_guard lock(sim->mutex_);
             sim->requests_.emplace_back(message->begin(), message->end());
-            if (message->size() > 6 && (*message)[6] == sysex::kProgramDumpType) {
-                sim->heard_.push_back({sysex::Bytes(message->begin(), message->end()), std::chrono::steady_clock::now()});
+            if (message->size() > 6 && (*message)[6] == model::kProgramDumpType) {
+                sim->heard_.push_back({model::Bytes(message->begin(), message->end()), std::chrono::steady_clock::now()});
             }
             sim->changed_.notify_all();
         },
@@ -50,7 +50,7 @@ std::vector<SimulatedDeepMind::Heard> SimulatedDeepMind::dumpsHeard(std::size_t 
 
 void SimulatedDeepMind::work() {
     for (;;) {
-        sysex::Bytes request;
+        model::Bytes request;
         {
             std::unique_lock lock(mutex_);
             changed_.wait(lock, [this] { return stopping_ || !requests_.empty(); });
@@ -62,14 +62,14 @@ void SimulatedDeepMind::work() {
     }
 }
 
-void SimulatedDeepMind::sendFromMenu(const sysex::Bytes& dump) {
-    for (std::size_t start = 0; start < dump.size(); start += sysex::kRecordSize) {
-        reply(sysex::Bytes(dump.begin() + static_cast<std::ptrdiff_t>(start),
-                           dump.begin() + static_cast<std::ptrdiff_t>(std::min(start + sysex::kRecordSize, dump.size()))));
+void SimulatedDeepMind::sendFromMenu(const model::Bytes& dump) {
+    for (std::size_t start = 0; start < dump.size(); start += model::kRecordSize) {
+        reply(model::Bytes(dump.begin() + static_cast<std::ptrdiff_t>(start),
+                           dump.begin() + static_cast<std::ptrdiff_t>(std::min(start + model::kRecordSize, dump.size()))));
     }
 }
 
-void SimulatedDeepMind::reply(sysex::Bytes message) {
+void SimulatedDeepMind::reply(model::Bytes message) {
     if (gone_) return;
     if (behaviour_.vanishesAfter && answers_ >= *behaviour_.vanishesAfter) {
         in_->closePort();
@@ -83,33 +83,33 @@ void SimulatedDeepMind::reply(sysex::Bytes message) {
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
 }
 
-void SimulatedDeepMind::answer(const sysex::Bytes& request) {
+void SimulatedDeepMind::answer(const model::Bytes& request) {
     const std::uint8_t answersAs = behaviour_.answersAs.value_or(behaviour_.device);
     const auto program = [&](std::uint8_t bank, std::uint8_t number) {
-        const auto start = bank_.begin() + static_cast<std::ptrdiff_t>(number) * sysex::kRecordSize;
-        sysex::Bytes record(start, start + sysex::kRecordSize);
-        record[sysex::kDeviceIdOffset] = answersAs;
-        record[sysex::kBankOffset] = bank;
-        record[sysex::kProgramOffset] = number;
+        const auto start = bank_.begin() + static_cast<std::ptrdiff_t>(number) * model::kRecordSize;
+        model::Bytes record(start, start + model::kRecordSize);
+        record[model::kDeviceIdOffset] = answersAs;
+        record[model::kBankOffset] = bank;
+        record[model::kProgramOffset] = number;
         return record;
     };
-    if (request == sysex::Bytes{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}) {
+    if (request == model::Bytes{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}) {
         std::this_thread::sleep_for(behaviour_.answersAfter);
         reply({0xF0, 0x7E, answersAs, 0x06, 0x02, 0x00, 0x20, 0x32, 0x20, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF7});
         return;
     }
-    if (request.size() < 8 || !std::equal(sysex::kHeader.begin(), sysex::kHeader.end(), request.begin()) ||
-        request[sysex::kDeviceIdOffset] != behaviour_.device) {
+    if (request.size() < 8 || !std::equal(model::kHeader.begin(), model::kHeader.end(), request.begin()) ||
+        request[model::kDeviceIdOffset] != behaviour_.device) {
         return;
     }
     std::this_thread::sleep_for(behaviour_.answersAfter);
-    switch (request[sysex::kMessageTypeOffset]) {
+    switch (request[model::kMessageTypeOffset]) {
         case 0x01:
             reply(program(request[7], request[8]));
             break;
         case 0x03: {
-            sysex::Bytes buffer = editBuffer_;
-            buffer[sysex::kDeviceIdOffset] = answersAs;
+            model::Bytes buffer = editBuffer_;
+            buffer[model::kDeviceIdOffset] = answersAs;
             reply(buffer);
             break;
         }

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "sysex/record_format.h"
+#include "model/dump_layout.h"
 
 class RtMidiIn;
 class RtMidiOut;
@@ -43,34 +43,34 @@ public:
     }
 
     struct Heard {
-        sysex::Bytes message;
+        model::Bytes message;
         std::chrono::steady_clock::time_point at;
     };
 
     // The ports are "deepmind-sim-in:in" and "deepmind-sim-out:out".
-    SimulatedDeepMind(sysex::Bytes bank, sysex::Bytes editBuffer, Behaviour behaviour);
+    SimulatedDeepMind(model::Bytes bank, model::Bytes editBuffer, Behaviour behaviour);
     ~SimulatedDeepMind();
 
     // Sends the dump's programs, as the synth's own menu does.
-    void sendFromMenu(const sysex::Bytes& dump);
+    void sendFromMenu(const model::Bytes& dump);
 
     // Waits until count program dumps were heard, or the time runs out.
     std::vector<Heard> dumpsHeard(std::size_t count, std::chrono::milliseconds within);
 
 private:
-    void answer(const sysex::Bytes& request);
-    void reply(sysex::Bytes message);
+    void answer(const model::Bytes& request);
+    void reply(model::Bytes message);
     void work();
 
-    sysex::Bytes bank_;
-    sysex::Bytes editBuffer_;
+    model::Bytes bank_;
+    model::Bytes editBuffer_;
     Behaviour behaviour_;
     std::size_t answers_ = 0;
     bool gone_ = false;
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<sysex::Bytes> requests_;
+    std::deque<model::Bytes> requests_;
     std::vector<Heard> heard_;
     bool stopping_ = false;
     std::thread worker_;

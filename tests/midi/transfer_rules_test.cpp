@@ -63,7 +63,7 @@ TEST(Send, AddressesTheChannelAskedForOrKeepsTheFilesOwn) {
     for (std::size_t k = 0; k < 3; ++k) {
         Bytes expected(bank.begin() + static_cast<std::ptrdiff_t>(k * 291),
                        bank.begin() + static_cast<std::ptrdiff_t>((k + 1) * 291));
-        expected[sysex::kDeviceIdOffset] = 9;
+        expected[model::kDeviceIdOffset] = 9;
         EXPECT_EQ(asked.sent[k], expected) << k;
     }
     FakeLink own;
@@ -75,7 +75,7 @@ TEST(Send, AddressesTheChannelAskedForOrKeepsTheFilesOwn) {
     ASSERT_FALSE(sendDump(editBuffer, testing::editBuffer(), sysex::DumpKind::EditBuffer, 0ms, {}, nullptr,
                           std::uint8_t{15})
                      .failure);
-    EXPECT_EQ(editBuffer.sent.at(0)[sysex::kDeviceIdOffset], 15);
+    EXPECT_EQ(editBuffer.sent.at(0)[model::kDeviceIdOffset], 15);
 }
 
 TEST(Send, APortThatGoesStopsTheSendAndSaysWhatWasNotSent) {

@@ -8,7 +8,7 @@
 #include "midi/transfer.h"
 #include "simulated_deepmind.h"
 #include "support/dumps.h"
-#include "sysex/sound_data.h"
+#include "model/program.h"
 
 namespace orbelune::midi {
 namespace {
@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 // Every program a sound of its own, as a real bank has.
 Bytes bankFixture(std::uint8_t bank) {
     Bytes dump = testing::bankOfRecords(128, bank);
-    for (std::size_t k = 0; k < 128; ++k) dump[k * sysex::kRecordSize + 20] = static_cast<std::uint8_t>(k);
+    for (std::size_t k = 0; k < 128; ++k) dump[k * model::kRecordSize + 20] = static_cast<std::uint8_t>(k);
     return dump;
 }
 

@@ -10,6 +10,8 @@
 
 namespace orbelune::testing {
 
+using namespace orbelune::model;
+
 using namespace orbelune::sysex;
 
 Bytes programRecord(std::uint8_t bank, std::uint8_t number, std::uint8_t device, std::string_view name) {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "sysex/private_temp_folder.h"
-#include "sysex/record_format.h"
+#include "model/dump_layout.h"
 
 namespace orbelune::testing {
 
-using sysex::Bytes;
+using model::Bytes;
 
 // A whole program record: the DeepMind header, the given bank, number and
 // device bytes, data bytes that differ from position to position, the name

@@ -6,11 +6,12 @@
 #include "support/dumps.h"
 
 namespace orbelune::sysex {
+
+using namespace orbelune::model;
 namespace {
 
 using testing::bankOfRecords;
 using testing::Bytes;
-using testing::programRecord;
 
 TEST(BankReading, AFullBankGives128RecordsWithTheirOffsetsAndNames) {
     const std::vector<BankRecord> records = readBankRecords(bankOfRecords(128));
@@ -33,42 +34,6 @@ TEST(BankReading, AShortLastRecordEndsAtTheEndOfTheFile) {
     EXPECT_EQ(records[10].offsetStart, 2910);
     EXPECT_EQ(records[10].offsetEnd, 3195);
     EXPECT_EQ(records[10].name, "Program 11      ");  // 285 bytes still hold the whole name
-}
-
-TEST(BankReading, ARecordTooShortForItsWholeNameIsNamedFromTheBytesItHas) {
-    const Bytes record = programRecord(0, 0, 0, "ABCDEFGHIJKLMNOP");
-    const struct {
-        std::size_t length;
-        std::string name;
-    } cases[] = {{284, "ABCDEFGHIJKLMNOP"}, {283, "ABCDEFGHIJKLMNO"}, {276, "ABCDEFGHI"},
-                 {266, "A"}, {265, ""}, {12, ""}};
-    for (const auto& [length, name] : cases) {
-        EXPECT_EQ(programName(std::span(record).first(length)), name) << length;
-    }
-}
-
-TEST(ProgramName, ReadsAll16CharactersAroundTheHighBitBytes) {
-    Bytes record = programRecord(0, 0, 0, "Sixteen chars!!!");
-    record[266] = 0x7F;  // high bits of the next seven bytes, not a character
-    record[274] = 0x01;
-    record[282] = 0x08;
-    EXPECT_EQ(programName(record), "Sixteen chars!!!");
-}
-
-TEST(ProgramName, DropsEveryNulAndKeepsTrailingSpaces) {
-    Bytes record = programRecord();
-    for (const std::size_t position : kNamePositions) record[position] = 0x00;
-    record[265] = 'A';
-    record[268] = 'B';
-    record[270] = ' ';
-    EXPECT_EQ(programName(record), "AB ");
-    for (const std::size_t position : kNamePositions) record[position] = 0x00;
-    EXPECT_EQ(programName(record), "");
-}
-
-TEST(ProgramName, KeepsBytesAboveSevenBitsAsTheyAre) {
-    Bytes record = programRecord(0, 0, 0, "Caf\xE9");
-    EXPECT_EQ(programName(record), "Caf\xE9            ");
 }
 
 TEST(BankReading, NeverCountsMoreThan128Records) {
@@ -98,20 +63,20 @@ TEST(RecordTable, StartsEmpty) {
     EXPECT_EQ(table.nomiPatch[0], "");
 }
 
-TEST(LeggiBank, ReadsTheBankFileAndLeavesItAsItWas) {
+TEST(ReadBankFile, ReadsTheBankFileAndLeavesItAsItWas) {
     testing::ScratchFolder folder;
     const Bytes bank = bankOfRecords(3, 7);
     const auto file = folder.write("bank.syx", bank);
-    const BankReading reading = leggiBank(file);
+    const BankReading reading = readBankFile(file);
     EXPECT_FALSE(reading.failure);
     ASSERT_EQ(reading.records.size(), 3u);
     EXPECT_EQ(reading.records[2].name, "Program 3       ");
     EXPECT_EQ(testing::readFile(file), bank);
 }
 
-TEST(LeggiBank, AFileThatVanishedIsReportedNotRead) {
+TEST(ReadBankFile, AFileThatVanishedIsReportedNotRead) {
     testing::ScratchFolder folder;
-    const BankReading reading = leggiBank(folder.path() / "gone.syx");
+    const BankReading reading = readBankFile(folder.path() / "gone.syx");
     EXPECT_TRUE(reading.records.empty());
     ASSERT_TRUE(reading.failure);
     EXPECT_EQ(reading.failure->kind, MessageKind::Error);

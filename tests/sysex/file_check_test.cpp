@@ -7,6 +7,8 @@
 #include "support/dumps.h"
 
 namespace orbelune::sysex {
+
+using namespace orbelune::model;
 namespace {
 
 using testing::Bytes;
@@ -39,7 +41,7 @@ TEST_P(LengthBoundary, ClassifiesAWholeDumpByLength) {
     const auto [length, kind] = GetParam();
     ScratchFolder folder;
     const Bytes bytes = dumpOfLength(length);
-    const FileCheck check = controllaProgConFurbata(folder.write("dump.syx", bytes));
+    const FileCheck check = checkFile(folder.write("dump.syx", bytes));
     EXPECT_EQ(check.kind, kind);
     EXPECT_EQ(check.length, length);
     EXPECT_EQ(check.refusal.has_value(), kind == DumpKind::Refused);
@@ -103,10 +105,10 @@ TEST(FileCheck, ABankHoldsWholeProgramDumpsOnly) {
 TEST(FileCheck, ShortFilesAreRefusedWhateverTheirHeader) {
     ScratchFolder folder;
     for (const std::size_t length : {0u, 11u}) {
-        const FileCheck check = controllaProgConFurbata(folder.write("short.syx", withHeader(length)));
+        const FileCheck check = checkFile(folder.write("short.syx", withHeader(length)));
         EXPECT_EQ(check.refusal, kTooShort) << length;
     }
-    EXPECT_EQ(controllaProgConFurbata(folder.write("text.syx", Bytes(11, 'x'))).refusal, kTooShort);
+    EXPECT_EQ(checkFile(folder.write("text.syx", Bytes(11, 'x'))).refusal, kTooShort);
 }
 
 struct HeaderCase {
@@ -129,7 +131,7 @@ TEST(FileCheck, RefusesHeadersOfOtherMakersModelsAndText) {
         for (const std::size_t length : {12u, 291u, 37248u}) {
             Bytes bytes = withHeader(length);
             std::copy(head.begin(), head.end(), bytes.begin());
-            const FileCheck check = controllaProgConFurbata(folder.write("other.syx", bytes));
+            const FileCheck check = checkFile(folder.write("other.syx", bytes));
             EXPECT_EQ(check.kind, DumpKind::Refused) << what << " " << length;
             EXPECT_EQ(check.refusal, message) << what << " " << length;
         }
@@ -143,8 +145,8 @@ TEST(FileCheck, NothingBeyondTheHeaderIsTested) {
     bytes[kProgramOffset] = 0xFF;
     bytes.back() = 0x00;  // no SysEx end
     ScratchFolder folder;
-    EXPECT_EQ(controllaProgConFurbata(folder.write("odd.syx", bytes)).kind, DumpKind::Program);
-    EXPECT_EQ(controllaProgConFurbata(folder.write("odd.syx", bytes)).dump, bytes);
+    EXPECT_EQ(checkFile(folder.write("odd.syx", bytes)).kind, DumpKind::Program);
+    EXPECT_EQ(checkFile(folder.write("odd.syx", bytes)).dump, bytes);
 }
 
 TEST(FileCheck, PathsThatAreNotReadableFilesAreRefusedWithAnError) {
@@ -153,7 +155,7 @@ TEST(FileCheck, PathsThatAreNotReadableFilesAreRefusedWithAnError) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::filesystem::path cases[] = {folder.path() / "missing.syx", folder.path(), fifo};
     for (const auto& path : cases) {
-        const FileCheck check = controllaProgConFurbata(path);
+        const FileCheck check = checkFile(path);
         EXPECT_EQ(check.kind, DumpKind::Refused) << path;
         ASSERT_TRUE(check.refusal) << path;
         EXPECT_EQ(check.refusal->title, "Error");
@@ -168,7 +170,7 @@ TEST(FileCheck, LeavesTheFileAsItWas) {
     const Bytes bytes = testing::padded(testing::programRecord());
     const auto file = folder.write("keep.syx", bytes);
     const auto before = std::filesystem::last_write_time(file);
-    EXPECT_EQ(controllaProgConFurbata(file).kind, DumpKind::Program);
+    EXPECT_EQ(checkFile(file).kind, DumpKind::Program);
     EXPECT_EQ(testing::readFile(file), bytes);
     EXPECT_EQ(std::filesystem::last_write_time(file), before);
 }
@@ -203,7 +205,7 @@ TEST(FileCheck, StrayBytesAroundADumpAreRefusedNotCutOff) {
             Bytes before = stray;
             before.insert(before.end(), dump.begin(), dump.end());
             for (const auto& [where, bytes] : {std::pair{"after", after}, std::pair{"before", before}}) {
-                const FileCheck check = controllaProgConFurbata(folder.write("stray.syx", bytes));
+                const FileCheck check = checkFile(folder.write("stray.syx", bytes));
                 EXPECT_EQ(check.kind, DumpKind::Refused) << dumpName << " with " << strayName << " " << where;
                 EXPECT_TRUE(check.dump.empty());
             }
@@ -215,14 +217,14 @@ TEST(FileCheck, SaysWhatIsWrongWithStrayBytes) {
     ScratchFolder folder;
     Bytes bank = testing::bankOfRecords(128);
     bank.push_back('\n');
-    EXPECT_EQ(controllaProgConFurbata(folder.write("bank.syx", bank)).refusal,
+    EXPECT_EQ(checkFile(folder.write("bank.syx", bank)).refusal,
               (Message{"Error",
                        "Sorry, the file has 1 byte more than a full bank, and it is not the two messages an "
                        "editor adds.\nIt cannot be repaired safely: nothing was changed.",
                        MessageKind::Error}));
     Bytes program = testing::programRecord();
     program.insert(program.end(), 22, 0x00);
-    EXPECT_EQ(controllaProgConFurbata(folder.write("program.syx", program)).refusal->text,
+    EXPECT_EQ(checkFile(folder.write("program.syx", program)).refusal->text,
               "Sorry, the file has 22 bytes more than a program, and they are not the two messages an "
               "editor adds.\nIt cannot be repaired safely: nothing was changed.");
 }
@@ -241,7 +243,7 @@ TEST(FileCheck, TakesInTheDumpBetweenAnEditorsMessages) {
     };
     ScratchFolder folder;
     for (const auto& [dump, kind] : cases) {
-        const FileCheck check = controllaProgConFurbata(folder.write("padded.syx", testing::padded(dump)));
+        const FileCheck check = checkFile(folder.write("padded.syx", testing::padded(dump)));
         const bool paddedLength = isPaddedProgram(dump.size() + kPaddingSize) ||
                                   isPaddedBank(dump.size() + kPaddingSize);
         EXPECT_EQ(check.kind, kind) << dump.size();
@@ -285,13 +287,13 @@ TEST(FileCheck, TheMessageTypeSaysWhetherTheFileHoldsAProgram) {
     };
     ScratchFolder folder;
     for (const auto& [what, bytes, kind] : cases) {
-        const FileCheck check = controllaProgConFurbata(folder.write("typed.syx", bytes));
+        const FileCheck check = checkFile(folder.write("typed.syx", bytes));
         EXPECT_EQ(check.kind, kind) << what;
         EXPECT_EQ(check.refusal.has_value(), kind == DumpKind::Refused) << what;
     }
-    EXPECT_EQ(controllaProgConFurbata(folder.write("06.syx", ofType(testing::programRecord(), 0x06))).refusal,
+    EXPECT_EQ(checkFile(folder.write("06.syx", ofType(testing::programRecord(), 0x06))).refusal,
               type06);
-    EXPECT_EQ(controllaProgConFurbata(folder.write("eb.syx", ofType(testing::programRecord(), 0x04))).refusal->text,
+    EXPECT_EQ(checkFile(folder.write("eb.syx", ofType(testing::programRecord(), 0x04))).refusal->text,
               "Sorry, the file is an edit-buffer dump of 291 bytes, and a whole one has 289 bytes ending with "
               "F7.\nIt cannot be read safely: nothing was changed.");
 }

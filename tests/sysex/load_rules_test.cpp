@@ -6,6 +6,8 @@
 #include "support/dumps.h"
 
 namespace orbelune::sysex {
+
+using namespace orbelune::model;
 namespace {
 
 const Message kBankInsteadOfProgram{

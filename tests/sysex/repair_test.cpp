@@ -8,6 +8,8 @@
 #include "support/dumps.h"
 
 namespace orbelune::sysex {
+
+using namespace orbelune::model;
 namespace {
 
 using testing::Bytes;

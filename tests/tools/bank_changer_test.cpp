@@ -7,6 +7,8 @@
 #include "sysex/load_rules.h"
 
 namespace orbelune::tools {
+
+using namespace orbelune::model;
 namespace {
 
 using namespace orbelune::sysex;

@@ -7,6 +7,8 @@
 #include "tools/bank_changer.h"
 
 namespace orbelune::tools {
+
+using namespace orbelune::model;
 namespace {
 
 using testing::Bytes;

@@ -9,6 +9,8 @@
 #include "tools/write_outcome.h"
 
 namespace orbelune::tools {
+
+using namespace orbelune::model;
 namespace {
 
 using testing::Bytes;

@@ -6,6 +6,8 @@
 #include "tools/renamer.h"
 
 namespace orbelune::tools {
+
+using namespace orbelune::model;
 namespace {
 
 using sysex::DumpKind;
@@ -38,7 +40,7 @@ TEST(Compare, TellsEachPositionWhatItHolds) {
         {"B longer", bankOf({sound(1, "One")}), bankOf({sound(1, "One"), sound(3, "Three")}), {Same, OnlyInB}},
         {"re-banked and renumbered only", bankOf({sound(1, "One", 0)}), [] {
              Bytes b = sound(1, "One", 77);
-             b[sysex::kBankOffset] = 6;
+             b[model::kBankOffset] = 6;
              return b;
          }(), {Same}},
     };

@@ -6,6 +6,8 @@
 #include "support/dumps.h"
 
 namespace orbelune::tools {
+
+using namespace orbelune::model;
 namespace {
 
 using testing::Bytes;

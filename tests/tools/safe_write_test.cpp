@@ -7,6 +7,8 @@
 #include "tools/destination_rules.h"
 
 namespace orbelune::tools {
+
+using namespace orbelune::model;
 namespace {
 
 using testing::Bytes;

@@ -24,6 +24,8 @@
 #include "tools/write_outcome.h"
 
 namespace orbelune::tools {
+
+using namespace orbelune::model;
 namespace {
 
 using testing::Bytes;
@@ -170,7 +172,7 @@ TEST(Sources, AFifoPutInAFilesPlaceNeverBlocksTheReader) {
     });
     int refused = 0;
     for (int i = 0; i < 2000; ++i) {
-        const sysex::FileCheck check = sysex::controllaProgConFurbata(target);
+        const sysex::FileCheck check = sysex::checkFile(target);
         if (check.kind == sysex::DumpKind::Refused) ++refused;
         else EXPECT_EQ(check.dump, testing::programRecord());
     }

@@ -5,7 +5,7 @@
 
 #include "library/sqlite.h"
 #include "support/window_fixture.h"
-#include "sysex/sound_data.h"
+#include "model/program.h"
 #include "ui/library_window.h"
 
 using namespace orbelune;
@@ -140,7 +140,7 @@ private slots:
         QVERIFY(l.showedOnly({"Success!", "Everything OK!\nProgram renamed successfully", 1}));
         QCOMPARE(testing::readFile(l.folder.path() / "sounds" / "bank.syx"), original);
         const Bytes written = testing::readFile(copy);
-        QCOMPARE(sysex::programName({std::span(written).subspan(291), false}), std::string("Big Brass       "));
+        QCOMPARE(model::Program::fromMessage(std::span(written).subspan(291)).name(), std::string("Big Brass       "));
         QVERIFY(l.rowNamed(library, "Big Brass       ") >= 0);
         QVERIFY(l.rowNamed(library, "Brass Stab      ") >= 0);
     }

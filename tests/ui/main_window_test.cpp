@@ -306,7 +306,7 @@ private slots:
                                        "messages an editor adds.\nIt cannot be repaired safely: nothing was changed."
                                     << 3;
         Bytes globals = testing::programRecord();
-        globals[sysex::kMessageTypeOffset] = 0x06;
+        globals[model::kMessageTypeOffset] = 0x06;
         QTest::newRow("other message") << globals << "Unhandled format"
                                        << "Sorry, this DeepMind file holds a message of type 06, not a program or "
                                           "a bank.\nOnly program dumps (type 02) and edit-buffer dumps (type 04) "

@@ -215,7 +215,7 @@ private slots:
         Bytes strayBefore = testing::programRecord(7, 5);
         strayBefore.insert(strayBefore.begin(), 11, '\n');
         Bytes globals = testing::programRecord();
-        globals[sysex::kMessageTypeOffset] = 0x06;
+        globals[model::kMessageTypeOffset] = 0x06;
         Bytes brokenEditBuffer = testing::editBuffer();
         brokenEditBuffer.push_back(0xF7);
         QTest::newRow("a stray byte after") << strayAfter << "Error";

@@ -43,7 +43,7 @@ void BankChangerTab::gui_loadBanco_Action() {
     pickedBank_ = loaded->source;
 
     // The letter shown is the first record's; the change gives every record the new one.
-    gui_loadBank1->setText(bankLetterText(loaded->check.dump[sysex::kBankOffset]));
+    gui_loadBank1->setText(bankLetterText(loaded->check.dump[model::kBankOffset]));
     gui_saveBanco->setEnabled(true);
 }
 
@@ -61,7 +61,7 @@ void BankChangerTab::gui_saveBanco_Action() {
 
 void BankChangerTab::gui_performBankChange_Action() {
     App& app = window_.app();
-    const std::uint8_t bank = sysex::bankByteForLetter(gui_saveBank1->currentText().toStdString()).value_or(0);
+    const std::uint8_t bank = model::bankByteForLetter(gui_saveBank1->currentText().toStdString()).value_or(0);
     const tools::Outcome outcome = app.bancoInLettura && app.bancoInScrittura
                                        ? tools::cambiaBank(*app.bancoInLettura, *app.bancoInScrittura, bank,
                                                            app.CanaleMIDI)

@@ -69,7 +69,7 @@ bool BankCreatorTab::collect(const std::filesystem::path& file) {
         return false;
     }
     std::vector<std::filesystem::path>& collection = window_.app().percorsiProg;
-    if (collection.size() >= sysex::kRecordsPerBank) {
+    if (collection.size() >= model::kRecordsPerBank) {
         window_.showMessage(tools::tooManyPrograms());
         return false;
     }
@@ -184,7 +184,7 @@ void BankCreatorTab::gui_saveCreatedBank_Action() {
 
 void BankCreatorTab::gui_performBankCreation_Action() {
     App& app = window_.app();
-    const std::uint8_t bank = sysex::bankByteForLetter(gui_saveBank2->currentText().toStdString()).value_or(0);
+    const std::uint8_t bank = model::bankByteForLetter(gui_saveBank2->currentText().toStdString()).value_or(0);
     if (!destination_) return;
     window_.showMessage(tools::assembleBank(app.percorsiProg, bank, app.CanaleMIDI, *destination_));
     window_.GUI_reset();

@@ -74,13 +74,13 @@ void ProgramChangerTab::load(const std::filesystem::path& file, std::optional<sy
     showFileName(gui_loadLabel, pickedSource_);
     app.fileInLettura = loaded->readable;
 
-    const sysex::Bytes& dump = loaded->check.dump;
+    const model::Bytes& dump = loaded->check.dump;
     if (loaded->check.kind == sysex::DumpKind::EditBuffer) {
         // An edit buffer has no slot to show: the user chooses one, from bank A on.
         gui_saveBank->setCurrentIndex(0);
     } else {
-        gui_loadedBank->setText(bankLetterText(dump[sysex::kBankOffset]));
-        gui_loadedNumber->setText(QString::number(sysex::shownProgramNumber(dump[sysex::kProgramOffset])));
+        gui_loadedBank->setText(bankLetterText(dump[model::kBankOffset]));
+        gui_loadedNumber->setText(QString::number(model::shownProgramNumber(dump[model::kProgramOffset])));
     }
     gui_saveProg->setEnabled(true);
 }
@@ -127,7 +127,7 @@ void ProgramChangerTab::gui_performProgChange_Action() {
         gui_performProgChange->setEnabled(false);
         return;
     }
-    const std::uint8_t bank = sysex::bankByteForLetter(gui_saveBank->currentText().toStdString()).value_or(0);
+    const std::uint8_t bank = model::bankByteForLetter(gui_saveBank->currentText().toStdString()).value_or(0);
     const tools::Outcome outcome =
         app.fileInLettura && app.fileInScrittura
             ? tools::cambiaProg(*app.fileInLettura, *app.fileInScrittura, bank, tools::patchNumber(value),

@@ -50,4 +50,4 @@ inline const ShownMessage kCannotWrite{"Error", "Cannot write to destination fol
 
 }  // namespace orbelune::testing
 
-Q_DECLARE_METATYPE(orbelune::sysex::Bytes)
+Q_DECLARE_METATYPE(orbelune::model::Bytes)

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "sysex/name_text.h"
+#include "model/name_text.h"
 
 #include <gtest/gtest.h>
 
-namespace orbelune::sysex {
+namespace orbelune::model {
 namespace {
 
 TEST(NameText, EachByteBecomesTheCharacterOfTheSameValue) {
@@ -14,4 +14,4 @@ TEST(NameText, EachByteBecomesTheCharacterOfTheSameValue) {
 }
 
 }  // namespace
-}  // namespace orbelune::sysex
+}  // namespace orbelune::model

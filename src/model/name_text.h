@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "sysex/record_format.h"
+#include "model/dump_layout.h"
 
-namespace orbelune::sysex {
+namespace orbelune::model {
 
 // Each byte becomes the Unicode character of the same value, in UTF-8
 // (0xE9 becomes "é").
@@ -27,4 +27,4 @@ private:
     std::size_t length_ = 0;
 };
 
-}  // namespace orbelune::sysex
+}  // namespace orbelune::model

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace orbelune::sysex {
+namespace orbelune::model {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -42,6 +42,8 @@ inline constexpr std::size_t kDeviceIdOffset = 5;
 inline constexpr std::size_t kMessageTypeOffset = 6;
 inline constexpr std::uint8_t kProgramDumpType = 0x02;
 inline constexpr std::uint8_t kEditBufferDumpType = 0x04;
+// The synth's SysEx protocol: 06 on early firmware, 07 later.
+inline constexpr std::size_t kProtocolVersionOffset = 7;
 // 0..7 for banks "A".."H".
 inline constexpr std::size_t kBankOffset = 8;
 // Program number inside the bank, stored 0-based.
@@ -96,4 +98,4 @@ constexpr std::size_t recordCount(std::size_t length) {
     return (length + kRecordSize - 1) / kRecordSize;
 }
 
-}  // namespace orbelune::sysex
+}  // namespace orbelune::model

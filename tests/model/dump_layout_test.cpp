@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "sysex/record_format.h"
+#include "model/dump_layout.h"
 
 #include <gtest/gtest.h>
 
-namespace orbelune::sysex {
+namespace orbelune::model {
 namespace {
 
 TEST(BankLetters, MapOneToOneOntoBytesZeroToSeven) {
@@ -44,4 +44,4 @@ TEST(RecordOffsets, OfAFullBank) {
 }
 
 }  // namespace
-}  // namespace orbelune::sysex
+}  // namespace orbelune::model

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "sysex/name_text.h"
+#include "model/name_text.h"
 
-namespace orbelune::sysex {
+namespace orbelune::model {
 namespace {
 
 // Writes the UTF-8 form of each byte through put(char).
@@ -32,4 +32,4 @@ NameUtf8::NameUtf8(std::string_view nameBytes) {
     convert(nameBytes.substr(0, kNamePositions.size()), [this](char c) { text_[length_++] = c; });
 }
 
-}  // namespace orbelune::sysex
+}  // namespace orbelune::model

@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: MIT
+#include "model/bank_document.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace orbelune::model {
+
+// One step: the slots from `first` on before and after it. Every edit is one
+// of these, so that undo puts back exactly the bytes that were there.
+class SlotsCommand : public Command {
+public:
+    SlotsCommand(BankDocument& document, std::size_t first, std::vector<Slot> before, std::vector<Slot> after,
+                 std::string text, int typing, std::size_t typedAt)
+        : document_(document), first_(first), before_(std::move(before)), after_(std::move(after)),
+          text_(std::move(text)), typing_(typing), typedAt_(typedAt) {}
+
+    void redo() override { document_.replace(first_, after_); }
+    void undo() override { document_.replace(first_, before_); }
+    std::string text() const override { return text_; }
+    int id() const override { return typing_ == 0 ? -1 : typing_; }
+    bool mergeWith(const Command& later) override {
+        const auto& next = static_cast<const SlotsCommand&>(later);
+        if (next.first_ != first_ || next.typedAt_ != typedAt_ || next.after_.size() != after_.size()) return false;
+        after_ = next.after_;
+        text_ = next.text_;
+        return true;
+    }
+
+private:
+    BankDocument& document_;
+    std::size_t first_;
+    std::vector<Slot> before_;
+    std::vector<Slot> after_;
+    std::string text_;
+    int typing_;
+    std::size_t typedAt_;
+};
+
+namespace {
+
+bool inRange(const Selection& selection) {
+    return std::all_of(selection.begin(), selection.end(), [](std::size_t s) { return s < BankDocument::kSlots; });
+}
+
+Selection sortedUnique(Selection selection) {
+    std::sort(selection.begin(), selection.end());
+    selection.erase(std::unique(selection.begin(), selection.end()), selection.end());
+    return selection;
+}
+
+std::string trimmedName(const Program& program) {
+    std::string name = program.name();
+    name.erase(name.find_last_not_of(' ') + 1);
+    return name;
+}
+
+}  // namespace
+
+std::vector<Slot> BankDocument::placed(std::vector<Slot> programs, std::size_t first) const {
+    // A slot holds program dumps only: an edit buffer put in one takes the
+    // bank's letter and the slot's number.
+    const auto known = std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s && s->bank(); });
+    const std::uint8_t bank = known == slots_.end() ? 0 : *(*known)->bank();
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        Slot& slot = programs[i];
+        if (slot && slot->isEditBuffer()) slot = slot->asProgramDump(bank, static_cast<std::uint8_t>(first + i));
+    }
+    return programs;
+}
+
+BankDocument::BankDocument(Bank bank) : slots_(kSlots), origin_(bank.origin()) {
+    const std::size_t count = std::min(bank.size(), kSlots);
+    for (std::size_t i = 0; i < count; ++i) slots_[i] = std::move(bank.programs()[i]);
+}
+
+Bank BankDocument::bank() const {
+    std::vector<Program> programs;
+    for (const Slot& slot : slots_) {
+        if (slot) programs.push_back(*slot);
+    }
+    return {std::move(programs), origin_};
+}
+
+Selection BankDocument::gaps() const {
+    Selection gaps;
+    const auto last = std::find_if(slots_.rbegin(), slots_.rend(), [](const Slot& s) { return s.has_value(); });
+    const auto end = static_cast<std::size_t>(slots_.rend() - last);
+    for (std::size_t i = 0; i < end; ++i) {
+        if (!slots_[i]) gaps.push_back(i);
+    }
+    return gaps;
+}
+
+std::string BankDocument::nameOf(const Selection& selection) const {
+    if (selection.size() == 1 && slots_[selection.front()]) return "'" + trimmedName(*slots_[selection.front()]) + "'";
+    return std::to_string(selection.size()) + (selection.size() == 1 ? " slot" : " slots");
+}
+
+void BankDocument::replace(std::size_t first, const std::vector<Slot>& content) {
+    std::copy(content.begin(), content.end(), slots_.begin() + static_cast<std::ptrdiff_t>(first));
+    if (slotsChanged && !content.empty()) slotsChanged(first, first + content.size() - 1);
+}
+
+bool BankDocument::change(std::vector<Slot> after, std::string text, Typing typing, std::size_t typedAt) {
+    std::size_t first = 0;
+    while (first < kSlots && slots_[first] == after[first]) ++first;
+    if (first == kSlots) return false;
+    std::size_t end = kSlots;
+    while (end > first && slots_[end - 1] == after[end - 1]) --end;
+    const auto from = static_cast<std::ptrdiff_t>(first);
+    const auto to = static_cast<std::ptrdiff_t>(end);
+    std::vector<Slot> before(slots_.begin() + from, slots_.begin() + to);
+    std::vector<Slot> changed(std::make_move_iterator(after.begin() + from), std::make_move_iterator(after.begin() + to));
+    history_.push(std::make_unique<SlotsCommand>(*this, first, std::move(before), std::move(changed), std::move(text),
+                                                 static_cast<int>(typing), typedAt));
+    return true;
+}
+
+bool BankDocument::move(const Selection& selection, std::size_t to) {
+    const Selection chosen = sortedUnique(selection);
+    if (chosen.empty() || !inRange(chosen) || to + chosen.size() > kSlots) return false;
+    std::vector<Slot> moving, staying;
+    for (std::size_t i = 0; i < kSlots; ++i) {
+        (std::binary_search(chosen.begin(), chosen.end(), i) ? moving : staying).push_back(slots_[i]);
+    }
+    staying.insert(staying.begin() + static_cast<std::ptrdiff_t>(to), moving.begin(), moving.end());
+    return change(std::move(staying), "Move " + nameOf(chosen));
+}
+
+bool BankDocument::swap(std::size_t a, std::size_t b) {
+    if (a >= kSlots || b >= kSlots) return false;
+    std::vector<Slot> after = slots_;
+    std::swap(after[a], after[b]);
+    return change(std::move(after), "Swap " + nameOf({a}) + " and " + nameOf({b}));
+}
+
+std::vector<Slot> BankDocument::copy(const Selection& selection) const {
+    std::vector<Slot> copied;
+    for (const std::size_t i : sortedUnique(selection)) {
+        if (i < kSlots) copied.push_back(slots_[i]);
+    }
+    return copied;
+}
+
+bool BankDocument::paste(std::size_t first, const std::vector<Slot>& copied) {
+    if (copied.empty() || first >= kSlots || copied.size() > kSlots - first) return false;
+    std::vector<Slot> after = slots_;
+    const std::vector<Slot> pasted = placed(copied, first);
+    std::copy(pasted.begin(), pasted.end(), after.begin() + static_cast<std::ptrdiff_t>(first));
+    const std::string what = copied.size() == 1 && copied.front() ? "'" + trimmedName(*copied.front()) + "'"
+                                                                   : std::to_string(copied.size()) + " slots";
+    return change(std::move(after), "Paste " + what);
+}
+
+bool BankDocument::insert(std::size_t at, const std::vector<Slot>& programs) {
+    if (programs.empty() || at >= kSlots) return false;
+    const auto pushedOff = std::find_if(slots_.end() - static_cast<std::ptrdiff_t>(std::min(programs.size(), kSlots)),
+                                        slots_.end(), [](const Slot& s) { return s.has_value(); });
+    if (programs.size() > kSlots - at || pushedOff != slots_.end()) return false;
+    std::vector<Slot> after = slots_;
+    const std::vector<Slot> inserted = placed(programs, at);
+    after.insert(after.begin() + static_cast<std::ptrdiff_t>(at), inserted.begin(), inserted.end());
+    after.resize(kSlots);
+    const std::string what = programs.size() == 1 && programs.front() ? "'" + trimmedName(*programs.front()) + "'"
+                                                                       : std::to_string(programs.size()) + " slots";
+    return change(std::move(after), "Insert " + what);
+}
+
+bool BankDocument::remove(const Selection& selection) {
+    const Selection chosen = sortedUnique(selection);
+    if (chosen.empty() || !inRange(chosen)) return false;
+    std::vector<Slot> after;
+    for (std::size_t i = 0; i < kSlots; ++i) {
+        if (!std::binary_search(chosen.begin(), chosen.end(), i)) after.push_back(slots_[i]);
+    }
+    after.resize(kSlots);
+    return change(std::move(after), "Remove " + nameOf(chosen));
+}
+
+bool BankDocument::clear(const Selection& selection) {
+    const Selection chosen = sortedUnique(selection);
+    if (chosen.empty() || !inRange(chosen)) return false;
+    std::vector<Slot> after = slots_;
+    for (const std::size_t i : chosen) after[i].reset();
+    return change(std::move(after), "Delete " + nameOf(chosen));
+}
+
+bool BankDocument::rename(std::size_t slot, std::string_view name) {
+    if (slot >= kSlots || !slots_[slot]) return false;
+    std::vector<Slot> after = slots_;
+    after[slot]->setName(name);
+    return change(std::move(after), "Rename " + nameOf({slot}), Typing::Name, slot);
+}
+
+bool BankDocument::setCategory(std::size_t slot, std::uint8_t category) {
+    if (slot >= kSlots || !slots_[slot]) return false;
+    std::vector<Slot> after = slots_;
+    after[slot]->setCategory(category);
+    return change(std::move(after), "Set the category of " + nameOf({slot}));
+}
+
+bool BankDocument::setDataByte(std::size_t slot, std::size_t index, std::uint8_t value) {
+    if (slot >= kSlots || !slots_[slot] || index >= slots_[slot]->dataSize()) return false;
+    std::vector<Slot> after = slots_;
+    after[slot]->setDataByte(index, value);
+    return change(std::move(after), "Change " + nameOf({slot}), Typing::DataByte, slot * 1024 + index);
+}
+
+bool BankDocument::setBank(std::uint8_t bank) {
+    std::vector<Slot> after = slots_;
+    for (Slot& slot : after) {
+        if (slot) slot->setBank(bank);
+    }
+    const std::optional<char> letter = bankLetter(bank);
+    return change(std::move(after), letter ? std::string("Move to bank ") + *letter : "Change the bank");
+}
+
+bool BankDocument::setDeviceId(std::uint8_t deviceId) {
+    std::vector<Slot> after = slots_;
+    for (Slot& slot : after) {
+        if (slot) slot->setDeviceId(deviceId);
+    }
+    return change(std::move(after), "Set channel " + std::to_string(deviceId + 1));
+}
+
+bool BankDocument::renumber() {
+    std::vector<Slot> after = slots_;
+    for (std::size_t i = 0; i < kSlots; ++i) {
+        if (after[i]) after[i]->setNumber(static_cast<std::uint8_t>(i));
+    }
+    return change(std::move(after), "Renumber");
+}
+
+}  // namespace orbelune::model

@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: MIT
+// A bank being edited: 128 slots, each a program or empty, changed only by
+// commands that can be undone.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "model/bank.h"
+#include "model/command_stack.h"
+#include "model/program.h"
+
+namespace orbelune::model {
+
+using Slot = std::optional<Program>;
+using Selection = std::vector<std::size_t>;
+
+class BankDocument {
+public:
+    static constexpr std::size_t kSlots = kRecordsPerBank;
+
+    // The bank's programs fill the first slots; the others are empty.
+    explicit BankDocument(Bank bank = {});
+
+    const std::vector<Slot>& slots() const { return slots_; }
+    const Slot& slot(std::size_t index) const { return slots_[index]; }
+    const BankOrigin& origin() const { return origin_; }
+    CommandStack& history() { return history_; }
+    const CommandStack& history() const { return history_; }
+
+    // The programs of the non-empty slots in order: what is saved or sent.
+    Bank bank() const;
+    // The empty slots that come before the last program, which a save skips.
+    Selection gaps() const;
+
+    // Told of every change, by any edit, undo or redo: the slots first..last.
+    std::function<void(std::size_t first, std::size_t last)> slotsChanged;
+
+    // Each edit is one step on the history, named for "Undo ...". An edit
+    // that would change nothing, or cannot be made (a slot out of range, a
+    // program pushed past slot 128), is not made and gives false.
+
+    // The selected slots, in their order, come to stand together from slot
+    // `to` on; the others keep their order around them.
+    [[nodiscard]] bool move(const Selection& selection, std::size_t to);
+    [[nodiscard]] bool swap(std::size_t a, std::size_t b);
+    // The slots' content, empty ones included, for a paste here or in
+    // another document.
+    std::vector<Slot> copy(const Selection& selection) const;
+    // Replaces the slots from `first` on with the copied ones. An edit buffer
+    // becomes a program dump of the bank at its slot, here and in insert.
+    [[nodiscard]] bool paste(std::size_t first, const std::vector<Slot>& copied);
+    // Puts the programs in from slot `at`; the later slots move down, and
+    // only empty slots may fall off the end.
+    [[nodiscard]] bool insert(std::size_t at, const std::vector<Slot>& programs);
+    // Takes the slots out; the later ones move up, empty slots fill the end.
+    [[nodiscard]] bool remove(const Selection& selection);
+    // Empties the slots where they are.
+    [[nodiscard]] bool clear(const Selection& selection);
+    // Typing into one slot's name, or one data byte, makes one step.
+    [[nodiscard]] bool rename(std::size_t slot, std::string_view name);
+    [[nodiscard]] bool setCategory(std::size_t slot, std::uint8_t category);
+    [[nodiscard]] bool setDataByte(std::size_t slot, std::size_t index, std::uint8_t value);
+    // Every program's bank byte, device ID (the channel minus one), or
+    // number (its slot, from 0).
+    [[nodiscard]] bool setBank(std::uint8_t bank);
+    [[nodiscard]] bool setDeviceId(std::uint8_t deviceId);
+    [[nodiscard]] bool renumber();
+
+private:
+    friend class SlotsCommand;
+    enum class Typing { None, Name, DataByte };
+    // Pushes the step that turns the slots into `after`, covering only the
+    // slots that differ.
+    bool change(std::vector<Slot> after, std::string text, Typing typing = Typing::None, std::size_t typedAt = 0);
+    void replace(std::size_t first, const std::vector<Slot>& content);
+    std::vector<Slot> placed(std::vector<Slot> programs, std::size_t first) const;
+    std::string nameOf(const Selection& selection) const;
+
+    std::vector<Slot> slots_;
+    BankOrigin origin_;
+    CommandStack history_;
+};
+
+}  // namespace orbelune::model

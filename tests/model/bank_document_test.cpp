@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: MIT
+#include "model/bank_document.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "support/dumps.h"
+
+namespace orbelune::model {
+namespace {
+
+BankDocument documentOf(std::size_t programs) {
+    return BankDocument(Bank::fromDump(testing::bankOfRecords(programs, 2)));
+}
+
+std::vector<std::string> names(const BankDocument& document) {
+    std::vector<std::string> names;
+    for (const Slot& slot : document.slots()) names.push_back(slot ? slot->name().substr(0, slot->name().find_last_not_of(' ') + 1) : "-");
+    return names;
+}
+
+Bytes everySlot(const BankDocument& document) {
+    Bytes bytes;
+    for (const Slot& slot : document.slots()) {
+        bytes.push_back(slot ? 1 : 0);
+        if (slot) bytes.insert(bytes.end(), slot->bytes().begin(), slot->bytes().end());
+    }
+    return bytes;
+}
+
+TEST(BankDocument, EveryEditUndoesAndRedoesByteForByte) {
+    BankDocument other = documentOf(3);
+    BankDocument document = documentOf(6);
+    const struct {
+        const char* edit;
+        std::function<bool(BankDocument&)> apply;
+        const char* undoText;
+    } edits[] = {
+        {"move", [](BankDocument& d) { return d.move({0, 2}, 3); }, "Move 2 slots"},
+        {"swap", [](BankDocument& d) { return d.swap(0, 5); }, "Swap 'Program 2' and 'Program 6'"},
+        {"paste from another document",
+         [&other](BankDocument& d) { return d.paste(10, other.copy({1, 2})); }, "Paste 2 slots"},
+        {"insert an edit buffer",
+         [](BankDocument& d) { return d.insert(1, {Program::fromMessage(testing::editBuffer("Buffer"))}); },
+         "Insert 'Buffer'"},
+        {"remove", [](BankDocument& d) { return d.remove({2}); }, "Remove 'Program 4'"},
+        {"clear", [](BankDocument& d) { return d.clear({0, 1}); }, "Delete 2 slots"},
+        {"rename", [](BankDocument& d) { return d.rename(3, "Warm Pad"); }, "Rename 'Program 1'"},
+        {"category", [](BankDocument& d) { return d.setCategory(3, 2); }, "Set the category of 'Warm Pad'"},
+        {"data byte", [](BankDocument& d) { return d.setDataByte(4, 39, 0xF0); }, "Change 'Program 3'"},
+        {"re-bank", [](BankDocument& d) { return d.setBank(7); }, "Move to bank H"},
+        {"channel", [](BankDocument& d) { return d.setDeviceId(9); }, "Set channel 10"},
+        {"renumber", [](BankDocument& d) { return d.renumber(); }, "Renumber"},
+    };
+    std::vector<Bytes> states{everySlot(document)};
+    for (const auto& e : edits) {
+        ASSERT_TRUE(e.apply(document)) << e.edit;
+        EXPECT_EQ(document.history().undoText(), e.undoText) << e.edit;
+        EXPECT_NE(everySlot(document), states.back()) << e.edit;
+        states.push_back(everySlot(document));
+    }
+    EXPECT_EQ(document.history().count(), std::size(edits));
+    for (std::size_t step = states.size() - 1; step > 0; --step) {
+        document.history().undo();
+        ASSERT_EQ(everySlot(document), states[step - 1]) << "undoing " << edits[step - 1].edit;
+    }
+    EXPECT_FALSE(document.history().canUndo());
+    for (std::size_t step = 1; step < states.size(); ++step) {
+        document.history().redo();
+        ASSERT_EQ(everySlot(document), states[step]) << "redoing " << edits[step - 1].edit;
+    }
+    EXPECT_FALSE(document.history().canRedo());
+}
+
+TEST(BankDocument, EditsPutProgramsWhereTheySay) {
+    const auto slots = [](std::initializer_list<const char*> first) {
+        std::vector<std::string> all(first.begin(), first.end());
+        all.resize(BankDocument::kSlots, "-");
+        return all;
+    };
+    const struct {
+        const char* edit;
+        std::function<bool(BankDocument&)> apply;
+        std::vector<std::string> after;
+    } cases[] = {
+        {"move one down", [](BankDocument& d) { return d.move({0}, 1); }, slots({"Program 2", "Program 1", "Program 3", "Program 4"})},
+        {"move two apart to the end", [](BankDocument& d) { return d.move({0, 2}, 2); },
+         slots({"Program 2", "Program 4", "Program 1", "Program 3"})},
+        {"move up", [](BankDocument& d) { return d.move({3}, 0); }, slots({"Program 4", "Program 1", "Program 2", "Program 3"})},
+        {"insert", [](BankDocument& d) { return d.insert(1, {std::nullopt}); },
+         slots({"Program 1", "-", "Program 2", "Program 3", "Program 4"})},
+        {"remove", [](BankDocument& d) { return d.remove({0, 2}); }, slots({"Program 2", "Program 4"})},
+        {"clear", [](BankDocument& d) { return d.clear({1}); }, slots({"Program 1", "-", "Program 3", "Program 4"})},
+        {"paste over the end of the bank", [](BankDocument& d) { return d.paste(126, d.copy({0, 1})); },
+         [&] {
+             auto all = slots({"Program 1", "Program 2", "Program 3", "Program 4"});
+             all[126] = "Program 1";
+             all[127] = "Program 2";
+             return all;
+         }()},
+    };
+    for (const auto& c : cases) {
+        BankDocument document = documentOf(4);
+        ASSERT_TRUE(c.apply(document)) << c.edit;
+        EXPECT_EQ(names(document), c.after) << c.edit;
+    }
+}
+
+TEST(BankDocument, RefusesWhatCannotBeDoneAndRecordsNothing) {
+    const struct {
+        const char* edit;
+        std::function<bool(BankDocument&)> apply;
+    } cases[] = {
+        {"move past the last slot", [](BankDocument& d) { return d.move({0, 1}, 127); }},
+        {"move nothing", [](BankDocument& d) { return d.move({}, 0); }},
+        {"move onto itself", [](BankDocument& d) { return d.move({1}, 1); }},
+        {"swap out of range", [](BankDocument& d) { return d.swap(0, 128); }},
+        {"paste past slot 128", [](BankDocument& d) { return d.paste(127, d.copy({0, 1})); }},
+        {"insert pushing a program off the end", [](BankDocument& d) { return d.insert(0, std::vector<Slot>(125)); }},
+        {"rename an empty slot", [](BankDocument& d) { return d.rename(100, "Name"); }},
+        {"rename to the same name", [](BankDocument& d) { return d.rename(0, "Program 1"); }},
+        {"data byte past the data", [](BankDocument& d) { return d.setDataByte(0, 245, 1); }},
+        {"remove out of range", [](BankDocument& d) { return d.remove({200}); }},
+    };
+    for (const auto& c : cases) {
+        BankDocument document = documentOf(4);
+        const Bytes before = everySlot(document);
+        EXPECT_FALSE(c.apply(document)) << c.edit;
+        EXPECT_EQ(everySlot(document), before) << c.edit;
+        EXPECT_EQ(document.history().count(), 0u) << c.edit;
+    }
+}
+
+TEST(BankDocument, TypingIntoOneNameIsOneStep) {
+    BankDocument document = documentOf(2);
+    for (const char* typed : {"W", "Wa", "War", "Warm"}) ASSERT_TRUE(document.rename(0, typed));
+    ASSERT_TRUE(document.rename(1, "Cold"));
+    EXPECT_EQ(document.history().count(), 2u);
+    document.history().undo();
+    document.history().undo();
+    EXPECT_EQ(names(document)[0], "Program 1");
+    document.history().redo();
+    EXPECT_EQ(names(document)[0], "Warm");
+}
+
+TEST(BankDocument, IsCleanOnlyAtTheSavedStepAndKeepsItFromMerging) {
+    BankDocument document = documentOf(2);
+    EXPECT_TRUE(document.history().isClean());
+    ASSERT_TRUE(document.rename(0, "Saved"));
+    document.history().setClean();
+    ASSERT_TRUE(document.rename(0, "Saved Later"));
+    EXPECT_FALSE(document.history().isClean());
+    EXPECT_EQ(document.history().count(), 2u);  // not merged into the saved step
+    document.history().undo();
+    EXPECT_TRUE(document.history().isClean());
+    document.history().undo();
+    EXPECT_FALSE(document.history().isClean());
+    // A new edit drops the saved step: no state is clean any more.
+    ASSERT_TRUE(document.rename(1, "Elsewhere"));
+    document.history().undo();
+    EXPECT_FALSE(document.history().isClean());
+}
+
+TEST(BankDocument, TellsWhichSlotsChanged) {
+    BankDocument document = documentOf(8);
+    std::vector<std::pair<std::size_t, std::size_t>> told;
+    document.slotsChanged = [&told](std::size_t first, std::size_t last) { told.push_back({first, last}); };
+    ASSERT_TRUE(document.swap(2, 5));
+    document.history().undo();
+    EXPECT_EQ(told, (std::vector<std::pair<std::size_t, std::size_t>>{{2, 5}, {2, 5}}));
+}
+
+TEST(BankDocument, SavesTheProgramsOfItsSlotsAndNamesTheGaps) {
+    BankDocument document = documentOf(5);
+    ASSERT_TRUE(document.clear({1, 3}));
+    EXPECT_EQ(document.gaps(), (Selection{1, 3}));
+    const Bank bank = document.bank();
+    ASSERT_EQ(bank.size(), 3u);
+    EXPECT_EQ(bank.bytes(), testing::joined({bank[0].bytes(), bank[1].bytes(), bank[2].bytes()}));
+    EXPECT_EQ(bank[1].name().substr(0, 9), "Program 3");
+    const Bytes whole = testing::bankOfRecords(5, 2);
+    EXPECT_EQ(documentOf(5).bank().bytes(), whole);
+}
+
+}  // namespace
+}  // namespace orbelune::model

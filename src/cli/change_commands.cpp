@@ -18,7 +18,7 @@ int runProgramChange(const ProgramChange& c, Console& console) {
     const auto loaded = takeSource(c.source, sysex::DumpUse::ProgramChange, temp, console);
     if (!loaded || refusesOverwritingSource(c.destination, c.source, *loaded, console)) return kExitRefused;
     return writeDestination(c.destination, temp, console, [&](const std::filesystem::path& out) {
-        return tools::writeChangedProgram(loaded->dump, out, bankByte(c.bank), c.number, c.channel);
+        return tools::writeChangedProgram(loaded->dump, out, bankByte(c.bankLetter), c.number, c.channel);
     });
 }
 
@@ -27,7 +27,7 @@ int runBankChange(const BankChange& c, Console& console) {
     const auto loaded = takeSource(c.source, sysex::DumpUse::Bank, temp, console);
     if (!loaded || refusesOverwritingSource(c.destination, c.source, *loaded, console)) return kExitRefused;
     return writeDestination(c.destination, temp, console, [&](const std::filesystem::path& out) {
-        return tools::writeChangedBank(loaded->dump, out, bankByte(c.bank), c.channel);
+        return tools::writeChangedBank(loaded->dump, out, bankByte(c.bankLetter), c.channel);
     });
 }
 

@@ -12,7 +12,7 @@ namespace orbelune::cli {
 struct ProgramChange {
     std::filesystem::path source;
     std::filesystem::path destination;
-    std::string bank;  // "A".."H"
+    std::string bankLetter;  // "A".."H"
     int number = 1;    // 1..128
     int channel = 1;   // 1..16
 };
@@ -20,7 +20,7 @@ struct ProgramChange {
 struct BankChange {
     std::filesystem::path source;
     std::filesystem::path destination;
-    std::string bank;
+    std::string bankLetter;
     int channel = 1;
 };
 

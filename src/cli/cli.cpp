@@ -104,7 +104,7 @@ CLI::App* setUpProgram(CLI::App& app, Requests& r) {
         "program", "Copy a program file with another bank letter, program number and MIDI channel.");
     program->add_option("SOURCE", c.source, "Program or edit-buffer file to read.")->required();
     program->add_option("-o,--output", c.destination, "Program file to write.")->required();
-    addBankOption(program, c.bank);
+    addBankOption(program, c.bankLetter);
     program->add_option("--number", c.number, "Program number 1 to 128.")
         ->required()
         ->check(kWholeNumber)
@@ -119,7 +119,7 @@ CLI::App* setUpBank(CLI::App& app, Requests& r) {
         app.add_subcommand("bank", "Copy a bank file with every program in another bank letter and MIDI channel.");
     bank->add_option("SOURCE", c.source, "Bank file to read.")->required();
     bank->add_option("-o,--output", c.destination, "Bank file to write.")->required();
-    addBankOption(bank, c.bank);
+    addBankOption(bank, c.bankLetter);
     addChannelOption(bank, c.channel);
     return bank;
 }
@@ -127,8 +127,8 @@ CLI::App* setUpBank(CLI::App& app, Requests& r) {
 CLI::App* setUpExtract(CLI::App& app, Requests& r) {
     Extraction& e = r.extraction;
     CLI::App* extract = app.add_subcommand("extract", "Copy one program of a bank file into a program file.");
-    extract->add_option("BANK", e.bank, "Bank file to read.")->required();
-    extract->add_option("--position", e.position, "Row of the program in the bank, from 1.")
+    extract->add_option("BANK", e.bankFile, "Bank file to read.")->required();
+    extract->add_option("--position", e.shownPosition, "Row of the program in the bank, from 1.")
         ->required()
         ->check(kWholeNumber)
         ->check(CLI::Range(1, 128));
@@ -140,7 +140,7 @@ CLI::App* setUpSplit(CLI::App& app, Requests& r) {
     Split& s = r.split;
     CLI::App* split =
         app.add_subcommand("split", "Write every program of a bank file to a new file of its own in a folder.");
-    split->add_option("BANK", s.bank, "Bank file to read.")->required();
+    split->add_option("BANK", s.bankFile, "Bank file to read.")->required();
     split->add_option("-d,--directory", s.folder, "Existing folder to write the files into.")->required();
     split->add_flag("--pad", s.padded, "Number the files 001_, 002_, ... so that they sort in bank order.");
     split->add_flag("--dry-run", s.dryRun, "Print the files that would be written; write nothing.");
@@ -151,7 +151,7 @@ CLI::App* setUpList(CLI::App& app, Requests& r) {
     Listing& l = r.listing;
     CLI::App* list = app.add_subcommand(
         "list", "List a bank's program names as CSV, an HTML page or an Excel worksheet; CSV on stdout by default.");
-    list->add_option("BANK", l.bank, "Bank file to read.")->required();
+    list->add_option("BANK", l.bankFile, "Bank file to read.")->required();
     list->add_option("--csv", l.csv, "CSV file to write.");
     list->add_option("--html", l.html, "HTML page to write.");
     list->add_option("--xls", l.xls, "Excel worksheet to write.");
@@ -163,7 +163,7 @@ CLI::App* setUpCreate(CLI::App& app, Requests& r) {
     CLI::App* create = app.add_subcommand("create", "Assemble a bank file from program files, in the order given.");
     create->add_option("PROGRAM", c.programs, "Program or edit-buffer files, at most 128.")->required();
     create->add_option("-o,--output", c.destination, "Bank file to write.")->required();
-    addBankOption(create, c.bank);
+    addBankOption(create, c.bankLetter);
     addChannelOption(create, c.channel);
     create->add_flag("--renumber", c.renumber,
                      "Give each program its position as its program number, instead of keeping its own.");
@@ -175,7 +175,7 @@ CLI::App* setUpRename(CLI::App& app, Requests& r) {
     Renaming& n = r.renaming;
     CLI::App* rename = app.add_subcommand("rename", "Copy a program or bank file with one program renamed.");
     rename->add_option("FILE", n.source, "Program, edit-buffer or bank file to read.")->required();
-    rename->add_option("--position", n.position, "Row of the program in the file, from 1.")
+    rename->add_option("--position", n.shownPosition, "Row of the program in the file, from 1.")
         ->check(kWholeNumber)
         ->check(CLI::Range(1, 128))
         ->capture_default_str();
@@ -271,7 +271,7 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
 
     CLI::App* receive = action(midi->add_subcommand("receive", "Receive a bank range, a program or the edit buffer."),
                                Action::Receive);
-    CLI::Option* bank = receive->add_option("--bank", m.bank, "Bank letter A to H: receive its programs.")
+    CLI::Option* bank = receive->add_option("--bank", m.bankLetter, "Bank letter A to H: receive its programs.")
                             ->transform(CLI::IsMember(kBankLetters, CLI::ignore_case));
     receive->add_option("--first", m.first, "First program of the bank range.")
         ->check(kWholeNumber)

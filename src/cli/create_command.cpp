@@ -3,6 +3,7 @@
 
 #include "cli/command_files.h"
 #include "cli/standard_streams.h"
+#include "model/bank.h"
 #include "sysex/bank_reading.h"
 #include "sysex/load_rules.h"
 #include "tools/bank_creator.h"
@@ -14,21 +15,20 @@ namespace {
 // The synth stores a program dump at its number: of two with the same one,
 // only the later survives a send of the bank.
 void warnAboutSharedNumbers(const model::Bytes& bank, Console& console) {
+    const model::Bank programs = model::Bank::fromDump(bank);
     for (const auto& [first, later] : tools::programsSharingANumber(bank)) {
         console.err << "orbelune-cli: warning: programs " << first + 1 << " and " << later + 1
-                    << " both have program number "
-                    << model::shownProgramNumber(bank[model::recordField(later, model::kProgramOffset)])
+                    << " both have program number " << model::shownProgramNumber(programs[later].number().value_or(0))
                     << "; the synth would store the later over the earlier\n";
     }
 }
 
 void printPlan(const Creation& c, const model::Bytes& bank, Console& console) {
-    const std::vector<sysex::BankRecord> records = sysex::readBankRecords(bank);
-    console.out << c.destination.string() << ": bank " << c.bank << ", " << tools::counted(records.size(), "program", "programs") << ", "
-                << bank.size() << " bytes\n";
-    for (std::size_t k = 0; k < records.size(); ++k) {
-        console.out << "  " << k + 1 << "  program "
-                    << model::shownProgramNumber(bank[model::recordField(k, model::kProgramOffset)]) << "  "
+    const model::Bank programs = model::Bank::fromDump(bank);
+    console.out << c.destination.string() << ": bank " << c.bankLetter << ", "
+                << tools::counted(programs.size(), "program", "programs") << ", " << bank.size() << " bytes\n";
+    for (std::size_t k = 0; k < programs.size(); ++k) {
+        console.out << "  " << k + 1 << "  program " << model::shownProgramNumber(programs[k].number().value_or(0)) << "  "
                     << c.programs[k].string() << "\n";
     }
 }
@@ -48,7 +48,7 @@ int runCreation(const Creation& c, Console& console) {
         files.push_back(file.value_or(program));
         dumps.push_back(std::move(checked.check.dump));
     }
-    const std::uint8_t bankByte = model::bankByteForLetter(c.bank).value_or(0);
+    const std::uint8_t bankByte = model::bankByteForLetter(c.bankLetter).value_or(0);
     const auto numbers = c.renumber ? tools::ProgramNumbers::Positions : tools::ProgramNumbers::Kept;
     const model::Bytes bank = tools::assembledBank(dumps, bankByte, c.channel, numbers);
     warnAboutSharedNumbers(bank, console);

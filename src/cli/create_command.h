@@ -13,7 +13,7 @@ namespace orbelune::cli {
 struct Creation {
     std::vector<std::filesystem::path> programs;
     std::filesystem::path destination;
-    std::string bank;  // "A".."H"
+    std::string bankLetter;  // "A".."H"
     int channel = 1;   // 1..16
     bool renumber = false;
     bool dryRun = false;

@@ -27,7 +27,7 @@ std::string kindName(const FileCheck& check) {
 
 ProgramDescription describeProgram(const model::Program& program) {
     ProgramDescription description{std::nullopt, std::nullopt, program.nameBytes()};
-    if (const std::optional<std::uint8_t> bank = program.bank()) description.bank = model::bankLetter(*bank);
+    if (const std::optional<std::uint8_t> bank = program.bank()) description.bankLetter = model::bankLetter(*bank);
     if (const std::optional<std::uint8_t> number = program.number()) description.number = model::shownProgramNumber(*number);
     return description;
 }

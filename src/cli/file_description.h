@@ -15,7 +15,7 @@ namespace orbelune::cli {
 
 struct ProgramDescription {
     // An edit buffer has neither; a bank byte above 7 has no letter.
-    std::optional<char> bank;
+    std::optional<char> bankLetter;
     std::optional<int> number;
     model::NameBytes name;  // name bytes as stored
 };

@@ -15,8 +15,8 @@ namespace orbelune::cli {
 namespace {
 
 void writeJsonBank(const ProgramDescription& program, std::ostream& out) {
-    if (program.bank) {
-        const char quoted[] = {'"', *program.bank, '"'};
+    if (program.bankLetter) {
+        const char quoted[] = {'"', *program.bankLetter, '"'};
         out.write(quoted, sizeof quoted);
     } else {
         out << "null";
@@ -97,7 +97,7 @@ void writeTableEntry(const FileDescription& d, std::ostream& out) {
     const ProgramDescription& first = d.programs.front();
     out << "  records: " << d.programs.size() << "\n";
     out << "  bank:    ";
-    if (first.bank) out << *first.bank; else out << "-";
+    if (first.bankLetter) out << *first.bankLetter; else out << "-";
     out << "\n  number:  ";
     if (first.number) out << *first.number; else out << "-";
     out << "\n  device:  " << d.device << "\n";

@@ -23,7 +23,7 @@ void writeJsonRow(const ProgramRow& row, std::ostream& out) {
     out << "{\"file\": ";
     writeJsonString(out, row.file.string());
     out << ", \"position\": " << row.position + 1 << ", \"kind\": \"" << row.kind << "\", \"bank\": ";
-    if (row.bank) out << "\"" << *row.bank << "\""; else out << "null";
+    if (row.bankLetter) out << "\"" << *row.bankLetter << "\""; else out << "null";
     out << ", \"number\": ";
     if (row.number) out << *row.number; else out << "null";
     out << ", \"name\": ";
@@ -42,8 +42,8 @@ void writeJsonRows(const std::vector<ProgramRow>& rows, std::ostream& out, const
 
 void writeTextRow(const ProgramRow& row, std::ostream& out) {
     std::string slot = "-";
-    if (row.bank && row.number) {
-        slot.assign(1, *row.bank);
+    if (row.bankLetter && row.number) {
+        slot.assign(1, *row.bankLetter);
         slot.append("-").append(std::to_string(*row.number));
     }
     out << "  " << printableName(row.name) << "  " << slot << std::string(slot.size() < 5 ? 5 - slot.size() : 0, ' ')

@@ -13,7 +13,7 @@ namespace orbelune::cli {
 
 int runListing(const Listing& listing, Console& console) {
     sysex::PrivateTempFolder temp;
-    const auto loaded = takeSource(listing.bank, sysex::DumpUse::Bank, temp, console);
+    const auto loaded = takeSource(listing.bankFile, sysex::DumpUse::Bank, temp, console);
     if (!loaded) return kExitRefused;
     std::vector<std::string> names;
     for (const sysex::BankRecord& record : sysex::readBankRecords(loaded->dump)) names.push_back(record.name);
@@ -31,7 +31,7 @@ int runListing(const Listing& listing, Console& console) {
         if (!item.destination) continue;
         // The exporters refuse the bank being listed themselves.
         const int status = writeDestination(*item.destination, temp, console, [&](const std::filesystem::path& out) {
-            return item.exporter(names, out, listing.bank);
+            return item.exporter(names, out, listing.bankFile);
         });
         if (status != 0) return status;
     }

@@ -10,7 +10,7 @@
 namespace orbelune::cli {
 
 struct Listing {
-    std::filesystem::path bank;
+    std::filesystem::path bankFile;
     std::optional<std::filesystem::path> csv;
     std::optional<std::filesystem::path> html;
     std::optional<std::filesystem::path> xls;

@@ -89,8 +89,8 @@ int identify(midi::Link& link, const MidiRequest& r, Console& console) {
 
 // What receive is asked for, or why the line does not say.
 std::optional<std::string> receiveUsageError(const MidiRequest& r) {
-    if (r.bank.empty() && r.program.empty() && !r.editBuffer) return "receive needs --bank, --program or --edit-buffer";
-    if (!r.bank.empty() && r.first > r.last) return "--first comes after --last";
+    if (r.bankLetter.empty() && r.program.empty() && !r.editBuffer) return "receive needs --bank, --program or --edit-buffer";
+    if (!r.bankLetter.empty() && r.first > r.last) return "--first comes after --last";
     if (!r.program.empty()) {
         const bool letter = model::bankByteForLetter(r.program[0]).has_value();
         const std::optional<unsigned long long> number = tools::wholeNumber(r.program[1]);
@@ -116,7 +116,7 @@ bool refusesDestination(const std::filesystem::path& destination, Console& conso
 
 // The places asked for that did not come, as "C-6".
 std::vector<std::string> missingSlots(const MidiRequest& r, const std::vector<std::uint8_t>& missing) {
-    const std::uint8_t bank = model::bankByteForLetter(r.program.empty() ? r.bank : r.program[0]).value_or(0);
+    const std::uint8_t bank = model::bankByteForLetter(r.program.empty() ? r.bankLetter : r.program[0]).value_or(0);
     std::vector<std::string> slots;
     for (const std::uint8_t program : missing) slots.push_back(midi::slotName(bank, program));
     return slots;
@@ -168,7 +168,7 @@ int receive(midi::Link& link, const MidiRequest& r, Console& console) {
                                         static_cast<std::uint8_t>(*tools::wholeNumber(r.program[1]) - 1), timeout);
         what = "Program";
     } else {
-        const auto bank = model::bankByteForLetter(r.bank).value_or(0);
+        const auto bank = model::bankByteForLetter(r.bankLetter).value_or(0);
         received = midi::receiveBank(link, deviceOf(r), bank, static_cast<std::uint8_t>(r.first - 1),
                                      static_cast<std::uint8_t>(r.last - 1), timeout, progressLine(console, doing));
     }

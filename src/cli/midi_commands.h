@@ -22,7 +22,7 @@ struct MidiRequest {
     bool json = false;
 
     // receive: one of the three
-    std::string bank;                  // a bank range
+    std::string bankLetter;            // a bank range
     int first = 1;
     int last = 128;
     std::vector<std::string> program;  // LETTER NUMBER

@@ -39,7 +39,7 @@ int runRename(const Renaming& r, Console& console) {
     sysex::PrivateTempFolder temp;
     const auto taken = takeSourceAsItIs(r.source, temp, console);
     if (!taken || refusesOverwritingSource(r.destination, r.source, *taken, console)) return kExitRefused;
-    const auto position = static_cast<std::size_t>(r.position - 1);
+    const auto position = static_cast<std::size_t>(r.shownPosition - 1);
     const std::vector<model::Program> programs = sysex::programsOf(taken->dump, taken->kind);
     if (position >= programs.size()) return reportOutcome(tools::noSuchProgram(position, programs.size()), console);
     const std::string oldName = programs[position].name();
@@ -58,7 +58,7 @@ int runRename(const Renaming& r, Console& console) {
     writeJsonString(out, r.source.string());
     out << ", \"destination\": ";
     writeJsonString(out, r.destination.string());
-    out << ", \"position\": " << r.position << ", \"old_name\": ";
+    out << ", \"position\": " << r.shownPosition << ", \"old_name\": ";
     writeJsonName(oldName, out);
     out << ", \"new_name\": ";
     writeJsonName(renamed.name(), out);

@@ -13,7 +13,7 @@ namespace orbelune::cli {
 struct Renaming {
     std::filesystem::path source;
     std::filesystem::path destination;
-    int position = 1;  // from 1
+    int shownPosition = 1;  // from 1
     std::string name;
     bool json = false;
 };

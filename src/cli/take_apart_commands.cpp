@@ -51,13 +51,13 @@ int printSplitPlan(const model::Bytes& bank, const Split& s, Console& console) {
 
 int runExtraction(const Extraction& e, Console& console) {
     sysex::PrivateTempFolder temp;
-    const auto loaded = takeSource(e.bank, sysex::DumpUse::Bank, temp, console);
-    if (!loaded || refusesOverwritingSource(e.destination, e.bank, *loaded, console)) return kExitRefused;
+    const auto loaded = takeSource(e.bankFile, sysex::DumpUse::Bank, temp, console);
+    if (!loaded || refusesOverwritingSource(e.destination, e.bankFile, *loaded, console)) return kExitRefused;
     const std::vector<sysex::BankRecord> records = sysex::readBankRecords(loaded->dump);
-    if (e.position < 1 || static_cast<std::size_t>(e.position) > records.size()) {
-        return reportOutcome(noSuchPosition(e.position, records.size()), console);
+    if (e.shownPosition < 1 || static_cast<std::size_t>(e.shownPosition) > records.size()) {
+        return reportOutcome(noSuchPosition(e.shownPosition, records.size()), console);
     }
-    const sysex::BankRecord& record = records[static_cast<std::size_t>(e.position - 1)];
+    const sysex::BankRecord& record = records[static_cast<std::size_t>(e.shownPosition - 1)];
     return writeDestination(e.destination, temp, console, [&](const std::filesystem::path& out) {
         return tools::extractProgram(loaded->dump, record.offsetStart, record.offsetEnd, out);
     });
@@ -65,7 +65,7 @@ int runExtraction(const Extraction& e, Console& console) {
 
 int runSplit(const Split& s, Console& console) {
     sysex::PrivateTempFolder temp;
-    const auto loaded = takeSource(s.bank, sysex::DumpUse::Bank, temp, console);
+    const auto loaded = takeSource(s.bankFile, sysex::DumpUse::Bank, temp, console);
     if (!loaded) return kExitRefused;
     if (s.dryRun) return printSplitPlan(loaded->dump, s, console);
     const auto numbers = s.padded ? tools::SplitNumbers::Padded : tools::SplitNumbers::Plain;

@@ -9,13 +9,13 @@
 namespace orbelune::cli {
 
 struct Extraction {
-    std::filesystem::path bank;
-    int position = 1;  // the row, from 1
+    std::filesystem::path bankFile;
+    int shownPosition = 1;  // the row, from 1
     std::filesystem::path destination;
 };
 
 struct Split {
-    std::filesystem::path bank;
+    std::filesystem::path bankFile;
     std::filesystem::path folder;
     bool padded = false;
     bool dryRun = false;

@@ -86,7 +86,7 @@ ProgramRow rowOf(const Statement& query) {
     row.file = query.text(0);
     row.position = static_cast<std::size_t>(query.integer(1));
     row.kind = query.text(2);
-    if (!query.isNull(3)) row.bank = model::bankLetter(static_cast<std::uint8_t>(query.integer(3)));
+    if (!query.isNull(3)) row.bankLetter = model::bankLetter(static_cast<std::uint8_t>(query.integer(3)));
     if (!query.isNull(4)) row.number = static_cast<int>(query.integer(4));
     row.name = query.text(5);
     row.sound = static_cast<std::uint64_t>(query.integer(6));

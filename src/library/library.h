@@ -29,7 +29,7 @@ struct ProgramRow {
     std::filesystem::path file;
     std::size_t position = 0;  // from 0
     std::string kind;          // "program", "edit-buffer" or "bank"
-    std::optional<char> bank;  // none for an edit buffer
+    std::optional<char> bankLetter;  // none for an edit buffer
     std::optional<int> number;
     std::string name;  // as stored, in UTF-8
     std::uint64_t sound = 0;

@@ -57,7 +57,7 @@ std::optional<Answer> dumpIn(const Bytes& message) {
     const sysex::FileCheck check = sysex::classifyDump(message.size(), std::span<const std::uint8_t>(message));
     if (check.kind != DumpKind::Program && check.kind != DumpKind::EditBuffer) return std::nullopt;
     if (check.kind == DumpKind::Program && message.size() != model::kRecordSize) return std::nullopt;
-    return Answer{check.kind, message[model::kDeviceIdOffset]};
+    return Answer{check.kind, model::Program::fromMessage(message).deviceId().value_or(0)};
 }
 
 bool cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(); }

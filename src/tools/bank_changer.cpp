@@ -19,7 +19,7 @@ Bytes changedBank(std::span<const std::uint8_t> bank, std::uint8_t bankByte, int
     return changed.bytes();
 }
 
-Outcome cambiaBank(const std::filesystem::path& source, const std::filesystem::path& destination,
+Outcome changeBankFile(const std::filesystem::path& source, const std::filesystem::path& destination,
                    std::uint8_t bankByte, int channel) {
     const std::optional<Bytes> bank = readWholeFile(source, kLargestBankFile);
     if (!bank) return cannotWriteDestination();

@@ -19,7 +19,7 @@ model::Bytes changedBank(std::span<const std::uint8_t> bank, std::uint8_t bankBy
 
 // Reads the bank file (already accepted and repaired) and writes the changed
 // copy over the destination, complete or not at all.
-Outcome cambiaBank(const std::filesystem::path& source, const std::filesystem::path& destination,
+Outcome changeBankFile(const std::filesystem::path& source, const std::filesystem::path& destination,
                    std::uint8_t bankByte, int channel);
 
 // The same for a bank already read.

@@ -95,7 +95,7 @@ Outcome splitBank(std::span<const std::uint8_t> bank, const std::filesystem::pat
                          {"Success!", twoLines("Everything OK!", "Bank splitted succesfully"), MessageKind::Success});
 }
 
-Outcome dividiBank(const std::filesystem::path& bank, const std::filesystem::path& folder, SplitNumbers numbers) {
+Outcome splitBankFile(const std::filesystem::path& bank, const std::filesystem::path& folder, SplitNumbers numbers) {
     std::string why;
     const std::optional<Bytes> bytes = readWholeFile(bank, kLargestBankFile, &why);
     if (!bytes) {

@@ -57,7 +57,7 @@ Outcome splitNameTaken(const std::string& name, std::size_t position);
 // file in the folder, in bank order. Stops at the first name that is taken,
 // saying which, or the first file that cannot be written; the files written
 // before stay, complete, and no name ever holds a partial file.
-Outcome dividiBank(const std::filesystem::path& bank, const std::filesystem::path& folder,
+Outcome splitBankFile(const std::filesystem::path& bank, const std::filesystem::path& folder,
                    SplitNumbers numbers = SplitNumbers::Plain);
 
 // The same split of a bank already read.

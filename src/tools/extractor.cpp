@@ -10,7 +10,7 @@ using namespace orbelune::model;
 
 using namespace orbelune::sysex;
 
-Outcome estraiProg(const std::filesystem::path& bank, std::int64_t offsetStart, std::int64_t offsetEnd,
+Outcome extractProgramFile(const std::filesystem::path& bank, std::int64_t offsetStart, std::int64_t offsetEnd,
                    const std::filesystem::path& destination, const CopyTrace& trace) {
     const std::optional<Bytes> bytes = readWholeFile(bank, kLargestBankFile);
     if (!bytes) return cannotWriteDestination();

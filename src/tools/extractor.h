@@ -16,7 +16,7 @@ using CopyTrace = std::function<void(std::int64_t position)>;
 
 // Copies the bytes of the bank from offsetStart up to, not including,
 // offsetEnd into the destination, complete or not at all.
-Outcome estraiProg(const std::filesystem::path& bank, std::int64_t offsetStart, std::int64_t offsetEnd,
+Outcome extractProgramFile(const std::filesystem::path& bank, std::int64_t offsetStart, std::int64_t offsetEnd,
                    const std::filesystem::path& destination, const CopyTrace& trace = {});
 
 // The same copy out of a bank already read.

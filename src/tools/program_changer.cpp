@@ -16,7 +16,7 @@ Bytes changedProgram(std::span<const std::uint8_t> program, std::uint8_t bank, i
     return changed.bytes();
 }
 
-Outcome cambiaProg(const std::filesystem::path& source, const std::filesystem::path& destination,
+Outcome changeProgramFile(const std::filesystem::path& source, const std::filesystem::path& destination,
                    std::uint8_t bank, int number, int channel) {
     const std::optional<Bytes> program = readWholeFile(source, kLargestProgramFile);
     if (!program) return cannotWriteDestination();

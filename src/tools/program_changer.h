@@ -19,7 +19,7 @@ model::Bytes changedProgram(std::span<const std::uint8_t> program, std::uint8_t 
 
 // Reads the program file (already accepted and repaired) and writes the
 // changed copy over the destination, complete or not at all.
-Outcome cambiaProg(const std::filesystem::path& source, const std::filesystem::path& destination,
+Outcome changeProgramFile(const std::filesystem::path& source, const std::filesystem::path& destination,
                    std::uint8_t bank, int number, int channel);
 
 // The same for a program already read.

@@ -15,7 +15,7 @@ using namespace orbelune::sysex;
 std::optional<Message> refusalOfName(std::string_view name) {
     const bool printable =
         std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
-    if (!name.empty() && name.size() <= kNamePositions.size() && printable) return std::nullopt;
+    if (!name.empty() && name.size() <= kNameLength && printable) return std::nullopt;
     return Message{"Error",
                    twoLines("Sorry, a program name has 1 to 16 characters, letters, digits, spaces and the "
                             "signs of a plain keyboard (ASCII).",

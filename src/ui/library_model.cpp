@@ -75,7 +75,7 @@ QVariant LibraryModel::data(const QModelIndex& index, int role) const {
     switch (index.column()) {
         case GroupColumn: return row.group ? QVariant(static_cast<qulonglong>(row.group)) : QVariant();
         case NameColumn: return QString::fromStdString(row.name);
-        case BankColumn: return row.bank ? QString(QChar(*row.bank)) : QString();
+        case BankColumn: return row.bankLetter ? QString(QChar(*row.bankLetter)) : QString();
         case NumberColumn: return row.number ? QVariant(*row.number) : QVariant();
         case FileColumn: return toText(row.file);
         case PositionColumn: return static_cast<qulonglong>(row.position + 1);

@@ -64,7 +64,7 @@ TEST_F(LibraryTest, IndexesEveryAcceptedDumpAndListsTheRefused) {
     ASSERT_EQ(namesOf(found), (std::vector<std::string>{"Warm Pad        ", "Pad Copy        "}));
     EXPECT_EQ(found[0].file, sounds() / "bank.syx");
     EXPECT_EQ(found[0].position, 0u);
-    EXPECT_EQ(found[0].bank, 'B');
+    EXPECT_EQ(found[0].bankLetter, 'B');
     EXPECT_EQ(found[0].number, 1);
     EXPECT_EQ(found[0].kind, "bank");
     // The user's text is text, never a pattern or SQL.

@@ -78,7 +78,7 @@ TEST(CambiaBank, WritesTheChangedCopyOfARepairedPaddedBank) {
     ASSERT_TRUE(loaded.readable);
     const auto destination = folder.path() / "out.syx";
 
-    const Outcome outcome = cambiaBank(*loaded.readable, destination, 7, 2);
+    const Outcome outcome = changeBankFile(*loaded.readable, destination, 7, 2);
 
     EXPECT_EQ(outcome, (Outcome{"Success!", "Everything OK!\nBank changed succesfully", MessageKind::Success}));
     const Bytes written = readFile(destination);
@@ -91,7 +91,7 @@ TEST(CambiaBank, AFailureLeavesAnExistingDestinationWhole) {
     ScratchFolder folder;
     const Bytes old(500, 0x11);
     const auto destination = folder.write("out.syx", old);
-    EXPECT_EQ(cambiaBank(folder.path() / "gone.syx", destination, 0, 1), cannotWriteDestination());
+    EXPECT_EQ(changeBankFile(folder.path() / "gone.syx", destination, 0, 1), cannotWriteDestination());
     EXPECT_EQ(readFile(destination), old);
 }
 

@@ -64,7 +64,7 @@ TEST(DividiBank, WritesEveryRecordOfAFullBankToItsOwnFile) {
     const Bytes bank = bankOfRecords(128, 3);
     const auto bankFile = source.write("bank.syx", bank);
 
-    EXPECT_EQ(dividiBank(bankFile, out.path()), kSplit);
+    EXPECT_EQ(splitBankFile(bankFile, out.path()), kSplit);
 
     EXPECT_EQ(namesIn(out.path()).size(), 128u);
     for (std::size_t k = 1; k <= 128; ++k) {
@@ -80,7 +80,7 @@ TEST(DividiBank, GivesAShortLastRecordItsOwnShortFile) {
     ScratchFolder out;
     Bytes bank = bankOfRecords(11);
     bank.resize(2910 + 285);
-    EXPECT_EQ(dividiBank(source.write("bank.syx", bank), out.path()), kSplit);
+    EXPECT_EQ(splitBankFile(source.write("bank.syx", bank), out.path()), kSplit);
     EXPECT_EQ(namesIn(out.path()).size(), 11u);
     EXPECT_EQ(readFile(out.path() / "11_Program_11______.syx"), slice(bank, 2910, 3195));
 }
@@ -91,7 +91,7 @@ TEST(DividiBank, ProgramsOfTheSameNameGetFilesOfTheirOwn) {
     Bytes bank = testing::programRecord(0, 0, 0, "Twin");
     const Bytes second = testing::programRecord(0, 1, 0, "Twin");
     bank.insert(bank.end(), second.begin(), second.end());
-    EXPECT_EQ(dividiBank(source.write("bank.syx", bank), out.path()), kSplit);
+    EXPECT_EQ(splitBankFile(source.write("bank.syx", bank), out.path()), kSplit);
     EXPECT_EQ(namesIn(out.path()), (std::set<std::string>{"1_Twin____________.syx", "2_Twin____________.syx"}));
 }
 
@@ -102,7 +102,7 @@ TEST(DividiBank, ANameWithFolderSeparatorsStaysInTheFolder) {
     Bytes bank = testing::programRecord(0, 0, 0, "../sub/x");
     const Bytes second = testing::programRecord(0, 1, 0, "/abs");
     bank.insert(bank.end(), second.begin(), second.end());
-    EXPECT_EQ(dividiBank(source.write("bank.syx", bank), out.path()), kSplit);
+    EXPECT_EQ(splitBankFile(source.write("bank.syx", bank), out.path()), kSplit);
     EXPECT_EQ(namesIn(out.path()),
               (std::set<std::string>{"sub", "1_.._sub_x________.syx", "2__abs____________.syx"}));
     EXPECT_TRUE(std::filesystem::is_empty(out.path() / "sub"));
@@ -114,7 +114,7 @@ TEST(DividiBank, StopsAtAFileThatExistsAndKeepsItAndTheFilesBefore) {
     const Bytes bank = bankOfRecords(10);
     const auto fifth = out.write("5_Program_5_______.syx", Bytes{42});
 
-    EXPECT_EQ(dividiBank(source.write("bank.syx", bank), out.path()), nameTaken("5_Program_5_______.syx", 5));
+    EXPECT_EQ(splitBankFile(source.write("bank.syx", bank), out.path()), nameTaken("5_Program_5_______.syx", 5));
 
     EXPECT_EQ(namesIn(out.path()).size(), 5u);
     EXPECT_EQ(readFile(fifth), Bytes{42});
@@ -126,7 +126,7 @@ TEST(DividiBank, NeverWritesThroughALinkOfTheSameName) {
     ScratchFolder out;
     const auto victim = source.write("victim", Bytes{1, 2});
     std::filesystem::create_symlink(victim, out.path() / "1_Program_1_______.syx");
-    EXPECT_EQ(dividiBank(source.write("bank.syx", bankOfRecords(2)), out.path()),
+    EXPECT_EQ(splitBankFile(source.write("bank.syx", bankOfRecords(2)), out.path()),
               nameTaken("1_Program_1_______.syx", 1));
     EXPECT_EQ(readFile(victim), (Bytes{1, 2}));
 }
@@ -135,23 +135,23 @@ TEST(DividiBank, ASecondSplitIntoTheSameFolderWritesNothing) {
     ScratchFolder source;
     ScratchFolder out;
     const auto bankFile = source.write("bank.syx", bankOfRecords(3));
-    EXPECT_EQ(dividiBank(bankFile, out.path()), kSplit);
-    EXPECT_EQ(dividiBank(bankFile, out.path()), nameTaken("1_Program_1_______.syx", 1));
+    EXPECT_EQ(splitBankFile(bankFile, out.path()), kSplit);
+    EXPECT_EQ(splitBankFile(bankFile, out.path()), nameTaken("1_Program_1_______.syx", 1));
     EXPECT_EQ(namesIn(out.path()).size(), 3u);
 }
 
 TEST(DividiBank, AFolderThatCannotTakeFilesIsReported) {
     ScratchFolder source;
     const auto bankFile = source.write("bank.syx", bankOfRecords(3));
-    EXPECT_EQ(dividiBank(bankFile, source.path() / "missing"), kCannotWrite);
-    EXPECT_EQ(dividiBank(source.path() / "gone.syx", source.path()), kCannotWrite);
+    EXPECT_EQ(splitBankFile(bankFile, source.path() / "missing"), kCannotWrite);
+    EXPECT_EQ(splitBankFile(source.path() / "gone.syx", source.path()), kCannotWrite);
 }
 
 TEST(SplitThenJoin, GivesBackTheBank) {
     ScratchFolder source;
     ScratchFolder out;
     const Bytes bank = bankOfRecords(128, 6);
-    ASSERT_EQ(dividiBank(source.write("bank.syx", bank), out.path()), kSplit);
+    ASSERT_EQ(splitBankFile(source.write("bank.syx", bank), out.path()), kSplit);
     Bytes joined;
     for (std::size_t k = 1; k <= 128; ++k) {
         const Bytes part = readFile(fileOfProgram(out.path(), k));

@@ -50,7 +50,7 @@ TEST(CambiaProg, WritesTheChangedCopyAndReportsSuccess) {
     const auto sourceFile = folder.write("in.syx", source);
     const auto destination = folder.path() / "out.syx";
 
-    const Outcome outcome = cambiaProg(sourceFile, destination, 7, 128, 16);
+    const Outcome outcome = changeProgramFile(sourceFile, destination, 7, 128, 16);
 
     EXPECT_EQ(outcome, (Outcome{"Success!", "Everything OK!\nProgram changed succesfully",
                                 sysex::MessageKind::Success}));
@@ -62,7 +62,7 @@ TEST(CambiaProg, ReplacesAnExistingDestinationAndLeavesNoScratchFile) {
     ScratchFolder folder;
     const auto sourceFile = folder.write("in.syx", sourceWith(0, 0, 0));
     const auto destination = folder.write("out.syx", Bytes(1000, 0x55));
-    EXPECT_TRUE(succeeded(cambiaProg(sourceFile, destination, 1, 2, 3)));
+    EXPECT_TRUE(succeeded(changeProgramFile(sourceFile, destination, 1, 2, 3)));
     EXPECT_EQ(readFile(destination).size(), 291u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
 }
@@ -71,7 +71,7 @@ TEST(CambiaProg, AFailureLeavesAnExistingDestinationWhole) {
     ScratchFolder folder;
     const Bytes old(1000, 0x55);
     const auto destination = folder.write("out.syx", old);
-    const Outcome outcome = cambiaProg(folder.path() / "gone.syx", destination, 1, 2, 3);
+    const Outcome outcome = changeProgramFile(folder.path() / "gone.syx", destination, 1, 2, 3);
     EXPECT_EQ(outcome, cannotWriteDestination());
     EXPECT_EQ(readFile(destination), old);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
@@ -81,8 +81,8 @@ TEST(CambiaProg, ADestinationFolderThatCannotTakeTheFileIsReported) {
     ScratchFolder folder;
     const auto sourceFile = folder.write("in.syx", sourceWith(0, 0, 0));
     const auto notAFolder = folder.write("plain-file", Bytes{1});
-    EXPECT_EQ(cambiaProg(sourceFile, notAFolder / "out.syx", 1, 2, 3), cannotWriteDestination());
-    EXPECT_EQ(cambiaProg(sourceFile, folder.path() / "missing" / "out.syx", 1, 2, 3), cannotWriteDestination());
+    EXPECT_EQ(changeProgramFile(sourceFile, notAFolder / "out.syx", 1, 2, 3), cannotWriteDestination());
+    EXPECT_EQ(changeProgramFile(sourceFile, folder.path() / "missing" / "out.syx", 1, 2, 3), cannotWriteDestination());
 }
 
 // The synth's edit buffer has no slot: the change stores it at one, as the
@@ -98,7 +98,7 @@ TEST(CambiaProg, WritesAWholeProgramDumpForAnEditBuffer) {
     const auto sourceFile = folder.write("edit.syx", editBuffer);
     const auto destination = folder.path() / "out.syx";
 
-    EXPECT_TRUE(succeeded(cambiaProg(sourceFile, destination, 2, 5, 1)));
+    EXPECT_TRUE(succeeded(changeProgramFile(sourceFile, destination, 2, 5, 1)));
     EXPECT_EQ(readFile(destination), testing::programRecord(2, 4, 0, "Warm Pad"));
     EXPECT_EQ(readFile(sourceFile), editBuffer);
 }

@@ -74,7 +74,7 @@ TEST(Destinations, ThatAreNoRegularFileAreRefusedAndLeftAsTheyWere) {
     const auto source = folder.write("in.syx", testing::programRecord());
     for (const auto& destination : destinations) {
         EXPECT_EQ(writeFileReplacing(destination, Bytes{1, 2, 3}), WriteResult::NotARegularFile) << destination;
-        EXPECT_EQ(cambiaProg(source, destination, 0, 1, 1), notARegularFile(destination)) << destination;
+        EXPECT_EQ(changeProgramFile(source, destination, 0, 1, 1), notARegularFile(destination)) << destination;
     }
     EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);
     EXPECT_TRUE(std::filesystem::is_empty(aFolder));
@@ -143,11 +143,11 @@ TEST(Interruption, ASplitNeverLeavesAPartialFileUnderItsNameAndItsScratchFilesAr
         ScratchFolder out;
         const Bytes bank = testing::bankOfRecords(3);
         const auto bankFile = source.write("bank.syx", bank);
-        dieAt(step, [&] { [[maybe_unused]] const tools::Outcome never = dividiBank(bankFile, out.path()); });
+        dieAt(step, [&] { [[maybe_unused]] const tools::Outcome never = splitBankFile(bankFile, out.path()); });
         for (const std::string& name : namesIn(out.path())) EXPECT_TRUE(isScratchName(name)) << name;
 
         // Scratch files do not stand in the way of a split.
-        EXPECT_TRUE(succeeded(dividiBank(bankFile, out.path())));
+        EXPECT_TRUE(succeeded(splitBankFile(bankFile, out.path())));
         EXPECT_EQ(readFile(out.path() / "1_Program_1_______.syx"), Bytes(bank.begin(), bank.begin() + 291));
     }
 }

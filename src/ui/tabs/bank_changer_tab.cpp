@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/tabs/bank_changer_tab.h"
 
+#include "model/program.h"
 #include "tools/bank_changer.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
@@ -43,7 +44,7 @@ void BankChangerTab::gui_loadBanco_Action() {
     pickedBank_ = loaded->source;
 
     // The letter shown is the first record's; the change gives every record the new one.
-    gui_loadBank1->setText(bankLetterText(loaded->check.dump[model::kBankOffset]));
+    gui_loadBank1->setText(bankLetterText(model::Program::fromMessage(loaded->check.dump).bank().value_or(0)));
     gui_saveBanco->setEnabled(true);
 }
 
@@ -63,7 +64,7 @@ void BankChangerTab::gui_performBankChange_Action() {
     App& app = window_.app();
     const std::uint8_t bank = model::bankByteForLetter(gui_saveBank1->currentText().toStdString()).value_or(0);
     const tools::Outcome outcome = app.bancoInLettura && app.bancoInScrittura
-                                       ? tools::cambiaBank(*app.bancoInLettura, *app.bancoInScrittura, bank,
+                                       ? tools::changeBankFile(*app.bancoInLettura, *app.bancoInScrittura, bank,
                                                            app.CanaleMIDI)
                                        : tools::cannotWriteDestination();
     window_.showMessage(outcome);

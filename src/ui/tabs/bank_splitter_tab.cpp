@@ -68,7 +68,7 @@ void BankSplitterTab::gui_setFolderSplit_Action() {
 void BankSplitterTab::gui_performBankSplit_Action() {
     App& app = window_.app();
     if (!app.bancoInLettura || !app.directoryInScrittura) return;
-    window_.showMessage(tools::dividiBank(*app.bancoInLettura, *app.directoryInScrittura));
+    window_.showMessage(tools::splitBankFile(*app.bancoInLettura, *app.directoryInScrittura));
     window_.GUI_reset();
 }
 

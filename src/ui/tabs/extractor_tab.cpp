@@ -77,7 +77,7 @@ void ExtractorTab::gui_performProgExtract_Action() {
     if (!chosenRow_ || !app.bancoInLettura || !app.bancoInScrittura) return;
     const auto row = static_cast<std::size_t>(*chosenRow_);
     const tools::Outcome outcome =
-        tools::estraiProg(*app.bancoInLettura, app.offset_start[row], app.offset_end[row], *app.bancoInScrittura,
+        tools::extractProgramFile(*app.bancoInLettura, app.offset_start[row], app.offset_end[row], *app.bancoInScrittura,
                           [](std::int64_t position) { qCDebug(extractTrace) << position; });
     window_.showMessage(outcome);
     window_.GUI_reset();

@@ -3,6 +3,7 @@
 
 #include <QKeyEvent>
 
+#include "model/program.h"
 #include "tools/patch_number.h"
 #include "tools/program_changer.h"
 #include "ui/controls.h"
@@ -74,13 +75,13 @@ void ProgramChangerTab::load(const std::filesystem::path& file, std::optional<sy
     showFileName(gui_loadLabel, pickedSource_);
     app.fileInLettura = loaded->readable;
 
-    const model::Bytes& dump = loaded->check.dump;
-    if (loaded->check.kind == sysex::DumpKind::EditBuffer) {
+    const model::Program program = model::Program::fromMessage(loaded->check.dump);
+    if (program.isEditBuffer()) {
         // An edit buffer has no slot to show: the user chooses one, from bank A on.
         gui_saveBank->setCurrentIndex(0);
     } else {
-        gui_loadedBank->setText(bankLetterText(dump[model::kBankOffset]));
-        gui_loadedNumber->setText(QString::number(model::shownProgramNumber(dump[model::kProgramOffset])));
+        gui_loadedBank->setText(bankLetterText(program.bank().value_or(0)));
+        gui_loadedNumber->setText(QString::number(model::shownProgramNumber(program.number().value_or(0))));
     }
     gui_saveProg->setEnabled(true);
 }
@@ -130,7 +131,7 @@ void ProgramChangerTab::gui_performProgChange_Action() {
     const std::uint8_t bank = model::bankByteForLetter(gui_saveBank->currentText().toStdString()).value_or(0);
     const tools::Outcome outcome =
         app.fileInLettura && app.fileInScrittura
-            ? tools::cambiaProg(*app.fileInLettura, *app.fileInScrittura, bank, tools::patchNumber(value),
+            ? tools::changeProgramFile(*app.fileInLettura, *app.fileInScrittura, bank, tools::patchNumber(value),
                                 app.CanaleMIDI)
             : tools::cannotWriteDestination();
     window_.showMessage(outcome);

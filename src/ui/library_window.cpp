@@ -13,12 +13,6 @@
 
 namespace orbelune::ui {
 
-// The scan's own thread and what the window tells it.
-struct LibraryWindow::Scan {
-    std::atomic<bool> cancel = false;
-    std::thread thread;
-};
-
 namespace {
 
 QString summaryOf(const library::AddReport& report) {
@@ -33,7 +27,8 @@ QString summaryOf(const library::AddReport& report) {
 }  // namespace
 
 LibraryWindow::LibraryWindow(MainWindow& window, std::filesystem::path libraryFile, QWidget* parent)
-    : QWidget(parent, Qt::Window), window_(window), libraryFile_(std::move(libraryFile)) {
+    : QWidget(parent, Qt::Window), window_(window), libraryFile_(std::move(libraryFile)),
+      scan_(new BackgroundJob(this)) {
     setObjectName(QStringLiteral("libraryWindow"));
     setWindowTitle(tr("Orbelune Library"));
     resize(760, 480);
@@ -106,18 +101,16 @@ LibraryWindow::LibraryWindow(MainWindow& window, std::filesystem::path libraryFi
     });
     connect(model_, &LibraryModel::renameAsked, this, &LibraryWindow::renameAsked);
     connect(addFolderButton, &QPushButton::clicked, this, &LibraryWindow::askForFolder);
-    connect(cancelScanButton, &QPushButton::clicked, this, [this] {
-        if (scan_) scan_->cancel = true;
+    connect(cancelScanButton, &QPushButton::clicked, scan_, &BackgroundJob::cancel);
+    connect(scan_, &BackgroundJob::progressed, this, [this](std::size_t done, std::size_t total) {
+        scanProgress->setRange(0, static_cast<int>(total));
+        scanProgress->setValue(static_cast<int>(done));
     });
     connect(programTable, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
     refresh();
 }
 
-LibraryWindow::~LibraryWindow() {
-    if (!scan_) return;
-    scan_->cancel = true;
-    scan_->thread.join();
-}
+LibraryWindow::~LibraryWindow() { scan_->stop(); }
 
 library::Library* LibraryWindow::index() {
     if (library_) return library_.get();
@@ -139,47 +132,37 @@ void LibraryWindow::askForFolder() {
 }
 
 void LibraryWindow::addFolder(const std::filesystem::path& folder) {
-    if (scan_ || !index()) return;
-    scan_ = std::make_unique<Scan>();
+    if (scan_->running() || !index()) return;
     scanProgress->setRange(0, 0);
     scanProgress->show();
     cancelScanButton->show();
     addFolderButton->setEnabled(false);
     statusLabel->setText(tr("Reading %1\u2026").arg(toText(folder)));
     // The scan has a connection of its own: SQLite's are not shared between threads.
-    scan_->thread = std::thread([this, folder, file = libraryFile_, scan = scan_.get()] {
-        library::AddReport report;
-        try {
+    auto report = std::make_shared<library::AddReport>();
+    [[maybe_unused]] const bool started =
+        scan_->start([this, folder, file = libraryFile_, report](const BackgroundJob::Progress& progress,
+                                                                 const std::atomic<bool>& cancel) {
             library::Library library(file);
             library::AddStages stages;
             stages.writing = [this] {
-                QMetaObject::invokeMethod(this, [this] {
+                scan_->post([this] {
                     scanProgress->setRange(0, 0);
                     statusLabel->setText(tr("Writing the library\u2026"));
                 });
             };
             // From here on the add completes whatever is pressed.
-            stages.committing = [this] { QMetaObject::invokeMethod(this, [this] { cancelScanButton->hide(); }); };
-            report = library.add(
-                {folder},
-                [this](std::size_t done, std::size_t total) {
-                    QMetaObject::invokeMethod(this, [this, done, total] {
-                        scanProgress->setRange(0, static_cast<int>(total));
-                        scanProgress->setValue(static_cast<int>(done));
-                    });
-                },
-                &scan->cancel, stages);
-        } catch (const std::exception& error) {
-            // Whatever went wrong beside the window is told in it.
-            report.refused.emplace_back(file, error.what());
-        }
-        QMetaObject::invokeMethod(this, [this, report] { finishScan(report); });
-    });
+            stages.committing = [this] { scan_->post([this] { cancelScanButton->hide(); }); };
+            *report = library.add({folder}, progress, &cancel, stages);
+        });
+    connect(scan_, &BackgroundJob::finished, this, [this, report, file = libraryFile_](const QString& failure) {
+        // Whatever went wrong beside the window is told in it.
+        if (!failure.isEmpty()) report->refused.emplace_back(file, failure.toStdString());
+        finishScan(*report);
+    }, Qt::SingleShotConnection);
 }
 
 void LibraryWindow::finishScan(const library::AddReport& report) {
-    scan_->thread.join();
-    scan_.reset();
     scanProgress->hide();
     cancelScanButton->hide();
     addFolderButton->setEnabled(true);

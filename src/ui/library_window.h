@@ -12,13 +12,12 @@
 #include <QTableView>
 #include <QTimer>
 #include <QWidget>
-#include <atomic>
 #include <filesystem>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "library/library.h"
+#include "ui/background_job.h"
 #include "ui/library_model.h"
 
 namespace orbelune::ui {
@@ -44,7 +43,7 @@ public:
     // Scans the folder off the GUI thread, with the progress bar and its
     // cancel button shown until it ends.
     void addFolder(const std::filesystem::path& folder);
-    bool scanning() const { return scan_ != nullptr; }
+    bool scanning() const { return scan_->running(); }
 
     // The table shown again from the library: the search's programs, or the
     // duplicate groups, with the search text applied to both.
@@ -76,8 +75,7 @@ private:
     QLabel* statusLabel = nullptr;
     QLabel* countLabel = nullptr;
 
-    struct Scan;
-    std::unique_ptr<Scan> scan_;
+    BackgroundJob* scan_ = nullptr;
 };
 
 }  // namespace orbelune::ui

@@ -14,22 +14,14 @@
 
 namespace orbelune::ui {
 
-struct SynthWindow::Transfer {
-    std::atomic<bool> cancel = false;
-    std::thread thread;
-    // A send's programs so far, for the question before stopping it.
-    bool sending = false;
-    std::atomic<std::size_t> done = 0;
-    std::atomic<std::size_t> total = 0;
-};
-
 namespace {
 
 const char* const kBankLetters[] = {"A", "B", "C", "D", "E", "F", "G", "H"};
 
 }  // namespace
 
-SynthWindow::SynthWindow(MainWindow& window, QWidget* parent) : QWidget(parent, Qt::Window), window_(window) {
+SynthWindow::SynthWindow(MainWindow& window, QWidget* parent)
+    : QWidget(parent, Qt::Window), window_(window), transfer_(new BackgroundJob(this)) {
     setObjectName(QStringLiteral("synthWindow"));
     setWindowTitle(tr("Orbelune Synth"));
 
@@ -116,22 +108,20 @@ SynthWindow::SynthWindow(MainWindow& window, QWidget* parent) : QWidget(parent, 
     connect(receiveBankButton, &QPushButton::clicked, this, &SynthWindow::receiveBank);
     connect(receiveEditBufferButton, &QPushButton::clicked, this, &SynthWindow::receiveEditBuffer);
     connect(sendFileButton, &QPushButton::clicked, this, &SynthWindow::sendFile);
-    connect(cancelTransferButton, &QPushButton::clicked, this, [this] {
-        if (transfer_) transfer_->cancel = true;
+    connect(cancelTransferButton, &QPushButton::clicked, transfer_, &BackgroundJob::cancel);
+    connect(transfer_, &BackgroundJob::progressed, this, [this](std::size_t done, std::size_t total) {
+        transferProgress->setRange(0, static_cast<int>(total));
+        transferProgress->setValue(static_cast<int>(done));
     });
     refreshPorts();
 }
 
-SynthWindow::~SynthWindow() {
-    if (!transfer_) return;
-    transfer_->cancel = true;
-    if (transfer_->thread.joinable()) transfer_->thread.join();
-}
+SynthWindow::~SynthWindow() { transfer_->stop(); }
 
 bool SynthWindow::mayStop() {
-    if (!transfer_ || !transfer_->sending) return true;
-    const std::size_t done = transfer_->done;
-    const std::size_t total = transfer_->total;
+    if (!transfer_->running() || !sending_) return true;
+    const std::size_t done = transfer_->done();
+    const std::size_t total = transfer_->total();
     if (!window_.messages().confirm(
             tr("Stop sending?"),
             tr("%1 of %2 programs were sent. Stopping now leaves the synth with a mix of its old programs and the "
@@ -140,8 +130,7 @@ bool SynthWindow::mayStop() {
                 .arg(total))) {
         return false;
     }
-    transfer_->cancel = true;
-    if (transfer_->thread.joinable()) transfer_->thread.join();
+    transfer_->stop();
     return true;
 }
 
@@ -177,15 +166,14 @@ std::uint8_t SynthWindow::device() const { return static_cast<std::uint8_t>(chan
 
 void SynthWindow::start(const QString& doing, midi::Directions needed, Work work, std::function<void()> finish,
                         bool sending) {
-    if (transfer_) return;
+    if (transfer_->running()) return;
     const std::string port = portChoice->currentText().trimmed().toStdString();
     // Nothing goes to a port the user did not choose.
     if (port.empty()) {
         window_.showMessage(tr("Error"), tr("Choose the synth's MIDI port first (Refresh lists them)."), 3);
         return;
     }
-    transfer_ = std::make_unique<Transfer>();
-    transfer_->sending = sending;
+    sending_ = sending;
     for (QPushButton* b : {identifyButton, receiveBankButton, receiveEditBufferButton, sendFileButton}) {
         b->setEnabled(false);
     }
@@ -193,37 +181,22 @@ void SynthWindow::start(const QString& doing, midi::Directions needed, Work work
     transferProgress->setRange(0, 0);
     statusLabel->setText(doing);
     const midi::MidiApi api = apiChoice->currentIndex() == 1 ? midi::MidiApi::Jack : midi::MidiApi::Alsa;
-    transfer_->thread = std::thread([this, api, port, needed, work = std::move(work), finish = std::move(finish),
-                                     transfer = transfer_.get()] {
-        QString failure;
-        // Whatever goes wrong beside the window ends as its message.
-        try {
+    // Whatever goes wrong beside the window ends as its message.
+    [[maybe_unused]] const bool started =
+        transfer_->start([api, port, needed, work = std::move(work)](const BackgroundJob::Progress& progress,
+                                                                      const std::atomic<bool>& cancel) {
             const std::unique_ptr<midi::Link> link = midi::openLink(api, port, needed);
-            work(*link,
-                 [this, transfer](std::size_t done, std::size_t total) {
-                     transfer->done = done;
-                     transfer->total = total;
-                     QMetaObject::invokeMethod(this, [this, done, total] {
-                         transferProgress->setRange(0, static_cast<int>(total));
-                         transferProgress->setValue(static_cast<int>(done));
-                     });
-                 },
-                 transfer->cancel);
-        } catch (const std::exception& error) {
-            failure = QString::fromStdString(error.what());
-        }
-        QMetaObject::invokeMethod(this, [this, failure, finish] {
-            finished(failure);
-            if (failure.isEmpty()) finish();
-            emit transferFinished();
+            work(*link, progress, cancel);
         });
-    });
+    connect(transfer_, &BackgroundJob::finished, this, [this, finish = std::move(finish)](const QString& failure) {
+        finished(failure);
+        if (failure.isEmpty()) finish();
+        emit transferFinished();
+    }, Qt::SingleShotConnection);
 }
 
 void SynthWindow::finished(const QString& failure) {
-    // A send stopped on closing was joined then.
-    if (transfer_->thread.joinable()) transfer_->thread.join();
-    transfer_.reset();
+    sending_ = false;
     for (QPushButton* b : {identifyButton, receiveBankButton, receiveEditBufferButton, sendFileButton}) {
         b->setEnabled(true);
     }

@@ -11,11 +11,10 @@
 #include <QWidget>
 #include <atomic>
 #include <functional>
-#include <memory>
-#include <thread>
 
 #include "midi/rtmidi_link.h"
 #include "midi/transfer.h"
+#include "ui/background_job.h"
 
 namespace orbelune::ui {
 
@@ -27,7 +26,7 @@ public:
     explicit SynthWindow(MainWindow& window, QWidget* parent = nullptr);
     ~SynthWindow() override;
 
-    bool busy() const { return transfer_ != nullptr; }
+    bool busy() const { return transfer_->running(); }
     void refreshPorts();
 
     // True when the window may close: nothing is being sent, or the user
@@ -41,7 +40,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    struct Transfer;
     using Work = std::function<void(midi::Link&, const midi::Progress&, const std::atomic<bool>&)>;
 
     void identify();
@@ -72,7 +70,9 @@ private:
     QPushButton* cancelTransferButton = nullptr;
     QLabel* statusLabel = nullptr;
 
-    std::unique_ptr<Transfer> transfer_;
+    BackgroundJob* transfer_ = nullptr;
+    // The transfer running is a send, which the user is asked before stopping.
+    bool sending_ = false;
 };
 
 }  // namespace orbelune::ui

@@ -14,19 +14,6 @@
 namespace orbelune::cli {
 namespace {
 
-void writeJsonBank(const ProgramDescription& program, std::ostream& out) {
-    if (program.bankLetter) {
-        const char quoted[] = {'"', *program.bankLetter, '"'};
-        out.write(quoted, sizeof quoted);
-    } else {
-        out << "null";
-    }
-}
-
-void writeJsonNumber(const ProgramDescription& program, std::ostream& out) {
-    if (program.number) out << *program.number; else out << "null";
-}
-
 const char* severity(sysex::MessageKind kind) {
     switch (kind) {
         case sysex::MessageKind::Success:
@@ -39,47 +26,38 @@ const char* severity(sysex::MessageKind kind) {
     return "error";
 }
 
-void writeJsonObject(const FileDescription& d, std::ostream& out) {
-    out << "  {\n    \"file\": ";
-    writeJsonString(out, d.file);
-    out << ",\n    \"length\": ";
-    if (d.length) out << *d.length; else out << "null";
-    out << ",\n    \"kind\": ";
-    writeJsonString(out, d.kind);
-    out << ",\n";
+void writeJsonObject(const FileDescription& d, JsonWriter& json) {
+    json.beginObject(JsonWriter::Layout::Lines);
+    json.key("file").string(d.file);
+    json.key("length").maybe(d.length);
+    json.key("kind").string(d.kind);
     if (d.refusal) {
-        out << "    \"message\": {\"title\": ";
-        writeJsonString(out, d.refusal->title);
-        out << ", \"text\": ";
-        writeJsonString(out, d.refusal->text);
-        out << ", \"kind\": " << static_cast<int>(d.refusal->kind) << ", \"severity\": ";
-        writeJsonString(out, severity(d.refusal->kind));
-        out << "}\n";
+        json.key("message").beginObject();
+        json.key("title").string(d.refusal->title);
+        json.key("text").string(d.refusal->text);
+        json.key("kind").number(static_cast<int>(d.refusal->kind));
+        json.key("severity").string(severity(d.refusal->kind));
+        json.endObject();
     } else {
         const ProgramDescription& first = d.programs.front();
-        out << "    \"records\": " << d.programs.size() << ",\n    \"bank\": ";
-        writeJsonBank(first, out);
-        out << ",\n    \"number\": ";
-        writeJsonNumber(first, out);
-        out << ",\n    \"device\": " << d.device << ",\n    \"names\": [";
-        for (std::size_t i = 0; i < d.programs.size(); ++i) {
-            if (i) out << ", ";
-            writeJsonName(d.programs[i].name.view(), out);
+        json.key("records").number(d.programs.size());
+        json.key("bank").maybe(first.bankLetter);
+        json.key("number").maybe(first.number);
+        json.key("device").number(d.device);
+        json.key("names").beginArray();
+        for (const ProgramDescription& program : d.programs) json.name(program.name.view());
+        json.endArray();
+        json.key("programs").beginArray(JsonWriter::Layout::Lines);
+        for (const ProgramDescription& program : d.programs) {
+            json.beginObject();
+            json.key("bank").maybe(program.bankLetter);
+            json.key("number").maybe(program.number);
+            json.key("name").name(program.name.view());
+            json.endObject();
         }
-        out << "],\n    \"programs\": [";
-        for (std::size_t i = 0; i < d.programs.size(); ++i) {
-            const ProgramDescription& p = d.programs[i];
-            out << (i ? ",\n      " : "\n      ") << "{\"bank\": ";
-            writeJsonBank(p, out);
-            out << ", \"number\": ";
-            writeJsonNumber(p, out);
-            out << ", \"name\": ";
-            writeJsonName(p.name.view(), out);
-            out << "}";
-        }
-        out << "\n    ]\n";
+        json.endArray();
     }
-    out << "  }";
+    json.endObject();
 }
 
 void writeTableEntry(const FileDescription& d, std::ostream& out) {
@@ -114,19 +92,23 @@ void writeTableEntry(const FileDescription& d, std::ostream& out) {
 int runInfo(const std::vector<std::string>& files, bool json, Console& console) {
     sysex::PrivateTempFolder temp;
     bool anyRefused = false;
-    if (json) console.out << "[";
+    // Two spaces a level: the layout info has always had.
+    JsonWriter report(console.out, 2);
+    if (json) report.beginArray(JsonWriter::Layout::Lines);
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::optional<std::filesystem::path> readable = sourceFile(files[i], console, temp);
         const FileDescription description = describeFile(readable.value_or(files[i]).string(), files[i]);
         anyRefused = anyRefused || !description.accepted();
         if (json) {
-            console.out << (i ? ",\n" : "\n");
-            writeJsonObject(description, console.out);
+            writeJsonObject(description, report);
         } else {
             writeTableEntry(description, console.out);
         }
     }
-    if (json) console.out << (files.empty() ? "]\n" : "\n]\n");
+    if (json) {
+        report.endArray();
+        console.out << "\n";
+    }
     return anyRefused ? 1 : 0;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <ostream>
 
+#include "model/name_text.h"
+
 namespace orbelune::cli {
 namespace {
 
@@ -91,10 +93,91 @@ std::string jsonString(std::string_view text) {
     return quoted;
 }
 
-void writeJsonString(std::ostream& out, std::string_view text) {
-    writeQuoted(text, [&out](const char* part, std::size_t size) {
-        out.write(part, static_cast<std::streamsize>(size));
-    });
+JsonWriter::JsonWriter(std::ostream& out, int indentPerLevel) : out_(out), indentPerLevel_(indentPerLevel) {}
+
+void JsonWriter::separate() {
+    if (levels_.empty()) return;
+    Level& level = levels_.back();
+    if (!level.empty) out_ << ',';
+    if (level.layout != Layout::Inline) {
+        out_ << '\n' << std::string(levels_.size() * static_cast<std::size_t>(indentPerLevel_), ' ');
+    } else if (!level.empty) {
+        out_ << ' ';
+    }
+    level.empty = false;
 }
+
+void JsonWriter::beforeValue() {
+    if (afterKey_) {
+        afterKey_ = false;
+        return;
+    }
+    separate();
+}
+
+JsonWriter& JsonWriter::key(std::string_view name) {
+    separate();
+    writeQuoted(name, [this](const char* part, std::size_t size) { out_.write(part, static_cast<std::streamsize>(size)); });
+    out_ << ": ";
+    afterKey_ = true;
+    return *this;
+}
+
+JsonWriter& JsonWriter::beginObject(Layout layout) {
+    beforeValue();
+    out_ << '{';
+    levels_.push_back({layout});
+    return *this;
+}
+
+JsonWriter& JsonWriter::beginArray(Layout layout) {
+    beforeValue();
+    out_ << '[';
+    levels_.push_back({layout});
+    return *this;
+}
+
+void JsonWriter::close(char bracket) {
+    const Level level = levels_.back();
+    levels_.pop_back();
+    if (level.layout == Layout::Lines && !level.empty) {
+        out_ << '\n' << std::string(levels_.size() * static_cast<std::size_t>(indentPerLevel_), ' ');
+    }
+    out_ << bracket;
+}
+
+JsonWriter& JsonWriter::endObject() {
+    close('}');
+    return *this;
+}
+
+JsonWriter& JsonWriter::endArray() {
+    close(']');
+    return *this;
+}
+
+JsonWriter& JsonWriter::string(std::string_view text) {
+    beforeValue();
+    writeQuoted(text, [this](const char* part, std::size_t size) { out_.write(part, static_cast<std::streamsize>(size)); });
+    return *this;
+}
+
+JsonWriter& JsonWriter::name(std::string_view nameBytes) { return string(model::NameUtf8(nameBytes).view()); }
+
+JsonWriter& JsonWriter::null() {
+    beforeValue();
+    out_ << "null";
+    return *this;
+}
+
+JsonWriter& JsonWriter::boolean(bool value) {
+    beforeValue();
+    out_ << (value ? "true" : "false");
+    return *this;
+}
+
+void JsonWriter::writeNumber(long long value) { out_ << value; }
+
+void JsonWriter::writeUnsigned(unsigned long long value) { out_ << value; }
 
 }  // namespace orbelune::cli

@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: MIT
+// The one JSON writer of the command line: every --json report goes through
+// it, so that all of them quote, escape and lay out alike.
 #pragma once
 
+#include <concepts>
+#include <cstddef>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orbelune::cli {
 
@@ -13,7 +19,66 @@ namespace orbelune::cli {
 // written as \uDCXX, XX being the byte.
 std::string jsonString(std::string_view text);
 
-// The same, written straight to the stream.
-void writeJsonString(std::ostream& out, std::string_view text);
+// Writes as it goes, so that a report on many files starts at once.
+class JsonWriter {
+public:
+    enum class Layout {
+        // Members or items separated by ", " on one line.
+        Inline,
+        // Each on a line of its own, indented by its depth, and the closing
+        // bracket on a line of its own.
+        Lines,
+        // The same, but the closing bracket right after the last one.
+        Items,
+    };
+
+    explicit JsonWriter(std::ostream& out, int indentPerLevel = 1);
+
+    JsonWriter& beginObject(Layout layout = Layout::Inline);
+    JsonWriter& endObject();
+    JsonWriter& beginArray(Layout layout = Layout::Inline);
+    JsonWriter& endArray();
+    JsonWriter& key(std::string_view name);
+
+    JsonWriter& string(std::string_view text);
+    // A program name's bytes, each the character of its value.
+    JsonWriter& name(std::string_view nameBytes);
+    JsonWriter& null();
+    JsonWriter& boolean(bool value);
+    template <std::integral Number>
+    JsonWriter& number(Number value) {
+        beforeValue();
+        writeNumber(static_cast<long long>(value));
+        return *this;
+    }
+    JsonWriter& number(std::size_t value) {
+        beforeValue();
+        writeUnsigned(value);
+        return *this;
+    }
+    // The value, or null.
+    template <typename Value>
+    JsonWriter& maybe(const std::optional<Value>& value) {
+        if (!value) return null();
+        if constexpr (std::is_same_v<Value, char>) return string(std::string_view(&*value, 1));
+        else return number(*value);
+    }
+
+private:
+    struct Level {
+        Layout layout;
+        bool empty = true;
+    };
+    void separate();
+    void beforeValue();
+    void close(char bracket);
+    void writeNumber(long long value);
+    void writeUnsigned(unsigned long long value);
+
+    std::ostream& out_;
+    int indentPerLevel_;
+    std::vector<Level> levels_;
+    bool afterKey_ = false;
+};
 
 }  // namespace orbelune::cli

@@ -19,25 +19,20 @@ namespace {
 
 using library::ProgramRow;
 
-void writeJsonRow(const ProgramRow& row, std::ostream& out) {
-    out << "{\"file\": ";
-    writeJsonString(out, row.file.string());
-    out << ", \"position\": " << row.position + 1 << ", \"kind\": \"" << row.kind << "\", \"bank\": ";
-    if (row.bankLetter) out << "\"" << *row.bankLetter << "\""; else out << "null";
-    out << ", \"number\": ";
-    if (row.number) out << *row.number; else out << "null";
-    out << ", \"name\": ";
-    writeJsonString(out, row.name);
-    out << ", \"sound\": \"" << soundText(row.sound) << "\"}";
-}
-
-void writeJsonRows(const std::vector<ProgramRow>& rows, std::ostream& out, const char* indent) {
-    out << "[";
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        out << (i ? "," : "") << "\n" << indent;
-        writeJsonRow(rows[i], out);
+void writeJsonRows(const std::vector<ProgramRow>& rows, JsonWriter& json) {
+    json.beginArray(JsonWriter::Layout::Items);
+    for (const ProgramRow& row : rows) {
+        json.beginObject();
+        json.key("file").string(row.file.string());
+        json.key("position").number(row.position + 1);
+        json.key("kind").string(row.kind);
+        json.key("bank").maybe(row.bankLetter);
+        json.key("number").maybe(row.number);
+        json.key("name").string(row.name);  // UTF-8 already
+        json.key("sound").string(soundText(row.sound));
+        json.endObject();
     }
-    out << "]";
+    json.endArray();
 }
 
 void writeTextRow(const ProgramRow& row, std::ostream& out) {
@@ -91,17 +86,19 @@ int add(library::Library& index, const LibraryRequest& r, Console& console) {
     const library::AddReport report = index.add(r.added);
     std::ostream& out = console.out;
     if (r.json) {
-        out << "{\"files_seen\": " << report.filesSeen << ", \"files_indexed\": " << report.filesIndexed
-            << ", \"files_unchanged\": " << report.filesUnchanged << ", \"files_dropped\": " << report.filesDropped
-            << ", \"programs_indexed\": " << report.programsIndexed << ", \"refused\": [";
-        for (std::size_t i = 0; i < report.refused.size(); ++i) {
-            out << (i ? ", " : "") << "{\"file\": ";
-            writeJsonString(out, report.refused[i].first.string());
-            out << ", \"reason\": ";
-            writeJsonString(out, report.refused[i].second);
-            out << "}";
+        JsonWriter json(out);
+        json.beginObject();
+        json.key("files_seen").number(report.filesSeen);
+        json.key("files_indexed").number(report.filesIndexed);
+        json.key("files_unchanged").number(report.filesUnchanged);
+        json.key("files_dropped").number(report.filesDropped);
+        json.key("programs_indexed").number(report.programsIndexed);
+        json.key("refused").beginArray();
+        for (const auto& [file, why] : report.refused) {
+            json.beginObject().key("file").string(file.string()).key("reason").string(why).endObject();
         }
-        out << "]}\n";
+        json.endArray().endObject();
+        out << "\n";
         return 0;
     }
     for (const auto& [file, why] : report.refused) {
@@ -121,7 +118,8 @@ int add(library::Library& index, const LibraryRequest& r, Console& console) {
 
 int listRows(const std::vector<ProgramRow>& rows, const LibraryRequest& r, Console& console) {
     if (r.json) {
-        writeJsonRows(rows, console.out, "  ");
+        JsonWriter json(console.out, 2);
+        writeJsonRows(rows, json);
         console.out << "\n";
         return 0;
     }
@@ -135,23 +133,26 @@ const std::vector<ProgramRow>& rowsOfGroup(const std::pair<std::string, std::vec
     return named.second;
 }
 
+// title writes the group's own member (sound or name) in JSON, or its title line.
 template <typename Groups, typename Title>
 int listGroups(const Groups& groups, const LibraryRequest& r, Console& console, Title&& title) {
     std::ostream& out = console.out;
     if (r.json) {
-        out << "[";
-        for (std::size_t g = 0; g < groups.size(); ++g) {
-            out << (g ? ",\n " : "\n ") << "{";
-            title(groups[g], true);
-            out << ", \"places\": ";
-            writeJsonRows(rowsOfGroup(groups[g]), out, "   ");
-            out << "}";
+        JsonWriter json(out);
+        json.beginArray(JsonWriter::Layout::Lines);
+        for (const auto& group : groups) {
+            json.beginObject();
+            title(group, &json);
+            json.key("places");
+            writeJsonRows(rowsOfGroup(group), json);
+            json.endObject();
         }
-        out << (groups.empty() ? "]\n" : "\n]\n");
+        json.endArray();
+        out << "\n";
         return 0;
     }
     for (const auto& group : groups) {
-        title(group, false);
+        title(group, nullptr);
         out << ", " << rowsOfGroup(group).size() << " places:\n";
         for (const ProgramRow& row : rowsOfGroup(group)) writeTextRow(row, out);
     }
@@ -168,7 +169,8 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
             const std::size_t dropped =
                 r.action == LibraryRequest::Action::Remove ? index.remove(r.removed) : index.prune();
             if (r.json) {
-                out << "{\"files_dropped\": " << dropped << "}\n";
+                JsonWriter(out).beginObject().key("files_dropped").number(dropped).endObject();
+                out << "\n";
             } else if (!console.quiet) {
                 out << tools::counted(dropped, "file", "files") << " dropped from the library\n";
             }
@@ -180,16 +182,15 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
             return sound ? listRows(index.withSound(*sound), r, console) : kExitRefused;
         }
         case LibraryRequest::Action::Dupes:
-            return listGroups(index.duplicateGroups(), r, console, [&](const std::vector<ProgramRow>& g, bool json) {
-                if (json) out << "\"sound\": \"" << soundText(g.front().sound) << "\"";
+            return listGroups(index.duplicateGroups(), r, console, [&](const std::vector<ProgramRow>& g, JsonWriter* json) {
+                if (json) json->key("sound").string(soundText(g.front().sound));
                 else out << "sound " << soundText(g.front().sound);
             });
         case LibraryRequest::Action::Names:
             return listGroups(index.sharedNames(), r, console,
-                              [&](const std::pair<std::string, std::vector<ProgramRow>>& g, bool json) {
+                              [&](const std::pair<std::string, std::vector<ProgramRow>>& g, JsonWriter* json) {
                                   if (json) {
-                                      out << "\"name\": ";
-                                      writeJsonString(out, g.first);
+                                      json->key("name").string(g.first);
                                   } else {
                                       out << "\"" << printableName(g.first) << "\"";
                                   }
@@ -199,8 +200,12 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
     }
     const library::LibraryStats stats = index.stats();
     if (r.json) {
-        out << "{\"files\": " << stats.files << ", \"programs\": " << stats.programs << ", \"sounds\": " << stats.sounds
-            << ", \"bytes\": " << stats.bytes << ", \"files_gone\": " << stats.filesGone << "}\n";
+        JsonWriter json(out);
+        json.beginObject();
+        json.key("files").number(stats.files).key("programs").number(stats.programs).key("sounds").number(stats.sounds);
+        json.key("bytes").number(stats.bytes).key("files_gone").number(stats.filesGone);
+        json.endObject();
+        out << "\n";
     } else {
         out << "files:    " << stats.files << "\nprograms: " << stats.programs << "\nsounds:   " << stats.sounds
             << "\nsize:     " << stats.bytes << " bytes\n";

@@ -39,8 +39,9 @@ std::ostream& reportStream(const MidiRequest& r, Console& console) {
     return isStandardStream(r.destination) ? console.err : console.out;
 }
 
-void writeJsonPort(std::ostream& out, const std::optional<std::string>& port) {
-    if (port) writeJsonString(out, *port); else out << "null";
+void writeSendReport(const MidiRequest& r, const std::string& slots, std::size_t sent, std::ostream& out) {
+    JsonWriter(out).beginObject().key("file").string(r.file.string()).key("replaces").string(slots).key("sent").number(sent).endObject();
+    out << "\n";
 }
 
 int ports(midi::MidiApi api, const MidiRequest& r, Console& console) {
@@ -48,17 +49,22 @@ int ports(midi::MidiApi api, const MidiRequest& r, Console& console) {
     std::ostream& out = console.out;
     const char* apiName = api == midi::MidiApi::Jack ? "jack" : "alsa";
     if (r.json) {
-        out << "{\"api\": \"" << apiName << "\", \"devices\": [";
+        JsonWriter json(out);
+        json.beginObject();
+        json.key("api").string(apiName);
+        json.key("devices").beginArray(JsonWriter::Layout::Lines);
         for (std::size_t i = 0; i < devices.size(); ++i) {
-            out << (i ? ",\n  " : "\n  ") << "{\"number\": " << i << ", \"name\": ";
-            writeJsonString(out, devices[i].name);
-            out << ", \"input\": ";
-            writeJsonPort(out, devices[i].input);
-            out << ", \"output\": ";
-            writeJsonPort(out, devices[i].output);
-            out << "}";
+            json.beginObject();
+            json.key("number").number(i);
+            json.key("name").string(devices[i].name);
+            json.key("input");
+            if (devices[i].input) json.string(*devices[i].input); else json.null();
+            json.key("output");
+            if (devices[i].output) json.string(*devices[i].output); else json.null();
+            json.endObject();
         }
-        out << (devices.empty() ? "]}\n" : "\n]}\n");
+        json.endArray().endObject();
+        out << "\n";
         return 0;
     }
     if (devices.empty()) {
@@ -79,7 +85,8 @@ int identify(midi::Link& link, const MidiRequest& r, Console& console) {
     const midi::Identity identity = midi::identify(link, milliseconds(r.timeoutMs));
     if (!identity.device) return reportOutcome(*identity.failure, console);
     if (r.json) {
-        console.out << "{\"device\": " << int{*identity.device} << ", \"channel\": " << *identity.device + 1 << "}\n";
+        JsonWriter(console.out).beginObject().key("device").number(*identity.device).key("channel").number(*identity.device + 1).endObject();
+        console.out << "\n";
     } else {
         console.out << "A DeepMind answered: device ID " << int{*identity.device} << ", MIDI channel "
                     << *identity.device + 1 << "\n";
@@ -144,11 +151,14 @@ int writeReceived(const midi::Received& received, const MidiRequest& r, const ch
     }
     if (r.json) {
         std::ostream& out = reportStream(r, console);
-        out << "{\"destination\": ";
-        writeJsonString(out, r.destination.string());
-        out << ", \"bytes\": " << received.dump.size() << ", \"missing\": [";
-        for (std::size_t i = 0; i < missing.size(); ++i) out << (i ? ", " : "") << "\"" << missing[i] << "\"";
-        out << "]}\n";
+        JsonWriter json(out);
+        json.beginObject();
+        json.key("destination").string(r.destination.string());
+        json.key("bytes").number(received.dump.size());
+        json.key("missing").beginArray();
+        for (const std::string& slot : missing) json.string(slot);
+        json.endArray().endObject();
+        out << "\n";
     }
     // What came was written, but it is not all that was asked.
     return received.failure ? kExitRefused : 0;
@@ -195,9 +205,7 @@ int send(midi::Link* link, const MidiRequest& r, Console& console) {
     const std::string channel = channelText(device.value_or(midi::deviceOfDump(taken->dump)), !device);
     if (r.dryRun || !link) {
         if (r.json) {
-            console.out << "{\"file\": ";
-            writeJsonString(console.out, r.file.string());
-            console.out << ", \"replaces\": \"" << slots << "\", \"sent\": 0}\n";
+            writeSendReport(r, slots, 0, console.out);
         } else {
             console.out << "Would replace on the synth: " << slots << "\n";
         }
@@ -210,9 +218,7 @@ int send(midi::Link* link, const MidiRequest& r, Console& console) {
                                            progressLine(console, "sending to " + link->deviceName()), nullptr, device);
     if (sent.failure) return reportOutcome(*sent.failure, console);
     if (r.json) {
-        console.out << "{\"file\": ";
-        writeJsonString(console.out, r.file.string());
-        console.out << ", \"replaces\": \"" << slots << "\", \"sent\": " << sent.messages << "}\n";
+        writeSendReport(r, slots, sent.messages, console.out);
     } else if (!console.quiet) {
         console.out << "Everything OK!\n" << tools::counted(sent.messages, "program", "programs")
                     << " sent successfully\n";
@@ -236,14 +242,11 @@ int captureIntoFolder(const std::vector<model::Bytes>& dumps, const MidiRequest&
                               sysex::MessageKind::Success}),
         writing);
     if (status != 0 || !r.json) return status;
-    console.out << "{\"folder\": ";
-    writeJsonString(console.out, r.folder.string());
-    console.out << ", \"files\": [";
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        console.out << (i ? ", " : "");
-        writeJsonString(console.out, files[i].name);
-    }
-    console.out << "]}\n";
+    JsonWriter json(console.out);
+    json.beginObject().key("folder").string(r.folder.string()).key("files").beginArray();
+    for (const tools::NewFile& file : files) json.string(file.name);
+    json.endArray().endObject();
+    console.out << "\n";
     return 0;
 }
 
@@ -264,9 +267,8 @@ int capture(midi::Link& link, const MidiRequest& r, Console& console) {
     });
     if (status == 0 && r.json) {
         std::ostream& out = reportStream(r, console);
-        out << "{\"destination\": ";
-        writeJsonString(out, r.destination.string());
-        out << ", \"bytes\": " << file.dump.size() << "}\n";
+        JsonWriter(out).beginObject().key("destination").string(r.destination.string()).key("bytes").number(file.dump.size()).endObject();
+        out << "\n";
     }
     return status;
 }

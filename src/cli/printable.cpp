@@ -48,8 +48,4 @@ std::string soundText(std::uint64_t sound) {
     return text;
 }
 
-void writeJsonName(std::string_view nameBytes, std::ostream& out) {
-    writeJsonString(out, model::NameUtf8(nameBytes).view());
-}
-
 }  // namespace orbelune::cli

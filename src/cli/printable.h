@@ -23,7 +23,4 @@ std::string printablePath(const std::string& path);
 // A sound fingerprint as users see it: 16 hex digits.
 std::string soundText(std::uint64_t sound);
 
-// The name's text as a JSON string.
-void writeJsonName(std::string_view nameBytes, std::ostream& out);
-
 }  // namespace orbelune::cli

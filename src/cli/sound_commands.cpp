@@ -54,15 +54,15 @@ int runRename(const Renaming& r, Console& console) {
     if (status != 0 || !r.json) return status;
     // Never after the dump on standard output, where it would read as part of it.
     std::ostream& out = isStandardStream(r.destination) ? console.err : console.out;
-    out << "{\"source\": ";
-    writeJsonString(out, r.source.string());
-    out << ", \"destination\": ";
-    writeJsonString(out, r.destination.string());
-    out << ", \"position\": " << r.shownPosition << ", \"old_name\": ";
-    writeJsonName(oldName, out);
-    out << ", \"new_name\": ";
-    writeJsonName(renamed.name(), out);
-    out << "}\n";
+    JsonWriter json(out);
+    json.beginObject();
+    json.key("source").string(r.source.string());
+    json.key("destination").string(r.destination.string());
+    json.key("position").number(r.shownPosition);
+    json.key("old_name").name(oldName);
+    json.key("new_name").name(renamed.name());
+    json.endObject();
+    out << "\n";
     return 0;
 }
 
@@ -79,33 +79,37 @@ int runCompare(const Comparing& c, Console& console) {
     for (const auto& p : comparison.positions) ++counts[p.match];
     std::ostream& out = console.out;
     if (c.json) {
-        out << "{\"a\": ";
-        writeJsonString(out, c.a.string());
-        out << ", \"b\": ";
-        writeJsonString(out, c.b.string());
-        out << ",\n \"positions\": [";
-        for (std::size_t i = 0; i < comparison.positions.size(); ++i) {
-            const auto& p = comparison.positions[i];
-            out << (i ? ",\n  " : "\n  ") << "{\"position\": " << p.position + 1 << ", \"match\": \""
-                << matchName(p.match) << "\", \"name_a\": ";
-            if (p.match == tools::PositionMatch::OnlyInB) out << "null"; else writeJsonName(p.nameA, out);
-            out << ", \"name_b\": ";
-            if (p.match == tools::PositionMatch::OnlyInA) out << "null"; else writeJsonName(p.nameB, out);
-            out << "}";
+        JsonWriter json(out);
+        json.beginObject(JsonWriter::Layout::Lines);
+        json.key("a").string(c.a.string());
+        json.key("b").string(c.b.string());
+        json.key("positions").beginArray(JsonWriter::Layout::Items);
+        for (const tools::PositionComparison& p : comparison.positions) {
+            json.beginObject();
+            json.key("position").number(p.position + 1);
+            json.key("match").string(matchName(p.match));
+            json.key("name_a");
+            if (p.match == tools::PositionMatch::OnlyInB) json.null(); else json.name(p.nameA);
+            json.key("name_b");
+            if (p.match == tools::PositionMatch::OnlyInA) json.null(); else json.name(p.nameB);
+            json.endObject();
         }
-        out << "],\n \"moved\": [";
-        for (std::size_t i = 0; i < comparison.moved.size(); ++i) {
-            out << (i ? ", " : "") << "{\"position_b\": " << comparison.moved[i].positionB + 1
-                << ", \"position_a\": " << comparison.moved[i].positionA + 1 << "}";
+        json.endArray();
+        json.key("moved").beginArray();
+        for (const tools::MovedSound& moved : comparison.moved) {
+            json.beginObject().key("position_b").number(moved.positionB + 1).key("position_a").number(moved.positionA + 1);
+            json.endObject();
         }
-        out << "],\n \"summary\": {";
-        const tools::PositionMatch all[] = {tools::PositionMatch::Same, tools::PositionMatch::RenamedOnly,
-                                            tools::PositionMatch::Different, tools::PositionMatch::OnlyInA,
-                                            tools::PositionMatch::OnlyInB};
-        for (std::size_t i = 0; i < std::size(all); ++i) {
-            out << (i ? ", " : "") << "\"" << matchName(all[i]) << "\": " << counts[all[i]];
+        json.endArray();
+        json.key("summary").beginObject();
+        for (const tools::PositionMatch match : {tools::PositionMatch::Same, tools::PositionMatch::RenamedOnly,
+                                                 tools::PositionMatch::Different, tools::PositionMatch::OnlyInA,
+                                                 tools::PositionMatch::OnlyInB}) {
+            json.key(matchName(match)).number(counts[match]);
         }
-        out << ", \"moved\": " << comparison.moved.size() << "}}\n";
+        json.key("moved").number(comparison.moved.size());
+        json.endObject().endObject();
+        out << "\n";
         return 0;
     }
     for (const auto& p : comparison.positions) {
@@ -155,20 +159,23 @@ int runDupes(const DuplicateSearch& d, Console& console) {
     const int status = gathered.missing.empty() && gathered.unreadable.empty() ? 0 : kExitRefused;
     std::ostream& out = console.out;
     if (d.json) {
-        out << "[";
-        for (std::size_t g = 0; g < groups.size(); ++g) {
-            out << (g ? ",\n " : "\n ") << "{\"sound\": \"" << soundText(groups[g].sound) << "\", \"places\": [";
-            for (std::size_t i = 0; i < groups[g].places.size(); ++i) {
-                const tools::ProgramPlace& place = groups[g].places[i];
-                out << (i ? ",\n   " : "\n   ") << "{\"file\": ";
-                writeJsonString(out, place.file.string());
-                out << ", \"position\": " << place.position + 1 << ", \"name\": ";
-                writeJsonName(place.name, out);
-                out << "}";
+        JsonWriter json(out);
+        json.beginArray(JsonWriter::Layout::Lines);
+        for (const tools::SoundGroup& group : groups) {
+            json.beginObject();
+            json.key("sound").string(soundText(group.sound));
+            json.key("places").beginArray(JsonWriter::Layout::Items);
+            for (const tools::ProgramPlace& place : group.places) {
+                json.beginObject();
+                json.key("file").string(place.file.string());
+                json.key("position").number(place.position + 1);
+                json.key("name").name(place.name);
+                json.endObject();
             }
-            out << "]}";
+            json.endArray().endObject();
         }
-        out << (groups.empty() ? "]\n" : "\n]\n");
+        json.endArray();
+        out << "\n";
         return status;
     }
     for (const tools::SoundGroup& group : groups) {

@@ -11,18 +11,7 @@ namespace {
 using namespace orbelune::sysex;
 
 std::string kindName(const FileCheck& check) {
-    const std::string prefix = check.padded ? "padded-" : "";
-    switch (check.kind) {
-        case DumpKind::Program:
-            return prefix + "program";
-        case DumpKind::EditBuffer:
-            return prefix + "edit-buffer";
-        case DumpKind::Bank:
-            return prefix + "bank";
-        case DumpKind::Refused:
-            break;
-    }
-    return "refused";
+    return (check.padded ? std::string("padded-") : std::string()) + sysex::kindName(check.kind);
 }
 
 ProgramDescription describeProgram(const model::Program& program) {

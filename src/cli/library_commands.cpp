@@ -11,6 +11,7 @@
 #include "library/sqlite.h"
 #include "sysex/load_rules.h"
 #include "sysex/bank_reading.h"
+#include "tools/outcome.h"
 #include "tools/whole_number.h"
 #include "tools/counted.h"
 
@@ -75,8 +76,8 @@ std::optional<std::uint64_t> soundOf(const std::string& place, Console& console)
     }
     const std::vector<model::Program> programs = sysex::programsOf(checked.check.dump, checked.check.kind);
     if (position >= programs.size()) {
-        console.err << "orbelune-cli: " << printablePath(file.string()) << ": there is no program " << position + 1
-                    << ": it holds " << programs.size() << "\n";
+        reportOutcome(tools::noSuchProgram(position, programs.size(), checked.check.kind == sysex::DumpKind::Bank),
+                      console, printablePath(file.string()));
         return std::nullopt;
     }
     return programs[position].fingerprints().sound;

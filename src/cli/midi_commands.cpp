@@ -136,9 +136,7 @@ int writeReceived(const midi::Received& received, const MidiRequest& r, const ch
     writing.quiet = console.quiet || r.json || received.failure.has_value();
     const int status = writeDestination(r.destination, temp, writing, [&](const std::filesystem::path& out) {
         return tools::replaceDestination(out, received.dump,
-                                         {"Success!",
-                                          sysex::twoLines("Everything OK!", std::string(what) + " received successfully"),
-                                          sysex::MessageKind::Success},
+                                         tools::success(std::string(what) + " received successfully"),
                                          tools::cannotWriteDestination());
     });
     if (status != 0) return status;
@@ -219,11 +217,10 @@ int send(midi::Link* link, const MidiRequest& r, Console& console) {
     if (sent.failure) return reportOutcome(*sent.failure, console);
     if (r.json) {
         writeSendReport(r, slots, sent.messages, console.out);
-    } else if (!console.quiet) {
-        console.out << "Everything OK!\n" << tools::counted(sent.messages, "program", "programs")
-                    << " sent successfully\n";
+        return 0;
     }
-    return 0;
+    return reportOutcome(tools::success(tools::counted(sent.messages, "program", "programs") + " sent successfully"),
+                         console);
 }
 
 // Each dump in a new file of its own, named as a split names its programs.
@@ -236,10 +233,8 @@ int captureIntoFolder(const std::vector<model::Bytes>& dumps, const MidiRequest&
     writing.quiet = console.quiet || r.json;
     const int status = reportOutcome(
         tools::writeNewFiles(files, r.folder,
-                             {"Success!",
-                              sysex::twoLines("Everything OK!", tools::counted(dumps.size(), "dump", "dumps") +
-                                                                    " captured successfully, each in a file of its own"),
-                              sysex::MessageKind::Success}),
+                             tools::success(tools::counted(dumps.size(), "dump", "dumps") +
+                                            " captured successfully, each in a file of its own")),
         writing);
     if (status != 0 || !r.json) return status;
     JsonWriter json(console.out);
@@ -261,8 +256,7 @@ int capture(midi::Link& link, const MidiRequest& r, Console& console) {
     writing.quiet = console.quiet || r.json;
     const int status = writeDestination(r.destination, temp, writing, [&](const std::filesystem::path& out) {
         return tools::replaceDestination(out, file.dump,
-                                         {"Success!", sysex::twoLines("Everything OK!", "Dumps captured successfully"),
-                                          sysex::MessageKind::Success},
+                                         tools::success("Dumps captured successfully"),
                                          tools::cannotWriteDestination());
     });
     if (status == 0 && r.json) {

@@ -41,7 +41,7 @@ int runRename(const Renaming& r, Console& console) {
     if (!taken || refusesOverwritingSource(r.destination, r.source, *taken, console)) return kExitRefused;
     const auto position = static_cast<std::size_t>(r.shownPosition - 1);
     const std::vector<model::Program> programs = sysex::programsOf(taken->dump, taken->kind);
-    if (position >= programs.size()) return reportOutcome(tools::noSuchProgram(position, programs.size()), console);
+    if (position >= programs.size()) return reportOutcome(tools::noSuchProgram(position, programs.size(), taken->kind == sysex::DumpKind::Bank), console);
     const std::string oldName = programs[position].name();
     model::Program renamed = programs[position];
     renamed.setName(r.name);

@@ -16,13 +16,6 @@
 namespace orbelune::cli {
 namespace {
 
-sysex::Message noSuchPosition(int position, std::size_t programs) {
-    return {"Error",
-            "Sorry, there is no program " + std::to_string(position) + " in this bank: it holds " +
-                tools::counted(programs, "program", "programs"),
-            sysex::MessageKind::Error};
-}
-
 // What the split would write, or what would stop it: a folder it cannot
 // write into, or a name already taken.
 int printSplitPlan(const model::Bytes& bank, const Split& s, Console& console) {
@@ -55,7 +48,7 @@ int runExtraction(const Extraction& e, Console& console) {
     if (!loaded || refusesOverwritingSource(e.destination, e.bankFile, *loaded, console)) return kExitRefused;
     const std::vector<sysex::BankRecord> records = sysex::readBankRecords(loaded->dump);
     if (e.shownPosition < 1 || static_cast<std::size_t>(e.shownPosition) > records.size()) {
-        return reportOutcome(noSuchPosition(e.shownPosition, records.size()), console);
+        return reportOutcome(tools::noSuchProgram(static_cast<std::size_t>(e.shownPosition - 1), records.size(), true), console);
     }
     const sysex::BankRecord& record = records[static_cast<std::size_t>(e.shownPosition - 1)];
     return writeDestination(e.destination, temp, console, [&](const std::filesystem::path& out) {

@@ -59,14 +59,6 @@ struct IndexedFile {
     std::vector<IndexedProgram> programs;
 };
 
-std::string kindName(sysex::DumpKind kind) {
-    switch (kind) {
-        case sysex::DumpKind::EditBuffer: return "edit-buffer";
-        case sysex::DumpKind::Bank: return "bank";
-        default: return "program";
-    }
-}
-
 std::int64_t stored(std::uint64_t value) { return static_cast<std::int64_t>(value); }
 
 std::filesystem::path absoluteOf(const std::filesystem::path& path) {
@@ -121,7 +113,7 @@ std::optional<IndexedFile> describe(const std::filesystem::path& file, const str
     }
     IndexedFile indexed{file.string(), static_cast<std::int64_t>(info.st_size),
                         static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
-                        kindName(checked.check.kind), {}};
+                        sysex::kindName(checked.check.kind), {}};
     for (const model::Program& found : sysex::programsOf(checked.check.dump, checked.check.kind)) {
         IndexedProgram program;
         if (found.bank() && found.number()) {

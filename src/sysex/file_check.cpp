@@ -125,6 +125,16 @@ std::optional<Message> brokenRecordOf(std::span<const std::uint8_t> bank) {
 
 }  // namespace
 
+const char* kindName(DumpKind kind) {
+    switch (kind) {
+        case DumpKind::Program: return "program";
+        case DumpKind::EditBuffer: return "edit-buffer";
+        case DumpKind::Bank: return "bank";
+        case DumpKind::Refused: break;
+    }
+    return "refused";
+}
+
 bool isWholeEditBuffer(std::span<const std::uint8_t> dump) {
     return dump.size() == kEditBufferSize && startsWithHeader(dump) && dump[kMessageTypeOffset] == kEditBufferDumpType &&
            dump.back() == kSysExEnd;

@@ -21,6 +21,9 @@ enum class DumpKind {
     EditBuffer = 3,  // 289 bytes (311 padded): a program without a slot
 };
 
+// The kind as reports name it: "program", "edit-buffer", "bank" or "refused".
+const char* kindName(DumpKind kind);
+
 struct [[nodiscard]] FileCheck {
     DumpKind kind;
     // Unknown when the file could not be read at all.

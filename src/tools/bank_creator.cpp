@@ -52,8 +52,7 @@ Outcome writeAssembledBank(std::span<const std::uint8_t> bank, std::span<const s
     if (programs.empty()) return noProgramsCollected();
     if (destinationIsCollected(destination, programs)) return collectedFileRefusal();
     return replaceDestination(destination, bank,
-                              {"Success!", twoLines("Everything OK!", "Bank created succesfully"),
-                               MessageKind::Success},
+                              success("Bank created succesfully"),
                               {"Error", "Cannot write to destination folder.", MessageKind::Error});
 }
 

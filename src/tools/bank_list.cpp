@@ -15,8 +15,7 @@ using sysex::MessageKind;
 namespace {
 
 Outcome exported(const char* format) {
-    return {"Success!", sysex::twoLines("Everything OK!", std::string("List exported succesfully in ") + format + "."),
-            MessageKind::Success};
+    return success(std::string("List exported succesfully in ") + format + ".");
 }
 
 std::span<const std::uint8_t> bytesOf(const std::string& text) {

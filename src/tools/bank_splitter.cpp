@@ -92,7 +92,7 @@ Outcome splitBank(std::span<const std::uint8_t> bank, const std::filesystem::pat
         files.push_back({file.name, bank.subspan(file.start, file.length)});
     }
     return writeNewFiles(files, folder,
-                         {"Success!", twoLines("Everything OK!", "Bank splitted succesfully"), MessageKind::Success});
+                         success("Bank splitted succesfully"));
 }
 
 Outcome splitBankFile(const std::filesystem::path& bank, const std::filesystem::path& folder, SplitNumbers numbers) {

@@ -23,13 +23,6 @@ std::optional<Message> refusalOfName(std::string_view name) {
                    MessageKind::Error};
 }
 
-Message noSuchProgram(std::size_t position, std::size_t programs) {
-    return {"Error",
-            "Sorry, there is no program " + std::to_string(position + 1) + " in this file: it holds " +
-                std::to_string(programs) + (programs == 1 ? " program" : " programs"),
-            MessageKind::Error};
-}
-
 std::optional<RenamedDump> renamedDump(std::span<const std::uint8_t> dump, DumpKind kind, std::size_t position,
                                        std::string_view name) {
     std::vector<model::Program> programs = programsOf(dump, kind);
@@ -46,10 +39,9 @@ Outcome writeRenamedCopy(std::span<const std::uint8_t> dump, DumpKind kind, std:
                          std::string_view name, const std::filesystem::path& destination) {
     if (std::optional<Message> refusal = refusalOfName(name)) return *refusal;
     const std::optional<RenamedDump> renaming = renamedDump(dump, kind, position, name);
-    if (!renaming) return noSuchProgram(position, programsOf(dump, kind).size());
+    if (!renaming) return noSuchProgram(position, programsOf(dump, kind).size(), kind == DumpKind::Bank);
     return replaceDestination(destination, renaming->dump,
-                              {"Success!", twoLines("Everything OK!", "Program renamed successfully"),
-                               MessageKind::Success},
+                              success("Program renamed successfully"),
                               cannotWriteDestination());
 }
 

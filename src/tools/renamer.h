@@ -32,6 +32,4 @@ std::optional<RenamedDump> renamedDump(std::span<const std::uint8_t> dump, sysex
 Outcome writeRenamedCopy(std::span<const std::uint8_t> dump, sysex::DumpKind kind, std::size_t position,
                          std::string_view name, const std::filesystem::path& destination);
 
-sysex::Message noSuchProgram(std::size_t position, std::size_t programs);
-
 }  // namespace orbelune::tools

@@ -8,6 +8,7 @@
 
 #include "midi/rtmidi_link.h"
 #include "sysex/load_rules.h"
+#include "tools/counted.h"
 #include "tools/write_outcome.h"
 #include "ui/main_window.h"
 #include "ui/path_text.h"
@@ -230,8 +231,7 @@ void SynthWindow::saveReceived(const midi::Received& received, const std::filesy
     }
     window_.showMessage(tools::replaceDestination(
         destination, received.dump,
-        {"Success!", sysex::twoLines("Everything OK!", std::string(what) + " received successfully"),
-         sysex::MessageKind::Success},
+        tools::success(std::string(what) + " received successfully"),
         tools::cannotWriteDestination()));
 }
 
@@ -297,11 +297,8 @@ void SynthWindow::sendFile() {
                 window_.showMessage(*sent->failure);
                 return;
             }
-            window_.showMessage(tr("Success!"),
-                                sent->messages == 1
-                                    ? tr("Everything OK!\n1 program sent successfully")
-                                    : tr("Everything OK!\n%1 programs sent successfully").arg(sent->messages),
-                                1);
+            window_.showMessage(
+                tools::success(tools::counted(sent->messages, "program", "programs") + " sent successfully"));
         },
         true);
 }

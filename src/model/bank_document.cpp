@@ -50,10 +50,34 @@ Selection sortedUnique(Selection selection) {
     return selection;
 }
 
-std::string trimmedName(const Program& program) {
+// Built by appending: GCC's optimiser misreads sums that start with a literal.
+std::string quotedName(const Program& program) {
     std::string name = program.name();
     name.erase(name.find_last_not_of(' ') + 1);
+    std::string quoted(1, '\'');
+    quoted += name;
+    quoted += '\'';
+    return quoted;
+}
+
+std::string slotsCount(std::size_t count) {
+    std::string text = std::to_string(count);
+    text += count == 1 ? " slot" : " slots";
+    return text;
+}
+
+// "Move 'Brass Set 1'": what the history shows after "Undo".
+std::string stepName(std::string_view verb, std::string_view what, std::string_view more = {}) {
+    std::string name(verb);
+    name += ' ';
+    name += what;
+    name += more;
     return name;
+}
+
+// One program by its name, anything else by its number of slots.
+std::string contentName(const std::vector<Slot>& content) {
+    return content.size() == 1 && content.front() ? quotedName(*content.front()) : slotsCount(content.size());
 }
 
 }  // namespace
@@ -94,8 +118,8 @@ Selection BankDocument::gaps() const {
 }
 
 std::string BankDocument::nameOf(const Selection& selection) const {
-    if (selection.size() == 1 && slots_[selection.front()]) return "'" + trimmedName(*slots_[selection.front()]) + "'";
-    return std::to_string(selection.size()) + (selection.size() == 1 ? " slot" : " slots");
+    if (selection.size() == 1 && slots_[selection.front()]) return quotedName(*slots_[selection.front()]);
+    return slotsCount(selection.size());
 }
 
 void BankDocument::replace(std::size_t first, const std::vector<Slot>& content) {
@@ -126,14 +150,14 @@ bool BankDocument::move(const Selection& selection, std::size_t to) {
         (std::binary_search(chosen.begin(), chosen.end(), i) ? moving : staying).push_back(slots_[i]);
     }
     staying.insert(staying.begin() + static_cast<std::ptrdiff_t>(to), moving.begin(), moving.end());
-    return change(std::move(staying), "Move " + nameOf(chosen));
+    return change(std::move(staying), stepName("Move", nameOf(chosen)));
 }
 
 bool BankDocument::swap(std::size_t a, std::size_t b) {
     if (a >= kSlots || b >= kSlots) return false;
     std::vector<Slot> after = slots_;
     std::swap(after[a], after[b]);
-    return change(std::move(after), "Swap " + nameOf({a}) + " and " + nameOf({b}));
+    return change(std::move(after), stepName("Swap", nameOf({a}), stepName(" and", nameOf({b}))));
 }
 
 std::vector<Slot> BankDocument::copy(const Selection& selection) const {
@@ -149,9 +173,7 @@ bool BankDocument::paste(std::size_t first, const std::vector<Slot>& copied) {
     std::vector<Slot> after = slots_;
     const std::vector<Slot> pasted = placed(copied, first);
     std::copy(pasted.begin(), pasted.end(), after.begin() + static_cast<std::ptrdiff_t>(first));
-    const std::string what = copied.size() == 1 && copied.front() ? "'" + trimmedName(*copied.front()) + "'"
-                                                                   : std::to_string(copied.size()) + " slots";
-    return change(std::move(after), "Paste " + what);
+    return change(std::move(after), stepName("Paste", contentName(copied)));
 }
 
 bool BankDocument::insert(std::size_t at, const std::vector<Slot>& programs) {
@@ -163,9 +185,7 @@ bool BankDocument::insert(std::size_t at, const std::vector<Slot>& programs) {
     const std::vector<Slot> inserted = placed(programs, at);
     after.insert(after.begin() + static_cast<std::ptrdiff_t>(at), inserted.begin(), inserted.end());
     after.resize(kSlots);
-    const std::string what = programs.size() == 1 && programs.front() ? "'" + trimmedName(*programs.front()) + "'"
-                                                                       : std::to_string(programs.size()) + " slots";
-    return change(std::move(after), "Insert " + what);
+    return change(std::move(after), stepName("Insert", contentName(programs)));
 }
 
 bool BankDocument::remove(const Selection& selection) {
@@ -176,7 +196,7 @@ bool BankDocument::remove(const Selection& selection) {
         if (!std::binary_search(chosen.begin(), chosen.end(), i)) after.push_back(slots_[i]);
     }
     after.resize(kSlots);
-    return change(std::move(after), "Remove " + nameOf(chosen));
+    return change(std::move(after), stepName("Remove", nameOf(chosen)));
 }
 
 bool BankDocument::clear(const Selection& selection) {
@@ -184,28 +204,28 @@ bool BankDocument::clear(const Selection& selection) {
     if (chosen.empty() || !inRange(chosen)) return false;
     std::vector<Slot> after = slots_;
     for (const std::size_t i : chosen) after[i].reset();
-    return change(std::move(after), "Delete " + nameOf(chosen));
+    return change(std::move(after), stepName("Delete", nameOf(chosen)));
 }
 
 bool BankDocument::rename(std::size_t slot, std::string_view name) {
     if (slot >= kSlots || !slots_[slot]) return false;
     std::vector<Slot> after = slots_;
     after[slot]->setName(name);
-    return change(std::move(after), "Rename " + nameOf({slot}), Typing::Name, slot);
+    return change(std::move(after), stepName("Rename", nameOf({slot})), Typing::Name, slot);
 }
 
 bool BankDocument::setCategory(std::size_t slot, std::uint8_t category) {
     if (slot >= kSlots || !slots_[slot]) return false;
     std::vector<Slot> after = slots_;
     after[slot]->setCategory(category);
-    return change(std::move(after), "Set the category of " + nameOf({slot}));
+    return change(std::move(after), stepName("Set the category of", nameOf({slot})));
 }
 
 bool BankDocument::setDataByte(std::size_t slot, std::size_t index, std::uint8_t value) {
     if (slot >= kSlots || !slots_[slot] || index >= slots_[slot]->dataSize()) return false;
     std::vector<Slot> after = slots_;
     after[slot]->setDataByte(index, value);
-    return change(std::move(after), "Change " + nameOf({slot}), Typing::DataByte, slot * 1024 + index);
+    return change(std::move(after), stepName("Change", nameOf({slot})), Typing::DataByte, slot * 1024 + index);
 }
 
 bool BankDocument::setBank(std::uint8_t bank) {
@@ -214,7 +234,7 @@ bool BankDocument::setBank(std::uint8_t bank) {
         if (slot) slot->setBank(bank);
     }
     const std::optional<char> letter = bankLetter(bank);
-    return change(std::move(after), letter ? std::string("Move to bank ") + *letter : "Change the bank");
+    return change(std::move(after), letter ? stepName("Move to bank", std::string(1, *letter)) : "Change the bank");
 }
 
 bool BankDocument::setDeviceId(std::uint8_t deviceId) {
@@ -222,7 +242,7 @@ bool BankDocument::setDeviceId(std::uint8_t deviceId) {
     for (Slot& slot : after) {
         if (slot) slot->setDeviceId(deviceId);
     }
-    return change(std::move(after), "Set channel " + std::to_string(deviceId + 1));
+    return change(std::move(after), stepName("Set channel", std::to_string(deviceId + 1)));
 }
 
 bool BankDocument::renumber() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/file_description.h"
 
+#include "tools/messages.h"
 #include "sysex/bank_reading.h"
 #include "sysex/file_check.h"
 #include "sysex/load_rules.h"
@@ -40,7 +41,7 @@ FileDescription describeFile(const std::string& file, const std::string& shownAs
     const LoadDecision decision = decideLoad(check, useOfItsKind(check));
     if (decision.verdict == LoadVerdict::Refuse) {
         description.kind = "refused";
-        description.refusal = decision.refusal;
+        description.refusal = tools::messageFor(*decision.refusal);
         return description;
     }
     description.kind = kindName(check);

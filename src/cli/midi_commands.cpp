@@ -194,7 +194,7 @@ int send(midi::Link* link, const MidiRequest& r, Console& console) {
     const auto taken = takeSourceAsItIs(r.file, temp, console);
     if (!taken) return kExitRefused;
     // Refused in a dry run too: it says what the send would do.
-    if (const std::optional<sysex::Message> refusal = midi::refusalToSend(taken->dump, taken->kind)) {
+    if (const std::optional<model::Failure> refusal = midi::refusalToSend(taken->dump, taken->kind)) {
         return reportOutcome(*refusal, console);
     }
     const std::string slots = midi::slotsReplacedBy(taken->dump, taken->kind);

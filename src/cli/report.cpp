@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "tools/messages.h"
+
 namespace orbelune::cli {
 
 void printMessage(std::ostream& stream, const sysex::Message& message, const std::string& about) {
@@ -23,6 +25,11 @@ int reportOutcome(const sysex::Message& outcome, Console& console, const std::st
     }
     if (!console.quiet) console.out << outcome.text << "\n";
     return 0;
+}
+
+int reportOutcome(const model::Failure& failure, Console& console, const std::string& about) {
+    printMessage(console.err, tools::messageFor(failure), about);
+    return kExitRefused;
 }
 
 }  // namespace orbelune::cli

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "model/result.h"
 #include "sysex/message.h"
 
 namespace orbelune::cli {
@@ -28,5 +29,7 @@ void printMessage(std::ostream& stream, const sysex::Message& message, const std
 // A routine's outcome as the exit status: the success text on out (unless
 // quiet) and 0, or the message on err and 1.
 int reportOutcome(const sysex::Message& outcome, Console& console, const std::string& about = {});
+// A failure in the same words, on err, and 1.
+int reportOutcome(const model::Failure& failure, Console& console, const std::string& about = {});
 
 }  // namespace orbelune::cli

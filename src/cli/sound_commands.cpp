@@ -10,6 +10,7 @@
 #include "cli/json.h"
 #include "cli/printable.h"
 #include "cli/standard_streams.h"
+#include "tools/messages.h"
 #include "sysex/load_rules.h"
 #include "sysex/bank_reading.h"
 #include "tools/comparison.h"
@@ -143,9 +144,8 @@ int runDupes(const DuplicateSearch& d, Console& console) {
         const sysex::CheckedDump checked = sysex::checkDumpAsItIs(file);
         if (checked.refusal) {
             ++refused;
-            std::string text = checked.refusal->text;
-            std::replace(text.begin(), text.end(), '\n', ' ');
-            console.err << "orbelune-cli: " << printablePath(file.string()) << ": skipped: " << text << "\n";
+            console.err << "orbelune-cli: " << printablePath(file.string())
+                        << ": skipped: " << tools::textOnOneLine(*checked.refusal) << "\n";
             continue;
         }
         const std::vector<model::Program> programs = sysex::programsOf(checked.check.dump, checked.check.kind);

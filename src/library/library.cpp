@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "library/sqlite.h"
+#include "tools/messages.h"
 #include "sysex/load_rules.h"
 #include "model/name_text.h"
 #include "sysex/bank_reading.h"
@@ -106,9 +107,7 @@ std::optional<IndexedFile> describe(const std::filesystem::path& file, const str
                                     AddReport& report) {
     const sysex::CheckedDump checked = sysex::checkDumpAsItIs(file);
     if (checked.refusal) {
-        std::string text = checked.refusal->text;
-        std::replace(text.begin(), text.end(), '\n', ' ');
-        report.refused.emplace_back(file, text);
+        report.refused.emplace_back(file, tools::textOnOneLine(*checked.refusal));
         return std::nullopt;
     }
     IndexedFile indexed{file.string(), static_cast<std::int64_t>(info.st_size),

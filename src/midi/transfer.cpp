@@ -8,7 +8,6 @@
 #include "midi/deepmind_protocol.h"
 #include "model/program.h"
 #include "sysex/bank_reading.h"
-#include "tools/counted.h"
 
 namespace orbelune::midi {
 namespace {
@@ -16,34 +15,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using model::Bytes;
 using sysex::DumpKind;
-using sysex::Message;
-using sysex::MessageKind;
+using model::Failure;
+using model::Reason;
 
-std::string seconds(milliseconds time) {
-    const auto tenths = time.count() / 100;
-    std::string text = std::to_string(tenths / 10);
-    if (tenths % 10 != 0) text.append(".").append(std::to_string(tenths % 10));
-    return text.append(" s");
-}
-
-std::string channelOf(std::uint8_t device) { return std::to_string(device + 1); }
-
-Message noAnswer(Link& link, milliseconds timeout, std::optional<std::uint8_t> otherDevice, std::uint8_t device) {
-    if (!link.stillThere()) {
-        return {"Error", sysex::twoLines("Sorry, the MIDI port is gone.", "Connect the synth again and retry."),
-                MessageKind::Error};
-    }
-    if (otherDevice) {
-        return {"Error",
-                sysex::twoLines("Sorry, the DeepMind answered on MIDI channel " + channelOf(*otherDevice) +
-                                    ", not on channel " + channelOf(device) + ".",
-                                "Use its channel, or set the synth's device ID to yours."),
-                MessageKind::Error};
-    }
-    return {"Error",
-            sysex::twoLines("Sorry, no DeepMind answered within " + seconds(timeout) + ".",
-                            "Check the cable, the MIDI port and the channel, and that the synth's SysEx is on."),
-            MessageKind::Error};
+model::Failure noAnswer(Link& link, milliseconds timeout, std::optional<std::uint8_t> otherDevice, std::uint8_t device) {
+    if (!link.stillThere()) return {Reason::PortGone};
+    if (otherDevice) return {Reason::AnsweredOnOtherChannel, {*otherDevice, device}};
+    return {Reason::NoDeepMindAnswered, {static_cast<std::uintmax_t>(timeout.count())}};
 }
 
 // What a received message is, once it passed the gate.
@@ -89,12 +67,7 @@ Identity identify(Link& link, milliseconds timeout) {
         if (!device) continue;
         if (*device < 16) return {device, std::nullopt};
         // 7F answers for every channel: it names none.
-        return {std::nullopt,
-                Message{"Error",
-                        sysex::twoLines("Sorry, the DeepMind answered with device ID " + std::to_string(*device) +
-                                            ", which is no MIDI channel 1 to 16.",
-                                        "Set its MIDI channel in its global settings and try again."),
-                        MessageKind::Error}};
+        return {std::nullopt, Failure{Reason::DeviceIdIsNoChannel, {*device}}};
     }
     return {std::nullopt, noAnswer(link, timeout, std::nullopt, 0)};
 }
@@ -139,18 +112,13 @@ Received receiveBank(Link& link, std::uint8_t device, std::uint8_t bank, std::ui
         if (!programs.count(static_cast<std::uint8_t>(number))) received.missing.push_back(static_cast<std::uint8_t>(number));
     }
     if (received.cancelled) {
-        received.failure = Message{"Operation aborted", "The transfer was cancelled: nothing was written.",
-                                   MessageKind::Warning};
+        received.failure = Failure{Reason::ReceiveCancelled};
     } else if (programs.empty()) {
         received.failure = noAnswer(link, timeout, otherDevice, device);
     } else if (!received.missing.empty()) {
-        const std::string lost = link.stillThere() ? "Sorry, " : "Sorry, the MIDI port went away: ";
-        received.failure = Message{"Error",
-                                   sysex::twoLines(lost + std::to_string(received.missing.size()) + " of " +
-                                                       std::to_string(total) + " programs did not arrive: " +
-                                                       slotList(received.missing, bank) + ".",
-                                                   "Nothing was written, as the bank would not be whole."),
-                                   MessageKind::Error};
+        received.failure = Failure{Reason::ProgramsMissing,
+                                   {received.missing.size(), total, link.stillThere() ? 0u : 1u},
+                                   slotList(received.missing, bank)};
     }
     return received;
 }
@@ -211,10 +179,7 @@ Captured capture(Link& link, milliseconds duration) {
         captured.dumps.push_back(*message);
     }
     if (captured.dumps.empty()) {
-        captured.file.failure = Message{"Error",
-                                        sysex::twoLines("Sorry, no program came in " + seconds(duration) + ".",
-                                                        "Send the programs from the synth's menu while Orbelune listens."),
-                                        MessageKind::Error};
+        captured.file.failure = Failure{Reason::NoProgramCame, {static_cast<std::uintmax_t>(duration.count())}};
         return captured;
     }
     captured.file = oneFileOf(captured.dumps);
@@ -233,26 +198,16 @@ Received oneFileOf(const std::vector<Bytes>& dumps) {
         file.kind = editBuffers == 1 ? DumpKind::EditBuffer : programs == 1 ? DumpKind::Program : DumpKind::Bank;
         return file;
     }
-    std::string came = tools::counted(programs, "program", "programs");
-    if (editBuffers) came += " and " + tools::counted(editBuffers, "edit buffer", "edit buffers");
-    file.failure = Message{"Error",
-                           sysex::twoLines("Sorry, " + came + " came, which make no one file: a file holds one "
-                                               "program, one edit buffer, or 2 to 128 programs as a bank.",
-                                           "Capture into a folder to keep each in a file of its own."),
-                           MessageKind::Error};
+    file.failure = Failure{Reason::NoOneFile, {programs, editBuffers}};
     return file;
 }
 
-std::optional<Message> refusalToSend(std::span<const std::uint8_t> dump, DumpKind kind) {
+std::optional<Failure> refusalToSend(std::span<const std::uint8_t> dump, DumpKind kind) {
     if (kind == DumpKind::EditBuffer) return std::nullopt;
     const std::vector<model::Program> programs = sysex::programsOf(dump, kind);
     for (std::size_t k = 0; k < programs.size(); ++k) {
         if (sysex::isWholeProgramDump(programs[k].bytes())) continue;
-        return Message{"Error",
-                       sysex::twoLines("Sorry, program " + std::to_string(k + 1) +
-                                           " of the file is not a whole program dump (F0 to F7, 291 bytes).",
-                                       "The synth would not take it: nothing was sent."),
-                       MessageKind::Error};
+        return Failure{Reason::NotWholeProgramToSend, {k}};
     }
     return std::nullopt;
 }
@@ -262,7 +217,7 @@ Sent sendDump(Link& link, std::span<const std::uint8_t> dump, DumpKind kind, mil
     const std::vector<model::Program> programs = sysex::programsOf(dump, kind);
     Sent sent;
     sent.total = programs.size();
-    if (std::optional<Message> refusal = refusalToSend(dump, kind)) {
+    if (std::optional<Failure> refusal = refusalToSend(dump, kind)) {
         sent.failure = std::move(refusal);
         return sent;
     }
@@ -271,10 +226,7 @@ Sent sendDump(Link& link, std::span<const std::uint8_t> dump, DumpKind kind, mil
         if (i > 0) std::this_thread::sleep_for(interval);
         if (cancelled(cancel)) {
             sent.cancelled = true;
-            sent.failure = Message{"Operation aborted",
-                                   "The transfer was cancelled after " + std::to_string(sent.messages) + " of " +
-                                       std::to_string(sent.total) + " programs.",
-                                   MessageKind::Warning};
+            sent.failure = Failure{Reason::SendCancelled, {sent.messages, sent.total}};
             return sent;
         }
         model::Program message = programs[i];
@@ -282,17 +234,9 @@ Sent sendDump(Link& link, std::span<const std::uint8_t> dump, DumpKind kind, mil
         // A port gone before the message, or one that refused it: what was
         // not handed over never reached the synth.
         if (!link.stillThere() || !link.send(message.bytes())) {
-            const std::size_t notSent = sent.total - sent.messages;
             const std::span<const std::uint8_t> rest =
                 kind == DumpKind::EditBuffer ? dump : dump.subspan(model::recordStart(sent.messages));
-            sent.failure = Message{"Error",
-                                   sysex::twoLines("Sorry, the MIDI port went away after " +
-                                                       std::to_string(sent.messages) + " of " +
-                                                       std::to_string(sent.total) + " programs: " +
-                                                       std::to_string(notSent) + " not sent (" +
-                                                       slotsReplacedBy(rest, kind) + ").",
-                                                   "Connect the synth again and send the file again."),
-                                   MessageKind::Error};
+            sent.failure = Failure{Reason::PortWentAwayWhileSending, {sent.messages, sent.total}, slotsReplacedBy(rest, kind)};
             return sent;
         }
         ++sent.messages;

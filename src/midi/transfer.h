@@ -15,7 +15,7 @@
 
 #include "midi/link.h"
 #include "sysex/file_check.h"
-#include "sysex/message.h"
+#include "model/result.h"
 
 namespace orbelune::midi {
 
@@ -29,7 +29,7 @@ inline constexpr milliseconds kDefaultInterval{100};
 
 struct [[nodiscard]] Identity {
     std::optional<std::uint8_t> device;
-    std::optional<sysex::Message> failure;
+    std::optional<model::Failure> failure;
 };
 Identity identify(Link& link, milliseconds timeout = kDefaultTimeout);
 
@@ -40,7 +40,7 @@ struct [[nodiscard]] Received {
     // The program bytes (0..127) asked for that did not come.
     std::vector<std::uint8_t> missing;
     // Set whenever the dump is not the whole of what was asked.
-    std::optional<sysex::Message> failure;
+    std::optional<model::Failure> failure;
     bool cancelled = false;
 };
 
@@ -71,7 +71,7 @@ struct [[nodiscard]] Sent {
     std::size_t messages = 0;
     std::size_t total = 0;
     bool cancelled = false;
-    std::optional<sysex::Message> failure;
+    std::optional<model::Failure> failure;
 };
 // Each program of the dump as one message, with the interval between them.
 // The synth stores each at its bank and program bytes. With a device, every
@@ -85,7 +85,7 @@ Sent sendDump(Link& link, std::span<const std::uint8_t> dump, sysex::DumpKind ki
 // Why the dump cannot go to the synth: a program that is not one whole
 // message (a short program file, one without its F7) would reach it cut or
 // run into the next message. Nothing when every program is whole.
-std::optional<sysex::Message> refusalToSend(std::span<const std::uint8_t> dump, sysex::DumpKind kind);
+std::optional<model::Failure> refusalToSend(std::span<const std::uint8_t> dump, sysex::DumpKind kind);
 
 // The device ID the dump's messages carry (its first program's).
 std::uint8_t deviceOfDump(std::span<const std::uint8_t> dump);

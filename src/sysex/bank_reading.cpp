@@ -27,12 +27,11 @@ std::vector<BankRecord> readBankRecords(std::span<const std::uint8_t> bank) {
     return records;
 }
 
-BankReading readBankFile(const std::filesystem::path& bank) {
-    const std::optional<Bytes> bytes = readFilePrefix(bank, kFullBankSize);
-    if (!bytes) {
-        return {{}, noLongerReadable()};
-    }
-    return {readBankRecords(*bytes), std::nullopt};
+Result<std::vector<BankRecord>> readBankFile(const std::filesystem::path& bank) {
+    std::string why;
+    const std::optional<Bytes> bytes = readFilePrefix(bank, kFullBankSize, &why);
+    if (!bytes) return Failure{.reason = Reason::NoLongerReadable, .file = bank, .detail = why};
+    return readBankRecords(*bytes);
 }
 
 void RecordTable::store(const std::vector<BankRecord>& records) {

@@ -15,7 +15,7 @@
 #include "model/dump_layout.h"
 #include "model/program.h"
 #include "sysex/file_check.h"
-#include "sysex/message.h"
+#include "model/result.h"
 
 namespace orbelune::sysex {
 
@@ -34,14 +34,8 @@ struct BankRecord {
 
 std::vector<BankRecord> readBankRecords(std::span<const std::uint8_t> bank);
 
-struct [[nodiscard]] BankReading {
-    std::vector<BankRecord> records;
-    // Set when the file could not be read; records is then empty.
-    std::optional<Message> failure;
-};
-
 // Reads the bank file, which has passed the bank load, without changing it.
-BankReading readBankFile(const std::filesystem::path& bank);
+model::Result<std::vector<BankRecord>> readBankFile(const std::filesystem::path& bank);
 
 // The record table of the bank read last. A reading of n records overwrites
 // entries 0..n-1; the others keep what an earlier reading left.

@@ -24,9 +24,4 @@ std::optional<model::Bytes> readFilePrefix(const std::filesystem::path& file, st
 std::optional<model::Bytes> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes,
                                    std::string* why = nullptr);
 
-// A file that passed its load and cannot be read when it is needed again.
-inline Message noLongerReadable() {
-    return {"Error", "Sorry, the file cannot be read any more", MessageKind::Error};
-}
-
 }  // namespace orbelune::sysex

@@ -11,86 +11,21 @@
 namespace orbelune::sysex {
 
 using namespace orbelune::model;
+
 namespace {
 
 // Bytes 1..3 carry the maker's ID; byte 4 the model.
 constexpr std::size_t kMakerIdEnd = kModelIdOffset;
 
-FileCheck refused(std::optional<std::uintmax_t> length, Message message) {
-    return {DumpKind::Refused, length, std::move(message), false, {}};
-}
-
-Message tooShort() {
-    return {"Error", "Sorry, the file is too short and it's not a valid SysEx file", MessageKind::Error};
-}
-
-Message notSysEx() {
-    return {"Error", "Sorry, not a valid SysEx file", MessageKind::Error};
-}
-
-Message otherBehringerModel() {
-    return {"Unregular behaviour",
-            twoLines("The device is from Behringer but it's not a DeepMind 6/12/12D!",
-                     "I'm sorry but I'm not able to load this kind of file"),
-            MessageKind::Warning};
-}
-
-Message unreadable() {
-    return {"Error", "Sorry, the file cannot be read: it is missing, a folder or not readable",
-            MessageKind::Error};
-}
-
-std::string bytesMore(std::uintmax_t count) {
-    return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+FileCheck refused(std::optional<std::uintmax_t> length, Failure failure) {
+    return {DumpKind::Refused, length, std::move(failure), false, {}};
 }
 
 // A padded length whose extra bytes are not an editor's messages: cutting 11
 // bytes off each end would cut into the dump itself.
-Message notEditorPadding(std::uintmax_t length) {
+Failure notEditorPadding(std::uintmax_t length) {
     const bool program = length <= kLargestProgramFile;
-    const std::uintmax_t extra = length - (program ? kRecordSize : kFullBankSize);
-    return {"Error",
-            twoLines("Sorry, the file has " + bytesMore(extra) + " more than " +
-                         (program ? "a program" : "a full bank") + ", and " +
-                         (extra == 1 ? "it is" : "they are") + " not the two messages an editor adds.",
-                     "It cannot be repaired safely: nothing was changed."),
-            MessageKind::Error};
-}
-
-std::string hexByte(std::uint8_t value) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    return {kDigits[value >> 4], kDigits[value & 0x0F]};
-}
-
-Message notAProgramMessage(std::uint8_t type) {
-    return {"Unhandled format",
-            twoLines("Sorry, this DeepMind file holds a message of type " + hexByte(type) +
-                         ", not a program or a bank.",
-                     "Only program dumps (type 02) and edit-buffer dumps (type 04) can be loaded."),
-            MessageKind::Warning};
-}
-
-Message brokenEditBuffer(std::size_t size) {
-    return {"Error",
-            twoLines("Sorry, the file is an edit-buffer dump of " + std::to_string(size) +
-                         " bytes, and a whole one has 289 bytes ending with F7.",
-                     "It cannot be read safely: nothing was changed."),
-            MessageKind::Error};
-}
-
-// A bank is whole program dumps back to back. Anything else in it (a stray
-// byte, a newline a transfer tool appended, a record cut short or with a
-// status byte inside) would be copied into every file made from it, or sent
-// to the synth, as if it were a program.
-Message notWholeRecords(std::size_t record, std::size_t bytes, bool last) {
-    const std::string where = last && bytes < kRecordSize
-                                  ? "the file ends with " + bytesMore(bytes) + (bytes == 1 ? " that is" : " that are") +
-                                        " not a whole program dump"
-                                  : "record " + std::to_string(record + 1) + " is not a whole program dump";
-    return {"Error",
-            twoLines("Sorry, " + where + " (F0 to F7, 291 bytes, no status byte between).",
-                     "A bank holds whole program dumps only: nothing was changed."),
-            MessageKind::Error};
+    return {Reason::NotEditorPadding, {length - (program ? kRecordSize : kFullBankSize), program ? 1u : 0u}};
 }
 
 bool startsWithHeader(std::span<const std::uint8_t> bytes) {
@@ -113,12 +48,15 @@ bool hasEditorPadding(std::span<const std::uint8_t> file) {
     return isOneMessage(before) && startsWithHeader(before) && startsWithHeader(dump) && isOneMessage(after);
 }
 
-// The first record of the bank that is not a whole program dump.
-std::optional<Message> brokenRecordOf(std::span<const std::uint8_t> bank) {
+// A bank is whole program dumps back to back. Anything else in it (a stray
+// byte, a newline a transfer tool appended, a record cut short or with a
+// status byte inside) would be copied into every file made from it, or sent
+// to the synth, as if it were a program. The first record that is not one:
+std::optional<Failure> brokenRecordOf(std::span<const std::uint8_t> bank) {
     for (std::size_t start = 0, k = 0; start < bank.size(); start += kRecordSize, ++k) {
         const auto record = bank.subspan(start, std::min(kRecordSize, bank.size() - start));
         const bool last = start + kRecordSize >= bank.size();
-        if (!isWholeProgramDump(record)) return notWholeRecords(k, record.size(), last);
+        if (!isWholeProgramDump(record)) return Failure{Reason::NotWholeRecords, {k, record.size(), last ? 1u : 0u}};
     }
     return std::nullopt;
 }
@@ -146,11 +84,11 @@ bool isWholeProgramDump(std::span<const std::uint8_t> record) {
 }
 
 FileCheck classifyDump(std::uintmax_t length, Bytes bytes) {
-    if (length < kShortestFile || bytes.size() < kShortestFile) return refused(length, tooShort());
+    if (length < kShortestFile || bytes.size() < kShortestFile) return refused(length, {Reason::TooShort});
     for (std::size_t i = 0; i < kMakerIdEnd; ++i) {
-        if (bytes[i] != kHeader[i]) return refused(length, notSysEx());
+        if (bytes[i] != kHeader[i]) return refused(length, {Reason::NotSysEx});
     }
-    if (bytes[kModelIdOffset] != kHeader[kModelIdOffset]) return refused(length, otherBehringerModel());
+    if (bytes[kModelIdOffset] != kHeader[kModelIdOffset]) return refused(length, {Reason::OtherBehringerModel});
 
     const bool padded = isPaddedProgram(length) || isPaddedBank(length);
     if (padded && !hasEditorPadding(bytes)) return refused(length, notEditorPadding(length));
@@ -165,13 +103,13 @@ FileCheck classifyDump(std::uintmax_t length, Bytes bytes) {
     const std::uint8_t type = (dump.empty() ? bytes : dump)[kMessageTypeOffset];
 
     if (type == kEditBufferDumpType) {
-        if (!isWholeEditBuffer(dump)) return refused(length, brokenEditBuffer(dump.empty() ? length : dump.size()));
+        if (!isWholeEditBuffer(dump)) return refused(length, {Reason::BrokenEditBuffer, {dump.empty() ? length : dump.size()}});
         return {DumpKind::EditBuffer, length, std::nullopt, padded, std::move(dump)};
     }
-    if (type != kProgramDumpType) return refused(length, notAProgramMessage(type));
+    if (type != kProgramDumpType) return refused(length, {Reason::NotAProgramMessage, {type}});
     const DumpKind kind = length <= kLargestProgramFile ? DumpKind::Program : DumpKind::Bank;
     if (kind == DumpKind::Bank) {
-        if (std::optional<Message> broken = brokenRecordOf(dump)) return refused(length, std::move(*broken));
+        if (std::optional<Failure> broken = brokenRecordOf(dump)) return refused(length, std::move(*broken));
     }
     return {kind, length, std::nullopt, padded, std::move(dump)};
 }
@@ -185,9 +123,7 @@ FileCheck checkFile(const std::filesystem::path& file) {
     std::uintmax_t size = 0;
     std::optional<Bytes> bytes = readFilePrefix(file, kLargestBankFile + 1, &why, &size);
     if (!bytes) {
-        Message message = unreadable();
-        message.detail = systemDetail(file.string(), why);
-        return refused(std::nullopt, std::move(message));
+        return refused(std::nullopt, {.reason = Reason::Unreadable, .file = file, .detail = why});
     }
     // What was read is the truth for a short file; a long one may have grown
     // past what was read, and its size counts.

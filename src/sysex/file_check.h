@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-#include "sysex/message.h"
+#include "model/result.h"
 #include "model/dump_layout.h"
 
 namespace orbelune::sysex {
@@ -29,7 +29,7 @@ struct [[nodiscard]] FileCheck {
     // Unknown when the file could not be read at all.
     std::optional<std::uintmax_t> length;
     // Set exactly when kind is Refused.
-    std::optional<Message> refusal;
+    std::optional<model::Failure> refusal;
     // The dump sits between the two 11-byte messages an editor adds; the
     // loads take it in without them.
     bool padded = false;

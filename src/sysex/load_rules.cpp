@@ -10,7 +10,7 @@ namespace orbelune::sysex {
 using namespace orbelune::model;
 namespace {
 
-LoadDecision refuse(Message message) { return {LoadVerdict::Refuse, std::move(message)}; }
+LoadDecision refuse(Failure failure) { return {LoadVerdict::Refuse, std::move(failure)}; }
 
 LoadDecision acceptOrRepair(const FileCheck& check) {
     return {check.padded ? LoadVerdict::RepairFirst : LoadVerdict::Accept, std::nullopt};
@@ -18,44 +18,32 @@ LoadDecision acceptOrRepair(const FileCheck& check) {
 
 LoadDecision decideProgramChange(const FileCheck& check) {
     if (check.kind == DumpKind::Bank) {
-        return refuse({"Error",
-                       twoLines("Sorry, you are trying to load a bank instead of a program.",
-                                "Try selecting another file."),
-                       MessageKind::Error});
+        return refuse({Reason::BankInsteadOfProgram});
     }
     return acceptOrRepair(check);
 }
 
 LoadDecision decideBank(const FileCheck& check) {
     if (check.kind == DumpKind::Program) {
-        return refuse(
-            {"Error", "Sorry, you are trying to load a program instead of a bank", MessageKind::Error});
+        return refuse({Reason::ProgramInsteadOfBank});
     }
     if (check.kind == DumpKind::EditBuffer) {
-        return refuse({"Error",
-                       twoLines("Sorry, you are trying to load an edit buffer instead of a bank.",
-                                "Load it in the Program Changer, or add it to the Bank Creator."),
-                       MessageKind::Error});
+        return refuse({Reason::EditBufferInsteadOfBank});
     }
     // A repaired copy is never longer than a full bank, so only a file that
     // is too long before repair stays too long after it.
     if (*check.length > kLargestBankFile) {
-        return refuse({"Unhandled format",
-                       "Sorry, the bank you're trying to load has far more SysEx messages than expected.",
-                       MessageKind::Warning});
+        return refuse({Reason::BankTooLong});
     }
     return acceptOrRepair(check);
 }
 
 LoadDecision decideCollection(const FileCheck& check) {
     if (check.kind == DumpKind::Bank) {
-        return refuse({"Error", "Sorry, you've added a bank and not a program", MessageKind::Error});
+        return refuse({Reason::BankAddedAsProgram});
     }
     if (*check.length > kRecordSize) {
-        return refuse({"Error",
-                       twoLines("The program you've added has more SysEx messages than expected.",
-                                "I suggest you to re-save it using the Program Changer tool."),
-                       MessageKind::Warning});
+        return refuse({Reason::PaddedProgramAdded});
     }
     return {LoadVerdict::Accept, std::nullopt};
 }
@@ -109,8 +97,9 @@ LoadedDump loadDump(const std::filesystem::path& file, FileCheck check, DumpUse 
         case LoadVerdict::RepairFirst:
             break;
     }
-    RepairOutcome repair = writeRepairedCopy(check.dump, repairs, repairedCopyName(check.kind));
-    return {file, std::move(check), std::move(repair.repaired), std::move(repair.failure)};
+    Result<std::filesystem::path> repaired = writeRepairedCopy(check.dump, repairs, repairedCopyName(check.kind));
+    if (!repaired) return {file, std::move(check), std::nullopt, repaired.failure()};
+    return {file, std::move(check), std::move(repaired.value()), std::nullopt};
 }
 
 }  // namespace orbelune::sysex

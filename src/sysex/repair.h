@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "sysex/message.h"
+#include "model/result.h"
 #include "sysex/private_temp_folder.h"
 #include "model/dump_layout.h"
 
@@ -20,18 +20,12 @@ inline constexpr std::string_view kRepairedBankName = "temp.syx";
 // The dump without its first and last 11 bytes; empty when nothing is left.
 model::Bytes withoutPadding(std::span<const std::uint8_t> padded);
 
-struct [[nodiscard]] RepairOutcome {
-    // The repaired copy, on success.
-    std::optional<std::filesystem::path> repaired;
-    // What went wrong, on failure.
-    std::optional<Message> failure;
-};
-
 // Writes the dump, already checked and without its padding, into copyName
 // inside the private temporary folder, replacing an earlier copy of that name.
 // Writing the bytes the check looked at, rather than reading the source
 // again, means the copy is exactly what was accepted.
-RepairOutcome writeRepairedCopy(std::span<const std::uint8_t> dump, PrivateTempFolder& folder,
+// The repaired copy, or why it could not be written.
+model::Result<std::filesystem::path> writeRepairedCopy(std::span<const std::uint8_t> dump, PrivateTempFolder& folder,
                                 std::string_view copyName);
 
 }  // namespace orbelune::sysex

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include "tools/destination_rules.h"
+#include "tools/messages.h"
 #include "ui/about_window.h"
 #include "ui/artwork.h"
 #include "ui/library_window.h"
@@ -239,6 +240,8 @@ void MainWindow::showMessage(const sysex::Message& message) {
     showMessage(QString::fromStdString(message.title), QString::fromStdString(message.text),
                 static_cast<int>(message.kind));
 }
+
+void MainWindow::showMessage(const model::Failure& failure) { showMessage(tools::messageFor(failure)); }
 
 std::optional<sysex::LoadedDump> MainWindow::takeIn(const std::filesystem::path& file, sysex::DumpUse use,
                                                     std::optional<sysex::FileCheck> checked) {

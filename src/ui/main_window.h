@@ -41,6 +41,7 @@ public:
     // Returns once the user has closed the message.
     void showMessage(const QString& title, const QString& text, int kind);
     void showMessage(const sysex::Message& message);
+    void showMessage(const model::Failure& failure);
 
     // The core's one load, for the Program Changer and the bank tabs: the
     // gate, the use's rules and the repair of a padded dump into this run's

@@ -7,6 +7,7 @@
 #include "midi/devices.h"
 #include "midi/transfer.h"
 #include "support/dumps.h"
+#include "support/shown.h"
 
 namespace orbelune::midi {
 namespace {
@@ -44,7 +45,7 @@ TEST(Capture, WritesOnlyWhatMakesOneValidFile) {
         if (c.kind == sysex::DumpKind::Refused) {
             ASSERT_TRUE(captured.file.failure) << c.what;
             EXPECT_TRUE(captured.file.dump.empty()) << c.what;
-            EXPECT_EQ(captured.file.failure->text.rfind(c.said, 0), 0u) << c.what << ": " << captured.file.failure->text;
+            EXPECT_EQ(testing::shown(captured.file.failure)->text.rfind(c.said, 0), 0u) << c.what << ": " << testing::shown(captured.file.failure)->text;
             continue;
         }
         EXPECT_FALSE(captured.file.failure) << c.what;
@@ -89,7 +90,7 @@ TEST(Send, APortThatGoesStopsTheSendAndSaysWhatWasNotSent) {
     EXPECT_EQ(sent.messages, 60u);
     EXPECT_EQ(lastDone, 60u);
     EXPECT_EQ(link.sent.size(), 60u);
-    EXPECT_EQ(sent.failure->text,
+    EXPECT_EQ(testing::shown(sent.failure)->text,
               "Sorry, the MIDI port went away after 60 of 128 programs: 68 not sent (B-61 to B-128).\n"
               "Connect the synth again and send the file again.");
 }
@@ -102,7 +103,7 @@ TEST(Send, NoProgramThatIsNotOneWholeMessageGoesOut) {
         FakeLink link;
         const Sent sent = sendDump(link, dump, sysex::DumpKind::Program, 0ms);
         ASSERT_TRUE(sent.failure) << dump.size();
-        EXPECT_EQ(sent.failure->text,
+        EXPECT_EQ(testing::shown(sent.failure)->text,
                   "Sorry, program 1 of the file is not a whole program dump (F0 to F7, 291 bytes).\n"
                   "The synth would not take it: nothing was sent.");
         EXPECT_TRUE(link.sent.empty());
@@ -116,7 +117,7 @@ TEST(Identify, AnswerWithoutAChannelIsNoChannel) {
     const Identity identity = identify(link, 50ms);
     EXPECT_FALSE(identity.device);
     ASSERT_TRUE(identity.failure);
-    EXPECT_NE(identity.failure->text.find("device ID 127, which is no MIDI channel"), std::string::npos);
+    EXPECT_NE(testing::shown(identity.failure)->text.find("device ID 127, which is no MIDI channel"), std::string::npos);
 }
 
 TEST(Devices, PairsTheInputAndOutputOfOneDevice) {

@@ -8,6 +8,7 @@
 #include "midi/transfer.h"
 #include "simulated_deepmind.h"
 #include "support/dumps.h"
+#include "support/shown.h"
 #include "model/program.h"
 
 namespace orbelune::midi {
@@ -41,7 +42,7 @@ TEST(JackTransfer, ReceivesAWholeBankByteForByte) {
                                               EXPECT_EQ(total, 128u);
                                               lastDone = done;
                                           });
-    ASSERT_FALSE(received.failure) << received.failure->text;
+    ASSERT_FALSE(received.failure) << testing::shown(received.failure)->text;
     EXPECT_EQ(received.dump, synth.fixture);
     EXPECT_EQ(received.kind, sysex::DumpKind::Bank);
     EXPECT_EQ(lastDone, 128u);
@@ -74,7 +75,7 @@ TEST(JackTransfer, CapturesWhatTheSynthSendsFromItsMenu) {
 
     const Received nothing = capture(*synth.link, 300ms).file;
     ASSERT_TRUE(nothing.failure);
-    EXPECT_EQ(nothing.failure->text, "Sorry, no program came in 0.3 s.\nSend the programs from the synth's menu while Orbelune listens.");
+    EXPECT_EQ(testing::shown(nothing.failure)->text, "Sorry, no program came in 0.3 s.\nSend the programs from the synth's menu while Orbelune listens.");
 }
 
 TEST(JackTransfer, IdentifiesTheSynthAndItsChannel) {
@@ -126,7 +127,7 @@ TEST(JackTransfer, TellsWhatWentWrong) {
             continue;
         }
         ASSERT_TRUE(received.failure) << c.what;
-        EXPECT_NE(received.failure->text.find(c.said), std::string::npos) << c.what << ": " << received.failure->text;
+        EXPECT_NE(testing::shown(received.failure)->text.find(c.said), std::string::npos) << c.what << ": " << testing::shown(received.failure)->text;
         EXPECT_EQ(received.missing.size(), c.missing) << c.what;
     }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/dumps.h"
+#include "support/shown.h"
 
 namespace orbelune::sysex {
 
@@ -67,19 +68,19 @@ TEST(ReadBankFile, ReadsTheBankFileAndLeavesItAsItWas) {
     testing::ScratchFolder folder;
     const Bytes bank = bankOfRecords(3, 7);
     const auto file = folder.write("bank.syx", bank);
-    const BankReading reading = readBankFile(file);
-    EXPECT_FALSE(reading.failure);
-    ASSERT_EQ(reading.records.size(), 3u);
-    EXPECT_EQ(reading.records[2].name, "Program 3       ");
+    const model::Result<std::vector<BankRecord>> reading = readBankFile(file);
+    ASSERT_TRUE(reading);
+    ASSERT_EQ(reading->size(), 3u);
+    EXPECT_EQ(reading.value()[2].name, "Program 3       ");
     EXPECT_EQ(testing::readFile(file), bank);
 }
 
 TEST(ReadBankFile, AFileThatVanishedIsReportedNotRead) {
     testing::ScratchFolder folder;
-    const BankReading reading = readBankFile(folder.path() / "gone.syx");
-    EXPECT_TRUE(reading.records.empty());
-    ASSERT_TRUE(reading.failure);
-    EXPECT_EQ(reading.failure->kind, MessageKind::Error);
+    const model::Result<std::vector<BankRecord>> reading = readBankFile(folder.path() / "gone.syx");
+    ASSERT_FALSE(reading);
+    EXPECT_EQ(reading.failure().reason, model::Reason::NoLongerReadable);
+    EXPECT_EQ(testing::shown(reading.failure()).kind, MessageKind::Error);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "support/dumps.h"
+#include "support/shown.h"
 
 namespace orbelune::sysex {
 
@@ -97,7 +98,7 @@ TEST(FileCheck, ABankHoldsWholeProgramDumpsOnly) {
             continue;
         }
         ASSERT_EQ(check.kind, DumpKind::Refused) << c.what;
-        EXPECT_NE(check.refusal->text.find(c.said), std::string::npos) << c.what << ": " << check.refusal->text;
+        EXPECT_NE(testing::shown(check.refusal)->text.find(c.said), std::string::npos) << c.what << ": " << testing::shown(check.refusal)->text;
         EXPECT_TRUE(check.dump.empty()) << c.what;
     }
 }
@@ -106,9 +107,9 @@ TEST(FileCheck, ShortFilesAreRefusedWhateverTheirHeader) {
     ScratchFolder folder;
     for (const std::size_t length : {0u, 11u}) {
         const FileCheck check = checkFile(folder.write("short.syx", withHeader(length)));
-        EXPECT_EQ(check.refusal, kTooShort) << length;
+        EXPECT_EQ(testing::shown(check.refusal), kTooShort) << length;
     }
-    EXPECT_EQ(checkFile(folder.write("text.syx", Bytes(11, 'x'))).refusal, kTooShort);
+    EXPECT_EQ(testing::shown(checkFile(folder.write("text.syx", Bytes(11, 'x'))).refusal), kTooShort);
 }
 
 struct HeaderCase {
@@ -133,7 +134,7 @@ TEST(FileCheck, RefusesHeadersOfOtherMakersModelsAndText) {
             std::copy(head.begin(), head.end(), bytes.begin());
             const FileCheck check = checkFile(folder.write("other.syx", bytes));
             EXPECT_EQ(check.kind, DumpKind::Refused) << what << " " << length;
-            EXPECT_EQ(check.refusal, message) << what << " " << length;
+            EXPECT_EQ(testing::shown(check.refusal), message) << what << " " << length;
         }
     }
 }
@@ -158,9 +159,9 @@ TEST(FileCheck, PathsThatAreNotReadableFilesAreRefusedWithAnError) {
         const FileCheck check = checkFile(path);
         EXPECT_EQ(check.kind, DumpKind::Refused) << path;
         ASSERT_TRUE(check.refusal) << path;
-        EXPECT_EQ(check.refusal->title, "Error");
-        EXPECT_EQ(check.refusal->kind, MessageKind::Error);
-        EXPECT_FALSE(check.refusal->text.empty());
+        EXPECT_EQ(testing::shown(check.refusal)->title, "Error");
+        EXPECT_EQ(testing::shown(check.refusal)->kind, MessageKind::Error);
+        EXPECT_FALSE(testing::shown(check.refusal)->text.empty());
         EXPECT_EQ(check.length, std::nullopt);
     }
 }
@@ -217,14 +218,14 @@ TEST(FileCheck, SaysWhatIsWrongWithStrayBytes) {
     ScratchFolder folder;
     Bytes bank = testing::bankOfRecords(128);
     bank.push_back('\n');
-    EXPECT_EQ(checkFile(folder.write("bank.syx", bank)).refusal,
+    EXPECT_EQ(testing::shown(checkFile(folder.write("bank.syx", bank)).refusal),
               (Message{"Error",
                        "Sorry, the file has 1 byte more than a full bank, and it is not the two messages an "
                        "editor adds.\nIt cannot be repaired safely: nothing was changed.",
                        MessageKind::Error}));
     Bytes program = testing::programRecord();
     program.insert(program.end(), 22, 0x00);
-    EXPECT_EQ(checkFile(folder.write("program.syx", program)).refusal->text,
+    EXPECT_EQ(testing::shown(checkFile(folder.write("program.syx", program)).refusal)->text,
               "Sorry, the file has 22 bytes more than a program, and they are not the two messages an "
               "editor adds.\nIt cannot be repaired safely: nothing was changed.");
 }
@@ -291,9 +292,9 @@ TEST(FileCheck, TheMessageTypeSaysWhetherTheFileHoldsAProgram) {
         EXPECT_EQ(check.kind, kind) << what;
         EXPECT_EQ(check.refusal.has_value(), kind == DumpKind::Refused) << what;
     }
-    EXPECT_EQ(checkFile(folder.write("06.syx", ofType(testing::programRecord(), 0x06))).refusal,
+    EXPECT_EQ(testing::shown(checkFile(folder.write("06.syx", ofType(testing::programRecord(), 0x06))).refusal),
               type06);
-    EXPECT_EQ(checkFile(folder.write("eb.syx", ofType(testing::programRecord(), 0x04))).refusal->text,
+    EXPECT_EQ(testing::shown(checkFile(folder.write("eb.syx", ofType(testing::programRecord(), 0x04))).refusal)->text,
               "Sorry, the file is an edit-buffer dump of 291 bytes, and a whole one has 289 bytes ending with "
               "F7.\nIt cannot be read safely: nothing was changed.");
 }

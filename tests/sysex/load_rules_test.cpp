@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/dumps.h"
+#include "support/shown.h"
 
 namespace orbelune::sysex {
 
@@ -48,7 +49,7 @@ struct Expected {
 void expectDecision(const LoadDecision& decision, const Expected& expected, std::uintmax_t length,
                     const char* load) {
     EXPECT_EQ(decision.verdict, expected.verdict) << load << " of " << length << " bytes";
-    EXPECT_EQ(decision.refusal, expected.refusal) << load << " of " << length << " bytes";
+    EXPECT_EQ(testing::shown(decision.refusal), expected.refusal) << load << " of " << length << " bytes";
 }
 
 TEST(LoadRules, EachLoadTakesItsOwnKindOfFile) {
@@ -83,7 +84,7 @@ TEST(LoadRules, AFileTheGateRefusedKeepsTheGatesMessageEverywhere) {
     for (const DumpUse use : {DumpUse::ProgramChange, DumpUse::Bank, DumpUse::Collection}) {
         const LoadDecision decision = decideLoad(check, use);
         EXPECT_EQ(decision.verdict, LoadVerdict::Refuse);
-        EXPECT_EQ(decision.refusal, check.refusal);
+        EXPECT_EQ(testing::shown(decision.refusal), testing::shown(check.refusal));
     }
 }
 
@@ -136,14 +137,14 @@ TEST(LoadDump, ARefusalOrAFailedRepairLeavesNothingToRead) {
     testing::ScratchFolder folder;
     PrivateTempFolder repairs;
     const LoadedDump wrongKind = loadDump(folder.write("p.syx", testing::programRecord()), DumpUse::Bank, repairs);
-    EXPECT_EQ(wrongKind.refusal, kProgramInsteadOfBank);
+    EXPECT_EQ(testing::shown(wrongKind.refusal), kProgramInsteadOfBank);
     EXPECT_FALSE(wrongKind.readable);
 
     // A temporary folder whose parent is a file cannot be made.
     PrivateTempFolder unusable(folder.write("not-a-folder", {}));
     const LoadedDump noCopy =
         loadDump(folder.write("padded.syx", testing::padded(testing::bankOfRecords(128))), DumpUse::Bank, unusable);
-    EXPECT_EQ(noCopy.refusal, (Message{"IO Error", "Cannot create temporary bank", MessageKind::Error}));
+    EXPECT_EQ(testing::shown(noCopy.refusal), (Message{"IO Error", "Cannot create temporary bank", MessageKind::Error}));
     EXPECT_FALSE(noCopy.readable);
 }
 

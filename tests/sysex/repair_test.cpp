@@ -6,6 +6,7 @@
 #include "sysex/load_rules.h"
 
 #include "support/dumps.h"
+#include "support/shown.h"
 
 namespace orbelune::sysex {
 
@@ -44,10 +45,10 @@ TEST(Repair, WritesTheCheckedBytesUnderTheGivenName) {
     ScratchFolder source;
     PrivateTempFolder temp(source.path());
     const Bytes dump = testing::programRecord();
-    const RepairOutcome copy = writeRepairedCopy(dump, temp, "copy.syx");
-    ASSERT_TRUE(copy.repaired);
-    EXPECT_EQ(copy.repaired->filename(), "copy.syx");
-    EXPECT_EQ(readFile(*copy.repaired), dump);
+    const model::Result<std::filesystem::path> copy = writeRepairedCopy(dump, temp, "copy.syx");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->filename(), "copy.syx");
+    EXPECT_EQ(readFile(*copy), dump);
 }
 
 TEST(Repair, APaddedProgramGivesBackTheWholeRecord) {
@@ -120,7 +121,7 @@ TEST(Repair, ATemporaryFolderThatCannotBeMadeIsAnInputOutputError) {
     PrivateTempFolder temp(source.write("not-a-folder", Bytes{0}));
     const LoadedDump outcome = repair(source.write("p.syx", padded(withHeader(291))), temp);
     EXPECT_FALSE(outcome.readable);
-    EXPECT_EQ(outcome.refusal, (Message{"IO Error", "Cannot create temporary bank", MessageKind::Error}));
+    EXPECT_EQ(testing::shown(outcome.refusal), (Message{"IO Error", "Cannot create temporary bank", MessageKind::Error}));
 }
 
 TEST(PrivateTempFolder, IsRemovedWithItsContentWhenItGoes) {

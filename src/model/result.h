@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: MIT
+// What a routine gives back: the value it made, or why it could not. The
+// reasons are typed; each front end turns them into its own words in one
+// place (tools/messages.h for the window's and the command line's texts).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace orbelune::model {
+
+enum class Reason {
+    // The file cannot be opened or read (detail: the system's words).
+    Unreadable,
+    // A file that passed its load cannot be read when it is needed again.
+    NoLongerReadable,
+    TooShort,
+    NotSysEx,
+    OtherBehringerModel,
+    // numbers: the bytes beyond the dump, and 1 for a program's length, 0 for a bank's.
+    NotEditorPadding,
+    // numbers: the message type.
+    NotAProgramMessage,
+    // numbers: the edit buffer's length.
+    BrokenEditBuffer,
+    // numbers: the record (from 0), its length, and 1 when it is the last.
+    NotWholeRecords,
+    // A load for one use given a file of another kind.
+    BankInsteadOfProgram,
+    ProgramInsteadOfBank,
+    EditBufferInsteadOfBank,
+    BankTooLong,
+    BankAddedAsProgram,
+    PaddedProgramAdded,
+    // The repaired copy of a padded dump: its folder, or the copy itself.
+    RepairFolderFailed,
+    RepairCopyFailed,
+
+    // The synth, over MIDI. Times are in milliseconds.
+    PortGone,
+    // numbers: the device ID that answered, the one asked.
+    AnsweredOnOtherChannel,
+    // numbers: the time waited.
+    NoDeepMindAnswered,
+    // numbers: the device ID, which names no channel.
+    DeviceIdIsNoChannel,
+    ReceiveCancelled,
+    // numbers: the programs missing, the programs asked for, and 1 when the
+    // port went away; text: the slots missing.
+    ProgramsMissing,
+    // numbers: the time listened.
+    NoProgramCame,
+    // numbers: the programs and the edit buffers that came.
+    NoOneFile,
+    // numbers: the program (from 0) that is no whole program dump.
+    NotWholeProgramToSend,
+    // numbers: the programs sent and their total.
+    SendCancelled,
+    // numbers: the programs sent and their total; text: the slots not sent.
+    PortWentAwayWhileSending,
+};
+
+struct Failure {
+    Reason reason;
+    // What the words need beyond the reason, as each reason says above.
+    std::vector<std::uintmax_t> numbers = {};
+    std::string text = {};
+    // The file concerned and the system's words, when the system refused.
+    std::filesystem::path file = {};
+    std::string detail = {};
+
+    // The same failure, wherever it happened.
+    bool operator==(const Failure& other) const {
+        return reason == other.reason && numbers == other.numbers && text == other.text;
+    }
+};
+
+template <typename Value>
+class [[nodiscard]] Result {
+public:
+    Result(Value value) : state_(std::in_place_index<0>, std::move(value)) {}
+    Result(Failure failure) : state_(std::in_place_index<1>, std::move(failure)) {}
+
+    bool ok() const { return state_.index() == 0; }
+    explicit operator bool() const { return ok(); }
+    const Value& value() const { return std::get<0>(state_); }
+    Value& value() { return std::get<0>(state_); }
+    const Value& operator*() const { return value(); }
+    const Value* operator->() const { return &value(); }
+    const Failure& failure() const { return std::get<1>(state_); }
+
+private:
+    std::variant<Value, Failure> state_;
+};
+
+}  // namespace orbelune::model

@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: MIT
+#include "tools/messages.h"
+
+#include <algorithm>
+#include <string>
+
+#include "model/dump_layout.h"
+#include "tools/counted.h"
+
+namespace orbelune::tools {
+
+using model::Reason;
+using sysex::Message;
+using sysex::MessageKind;
+using sysex::twoLines;
+
+namespace {
+
+Message error(std::string text) { return {"Error", std::move(text), MessageKind::Error}; }
+
+std::string hexByte(std::uintmax_t value) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    return {kDigits[(value >> 4) & 0x0F], kDigits[value & 0x0F]};
+}
+
+std::uintmax_t number(const model::Failure& failure, std::size_t i) {
+    return i < failure.numbers.size() ? failure.numbers[i] : 0;
+}
+
+// A padded length whose extra bytes are not an editor's messages: cutting 11
+// bytes off each end would cut into the dump itself.
+Message notEditorPadding(std::uintmax_t extra, bool program) {
+    std::string text = "Sorry, the file has ";
+    text += counted(extra, "byte", "bytes");
+    text += program ? " more than a program, and " : " more than a full bank, and ";
+    text += extra == 1 ? "it is" : "they are";
+    text += " not the two messages an editor adds.";
+    return error(twoLines(text, "It cannot be repaired safely: nothing was changed."));
+}
+
+Message notWholeRecords(std::uintmax_t record, std::uintmax_t bytes, bool last) {
+    std::string text = "Sorry, ";
+    if (last && bytes < model::kRecordSize) {
+        text += "the file ends with ";
+        text += counted(bytes, "byte", "bytes");
+        text += bytes == 1 ? " that is" : " that are";
+    } else {
+        text += "record ";
+        text += std::to_string(record + 1);
+        text += " is";
+    }
+    text += " not a whole program dump (F0 to F7, 291 bytes, no status byte between).";
+    return error(twoLines(text, "A bank holds whole program dumps only: nothing was changed."));
+}
+
+// "0.3 s", "12 s": a time as the messages give it.
+std::string seconds(std::uintmax_t milliseconds) {
+    const auto tenths = milliseconds / 100;
+    std::string text = std::to_string(tenths / 10);
+    if (tenths % 10 != 0) text.append(".").append(std::to_string(tenths % 10));
+    return text.append(" s");
+}
+
+std::string channel(std::uintmax_t device) { return std::to_string(device + 1); }
+
+Message wordsFor(const model::Failure& f) {
+    switch (f.reason) {
+        case Reason::Unreadable:
+            return error("Sorry, the file cannot be read: it is missing, a folder or not readable");
+        case Reason::NoLongerReadable:
+            return error("Sorry, the file cannot be read any more");
+        case Reason::TooShort:
+            return error("Sorry, the file is too short and it's not a valid SysEx file");
+        case Reason::NotSysEx:
+            return error("Sorry, not a valid SysEx file");
+        case Reason::OtherBehringerModel:
+            return {"Unregular behaviour",
+                    twoLines("The device is from Behringer but it's not a DeepMind 6/12/12D!",
+                             "I'm sorry but I'm not able to load this kind of file"),
+                    MessageKind::Warning};
+        case Reason::NotEditorPadding:
+            return notEditorPadding(number(f, 0), number(f, 1) != 0);
+        case Reason::NotAProgramMessage: {
+            std::string text = "Sorry, this DeepMind file holds a message of type ";
+            text += hexByte(number(f, 0));
+            text += ", not a program or a bank.";
+            return {"Unhandled format",
+                    twoLines(text, "Only program dumps (type 02) and edit-buffer dumps (type 04) can be loaded."),
+                    MessageKind::Warning};
+        }
+        case Reason::BrokenEditBuffer: {
+            std::string text = "Sorry, the file is an edit-buffer dump of ";
+            text += std::to_string(number(f, 0));
+            text += " bytes, and a whole one has 289 bytes ending with F7.";
+            return error(twoLines(text, "It cannot be read safely: nothing was changed."));
+        }
+        case Reason::NotWholeRecords:
+            return notWholeRecords(number(f, 0), number(f, 1), number(f, 2) != 0);
+        case Reason::BankInsteadOfProgram:
+            return error(twoLines("Sorry, you are trying to load a bank instead of a program.",
+                                  "Try selecting another file."));
+        case Reason::ProgramInsteadOfBank:
+            return error("Sorry, you are trying to load a program instead of a bank");
+        case Reason::EditBufferInsteadOfBank:
+            return error(twoLines("Sorry, you are trying to load an edit buffer instead of a bank.",
+                                  "Load it in the Program Changer, or add it to the Bank Creator."));
+        case Reason::BankTooLong:
+            return {"Unhandled format",
+                    "Sorry, the bank you're trying to load has far more SysEx messages than expected.",
+                    MessageKind::Warning};
+        case Reason::BankAddedAsProgram:
+            return error("Sorry, you've added a bank and not a program");
+        case Reason::PaddedProgramAdded:
+            return {"Error",
+                    twoLines("The program you've added has more SysEx messages than expected.",
+                             "I suggest you to re-save it using the Program Changer tool."),
+                    MessageKind::Warning};
+        case Reason::RepairFolderFailed:
+            return {"IO Error", "Cannot create temporary bank", MessageKind::Error};
+        case Reason::RepairCopyFailed:
+            return error("Cannot create temporary bank");
+        case Reason::PortGone:
+            return error(twoLines("Sorry, the MIDI port is gone.", "Connect the synth again and retry."));
+        case Reason::AnsweredOnOtherChannel: {
+            std::string text = "Sorry, the DeepMind answered on MIDI channel ";
+            text.append(channel(number(f, 0))).append(", not on channel ").append(channel(number(f, 1))).append(".");
+            return error(twoLines(text, "Use its channel, or set the synth's device ID to yours."));
+        }
+        case Reason::NoDeepMindAnswered: {
+            std::string text = "Sorry, no DeepMind answered within ";
+            text.append(seconds(number(f, 0))).append(".");
+            return error(
+                twoLines(text, "Check the cable, the MIDI port and the channel, and that the synth's SysEx is on."));
+        }
+        case Reason::DeviceIdIsNoChannel: {
+            std::string text = "Sorry, the DeepMind answered with device ID ";
+            text.append(std::to_string(number(f, 0))).append(", which is no MIDI channel 1 to 16.");
+            return error(twoLines(text, "Set its MIDI channel in its global settings and try again."));
+        }
+        case Reason::ReceiveCancelled:
+            return {"Operation aborted", "The transfer was cancelled: nothing was written.", MessageKind::Warning};
+        case Reason::ProgramsMissing: {
+            std::string text = number(f, 2) != 0 ? "Sorry, the MIDI port went away: " : "Sorry, ";
+            text.append(std::to_string(number(f, 0))).append(" of ").append(std::to_string(number(f, 1)));
+            text.append(" programs did not arrive: ").append(f.text).append(".");
+            return error(twoLines(text, "Nothing was written, as the bank would not be whole."));
+        }
+        case Reason::NoProgramCame: {
+            std::string text = "Sorry, no program came in ";
+            text.append(seconds(number(f, 0))).append(".");
+            return error(twoLines(text, "Send the programs from the synth's menu while Orbelune listens."));
+        }
+        case Reason::NoOneFile: {
+            std::string text = "Sorry, ";
+            text += counted(number(f, 0), "program", "programs");
+            if (number(f, 1) != 0) text.append(" and ").append(counted(number(f, 1), "edit buffer", "edit buffers"));
+            text += " came, which make no one file: a file holds one program, one edit buffer, or 2 to 128 programs "
+                    "as a bank.";
+            return error(twoLines(text, "Capture into a folder to keep each in a file of its own."));
+        }
+        case Reason::NotWholeProgramToSend: {
+            std::string text = "Sorry, program ";
+            text.append(std::to_string(number(f, 0) + 1))
+                .append(" of the file is not a whole program dump (F0 to F7, 291 bytes).");
+            return error(twoLines(text, "The synth would not take it: nothing was sent."));
+        }
+        case Reason::SendCancelled: {
+            std::string text = "The transfer was cancelled after ";
+            text.append(std::to_string(number(f, 0))).append(" of ").append(std::to_string(number(f, 1))).append(" programs.");
+            return {"Operation aborted", text, MessageKind::Warning};
+        }
+        case Reason::PortWentAwayWhileSending: {
+            std::string text = "Sorry, the MIDI port went away after ";
+            text.append(std::to_string(number(f, 0))).append(" of ").append(std::to_string(number(f, 1)));
+            text.append(" programs: ").append(std::to_string(number(f, 1) - number(f, 0))).append(" not sent (");
+            text.append(f.text).append(").");
+            return error(twoLines(text, "Connect the synth again and send the file again."));
+        }
+    }
+    return error("Sorry, something went wrong");
+}
+
+}  // namespace
+
+Message messageFor(const model::Failure& failure) {
+    Message message = wordsFor(failure);
+    if (!failure.detail.empty()) message.detail = sysex::systemDetail(failure.file.string(), failure.detail);
+    return message;
+}
+
+std::string textOnOneLine(const model::Failure& failure) {
+    std::string text = wordsFor(failure).text;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+}  // namespace orbelune::tools

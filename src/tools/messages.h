@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+// The words for every reason a routine gives: the window's exact titles,
+// texts and kinds, which the command line prints on one line. The one map
+// from reason to message.
+#pragma once
+
+#include <string>
+
+#include "model/result.h"
+#include "sysex/message.h"
+
+namespace orbelune::tools {
+
+// With the file and the system's words as its detail when the system refused.
+sysex::Message messageFor(const model::Failure& failure);
+
+// The text alone, its lines joined by a space: for a list of files refused.
+std::string textOnOneLine(const model::Failure& failure);
+
+}  // namespace orbelune::tools

@@ -7,23 +7,11 @@
 namespace orbelune::cli {
 namespace {
 
-sysex::Message standardInputUnreadable() {
-    return {"Error", "Sorry, standard input could not be read", sysex::MessageKind::Error};
-}
-
-sysex::Message standardOutputUnwritable() {
-    return {"Error", "Sorry, standard output could not be written", sysex::MessageKind::Error};
-}
-
-}  // namespace
-
-namespace {
-
 std::optional<TakenSource> take(const std::filesystem::path& source, std::optional<sysex::DumpUse> use,
                                 sysex::PrivateTempFolder& temp, Console& console, const std::string& about) {
     std::optional<std::filesystem::path> file = sourceFile(source, console, temp);
     if (!file) {
-        reportOutcome(standardInputUnreadable(), console, about);
+        reportOutcome(model::Failure{model::Reason::StandardInputUnreadable}, console, about);
         return std::nullopt;
     }
     sysex::CheckedDump checked = use ? sysex::checkDumpFor(*file, *use) : sysex::checkDumpAsItIs(*file);
@@ -64,7 +52,7 @@ int writeDestination(const std::filesystem::path& destination, sysex::PrivateTem
     const std::filesystem::path written = destinationFile(destination, temp);
     const tools::Outcome outcome = write(written);
     if (!toStandardOutput || !tools::succeeded(outcome)) return reportOutcome(outcome, console);
-    if (!sendWrittenFile(destination, written, console)) return reportOutcome(standardOutputUnwritable(), console);
+    if (!sendWrittenFile(destination, written, console)) return reportOutcome(model::Failure{model::Reason::StandardOutputUnwritable}, console);
     return 0;
 }
 

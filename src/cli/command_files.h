@@ -25,13 +25,13 @@ struct TakenSource {
 };
 
 // The source taken in for the use, or nothing after its refusal was printed.
-std::optional<TakenSource> takeSource(const std::filesystem::path& source, sysex::DumpUse use,
+[[nodiscard]] std::optional<TakenSource> takeSource(const std::filesystem::path& source, sysex::DumpUse use,
                                       sysex::PrivateTempFolder& temp, Console& console);
 
 // The same for a command that takes a program, an edit buffer or a bank:
 // each as the load of its own kind takes it.
 // about: the file a refusal is said of, for commands that read several.
-std::optional<TakenSource> takeSourceAsItIs(const std::filesystem::path& source, sysex::PrivateTempFolder& temp,
+[[nodiscard]] std::optional<TakenSource> takeSourceAsItIs(const std::filesystem::path& source, sysex::PrivateTempFolder& temp,
                                             Console& console, const std::string& about = {});
 
 // The command line's rule: a destination that is the same file as the source

@@ -136,8 +136,7 @@ int writeReceived(const midi::Received& received, const MidiRequest& r, const ch
     writing.quiet = console.quiet || r.json || received.failure.has_value();
     const int status = writeDestination(r.destination, temp, writing, [&](const std::filesystem::path& out) {
         return tools::replaceDestination(out, received.dump,
-                                         tools::success(std::string(what) + " received successfully"),
-                                         tools::cannotWriteDestination());
+                                         model::Success{.what = model::Done::Received, .subject = what});
     });
     if (status != 0) return status;
     const std::vector<std::string> missing = missingSlots(r, received.missing);
@@ -219,8 +218,7 @@ int send(midi::Link* link, const MidiRequest& r, Console& console) {
         writeSendReport(r, slots, sent.messages, console.out);
         return 0;
     }
-    return reportOutcome(tools::success(tools::counted(sent.messages, "program", "programs") + " sent successfully"),
-                         console);
+    return reportOutcome(tools::Outcome(model::Success{model::Done::ProgramsSent, {sent.messages}}), console);
 }
 
 // Each dump in a new file of its own, named as a split names its programs.
@@ -233,8 +231,7 @@ int captureIntoFolder(const std::vector<model::Bytes>& dumps, const MidiRequest&
     writing.quiet = console.quiet || r.json;
     const int status = reportOutcome(
         tools::writeNewFiles(files, r.folder,
-                             tools::success(tools::counted(dumps.size(), "dump", "dumps") +
-                                            " captured successfully, each in a file of its own")),
+                             {model::Done::DumpsCapturedApart, {dumps.size()}}),
         writing);
     if (status != 0 || !r.json) return status;
     JsonWriter json(console.out);
@@ -256,8 +253,7 @@ int capture(midi::Link& link, const MidiRequest& r, Console& console) {
     writing.quiet = console.quiet || r.json;
     const int status = writeDestination(r.destination, temp, writing, [&](const std::filesystem::path& out) {
         return tools::replaceDestination(out, file.dump,
-                                         tools::success("Dumps captured successfully"),
-                                         tools::cannotWriteDestination());
+                                         {model::Done::DumpsCaptured});
     });
     if (status == 0 && r.json) {
         std::ostream& out = reportStream(r, console);

@@ -27,6 +27,10 @@ int reportOutcome(const sysex::Message& outcome, Console& console, const std::st
     return 0;
 }
 
+int reportOutcome(const tools::Outcome& outcome, Console& console, const std::string& about) {
+    return reportOutcome(tools::messageFor(outcome), console, about);
+}
+
 int reportOutcome(const model::Failure& failure, Console& console, const std::string& about) {
     printMessage(console.err, tools::messageFor(failure), about);
     return kExitRefused;

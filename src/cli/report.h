@@ -8,6 +8,7 @@
 
 #include "model/result.h"
 #include "sysex/message.h"
+#include "tools/outcome.h"
 
 namespace orbelune::cli {
 
@@ -31,5 +32,6 @@ void printMessage(std::ostream& stream, const sysex::Message& message, const std
 int reportOutcome(const sysex::Message& outcome, Console& console, const std::string& about = {});
 // A failure in the same words, on err, and 1.
 int reportOutcome(const model::Failure& failure, Console& console, const std::string& about = {});
+int reportOutcome(const tools::Outcome& outcome, Console& console, const std::string& about = {});
 
 }  // namespace orbelune::cli

@@ -15,7 +15,7 @@ inline bool isStandardStream(const std::filesystem::path& path) { return path ==
 // The file to take in for a source: the path itself, or what came on
 // standard input, kept in the folder so that it passes the same gate as any
 // file. Nothing when standard input cannot be kept.
-std::optional<std::filesystem::path> sourceFile(const std::filesystem::path& source, Console& console,
+[[nodiscard]] std::optional<std::filesystem::path> sourceFile(const std::filesystem::path& source, Console& console,
                                                 sysex::PrivateTempFolder& folder);
 
 // A tool writes here: the destination itself, or a file in the folder that
@@ -23,7 +23,7 @@ std::optional<std::filesystem::path> sourceFile(const std::filesystem::path& sou
 std::filesystem::path destinationFile(const std::filesystem::path& destination, sysex::PrivateTempFolder& folder);
 
 // For "-", copies what the tool wrote to standard output; false when it cannot.
-bool sendWrittenFile(const std::filesystem::path& destination, const std::filesystem::path& written,
+[[nodiscard]] bool sendWrittenFile(const std::filesystem::path& destination, const std::filesystem::path& written,
                      Console& console);
 
 }  // namespace orbelune::cli

@@ -24,10 +24,11 @@ int printSplitPlan(const model::Bytes& bank, const Split& s, Console& console) {
     std::error_code error;
     const bool folder = std::filesystem::is_directory(s.folder, error);
     if (!folder || ::access(s.folder.c_str(), W_OK | X_OK) != 0) {
-        tools::Outcome refusal = tools::cannotWriteFolder();
         const std::string first = files.empty() ? std::string() : files.front().name;
-        refusal.detail = sysex::systemDetail((s.folder / first).string(), std::strerror(folder ? errno : std::filesystem::exists(s.folder, error) ? ENOTDIR : ENOENT));
-        return reportOutcome(refusal, console);
+        const int why = folder ? errno : std::filesystem::exists(s.folder, error) ? ENOTDIR : ENOENT;
+        return reportOutcome(
+            model::Failure{.reason = model::Reason::CannotWriteFolder, .file = s.folder / first, .detail = std::strerror(why)},
+            console);
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::filesystem::path file = s.folder / files[i].name;

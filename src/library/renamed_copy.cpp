@@ -10,7 +10,7 @@ namespace orbelune::library {
 
 tools::Outcome renameIntoCopy(Library& library, const ProgramRow& row, std::string_view name,
                               const std::filesystem::path& destination) {
-    if (std::optional<sysex::Message> refusal = tools::refusalOfName(name)) return *refusal;
+    if (std::optional<model::Failure> refusal = tools::refusalOfName(name)) return *refusal;
     if (tools::destinationOverwritesSource(destination, row.file, row.file)) return tools::sameFileRefusal();
     const sysex::CheckedDump checked = sysex::checkDumpAsItIs(row.file);
     // The program the user saw, or nothing: a file changed since it was
@@ -20,11 +20,7 @@ tools::Outcome renameIntoCopy(Library& library, const ProgramRow& row, std::stri
         // Brought up to date, so that the window shows what the file holds;
         // what the add finds is shown there, and the answer here is the same.
         [[maybe_unused]] const AddReport updated = library.add({row.file});
-        return {"Error",
-                sysex::twoLines("Sorry, " + row.file.filename().string() + " changed since it was added: program " +
-                                    std::to_string(row.position + 1) + " is no longer the one shown.",
-                                "Nothing was written; the library now shows what the file holds."),
-                sysex::MessageKind::Error};
+        return model::Failure{model::Reason::LibraryFileChanged, {row.position}, row.file.filename().string()};
     }
     const tools::Outcome written =
         tools::writeRenamedCopy(checked.check.dump, checked.check.kind, row.position, name, destination);
@@ -32,11 +28,8 @@ tools::Outcome renameIntoCopy(Library& library, const ProgramRow& row, std::stri
     // The copy is written whatever the library says; a copy it could not
     // take is said, not dropped.
     const AddReport added = library.add({destination});
-    tools::Outcome outcome = written;
-    if (!added.refused.empty()) {
-        outcome.text += "\nThe copy is not in the library: " + added.refused.front().second;
-    }
-    return outcome;
+    if (added.refused.empty()) return written;
+    return model::Success{.what = model::Done::ProgramRenamedNotIndexed, .subject = added.refused.front().second};
 }
 
 }  // namespace orbelune::library

@@ -85,7 +85,7 @@ Sent sendDump(Link& link, std::span<const std::uint8_t> dump, sysex::DumpKind ki
 // Why the dump cannot go to the synth: a program that is not one whole
 // message (a short program file, one without its F7) would reach it cut or
 // run into the next message. Nothing when every program is whole.
-std::optional<model::Failure> refusalToSend(std::span<const std::uint8_t> dump, sysex::DumpKind kind);
+[[nodiscard]] std::optional<model::Failure> refusalToSend(std::span<const std::uint8_t> dump, sysex::DumpKind kind);
 
 // The device ID the dump's messages carry (its first program's).
 std::uint8_t deviceOfDump(std::span<const std::uint8_t> dump);

@@ -50,7 +50,7 @@ enum class Reason {
     DeviceIdIsNoChannel,
     ReceiveCancelled,
     // numbers: the programs missing, the programs asked for, and 1 when the
-    // port went away; text: the slots missing.
+    // port went away; subject: the slots missing.
     ProgramsMissing,
     // numbers: the time listened.
     NoProgramCame,
@@ -60,22 +60,85 @@ enum class Reason {
     NotWholeProgramToSend,
     // numbers: the programs sent and their total.
     SendCancelled,
-    // numbers: the programs sent and their total; text: the slots not sent.
+    // numbers: the programs sent and their total; subject: the slots not sent.
     PortWentAwayWhileSending,
+
+    // Writing what a tool made (file: the destination, detail: the system's words).
+    CannotWriteDestination,
+    // The same said of a folder a split or a capture writes into.
+    CannotWriteFolder,
+    // subject: the destination's name.
+    NotARegularFile,
+    // numbers: the program (from 0) whose file's name is taken; subject: the name.
+    SplitNameTaken,
+    // A destination that is the file read.
+    SameFile,
+    // A bank's destination that is one of the programs collected for it.
+    CollectedFile,
+    TooManyPrograms,
+    NoProgramsCollected,
+    // subject: the name of the program file that cannot be read.
+    CollectedProgramUnreadable,
+    ListNotCreated,
+    XlsNotCreated,
+    XlsNotReplaced,
+    PatchNumberTooHigh,
+    PatchNumberTooLow,
+    // A program name that cannot be stored.
+    BadName,
+    // numbers: the position asked for (from 0), the programs held, and 1
+    // when the file is a bank.
+    NoSuchProgram,
+    // The command line's "-" for a file.
+    StandardInputUnreadable,
+    StandardOutputUnwritable,
+    // A library's program whose file changed since it was added. numbers:
+    // the position (from 0); subject: the file's name.
+    LibraryFileChanged,
+};
+
+// What a tool did, for the words that say so.
+enum class Done {
+    ProgramChanged,
+    BankChanged,
+    ProgramExtracted,
+    BankSplit,
+    BankCreated,
+    // subject: the format.
+    ListExported,
+    ProgramRenamed,
+    // subject: why the library did not take the renamed copy in.
+    ProgramRenamedNotIndexed,
+    // subject: what came ("Bank", "Edit buffer").
+    Received,
+    // numbers: the programs sent.
+    ProgramsSent,
+    DumpsCaptured,
+    // numbers: the dumps, each in a file of its own.
+    DumpsCapturedApart,
+};
+
+struct Success {
+    Done what;
+    std::vector<std::uintmax_t> numbers = {};
+    std::string subject = {};
+
+    bool operator==(const Success&) const = default;
 };
 
 struct Failure {
     Reason reason;
     // What the words need beyond the reason, as each reason says above.
     std::vector<std::uintmax_t> numbers = {};
-    std::string text = {};
+    // A name or a list the words quote.
+    std::string subject = {};
     // The file concerned and the system's words, when the system refused.
     std::filesystem::path file = {};
     std::string detail = {};
 
     // The same failure, wherever it happened.
     bool operator==(const Failure& other) const {
-        return reason == other.reason && numbers == other.numbers && text == other.text;
+        return reason == other.reason && numbers == other.numbers && subject == other.subject;
     }
 };
 
@@ -92,6 +155,9 @@ public:
     const Value& operator*() const { return value(); }
     const Value* operator->() const { return &value(); }
     const Failure& failure() const { return std::get<1>(state_); }
+    Failure& failure() { return std::get<1>(state_); }
+
+    bool operator==(const Result& other) const { return state_ == other.state_; }
 
 private:
     std::variant<Value, Failure> state_;

@@ -29,8 +29,7 @@ Outcome changeBankFile(const std::filesystem::path& source, const std::filesyste
 Outcome writeChangedBank(std::span<const std::uint8_t> bank, const std::filesystem::path& destination,
                          std::uint8_t bankByte, int channel) {
     return replaceDestination(destination, changedBank(bank, bankByte, channel),
-                              success("Bank changed succesfully"),
-                              cannotWriteDestination());
+                              {Done::BankChanged});
 }
 
 }  // namespace orbelune::tools

@@ -37,11 +37,7 @@ Outcome assembleBank(const std::vector<std::filesystem::path>& programs, std::ui
     std::vector<Bytes> records;
     for (const std::filesystem::path& program : programs) {
         std::optional<Bytes> bytes = readWholeFile(program, kRecordSize);
-        if (!bytes) {
-            return {"Error",
-                    twoLines("Sorry, a program of the bank cannot be read any more:", program.filename().string()),
-                    MessageKind::Error};
-        }
+        if (!bytes) return Failure{.reason = Reason::CollectedProgramUnreadable, .subject = program.filename().string()};
         records.push_back(std::move(*bytes));
     }
     return writeAssembledBank(assembledBank(records, bankByte, channel, numbers), programs, destination);
@@ -52,8 +48,7 @@ Outcome writeAssembledBank(std::span<const std::uint8_t> bank, std::span<const s
     if (programs.empty()) return noProgramsCollected();
     if (destinationIsCollected(destination, programs)) return collectedFileRefusal();
     return replaceDestination(destination, bank,
-                              success("Bank created succesfully"),
-                              {"Error", "Cannot write to destination folder.", MessageKind::Error});
+                              {Done::BankCreated}, {Reason::CannotWriteFolder});
 }
 
 std::vector<std::pair<std::size_t, std::size_t>> programsSharingANumber(std::span<const std::uint8_t> bank) {
@@ -86,17 +81,10 @@ bool destinationIsCollected(const std::filesystem::path& destination,
     });
 }
 
-Message collectedFileRefusal() {
-    return {"Error",
-            twoLines("You cannot overwrite a program of the bank.", "Please, choose a different save file"),
-            MessageKind::Error};
-}
+Failure collectedFileRefusal() { return {Reason::CollectedFile}; }
 
-Message tooManyPrograms() { return {"Error", "Too many files in the destination bank!", MessageKind::Error}; }
+Failure tooManyPrograms() { return {Reason::TooManyPrograms}; }
 
-Message noProgramsCollected() {
-    return {"Error", twoLines("There are no programs in the bank.", "Add at least one program file first."),
-            MessageKind::Error};
-}
+Failure noProgramsCollected() { return {Reason::NoProgramsCollected}; }
 
 }  // namespace orbelune::tools

@@ -10,13 +10,9 @@
 
 namespace orbelune::tools {
 
-using sysex::MessageKind;
-
 namespace {
 
-Outcome exported(const char* format) {
-    return success(std::string("List exported succesfully in ") + format + ".");
-}
+model::Success exported(const char* format) { return {.what = model::Done::ListExported, .subject = format}; }
 
 std::span<const std::uint8_t> bytesOf(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -25,8 +21,7 @@ std::span<const std::uint8_t> bytesOf(const std::string& text) {
 Outcome exportText(const std::string& text, const std::filesystem::path& destination,
                    const std::filesystem::path& bank, const char* format) {
     if (sameFile(destination, bank)) return sameFileRefusal();
-    return replaceDestination(destination, bytesOf(text), exported(format),
-                              {"Error", "The file could not be created!", MessageKind::Error});
+    return replaceDestination(destination, bytesOf(text), exported(format), {model::Reason::ListNotCreated});
 }
 
 }  // namespace
@@ -45,8 +40,7 @@ Outcome exportXls(const std::vector<std::string>& names, const std::filesystem::
                   const std::filesystem::path& bank) {
     if (sameFile(destination, bank)) return sameFileRefusal();
     return replaceDestination(destination, bytesOf(exporting::xlsListing(names)), exported("Excel format"),
-                              {"Error", "Cannot create binary output for XLS file", MessageKind::Error},
-                              Outcome{"Error", "Unable to erase XLS file and create new version.", MessageKind::Error});
+                              {model::Reason::XlsNotCreated}, model::Failure{model::Reason::XlsNotReplaced});
 }
 
 }  // namespace orbelune::tools

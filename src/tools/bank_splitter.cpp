@@ -50,17 +50,11 @@ std::vector<SplitFile> planSplit(std::span<const std::uint8_t> bank, SplitNumber
     return files;
 }
 
-Outcome cannotWriteFolder() { return {"Error", "Cannot write to destination folder.", MessageKind::Error}; }
-
-Outcome splitNameTaken(const std::string& name, std::size_t position) {
-    return {"Error",
-            twoLines("Cannot write to destination folder.", "A file named \"" + name +
-                                                                "\" is there already: the split stopped at program " +
-                                                                std::to_string(position + 1) + "."),
-            MessageKind::Error};
+model::Failure splitNameTaken(const std::string& name, std::size_t position) {
+    return {Reason::SplitNameTaken, {position}, name};
 }
 
-Outcome writeNewFiles(const std::vector<NewFile>& files, const std::filesystem::path& folder, Outcome success) {
+Outcome writeNewFiles(const std::vector<NewFile>& files, const std::filesystem::path& folder, Success success) {
     const auto written = [&]() -> Outcome {
         std::string why;
         for (std::size_t i = 0; i < files.size(); ++i) {
@@ -75,9 +69,7 @@ Outcome writeNewFiles(const std::vector<NewFile>& files, const std::filesystem::
                 case WriteResult::NotARegularFile:
                     break;
             }
-            Outcome failed = cannotWriteFolder();
-            failed.detail = systemDetail(destination.string(), why);
-            return failed;
+            return Failure{.reason = Reason::CannotWriteFolder, .file = destination, .detail = why};
         }
         return success;
     }();
@@ -91,18 +83,13 @@ Outcome splitBank(std::span<const std::uint8_t> bank, const std::filesystem::pat
     for (const SplitFile& file : planSplit(bank, numbers)) {
         files.push_back({file.name, bank.subspan(file.start, file.length)});
     }
-    return writeNewFiles(files, folder,
-                         success("Bank splitted succesfully"));
+    return writeNewFiles(files, folder, {Done::BankSplit});
 }
 
 Outcome splitBankFile(const std::filesystem::path& bank, const std::filesystem::path& folder, SplitNumbers numbers) {
     std::string why;
     const std::optional<Bytes> bytes = readWholeFile(bank, kLargestBankFile, &why);
-    if (!bytes) {
-        Outcome failed = cannotWriteFolder();
-        failed.detail = systemDetail(bank.string(), why);
-        return failed;
-    }
+    if (!bytes) return Failure{.reason = Reason::CannotWriteFolder, .file = bank, .detail = why};
     return splitBank(*bytes, folder, numbers);
 }
 

@@ -45,13 +45,10 @@ struct NewFile {
 // another, the first name taken or failure stopping there (the files
 // written before it stay), the folder flushed once at the end. Gives the
 // success given, or what stopped it.
-Outcome writeNewFiles(const std::vector<NewFile>& files, const std::filesystem::path& folder, Outcome success);
-
-// What the split says when its folder cannot take files.
-Outcome cannotWriteFolder();
+Outcome writeNewFiles(const std::vector<NewFile>& files, const std::filesystem::path& folder, model::Success success);
 
 // What the split says when a name is taken: it stops there.
-Outcome splitNameTaken(const std::string& name, std::size_t position);
+model::Failure splitNameTaken(const std::string& name, std::size_t position);
 
 // Writes each record of the bank (already accepted and repaired) to a new
 // file in the folder, in bank order. Stops at the first name that is taken,

@@ -26,10 +26,6 @@ bool destinationOverwritesSource(const std::filesystem::path& destination,
     return written == identityOf(pickedSource) || (readSource != pickedSource && written == identityOf(readSource));
 }
 
-sysex::Message sameFileRefusal() {
-    return {"Error",
-            sysex::twoLines("You cannot overwrite the same file.", "Please, choose a different save file"),
-            sysex::MessageKind::Error};
-}
+model::Failure sameFileRefusal() { return {model::Reason::SameFile}; }
 
 }  // namespace orbelune::tools

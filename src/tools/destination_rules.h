@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "sysex/message.h"
+#include "model/result.h"
 
 namespace orbelune::tools {
 
@@ -30,6 +30,6 @@ bool destinationOverwritesSource(const std::filesystem::path& destination,
                                  const std::filesystem::path& pickedSource,
                                  const std::filesystem::path& readSource);
 
-sysex::Message sameFileRefusal();
+model::Failure sameFileRefusal();
 
 }  // namespace orbelune::tools

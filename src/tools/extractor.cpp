@@ -26,8 +26,7 @@ Outcome extractProgram(std::span<const std::uint8_t> bank, std::int64_t offsetSt
                                                   static_cast<std::size_t>(offsetEnd - offsetStart));
     const Outcome outcome =
         replaceDestination(destination, record,
-                           success("Program extracted succesfully."),
-                           cannotWriteDestination());
+                           {Done::ProgramExtracted});
     if (trace && succeeded(outcome)) {
         for (std::int64_t position = offsetStart + 1; position <= offsetEnd; ++position) trace(position);
     }

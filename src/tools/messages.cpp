@@ -142,7 +142,7 @@ Message wordsFor(const model::Failure& f) {
         case Reason::ProgramsMissing: {
             std::string text = number(f, 2) != 0 ? "Sorry, the MIDI port went away: " : "Sorry, ";
             text.append(std::to_string(number(f, 0))).append(" of ").append(std::to_string(number(f, 1)));
-            text.append(" programs did not arrive: ").append(f.text).append(".");
+            text.append(" programs did not arrive: ").append(f.subject).append(".");
             return error(twoLines(text, "Nothing was written, as the bank would not be whole."));
         }
         case Reason::NoProgramCame: {
@@ -173,14 +173,99 @@ Message wordsFor(const model::Failure& f) {
             std::string text = "Sorry, the MIDI port went away after ";
             text.append(std::to_string(number(f, 0))).append(" of ").append(std::to_string(number(f, 1)));
             text.append(" programs: ").append(std::to_string(number(f, 1) - number(f, 0))).append(" not sent (");
-            text.append(f.text).append(").");
+            text.append(f.subject).append(").");
             return error(twoLines(text, "Connect the synth again and send the file again."));
+        }
+        case Reason::CannotWriteDestination:
+            return error("Cannot write to destination folder");
+        case Reason::CannotWriteFolder:
+            return error("Cannot write to destination folder.");
+        case Reason::NotARegularFile: {
+            std::string text = "Sorry, \"";
+            text.append(f.subject).append("\" is a device, a pipe or a folder, not a file.");
+            return error(twoLines(text, "Nothing was written to it."));
+        }
+        case Reason::SplitNameTaken: {
+            std::string text = "A file named \"";
+            text.append(f.subject).append("\" is there already: the split stopped at program ");
+            text.append(std::to_string(number(f, 0) + 1)).append(".");
+            return error(twoLines("Cannot write to destination folder.", text));
+        }
+        case Reason::SameFile:
+            return error(twoLines("You cannot overwrite the same file.", "Please, choose a different save file"));
+        case Reason::CollectedFile:
+            return error(twoLines("You cannot overwrite a program of the bank.", "Please, choose a different save file"));
+        case Reason::TooManyPrograms:
+            return error("Too many files in the destination bank!");
+        case Reason::NoProgramsCollected:
+            return error(twoLines("There are no programs in the bank.", "Add at least one program file first."));
+        case Reason::CollectedProgramUnreadable:
+            return error(twoLines("Sorry, a program of the bank cannot be read any more:", f.subject));
+        case Reason::ListNotCreated:
+            return error("The file could not be created!");
+        case Reason::XlsNotCreated:
+            return error("Cannot create binary output for XLS file");
+        case Reason::XlsNotReplaced:
+            return error("Unable to erase XLS file and create new version.");
+        case Reason::PatchNumberTooHigh:
+            return error(twoLines("The number of the patch is too high!", "The maximum allowed is 128"));
+        case Reason::PatchNumberTooLow:
+            return error(twoLines("The number of the patch is too low!", "The minimum allowed is 1"));
+        case Reason::BadName:
+            return error(twoLines("Sorry, a program name has 1 to 16 characters, letters, digits, spaces and the "
+                                  "signs of a plain keyboard (ASCII).",
+                                  "Nothing was changed."));
+        case Reason::NoSuchProgram: {
+            std::string text = "Sorry, there is no program ";
+            text.append(std::to_string(number(f, 0) + 1)).append(number(f, 2) != 0 ? " in this bank" : " in this file");
+            text.append(": it holds ").append(counted(number(f, 1), "program", "programs"));
+            return error(text);
+        }
+        case Reason::StandardInputUnreadable:
+            return error("Sorry, standard input could not be read");
+        case Reason::StandardOutputUnwritable:
+            return error("Sorry, standard output could not be written");
+        case Reason::LibraryFileChanged: {
+            std::string text = "Sorry, ";
+            text.append(f.subject).append(" changed since it was added: program ").append(std::to_string(number(f, 0) + 1));
+            text.append(" is no longer the one shown.");
+            return error(twoLines(text, "Nothing was written; the library now shows what the file holds."));
         }
     }
     return error("Sorry, something went wrong");
 }
 
+std::string doneText(const model::Success& s) {
+    const auto n = [&s](std::size_t i) { return i < s.numbers.size() ? s.numbers[i] : 0; };
+    switch (s.what) {
+        case model::Done::ProgramChanged: return "Program changed succesfully";
+        case model::Done::BankChanged: return "Bank changed succesfully";
+        case model::Done::ProgramExtracted: return "Program extracted succesfully.";
+        case model::Done::BankSplit: return "Bank splitted succesfully";
+        case model::Done::BankCreated: return "Bank created succesfully";
+        case model::Done::ListExported: return std::string("List exported succesfully in ").append(s.subject).append(".");
+        case model::Done::ProgramRenamed: return "Program renamed successfully";
+        case model::Done::ProgramRenamedNotIndexed:
+            return twoLines("Program renamed successfully", std::string("The copy is not in the library: ").append(s.subject));
+        case model::Done::Received: return std::string(s.subject).append(" received successfully");
+        case model::Done::ProgramsSent: return counted(n(0), "program", "programs").append(" sent successfully");
+        case model::Done::DumpsCaptured: return "Dumps captured successfully";
+        case model::Done::DumpsCapturedApart:
+            return counted(n(0), "dump", "dumps").append(" captured successfully, each in a file of its own");
+    }
+    return "Done";
+}
+
 }  // namespace
+
+Message messageFor(const model::Success& success) {
+    // Every success is said alike: the title, "Everything OK!", then what was done.
+    return {"Success!", twoLines("Everything OK!", doneText(success)), MessageKind::Success};
+}
+
+Message messageFor(const Outcome& outcome) {
+    return outcome ? messageFor(outcome.value()) : messageFor(outcome.failure());
+}
 
 Message messageFor(const model::Failure& failure) {
     Message message = wordsFor(failure);

@@ -3,26 +3,21 @@
 #pragma once
 
 #include <cstddef>
-#include <string_view>
 
-#include "sysex/message.h"
+#include "model/result.h"
 
 namespace orbelune::tools {
 
-using Outcome = sysex::Message;
+// What a tool did, or why it could not; tools/messages.h has the words.
+using Outcome = model::Result<model::Success>;
 
-inline bool succeeded(const Outcome& outcome) { return outcome.kind == sysex::MessageKind::Success; }
+inline bool succeeded(const Outcome& outcome) { return outcome.ok(); }
 
-// Every success is said alike: the title, "Everything OK!", then what was done.
-inline Outcome success(std::string_view done) {
-    return {"Success!", sysex::twoLines("Everything OK!", done), sysex::MessageKind::Success};
-}
-
-inline Outcome cannotWriteDestination() {
-    return {"Error", "Cannot write to destination folder", sysex::MessageKind::Error};
-}
+inline model::Failure cannotWriteDestination() { return {model::Reason::CannotWriteDestination}; }
 
 // A program asked for by its position (from 0) that the file does not hold.
-Outcome noSuchProgram(std::size_t position, std::size_t programs, bool inABank);
+inline model::Failure noSuchProgram(std::size_t position, std::size_t programs, bool inABank) {
+    return {model::Reason::NoSuchProgram, {position, programs, inABank ? 1u : 0u}};
+}
 
 }  // namespace orbelune::tools

@@ -42,14 +42,8 @@ PatchNumberCheck checkPatchNumber(double value) {
 
 int patchNumber(double value) { return static_cast<int>(value); }
 
-sysex::Message patchNumberTooHigh() {
-    return {"Error", sysex::twoLines("The number of the patch is too high!", "The maximum allowed is 128"),
-            sysex::MessageKind::Error};
-}
+model::Failure patchNumberTooHigh() { return {model::Reason::PatchNumberTooHigh}; }
 
-sysex::Message patchNumberTooLow() {
-    return {"Error", sysex::twoLines("The number of the patch is too low!", "The minimum allowed is 1"),
-            sysex::MessageKind::Error};
-}
+model::Failure patchNumberTooLow() { return {model::Reason::PatchNumberTooLow}; }
 
 }  // namespace orbelune::tools

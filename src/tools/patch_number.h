@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "sysex/message.h"
+#include "model/result.h"
 
 namespace orbelune::tools {
 
@@ -20,7 +20,7 @@ PatchNumberCheck checkPatchNumber(double value);
 // The program number written for an accepted value: its integer part.
 int patchNumber(double value);
 
-sysex::Message patchNumberTooHigh();
-sysex::Message patchNumberTooLow();
+model::Failure patchNumberTooHigh();
+model::Failure patchNumberTooLow();
 
 }  // namespace orbelune::tools

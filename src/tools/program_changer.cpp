@@ -26,8 +26,7 @@ Outcome changeProgramFile(const std::filesystem::path& source, const std::filesy
 Outcome writeChangedProgram(std::span<const std::uint8_t> program, const std::filesystem::path& destination,
                             std::uint8_t bank, int number, int channel) {
     return replaceDestination(destination, changedProgram(program, bank, number, channel),
-                              success("Program changed succesfully"),
-                              cannotWriteDestination());
+                              {Done::ProgramChanged});
 }
 
 }  // namespace orbelune::tools

@@ -9,14 +9,13 @@
 #include <string_view>
 
 #include "sysex/file_check.h"
-#include "sysex/message.h"
 #include "tools/outcome.h"
 
 namespace orbelune::tools {
 
 // Why a new name cannot be stored, or nothing: 1 to 16 printable ASCII
 // characters (space to "~").
-std::optional<sysex::Message> refusalOfName(std::string_view name);
+[[nodiscard]] std::optional<model::Failure> refusalOfName(std::string_view name);
 
 // The dump with its program at position (from 0) renamed by
 // model::Program::setName, every other bit as it was.
@@ -24,7 +23,7 @@ struct RenamedDump {
     model::Bytes dump;
     std::string oldName;
 };
-std::optional<RenamedDump> renamedDump(std::span<const std::uint8_t> dump, sysex::DumpKind kind,
+[[nodiscard]] std::optional<RenamedDump> renamedDump(std::span<const std::uint8_t> dump, sysex::DumpKind kind,
                                     std::size_t position, std::string_view name);
 
 // Writes the dump, with the program at position renamed, over the

@@ -10,15 +10,11 @@
 
 namespace orbelune::tools {
 
-Outcome notARegularFile(const std::filesystem::path& destination) {
-    return {"Error",
-            sysex::twoLines("Sorry, \"" + destination.filename().string() +
-                                "\" is a device, a pipe or a folder, not a file.",
-                            "Nothing was written to it."),
-            sysex::MessageKind::Error};
+model::Failure notARegularFile(const std::filesystem::path& destination) {
+    return {.reason = model::Reason::NotARegularFile, .subject = destination.filename().string()};
 }
 
-std::optional<Outcome> refusalToWrite(const std::filesystem::path& destination) {
+std::optional<model::Failure> refusalToWrite(const std::filesystem::path& destination) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(destination, error);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
@@ -28,15 +24,15 @@ std::optional<Outcome> refusalToWrite(const std::filesystem::path& destination) 
         destination.has_parent_path() ? destination.parent_path() : std::filesystem::path(".");
     // The new file is made beside the destination, then renamed over it.
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        Outcome failure = cannotWriteDestination();
-        failure.detail = sysex::systemDetail(destination.string(), std::strerror(errno));
-        return failure;
+        return model::Failure{.reason = model::Reason::CannotWriteDestination, .file = destination,
+                              .detail = std::strerror(errno)};
     }
     return std::nullopt;
 }
 
 Outcome replaceDestination(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes,
-                           Outcome success, Outcome failure, std::optional<Outcome> failureToReplace) {
+                           model::Success success, model::Failure failure,
+                           std::optional<model::Failure> failureToReplace) {
     std::string why;
     switch (writeFileReplacing(destination, bytes, &why)) {
         case WriteResult::Written:
@@ -51,7 +47,8 @@ Outcome replaceDestination(const std::filesystem::path& destination, std::span<c
         case WriteResult::NameTaken:
             break;
     }
-    failure.detail = sysex::systemDetail(destination.string(), why);
+    failure.file = destination;
+    failure.detail = why;
     return failure;
 }
 

@@ -12,13 +12,13 @@
 namespace orbelune::tools {
 
 // A destination that is a device, a pipe or a folder is never replaced.
-Outcome notARegularFile(const std::filesystem::path& destination);
+model::Failure notARegularFile(const std::filesystem::path& destination);
 
 // Why the destination could not be written, known before anything is done:
 // a device, a pipe or a folder, or a folder that is missing or not writable.
 // Nothing when a write may go ahead. For work that cannot be done twice,
 // such as asking the synth for a bank.
-std::optional<Outcome> refusalToWrite(const std::filesystem::path& destination);
+[[nodiscard]] std::optional<model::Failure> refusalToWrite(const std::filesystem::path& destination);
 
 // Replaces the destination with the bytes (complete or not at all) and gives
 // the success, the refusal of a destination that is no file, or the failure,
@@ -26,6 +26,7 @@ std::optional<Outcome> refusalToWrite(const std::filesystem::path& destination);
 // A tool that words the failure to replace an existing file apart gives it
 // as failureToReplace.
 Outcome replaceDestination(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes,
-                           Outcome success, Outcome failure, std::optional<Outcome> failureToReplace = {});
+                           model::Success success, model::Failure failure = cannotWriteDestination(),
+                           std::optional<model::Failure> failureToReplace = {});
 
 }  // namespace orbelune::tools

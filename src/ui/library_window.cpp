@@ -191,13 +191,11 @@ void LibraryWindow::renameAsked(const library::ProgramRow& program, const QStrin
     const OptionalPath destination =
         window_.prompts().saveFile(tr("Write the renamed copy"), window_.sysExFilter(), proposed);
     if (!destination || !index()) return;
-    tools::Outcome outcome;
     try {
-        outcome = library::renameIntoCopy(*library_, program, name.toStdString(), *destination);
+        window_.showMessage(library::renameIntoCopy(*library_, program, name.toStdString(), *destination));
     } catch (const std::exception& error) {
-        outcome = {"Error", error.what(), sysex::MessageKind::Error};
+        window_.showMessage(tr("Error"), QString::fromStdString(error.what()), 3);
     }
-    window_.showMessage(outcome);
     // A copy indexed, or a changed file brought up to date: shown either way.
     model_->refresh();
 }

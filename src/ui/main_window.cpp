@@ -243,6 +243,8 @@ void MainWindow::showMessage(const sysex::Message& message) {
 
 void MainWindow::showMessage(const model::Failure& failure) { showMessage(tools::messageFor(failure)); }
 
+void MainWindow::showMessage(const tools::Outcome& outcome) { showMessage(tools::messageFor(outcome)); }
+
 std::optional<sysex::LoadedDump> MainWindow::takeIn(const std::filesystem::path& file, sysex::DumpUse use,
                                                     std::optional<sysex::FileCheck> checked) {
     sysex::LoadedDump loaded = checked ? sysex::loadDump(file, std::move(*checked), use, app_.repairFolder)

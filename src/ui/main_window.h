@@ -12,6 +12,7 @@
 #include "app/app.h"
 #include "sysex/load_rules.h"
 #include "sysex/message.h"
+#include "tools/outcome.h"
 #include "ui/controls.h"
 #include "ui/seams.h"
 #include "ui/tab_panel.h"
@@ -42,6 +43,7 @@ public:
     void showMessage(const QString& title, const QString& text, int kind);
     void showMessage(const sysex::Message& message);
     void showMessage(const model::Failure& failure);
+    void showMessage(const tools::Outcome& outcome);
 
     // The core's one load, for the Program Changer and the bank tabs: the
     // gate, the use's rules and the repair of a padded dump into this run's

@@ -231,8 +231,7 @@ void SynthWindow::saveReceived(const midi::Received& received, const std::filesy
     }
     window_.showMessage(tools::replaceDestination(
         destination, received.dump,
-        tools::success(std::string(what) + " received successfully"),
-        tools::cannotWriteDestination()));
+        model::Success{.what = model::Done::Received, .subject = what}));
 }
 
 void SynthWindow::receiveBank() {
@@ -297,8 +296,7 @@ void SynthWindow::sendFile() {
                 window_.showMessage(*sent->failure);
                 return;
             }
-            window_.showMessage(
-                tools::success(tools::counted(sent->messages, "program", "programs") + " sent successfully"));
+            window_.showMessage(tools::Outcome(model::Success{model::Done::ProgramsSent, {sent->messages}}));
         },
         true);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 
 #include "model/result.h"
 #include "sysex/message.h"
@@ -16,5 +17,27 @@ inline std::optional<sysex::Message> shown(const std::optional<model::Failure>& 
 }
 
 inline sysex::Message shown(const model::Failure& failure) { return tools::messageFor(failure); }
+inline sysex::Message shown(const tools::Outcome& outcome) { return tools::messageFor(outcome); }
 
 }  // namespace orbelune::testing
+
+namespace orbelune::sysex {
+
+// A tool's outcome equals the message that says it: tests state the words.
+inline bool operator==(const tools::Outcome& outcome, const Message& message) {
+    return tools::messageFor(outcome) == message;
+}
+
+inline void PrintTo(const Message& message, std::ostream* out) {
+    *out << message.title << ": " << message.text;
+}
+
+}  // namespace orbelune::sysex
+
+namespace orbelune::model {
+
+inline void PrintTo(const Result<Success>& outcome, std::ostream* out) {
+    *out << tools::messageFor(outcome).title << ": " << tools::messageFor(outcome).text;
+}
+
+}  // namespace orbelune::model

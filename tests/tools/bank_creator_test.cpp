@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/dumps.h"
+#include "support/shown.h"
 #include "tools/bank_changer.h"
 
 namespace orbelune::tools {
@@ -88,7 +89,7 @@ TEST(AssembleBank, WritesTheBankOfTheFilesAndLeavesThemAsTheyWere) {
     const auto destination = folder.write("bank.syx", Bytes(40000, 0));  // replaced
 
     EXPECT_EQ(assembleBank(files, 3, 5, destination),
-              (Outcome{"Success!", "Everything OK!\nBank created succesfully", sysex::MessageKind::Success}));
+              (sysex::Message{"Success!", "Everything OK!\nBank created succesfully", sysex::MessageKind::Success}));
     EXPECT_EQ(readFile(destination), assembledBank({a, b}, 3, 5));
     EXPECT_EQ(readFile(files[0]), a);
     EXPECT_EQ(readFile(files[1]), b);
@@ -101,14 +102,14 @@ TEST(AssembleBank, FailuresLeaveAnExistingDestinationWhole) {
     const auto good = folder.write("a.syx", programRecord());
 
     const Outcome gone = assembleBank({good, folder.path() / "gone.syx"}, 0, 1, destination);
-    EXPECT_EQ(gone.title, "Error");
-    EXPECT_EQ(gone.text, "Sorry, a program of the bank cannot be read any more:\ngone.syx");
-    EXPECT_EQ(assembleBank({good, folder.write("grown.syx", testing::withHeader(292))}, 0, 1, destination).title,
+    EXPECT_EQ(testing::shown(gone).title, "Error");
+    EXPECT_EQ(testing::shown(gone).text, "Sorry, a program of the bank cannot be read any more:\ngone.syx");
+    EXPECT_EQ(testing::shown(assembleBank({good, folder.write("grown.syx", testing::withHeader(292))}, 0, 1, destination)).title,
               "Error");
     EXPECT_EQ(assembleBank({}, 0, 1, destination), noProgramsCollected());
     EXPECT_EQ(assembleBank({good, destination}, 0, 1, destination), collectedFileRefusal());
     EXPECT_EQ(assembleBank({good}, 0, 1, folder.path() / "missing" / "bank.syx"),
-              (Outcome{"Error", "Cannot write to destination folder.", sysex::MessageKind::Error}));
+              (sysex::Message{"Error", "Cannot write to destination folder.", sysex::MessageKind::Error}));
     EXPECT_EQ(readFile(destination), old);
 }
 

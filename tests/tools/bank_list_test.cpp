@@ -6,6 +6,7 @@
 #include "export/text_listing.h"
 #include "export/xls_listing.h"
 #include "support/dumps.h"
+#include "support/shown.h"
 #include "tools/write_outcome.h"
 
 namespace orbelune::tools {
@@ -39,7 +40,7 @@ TEST(BankListExports, WriteTheirListingAndReportSuccess) {
     for (const auto& c : cases) {
         const auto destination = folder.write(c.file, Bytes(5000, 0x20));  // replaced
         EXPECT_EQ(c.exporter(kNames, destination, bank),
-                  (Outcome{"Success!", std::string("Everything OK!\nList exported succesfully in ") + c.format + ".",
+                  (sysex::Message{"Success!", std::string("Everything OK!\nList exported succesfully in ") + c.format + ".",
                            MessageKind::Success}));
         EXPECT_EQ(readFile(destination), bytesOf(c.bytes)) << c.file;
     }
@@ -51,13 +52,13 @@ TEST(BankListExports, ReportFilesThatCannotBeCreatedOrReplaced) {
     const auto missing = folder.path() / "missing" / "out";
     const auto aFolder = folder.path() / "taken";
     std::filesystem::create_directory(aFolder);
-    const Outcome notCreated{"Error", "The file could not be created!", MessageKind::Error};
+    const sysex::Message notCreated{"Error", "The file could not be created!", MessageKind::Error};
 
     EXPECT_EQ(exportCsv(kNames, missing, bank), notCreated);
     EXPECT_EQ(exportHtml(kNames, missing, bank), notCreated);
     EXPECT_EQ(exportCsv(kNames, aFolder, bank), notARegularFile(aFolder));
     EXPECT_EQ(exportXls(kNames, missing, bank),
-              (Outcome{"Error", "Cannot create binary output for XLS file", MessageKind::Error}));
+              (sysex::Message{"Error", "Cannot create binary output for XLS file", MessageKind::Error}));
     EXPECT_EQ(exportXls(kNames, aFolder, bank), notARegularFile(aFolder));
     EXPECT_TRUE(std::filesystem::is_directory(aFolder));
 }
@@ -67,7 +68,7 @@ TEST(BankListExports, NeverWriteOverTheBankBeingListed) {
     const Bytes bankBytes = testing::bankOfRecords(2);
     const auto bank = folder.write("bank.syx", bankBytes);
     for (const auto exporter : {exportCsv, exportHtml, exportXls}) {
-        EXPECT_EQ(exporter(kNames, bank, bank).title, "Error");
+        EXPECT_EQ(testing::shown(exporter(kNames, bank, bank)).title, "Error");
     }
     EXPECT_EQ(readFile(bank), bankBytes);
 }

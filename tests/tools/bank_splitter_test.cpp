@@ -6,6 +6,7 @@
 #include <set>
 
 #include "support/dumps.h"
+#include "support/shown.h"
 
 namespace orbelune::tools {
 
@@ -28,10 +29,10 @@ std::filesystem::path fileOfProgram(const std::filesystem::path& folder, std::si
     return folder / splitFileName(k - 1, testing::namesOfBankOfRecords(k).back());
 }
 
-const Outcome kSplit{"Success!", "Everything OK!\nBank splitted succesfully", sysex::MessageKind::Success};
-const Outcome kCannotWrite{"Error", "Cannot write to destination folder.", sysex::MessageKind::Error};
+const sysex::Message kSplit{"Success!", "Everything OK!\nBank splitted succesfully", sysex::MessageKind::Success};
+const sysex::Message kCannotWrite{"Error", "Cannot write to destination folder.", sysex::MessageKind::Error};
 
-Outcome nameTaken(const std::string& name, int position) {
+sysex::Message nameTaken(const std::string& name, int position) {
     return {"Error",
             "Cannot write to destination folder.\nA file named \"" + name +
                 "\" is there already: the split stopped at program " + std::to_string(position) + ".",

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/dumps.h"
+#include "support/shown.h"
 
 namespace orbelune::tools {
 
@@ -14,7 +15,7 @@ using testing::Bytes;
 using testing::readFile;
 using testing::ScratchFolder;
 
-const Outcome kExtracted{"Success!", "Everything OK!\nProgram extracted succesfully.", sysex::MessageKind::Success};
+const sysex::Message kExtracted{"Success!", "Everything OK!\nProgram extracted succesfully.", sysex::MessageKind::Success};
 
 TEST(EstraiProg, CopiesOneRecordByteForByte) {
     ScratchFolder folder;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/dumps.h"
+#include "support/shown.h"
 
 namespace orbelune::tools {
 
@@ -52,7 +53,7 @@ TEST(CambiaProg, WritesTheChangedCopyAndReportsSuccess) {
 
     const Outcome outcome = changeProgramFile(sourceFile, destination, 7, 128, 16);
 
-    EXPECT_EQ(outcome, (Outcome{"Success!", "Everything OK!\nProgram changed succesfully",
+    EXPECT_EQ(outcome, (sysex::Message{"Success!", "Everything OK!\nProgram changed succesfully",
                                 sysex::MessageKind::Success}));
     EXPECT_EQ(readFile(destination), changedProgram(source, 7, 128, 16));
     EXPECT_EQ(readFile(sourceFile), source);

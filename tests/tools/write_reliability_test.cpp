@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "support/dumps.h"
+#include "support/shown.h"
 #include "sysex/file_bytes.h"
 #include "sysex/file_check.h"
 #include "sysex/private_temp_folder.h"
@@ -83,7 +84,7 @@ TEST(Destinations, ThatAreNoRegularFileAreRefusedAndLeftAsTheyWere) {
         EXPECT_EQ(std::filesystem::symlink_status(device).type(), std::filesystem::file_type::character);
     }
     EXPECT_EQ(namesIn(folder.path()).size(), destinations.size() + 1);  // no scratch file left
-    EXPECT_EQ(notARegularFile(fifo).text, "Sorry, \"pipe.syx\" is a device, a pipe or a folder, not a file.\n"
+    EXPECT_EQ(testing::shown(notARegularFile(fifo)).text, "Sorry, \"pipe.syx\" is a device, a pipe or a folder, not a file.\n"
                                           "Nothing was written to it.");
 }
 

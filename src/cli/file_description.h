@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/program.h"
-#include "sysex/message.h"
+#include "tools/message.h"
 
 namespace orbelune::cli {
 
@@ -29,7 +29,7 @@ struct FileDescription {
 
     // For a refused file: what the Program Changer (up to 313 bytes) or the
     // bank tabs (longer files) would show.
-    std::optional<sysex::Message> refusal;
+    std::optional<tools::Message> refusal;
 
     // For an accepted file, after any repair: the first record's device ID,
     // and every program in order.

@@ -14,13 +14,13 @@
 namespace orbelune::cli {
 namespace {
 
-const char* severity(sysex::MessageKind kind) {
+const char* severity(tools::MessageKind kind) {
     switch (kind) {
-        case sysex::MessageKind::Success:
+        case tools::MessageKind::Success:
             return "success";
-        case sysex::MessageKind::Warning:
+        case tools::MessageKind::Warning:
             return "warning";
-        case sysex::MessageKind::Error:
+        case tools::MessageKind::Error:
             break;
     }
     return "error";

@@ -7,7 +7,7 @@
 
 namespace orbelune::cli {
 
-void printMessage(std::ostream& stream, const sysex::Message& message, const std::string& about) {
+void printMessage(std::ostream& stream, const tools::Message& message, const std::string& about) {
     if (!message.detail.empty()) {
         stream << "orbelune-cli: " << message.detail << "\n";
         return;
@@ -18,8 +18,8 @@ void printMessage(std::ostream& stream, const sysex::Message& message, const std
     stream << message.title << ": " << text << "\n";
 }
 
-int reportOutcome(const sysex::Message& outcome, Console& console, const std::string& about) {
-    if (outcome.kind != sysex::MessageKind::Success) {
+int reportOutcome(const tools::Message& outcome, Console& console, const std::string& about) {
+    if (outcome.kind != tools::MessageKind::Success) {
         printMessage(console.err, outcome, about);
         return kExitRefused;
     }

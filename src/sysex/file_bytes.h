@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "sysex/message.h"
+#include "tools/message.h"
 #include "model/dump_layout.h"
 
 namespace orbelune::sysex {

@@ -10,9 +10,9 @@
 namespace orbelune::tools {
 
 using model::Reason;
-using sysex::Message;
-using sysex::MessageKind;
-using sysex::twoLines;
+using tools::Message;
+using tools::MessageKind;
+using tools::twoLines;
 
 namespace {
 
@@ -269,7 +269,7 @@ Message messageFor(const Outcome& outcome) {
 
 Message messageFor(const model::Failure& failure) {
     Message message = wordsFor(failure);
-    if (!failure.detail.empty()) message.detail = sysex::systemDetail(failure.file.string(), failure.detail);
+    if (!failure.detail.empty()) message.detail = tools::systemDetail(failure.file.string(), failure.detail);
     return message;
 }
 

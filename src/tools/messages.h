@@ -7,15 +7,15 @@
 #include <string>
 
 #include "model/result.h"
-#include "sysex/message.h"
+#include "tools/message.h"
 #include "tools/outcome.h"
 
 namespace orbelune::tools {
 
 // With the file and the system's words as its detail when the system refused.
-sysex::Message messageFor(const model::Failure& failure);
-sysex::Message messageFor(const model::Success& success);
-sysex::Message messageFor(const Outcome& outcome);
+tools::Message messageFor(const model::Failure& failure);
+tools::Message messageFor(const model::Success& success);
+tools::Message messageFor(const Outcome& outcome);
 
 // The text alone, its lines joined by a space: for a list of files refused.
 std::string textOnOneLine(const model::Failure& failure);

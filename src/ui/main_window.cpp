@@ -236,7 +236,7 @@ void MainWindow::showMessage(const QString& title, const QString& text, int kind
     seams_.messages->showMessage(title, text, kind);
 }
 
-void MainWindow::showMessage(const sysex::Message& message) {
+void MainWindow::showMessage(const tools::Message& message) {
     showMessage(QString::fromStdString(message.title), QString::fromStdString(message.text),
                 static_cast<int>(message.kind));
 }

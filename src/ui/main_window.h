@@ -11,7 +11,7 @@
 
 #include "app/app.h"
 #include "sysex/load_rules.h"
-#include "sysex/message.h"
+#include "tools/message.h"
 #include "tools/outcome.h"
 #include "ui/controls.h"
 #include "ui/seams.h"
@@ -41,7 +41,7 @@ public:
 
     // Returns once the user has closed the message.
     void showMessage(const QString& title, const QString& text, int kind);
-    void showMessage(const sysex::Message& message);
+    void showMessage(const tools::Message& message);
     void showMessage(const model::Failure& failure);
     void showMessage(const tools::Outcome& outcome);
 

@@ -6,33 +6,33 @@
 #include <ostream>
 
 #include "model/result.h"
-#include "sysex/message.h"
+#include "tools/message.h"
 #include "tools/messages.h"
 
 namespace orbelune::testing {
 
-inline std::optional<sysex::Message> shown(const std::optional<model::Failure>& failure) {
+inline std::optional<tools::Message> shown(const std::optional<model::Failure>& failure) {
     if (!failure) return std::nullopt;
     return tools::messageFor(*failure);
 }
 
-inline sysex::Message shown(const model::Failure& failure) { return tools::messageFor(failure); }
-inline sysex::Message shown(const tools::Outcome& outcome) { return tools::messageFor(outcome); }
+inline tools::Message shown(const model::Failure& failure) { return tools::messageFor(failure); }
+inline tools::Message shown(const tools::Outcome& outcome) { return tools::messageFor(outcome); }
 
 }  // namespace orbelune::testing
 
-namespace orbelune::sysex {
+namespace orbelune::tools {
 
 // A tool's outcome equals the message that says it: tests state the words.
-inline bool operator==(const tools::Outcome& outcome, const Message& message) {
-    return tools::messageFor(outcome) == message;
+inline bool operator==(const Outcome& outcome, const Message& message) {
+    return messageFor(outcome) == message;
 }
 
 inline void PrintTo(const Message& message, std::ostream* out) {
     *out << message.title << ": " << message.text;
 }
 
-}  // namespace orbelune::sysex
+}  // namespace orbelune::tools
 
 namespace orbelune::model {
 

@@ -8,6 +8,8 @@
 
 namespace orbelune::sysex {
 
+using tools::MessageKind;
+
 using namespace orbelune::model;
 namespace {
 

@@ -9,6 +9,9 @@
 
 namespace orbelune::sysex {
 
+using tools::Message;
+using tools::MessageKind;
+
 using namespace orbelune::model;
 namespace {
 

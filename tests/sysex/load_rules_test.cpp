@@ -8,6 +8,9 @@
 
 namespace orbelune::sysex {
 
+using tools::Message;
+using tools::MessageKind;
+
 using namespace orbelune::model;
 namespace {
 

@@ -10,6 +10,9 @@
 
 namespace orbelune::sysex {
 
+using tools::Message;
+using tools::MessageKind;
+
 using namespace orbelune::model;
 namespace {
 

@@ -81,7 +81,7 @@ TEST(CambiaBank, WritesTheChangedCopyOfARepairedPaddedBank) {
 
     const Outcome outcome = changeBankFile(*loaded.readable, destination, 7, 2);
 
-    EXPECT_EQ(outcome, (sysex::Message{"Success!", "Everything OK!\nBank changed succesfully", MessageKind::Success}));
+    EXPECT_EQ(outcome, (tools::Message{"Success!", "Everything OK!\nBank changed succesfully", MessageKind::Success}));
     const Bytes written = readFile(destination);
     EXPECT_EQ(written.size(), 37248u);  // 22 bytes shorter than the file picked
     EXPECT_EQ(written, expectedChange(bank, 7, 1));

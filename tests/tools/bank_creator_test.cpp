@@ -89,7 +89,7 @@ TEST(AssembleBank, WritesTheBankOfTheFilesAndLeavesThemAsTheyWere) {
     const auto destination = folder.write("bank.syx", Bytes(40000, 0));  // replaced
 
     EXPECT_EQ(assembleBank(files, 3, 5, destination),
-              (sysex::Message{"Success!", "Everything OK!\nBank created succesfully", sysex::MessageKind::Success}));
+              (tools::Message{"Success!", "Everything OK!\nBank created succesfully", tools::MessageKind::Success}));
     EXPECT_EQ(readFile(destination), assembledBank({a, b}, 3, 5));
     EXPECT_EQ(readFile(files[0]), a);
     EXPECT_EQ(readFile(files[1]), b);
@@ -109,7 +109,7 @@ TEST(AssembleBank, FailuresLeaveAnExistingDestinationWhole) {
     EXPECT_EQ(assembleBank({}, 0, 1, destination), noProgramsCollected());
     EXPECT_EQ(assembleBank({good, destination}, 0, 1, destination), collectedFileRefusal());
     EXPECT_EQ(assembleBank({good}, 0, 1, folder.path() / "missing" / "bank.syx"),
-              (sysex::Message{"Error", "Cannot write to destination folder.", sysex::MessageKind::Error}));
+              (tools::Message{"Error", "Cannot write to destination folder.", tools::MessageKind::Error}));
     EXPECT_EQ(readFile(destination), old);
 }
 

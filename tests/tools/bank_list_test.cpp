@@ -17,7 +17,7 @@ namespace {
 using testing::Bytes;
 using testing::readFile;
 using testing::ScratchFolder;
-using sysex::MessageKind;
+using tools::MessageKind;
 
 const std::vector<std::string> kNames{"Brass", "Strings"};
 
@@ -40,7 +40,7 @@ TEST(BankListExports, WriteTheirListingAndReportSuccess) {
     for (const auto& c : cases) {
         const auto destination = folder.write(c.file, Bytes(5000, 0x20));  // replaced
         EXPECT_EQ(c.exporter(kNames, destination, bank),
-                  (sysex::Message{"Success!", std::string("Everything OK!\nList exported succesfully in ") + c.format + ".",
+                  (tools::Message{"Success!", std::string("Everything OK!\nList exported succesfully in ") + c.format + ".",
                            MessageKind::Success}));
         EXPECT_EQ(readFile(destination), bytesOf(c.bytes)) << c.file;
     }
@@ -52,13 +52,13 @@ TEST(BankListExports, ReportFilesThatCannotBeCreatedOrReplaced) {
     const auto missing = folder.path() / "missing" / "out";
     const auto aFolder = folder.path() / "taken";
     std::filesystem::create_directory(aFolder);
-    const sysex::Message notCreated{"Error", "The file could not be created!", MessageKind::Error};
+    const tools::Message notCreated{"Error", "The file could not be created!", MessageKind::Error};
 
     EXPECT_EQ(exportCsv(kNames, missing, bank), notCreated);
     EXPECT_EQ(exportHtml(kNames, missing, bank), notCreated);
     EXPECT_EQ(exportCsv(kNames, aFolder, bank), notARegularFile(aFolder));
     EXPECT_EQ(exportXls(kNames, missing, bank),
-              (sysex::Message{"Error", "Cannot create binary output for XLS file", MessageKind::Error}));
+              (tools::Message{"Error", "Cannot create binary output for XLS file", MessageKind::Error}));
     EXPECT_EQ(exportXls(kNames, aFolder, bank), notARegularFile(aFolder));
     EXPECT_TRUE(std::filesystem::is_directory(aFolder));
 }

@@ -29,14 +29,14 @@ std::filesystem::path fileOfProgram(const std::filesystem::path& folder, std::si
     return folder / splitFileName(k - 1, testing::namesOfBankOfRecords(k).back());
 }
 
-const sysex::Message kSplit{"Success!", "Everything OK!\nBank splitted succesfully", sysex::MessageKind::Success};
-const sysex::Message kCannotWrite{"Error", "Cannot write to destination folder.", sysex::MessageKind::Error};
+const tools::Message kSplit{"Success!", "Everything OK!\nBank splitted succesfully", tools::MessageKind::Success};
+const tools::Message kCannotWrite{"Error", "Cannot write to destination folder.", tools::MessageKind::Error};
 
-sysex::Message nameTaken(const std::string& name, int position) {
+tools::Message nameTaken(const std::string& name, int position) {
     return {"Error",
             "Cannot write to destination folder.\nA file named \"" + name +
                 "\" is there already: the split stopped at program " + std::to_string(position) + ".",
-            sysex::MessageKind::Error};
+            tools::MessageKind::Error};
 }
 
 TEST(SplitFileName, NumbersFromOneAndMakesEveryNameAPlainFileName) {

@@ -15,7 +15,7 @@ using testing::Bytes;
 using testing::readFile;
 using testing::ScratchFolder;
 
-const sysex::Message kExtracted{"Success!", "Everything OK!\nProgram extracted succesfully.", sysex::MessageKind::Success};
+const tools::Message kExtracted{"Success!", "Everything OK!\nProgram extracted succesfully.", tools::MessageKind::Success};
 
 TEST(EstraiProg, CopiesOneRecordByteForByte) {
     ScratchFolder folder;

@@ -53,8 +53,8 @@ TEST(CambiaProg, WritesTheChangedCopyAndReportsSuccess) {
 
     const Outcome outcome = changeProgramFile(sourceFile, destination, 7, 128, 16);
 
-    EXPECT_EQ(outcome, (sysex::Message{"Success!", "Everything OK!\nProgram changed succesfully",
-                                sysex::MessageKind::Success}));
+    EXPECT_EQ(outcome, (tools::Message{"Success!", "Everything OK!\nProgram changed succesfully",
+                                tools::MessageKind::Success}));
     EXPECT_EQ(readFile(destination), changedProgram(source, 7, 128, 16));
     EXPECT_EQ(readFile(sourceFile), source);
 }

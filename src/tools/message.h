@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace orbelune::sysex {
+namespace orbelune::tools {
 
 enum class MessageKind { Success = 1, Warning = 2, Error = 3 };
 
@@ -37,4 +37,4 @@ inline std::string twoLines(std::string_view first, std::string_view second) {
     return text;
 }
 
-}  // namespace orbelune::sysex
+}  // namespace orbelune::tools

@@ -9,7 +9,7 @@
 
 #include "app/build_config.h"
 #include "app/file_types.h"
-#include "sysex/bank_reading.h"
+#include "app/record_table.h"
 #include "sysex/private_temp_folder.h"
 
 namespace orbelune {
@@ -18,7 +18,7 @@ using FileReference = std::optional<std::filesystem::path>;
 
 // The record table of the bank read last (offset_start, offset_end and
 // nomiPatch, always 128 entries) is part of the shared state.
-class App : public sysex::RecordTable {
+class App : public RecordTable {
 public:
     App();
 

@@ -34,13 +34,4 @@ Result<std::vector<BankRecord>> readBankFile(const std::filesystem::path& bank) 
     return readBankRecords(*bytes);
 }
 
-void RecordTable::store(const std::vector<BankRecord>& records) {
-    const std::size_t count = std::min(records.size(), kRecordsPerBank);
-    for (std::size_t i = 0; i < count; ++i) {
-        offset_start[i] = records[i].offsetStart;
-        offset_end[i] = records[i].offsetEnd;
-        nomiPatch[i] = records[i].name;
-    }
-}
-
 }  // namespace orbelune::sysex

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Taking an accepted dump apart into its programs, and the record table the
-// bank tabs keep of the bank read last.
+// Taking an accepted dump apart into its programs, and the records the bank
+// tabs list.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -36,15 +35,5 @@ std::vector<BankRecord> readBankRecords(std::span<const std::uint8_t> bank);
 
 // Reads the bank file, which has passed the bank load, without changing it.
 model::Result<std::vector<BankRecord>> readBankFile(const std::filesystem::path& bank);
-
-// The record table of the bank read last. A reading of n records overwrites
-// entries 0..n-1; the others keep what an earlier reading left.
-struct RecordTable {
-    std::array<std::int64_t, model::kRecordsPerBank> offset_start{};
-    std::array<std::int64_t, model::kRecordsPerBank> offset_end{};
-    std::array<std::string, model::kRecordsPerBank> nomiPatch{};
-
-    void store(const std::vector<BankRecord>& records);
-};
 
 }  // namespace orbelune::sysex

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <span>
 
+#include "app/record_table.h"
 #include "sysex/bank_reading.h"
 #include "model/program.h"
 #include "sysex/file_bytes.h"
@@ -104,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(record.name.size() <= kNamePositions.size());
         require(record.name.find('\0') == std::string::npos);
     }
-    RecordTable table;
+    orbelune::RecordTable table;
     table.store(reading.records);
     return 0;
 }

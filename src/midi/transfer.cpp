@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "midi/deepmind_protocol.h"
+#include "model/bank.h"
 #include "model/program.h"
 #include "sysex/bank_reading.h"
 
@@ -106,7 +107,10 @@ Received receiveBank(Link& link, std::uint8_t device, std::uint8_t bank, std::ui
         if (progress) progress(programs.size(), total);
         deadline = Clock::now() + timeout;
     }
-    for (const auto& [number, record] : programs) received.dump.insert(received.dump.end(), record.begin(), record.end());
+    // In slot order, whatever order they came in.
+    model::Bank came({}, {.kind = model::BankOrigin::Kind::Synth, .synthBank = bank});
+    for (const auto& [number, record] : programs) came.programs().emplace_back(model::ProgramForm::ProgramDump, record);
+    received.dump = came.bytes();
     received.kind = programs.size() == 1 && total == 1 ? DumpKind::Program : DumpKind::Bank;
     for (unsigned number = first; number <= last; ++number) {
         if (!programs.count(static_cast<std::uint8_t>(number))) received.missing.push_back(static_cast<std::uint8_t>(number));
@@ -189,12 +193,14 @@ Captured capture(Link& link, milliseconds duration) {
 Received oneFileOf(const std::vector<Bytes>& dumps) {
     Received file;
     const auto editBuffers = static_cast<std::size_t>(std::count_if(
-        dumps.begin(), dumps.end(), [](const Bytes& dump) { return dump.size() == model::kEditBufferSize; }));
+        dumps.begin(), dumps.end(), [](const Bytes& dump) { return model::Program::fromMessage(dump).isEditBuffer(); }));
     const std::size_t programs = dumps.size() - editBuffers;
     // Only program dumps make a bank, and a bank holds 128 at most: anything
     // else written back to back would be a file Orbelune itself refuses.
     if (dumps.size() == 1 || (editBuffers == 0 && programs <= model::kRecordsPerBank)) {
-        for (const Bytes& dump : dumps) file.dump.insert(file.dump.end(), dump.begin(), dump.end());
+        model::Bank came({}, {.kind = model::BankOrigin::Kind::Synth});
+        for (const Bytes& dump : dumps) came.programs().push_back(model::Program::fromMessage(dump));
+        file.dump = came.bytes();
         file.kind = editBuffers == 1 ? DumpKind::EditBuffer : programs == 1 ? DumpKind::Program : DumpKind::Bank;
         return file;
     }

@@ -12,9 +12,9 @@ namespace orbelune::model {
 class SlotsCommand : public Command {
 public:
     SlotsCommand(BankDocument& document, std::size_t first, std::vector<Slot> before, std::vector<Slot> after,
-                 std::string text, int typing, std::size_t typedAt)
+                 std::string text, int typing, std::size_t typedField)
         : document_(document), first_(first), before_(std::move(before)), after_(std::move(after)),
-          text_(std::move(text)), typing_(typing), typedAt_(typedAt) {}
+          text_(std::move(text)), typing_(typing), typedField_(typedField) {}
 
     void redo() override { document_.replace(first_, after_); }
     void undo() override { document_.replace(first_, before_); }
@@ -22,7 +22,7 @@ public:
     int id() const override { return typing_ == 0 ? -1 : typing_; }
     bool mergeWith(const Command& later) override {
         const auto& next = static_cast<const SlotsCommand&>(later);
-        if (next.first_ != first_ || next.typedAt_ != typedAt_ || next.after_.size() != after_.size()) return false;
+        if (next.first_ != first_ || next.typedField_ != typedField_ || next.after_.size() != after_.size()) return false;
         after_ = next.after_;
         text_ = next.text_;
         return true;
@@ -35,7 +35,7 @@ private:
     std::vector<Slot> after_;
     std::string text_;
     int typing_;
-    std::size_t typedAt_;
+    std::size_t typedField_;
 };
 
 namespace {
@@ -127,7 +127,7 @@ void BankDocument::replace(std::size_t first, const std::vector<Slot>& content) 
     if (slotsChanged && !content.empty()) slotsChanged(first, first + content.size() - 1);
 }
 
-bool BankDocument::change(std::vector<Slot> after, std::string text, Typing typing, std::size_t typedAt) {
+bool BankDocument::change(std::vector<Slot> after, std::string text, Typing typing, std::size_t typedField) {
     std::size_t first = 0;
     while (first < kSlots && slots_[first] == after[first]) ++first;
     if (first == kSlots) return false;
@@ -138,7 +138,7 @@ bool BankDocument::change(std::vector<Slot> after, std::string text, Typing typi
     std::vector<Slot> before(slots_.begin() + from, slots_.begin() + to);
     std::vector<Slot> changed(std::make_move_iterator(after.begin() + from), std::make_move_iterator(after.begin() + to));
     history_.push(std::make_unique<SlotsCommand>(*this, first, std::move(before), std::move(changed), std::move(text),
-                                                 static_cast<int>(typing), typedAt));
+                                                 static_cast<int>(typing), typedField));
     return true;
 }
 
@@ -211,7 +211,7 @@ bool BankDocument::rename(std::size_t slot, std::string_view name) {
     if (slot >= kSlots || !slots_[slot]) return false;
     std::vector<Slot> after = slots_;
     after[slot]->setName(name);
-    return change(std::move(after), stepName("Rename", nameOf({slot})), Typing::Name, slot);
+    return change(std::move(after), stepName("Rename", nameOf({slot})), Typing::Name);
 }
 
 bool BankDocument::setCategory(std::size_t slot, std::uint8_t category) {
@@ -225,7 +225,7 @@ bool BankDocument::setDataByte(std::size_t slot, std::size_t index, std::uint8_t
     if (slot >= kSlots || !slots_[slot] || index >= slots_[slot]->dataSize()) return false;
     std::vector<Slot> after = slots_;
     after[slot]->setDataByte(index, value);
-    return change(std::move(after), stepName("Change", nameOf({slot})), Typing::DataByte, slot * 1024 + index);
+    return change(std::move(after), stepName("Change", nameOf({slot})), Typing::DataByte, index);
 }
 
 bool BankDocument::setBank(std::uint8_t bank) {

@@ -75,8 +75,9 @@ private:
     friend class SlotsCommand;
     enum class Typing { None, Name, DataByte };
     // Pushes the step that turns the slots into `after`, covering only the
-    // slots that differ.
-    bool change(std::vector<Slot> after, std::string text, Typing typing = Typing::None, std::size_t typedAt = 0);
+    // slots that differ. Typing into the same field of the same slot (a data
+    // byte's index, for Typing::DataByte) merges with the step before.
+    bool change(std::vector<Slot> after, std::string text, Typing typing = Typing::None, std::size_t typedField = 0);
     void replace(std::size_t first, const std::vector<Slot>& content);
     std::vector<Slot> placed(std::vector<Slot> programs, std::size_t first) const;
     std::string nameOf(const Selection& selection) const;

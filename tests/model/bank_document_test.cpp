@@ -143,6 +143,14 @@ TEST(BankDocument, TypingIntoOneNameIsOneStep) {
     EXPECT_EQ(names(document)[0], "Program 1");
     document.history().redo();
     EXPECT_EQ(names(document)[0], "Warm");
+
+    // A data byte dragged through values is one step; another byte is another.
+    for (const std::uint8_t value : {10, 20, 30}) ASSERT_TRUE(document.setDataByte(1, 39, value));
+    ASSERT_TRUE(document.setDataByte(1, 40, 5));
+    EXPECT_EQ(document.history().count(), 3u);
+    document.history().undo();
+    document.history().undo();
+    EXPECT_EQ(document.slot(1)->dataByte(39), BankDocument(Bank::fromDump(testing::bankOfRecords(2, 2))).slot(1)->dataByte(39));
 }
 
 TEST(BankDocument, IsCleanOnlyAtTheSavedStepAndKeepsItFromMerging) {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "cli/file_description.h"
 
-#include "tools/messages.h"
 #include "sysex/bank_reading.h"
 #include "sysex/file_check.h"
 #include "sysex/load_rules.h"
+#include "tools/messages.h"
 
 namespace orbelune::cli {
 namespace {

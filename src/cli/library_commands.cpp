@@ -9,11 +9,11 @@
 #include "cli/printable.h"
 #include "library/library.h"
 #include "library/sqlite.h"
-#include "sysex/load_rules.h"
 #include "sysex/bank_reading.h"
+#include "sysex/load_rules.h"
+#include "tools/counted.h"
 #include "tools/outcome.h"
 #include "tools/whole_number.h"
-#include "tools/counted.h"
 
 namespace orbelune::cli {
 namespace {

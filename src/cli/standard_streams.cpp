@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "sysex/file_bytes.h"
 #include "model/dump_layout.h"
+#include "sysex/file_bytes.h"
 
 namespace orbelune::cli {
 namespace {

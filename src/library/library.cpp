@@ -8,10 +8,10 @@
 #include <system_error>
 
 #include "library/sqlite.h"
-#include "tools/messages.h"
-#include "sysex/load_rules.h"
 #include "model/name_text.h"
 #include "sysex/bank_reading.h"
+#include "sysex/load_rules.h"
+#include "tools/messages.h"
 #include "tools/sysex_files.h"
 
 namespace orbelune::library {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "library/renamed_copy.h"
 
-#include "sysex/load_rules.h"
 #include "sysex/bank_reading.h"
+#include "sysex/load_rules.h"
 #include "tools/destination_rules.h"
 #include "tools/renamer.h"
 

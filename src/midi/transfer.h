@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "midi/link.h"
-#include "sysex/file_check.h"
 #include "model/result.h"
+#include "sysex/file_check.h"
 
 namespace orbelune::midi {
 

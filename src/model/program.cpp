@@ -14,6 +14,16 @@ namespace {
 // are made never changes.
 constexpr std::size_t kFingerprintedBytes = kRecordSize - kProgramDataStart - 1;  // 280
 
+// The name's places in a program dump, as the layout lists them, are where
+// the packing puts data bytes 223..238.
+constexpr bool namePlacesAgree() {
+    for (std::size_t i = 0; i < kNameLength; ++i) {
+        if (kProgramDataStart + packedPlaceOf(kNameFirstDataByte + i).low != kNamePositions[i]) return false;
+    }
+    return true;
+}
+static_assert(namePlacesAgree());
+
 // FNV-1a over 64 bits, byte by byte: the same everywhere, and fast enough
 // for a library of thousands of banks.
 class Fnv1a {

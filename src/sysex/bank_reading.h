@@ -13,8 +13,8 @@
 #include "model/bank.h"
 #include "model/dump_layout.h"
 #include "model/program.h"
-#include "sysex/file_check.h"
 #include "model/result.h"
+#include "sysex/file_check.h"
 
 namespace orbelune::sysex {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "tools/message.h"
 #include "model/dump_layout.h"
+#include "tools/message.h"
 
 namespace orbelune::sysex {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <span>
 
-#include "model/result.h"
 #include "model/dump_layout.h"
+#include "model/result.h"
 
 namespace orbelune::sysex {
 

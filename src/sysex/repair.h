@@ -8,9 +8,9 @@
 #include <span>
 #include <string_view>
 
+#include "model/dump_layout.h"
 #include "model/result.h"
 #include "sysex/private_temp_folder.h"
-#include "model/dump_layout.h"
 
 namespace orbelune::sysex {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "tools/bank_splitter.h"
 
+#include "model/name_text.h"
 #include "sysex/bank_reading.h"
 #include "sysex/file_bytes.h"
-#include "model/name_text.h"
 #include "tools/safe_write.h"
 
 namespace orbelune::tools {

@@ -29,7 +29,7 @@ public:
     bool running() const { return running_; }
     // Starts the work unless some is running. An exception thrown by the
     // work ends it as a failure, with the exception's words.
-    bool start(Work work);
+    [[nodiscard]] bool start(Work work);
     void cancel() { cancel_ = true; }
     // Cancels and waits until the work has stopped; finished still comes.
     void stop();

@@ -7,9 +7,9 @@
 
 #include "library/renamed_copy.h"
 #include "library/sqlite.h"
+#include "tools/counted.h"
 #include "ui/main_window.h"
 #include "ui/path_text.h"
-#include "tools/counted.h"
 
 namespace orbelune::ui {
 
@@ -140,7 +140,7 @@ void LibraryWindow::addFolder(const std::filesystem::path& folder) {
     statusLabel->setText(tr("Reading %1\u2026").arg(toText(folder)));
     // The scan has a connection of its own: SQLite's are not shared between threads.
     auto report = std::make_shared<library::AddReport>();
-    [[maybe_unused]] const bool started =
+    const bool started =
         scan_->start([this, folder, file = libraryFile_, report](const BackgroundJob::Progress& progress,
                                                                  const std::atomic<bool>& cancel) {
             library::Library library(file);
@@ -155,6 +155,7 @@ void LibraryWindow::addFolder(const std::filesystem::path& folder) {
             stages.committing = [this] { scan_->post([this] { cancelScanButton->hide(); }); };
             *report = library.add({folder}, progress, &cancel, stages);
         });
+    if (!started) return;
     connect(scan_, &BackgroundJob::finished, this, [this, report, file = libraryFile_](const QString& failure) {
         // Whatever went wrong beside the window is told in it.
         if (!failure.isEmpty()) report->refused.emplace_back(file, failure.toStdString());

@@ -183,12 +183,13 @@ void SynthWindow::start(const QString& doing, midi::Directions needed, Work work
     statusLabel->setText(doing);
     const midi::MidiApi api = apiChoice->currentIndex() == 1 ? midi::MidiApi::Jack : midi::MidiApi::Alsa;
     // Whatever goes wrong beside the window ends as its message.
-    [[maybe_unused]] const bool started =
+    const bool started =
         transfer_->start([api, port, needed, work = std::move(work)](const BackgroundJob::Progress& progress,
                                                                       const std::atomic<bool>& cancel) {
             const std::unique_ptr<midi::Link> link = midi::openLink(api, port, needed);
             work(*link, progress, cancel);
         });
+    if (!started) return;
     connect(transfer_, &BackgroundJob::finished, this, [this, finish = std::move(finish)](const QString& failure) {
         finished(failure);
         if (failure.isEmpty()) finish();

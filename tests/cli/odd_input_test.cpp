@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "cli_runner.h"
-#include "support/dumps.h"
 #include "model/dump_layout.h"
+#include "support/dumps.h"
 
 namespace orbelune::cli {
 namespace {

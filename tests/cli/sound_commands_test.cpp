@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "cli_runner.h"
-#include "support/dumps.h"
 #include "model/program.h"
+#include "support/dumps.h"
 
 namespace orbelune::cli {
 namespace {

@@ -7,8 +7,8 @@
 #include <span>
 
 #include "app/record_table.h"
-#include "sysex/bank_reading.h"
 #include "model/program.h"
+#include "sysex/bank_reading.h"
 #include "sysex/file_bytes.h"
 #include "sysex/file_check.h"
 #include "sysex/load_rules.h"

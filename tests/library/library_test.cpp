@@ -7,8 +7,8 @@
 
 #include "library/library.h"
 #include "library/sqlite.h"
-#include "support/dumps.h"
 #include "model/program.h"
+#include "support/dumps.h"
 
 namespace orbelune::library {
 namespace {

@@ -6,10 +6,10 @@
 
 #include "midi/rtmidi_link.h"
 #include "midi/transfer.h"
+#include "model/program.h"
 #include "simulated_deepmind.h"
 #include "support/dumps.h"
 #include "support/shown.h"
-#include "model/program.h"
 
 namespace orbelune::midi {
 namespace {

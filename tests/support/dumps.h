@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sysex/private_temp_folder.h"
 #include "model/dump_layout.h"
+#include "sysex/private_temp_folder.h"
 
 namespace orbelune::testing {
 

@@ -4,8 +4,8 @@
 #include <QTableView>
 
 #include "library/sqlite.h"
-#include "support/window_fixture.h"
 #include "model/program.h"
+#include "support/window_fixture.h"
 #include "ui/library_window.h"
 
 using namespace orbelune;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/json.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <ostream>
@@ -95,12 +96,25 @@ std::string jsonString(std::string_view text) {
 
 JsonWriter::JsonWriter(std::ostream& out, int indentPerLevel) : out_(out), indentPerLevel_(indentPerLevel) {}
 
+void JsonWriter::newLine(std::size_t depth) {
+    // Written from a row of spaces: a report on thousands of files indents
+    // at every member.
+    static constexpr char kSpaces[] = "                                ";
+    out_.put('\n');
+    std::size_t left = depth * static_cast<std::size_t>(indentPerLevel_);
+    while (left > 0) {
+        const std::size_t run = std::min(left, sizeof kSpaces - 1);
+        out_.write(kSpaces, static_cast<std::streamsize>(run));
+        left -= run;
+    }
+}
+
 void JsonWriter::separate() {
     if (levels_.empty()) return;
     Level& level = levels_.back();
     if (!level.empty) out_ << ',';
     if (level.layout != Layout::Inline) {
-        out_ << '\n' << std::string(levels_.size() * static_cast<std::size_t>(indentPerLevel_), ' ');
+        newLine(levels_.size());
     } else if (!level.empty) {
         out_ << ' ';
     }
@@ -140,9 +154,7 @@ JsonWriter& JsonWriter::beginArray(Layout layout) {
 void JsonWriter::close(char bracket) {
     const Level level = levels_.back();
     levels_.pop_back();
-    if (level.layout == Layout::Lines && !level.empty) {
-        out_ << '\n' << std::string(levels_.size() * static_cast<std::size_t>(indentPerLevel_), ' ');
-    }
+    if (level.layout == Layout::Lines && !level.empty) newLine(levels_.size());
     out_ << bracket;
 }
 

@@ -69,6 +69,7 @@ private:
         Layout layout;
         bool empty = true;
     };
+    void newLine(std::size_t depth);
     void separate();
     void beforeValue();
     void close(char bracket);

@@ -90,6 +90,7 @@ std::optional<std::uint8_t> Program::dataByte(std::size_t index) const {
 }
 
 Bytes Program::data() const {
+    if (bytes_.size() <= dataStart()) return {};
     return unpack(std::span<const std::uint8_t>(bytes_).subspan(dataStart(), dataEnd() - dataStart()));
 }
 

@@ -83,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (check.kind == DumpKind::EditBuffer) {
         require(isWholeEditBuffer(check.dump));
-        const model::Program buffer(model::ProgramForm::EditBuffer, check.dump);
-        const model::Program stored = buffer.asProgramDump(1, 2);
+        const Program buffer(ProgramForm::EditBuffer, check.dump);
+        const Program stored = buffer.asProgramDump(1, 2);
         require(stored.bytes().size() == kRecordSize);
         require(stored.name() == buffer.name() && stored.data() == buffer.data());
     }
@@ -96,16 +96,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (loaded.readable) require(readFilePrefix(*loaded.readable, kLargestBankFile + 1) == check.dump);
     }
 
-    const BankReading reading = readBankFile(file);
-    require(!reading.failure);
-    require(reading.records.size() == std::min(recordCount(bytes.size()), kRecordsPerBank));
-    for (const BankRecord& record : reading.records) {
+    const Result<std::vector<BankRecord>> reading = readBankFile(file);
+    require(reading.ok());
+    require(reading->size() == std::min(recordCount(bytes.size()), kRecordsPerBank));
+    for (const BankRecord& record : *reading) {
         require(record.offsetStart < record.offsetEnd);
         require(record.offsetEnd <= static_cast<std::int64_t>(bytes.size()));
         require(record.name.size() <= kNamePositions.size());
         require(record.name.find('\0') == std::string::npos);
     }
     orbelune::RecordTable table;
-    table.store(reading.records);
+    table.store(*reading);
     return 0;
 }

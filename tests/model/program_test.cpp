@@ -143,6 +143,17 @@ TEST(Program, ReadsItsHeader) {
     EXPECT_EQ(Program::fromMessage(protocol06(testing::programRecord())).dataSize(), 243u);
 }
 
+TEST(Program, BytesTooShortForAnyDataHoldNone) {
+    const Bytes record = testing::programRecord();
+    for (const std::size_t length : {0u, 5u, 10u, 11u}) {
+        const Program program(ProgramForm::ProgramDump, Bytes(record.begin(), record.begin() + static_cast<long>(length)));
+        EXPECT_TRUE(program.data().empty()) << length;
+        EXPECT_EQ(program.dataByte(0), std::nullopt) << length;
+        EXPECT_EQ(program.category(), std::nullopt) << length;
+        EXPECT_EQ(program.asEditBuffer().data(), program.data()) << length;
+    }
+}
+
 TEST(Program, DataUnpackedArePackedBackUnchanged) {
     for (const Case& c : cases()) {
         const Program program(c.form, c.bytes);

@@ -96,15 +96,28 @@ std::string jsonString(std::string_view text) {
 
 JsonWriter::JsonWriter(std::ostream& out, int indentPerLevel) : out_(out), indentPerLevel_(indentPerLevel) {}
 
+JsonWriter::~JsonWriter() { flush(); }
+
+void JsonWriter::flush() {
+    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    buffer_.clear();
+}
+
+// A stream's every write takes its lock and sentry: a report of thousands of
+// files is kept in a buffer and written in runs, and whole once a value ends.
+void JsonWriter::flushIfDue() {
+    if (levels_.empty() || buffer_.size() >= kFlushSize) flush();
+}
+
 void JsonWriter::newLine(std::size_t depth) {
     // Written from a row of spaces: a report on thousands of files indents
     // at every member.
     static constexpr char kSpaces[] = "                                ";
-    out_.put('\n');
+    buffer_ += '\n';
     std::size_t left = depth * static_cast<std::size_t>(indentPerLevel_);
     while (left > 0) {
         const std::size_t run = std::min(left, sizeof kSpaces - 1);
-        out_.write(kSpaces, static_cast<std::streamsize>(run));
+        buffer_.append(kSpaces, run);
         left -= run;
     }
 }
@@ -112,11 +125,11 @@ void JsonWriter::newLine(std::size_t depth) {
 void JsonWriter::separate() {
     if (levels_.empty()) return;
     Level& level = levels_.back();
-    if (!level.empty) out_ << ',';
+    if (!level.empty) buffer_ += ',';
     if (level.layout != Layout::Inline) {
         newLine(levels_.size());
     } else if (!level.empty) {
-        out_ << ' ';
+        buffer_ += ' ';
     }
     level.empty = false;
 }
@@ -131,22 +144,22 @@ void JsonWriter::beforeValue() {
 
 JsonWriter& JsonWriter::key(std::string_view name) {
     separate();
-    writeQuoted(name, [this](const char* part, std::size_t size) { out_.write(part, static_cast<std::streamsize>(size)); });
-    out_ << ": ";
+    writeQuoted(name, [this](const char* part, std::size_t size) { buffer_.append(part, size); });
+    buffer_ += ": ";
     afterKey_ = true;
     return *this;
 }
 
 JsonWriter& JsonWriter::beginObject(Layout layout) {
     beforeValue();
-    out_ << '{';
+    buffer_ += '{';
     levels_.push_back({layout});
     return *this;
 }
 
 JsonWriter& JsonWriter::beginArray(Layout layout) {
     beforeValue();
-    out_ << '[';
+    buffer_ += '[';
     levels_.push_back({layout});
     return *this;
 }
@@ -155,7 +168,8 @@ void JsonWriter::close(char bracket) {
     const Level level = levels_.back();
     levels_.pop_back();
     if (level.layout == Layout::Lines && !level.empty) newLine(levels_.size());
-    out_ << bracket;
+    buffer_ += bracket;
+    flushIfDue();
 }
 
 JsonWriter& JsonWriter::endObject() {
@@ -170,7 +184,8 @@ JsonWriter& JsonWriter::endArray() {
 
 JsonWriter& JsonWriter::string(std::string_view text) {
     beforeValue();
-    writeQuoted(text, [this](const char* part, std::size_t size) { out_.write(part, static_cast<std::streamsize>(size)); });
+    writeQuoted(text, [this](const char* part, std::size_t size) { buffer_.append(part, size); });
+    flushIfDue();
     return *this;
 }
 
@@ -178,18 +193,26 @@ JsonWriter& JsonWriter::name(std::string_view nameBytes) { return string(model::
 
 JsonWriter& JsonWriter::null() {
     beforeValue();
-    out_ << "null";
+    buffer_ += "null";
+    flushIfDue();
     return *this;
 }
 
 JsonWriter& JsonWriter::boolean(bool value) {
     beforeValue();
-    out_ << (value ? "true" : "false");
+    buffer_ += value ? "true" : "false";
+    flushIfDue();
     return *this;
 }
 
-void JsonWriter::writeNumber(long long value) { out_ << value; }
+void JsonWriter::writeNumber(long long value) {
+    buffer_ += std::to_string(value);
+    flushIfDue();
+}
 
-void JsonWriter::writeUnsigned(unsigned long long value) { out_ << value; }
+void JsonWriter::writeUnsigned(unsigned long long value) {
+    buffer_ += std::to_string(value);
+    flushIfDue();
+}
 
 }  // namespace orbelune::cli

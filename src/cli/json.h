@@ -33,6 +33,10 @@ public:
     };
 
     explicit JsonWriter(std::ostream& out, int indentPerLevel = 1);
+    // Writes what is left; a value is written whole by the time it ends.
+    ~JsonWriter();
+    JsonWriter(const JsonWriter&) = delete;
+    JsonWriter& operator=(const JsonWriter&) = delete;
 
     JsonWriter& beginObject(Layout layout = Layout::Inline);
     JsonWriter& endObject();
@@ -69,6 +73,9 @@ private:
         Layout layout;
         bool empty = true;
     };
+    static constexpr std::size_t kFlushSize = 64 * 1024;
+    void flush();
+    void flushIfDue();
     void newLine(std::size_t depth);
     void separate();
     void beforeValue();
@@ -77,6 +84,7 @@ private:
     void writeUnsigned(unsigned long long value);
 
     std::ostream& out_;
+    std::string buffer_;
     int indentPerLevel_;
     std::vector<Level> levels_;
     bool afterKey_ = false;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "model/bank.h"
 #include "sysex/bank_reading.h"
 #include "tools/write_outcome.h"
 
@@ -25,9 +26,7 @@ std::optional<RenamedDump> renamedDump(std::span<const std::uint8_t> dump, DumpK
     if (position >= programs.size()) return std::nullopt;
     RenamedDump renamed{{}, programs[position].name()};
     programs[position].setName(name);
-    for (const model::Program& program : programs) {
-        renamed.dump.insert(renamed.dump.end(), program.bytes().begin(), program.bytes().end());
-    }
+    renamed.dump = kind == DumpKind::EditBuffer ? programs.front().bytes() : model::Bank(std::move(programs)).bytes();
     return renamed;
 }
 

@@ -94,6 +94,12 @@ Bytes Program::data() const {
     return unpack(std::span<const std::uint8_t>(bytes_).subspan(dataStart(), dataEnd() - dataStart()));
 }
 
+bool Program::setParameter(std::size_t number, std::uint8_t value) {
+    if (number >= dataSize()) return false;
+    setDataByte(number, value);
+    return true;
+}
+
 void Program::setDataByte(std::size_t index, std::uint8_t value) {
     if (index >= dataSize()) return;
     const PackedPlace place = packedPlaceOf(index);

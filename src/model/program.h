@@ -96,6 +96,10 @@ public:
     void setNumber(std::uint8_t number);
     void setDeviceId(std::uint8_t deviceId) { setByte(kDeviceIdOffset, deviceId); }
     void setDataByte(std::size_t index, std::uint8_t value);
+    // One parameter of the sound (parameters.h): its data byte alone, with
+    // any value; the range is the caller's to check. False, and nothing
+    // changed, when the data do not reach it.
+    bool setParameter(std::size_t number, std::uint8_t value);
 
     // The same sound as a program dump at a slot, or as an edit buffer:
     // message type and the bank and number bytes change, every data bit is kept.

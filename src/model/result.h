@@ -95,6 +95,18 @@ enum class Reason {
     // A library's program whose file changed since it was added. numbers:
     // the position (from 0); subject: the file's name.
     LibraryFileChanged,
+
+    // A sound's parameters. subject: the text that names no parameter.
+    UnknownParameter,
+    // numbers: the lowest and highest value; subject: the parameter's name.
+    ValueOutOfRange,
+    // subject: the parameter's name; detail: the text that is none of its values.
+    NotAValue,
+    // A parameter past the end of a program's data (the older protocol
+    // holds fewer). subject: the parameter's name.
+    ParameterBeyondData,
+    // A search condition that is not "PARAMETER OPERATOR VALUE"; subject: the condition.
+    BadCondition,
 };
 
 // What a tool did, for the words that say so.
@@ -107,6 +119,7 @@ enum class Done {
     // subject: the format.
     ListExported,
     ProgramRenamed,
+    ProgramEdited,
     // subject: why the library did not take the renamed copy in.
     ProgramRenamedNotIndexed,
     // subject: what came ("Bank", "Edit buffer").

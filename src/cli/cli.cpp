@@ -14,6 +14,7 @@
 #include "cli/library_commands.h"
 #include "cli/list_command.h"
 #include "cli/midi_commands.h"
+#include "cli/parameter_commands.h"
 #include "cli/report.h"
 #include "cli/sound_commands.h"
 #include "cli/take_apart_commands.h"
@@ -85,6 +86,8 @@ struct Requests {
     Listing listing;
     Creation creation;
     Renaming renaming;
+    Showing showing;
+    Editing editing;
     Comparing comparing;
     DuplicateSearch duplicates;
     LibraryRequest library;
@@ -185,12 +188,44 @@ CLI::App* setUpRename(CLI::App& app, Requests& r) {
     return rename;
 }
 
+CLI::App* setUpShow(CLI::App& app, Requests& r) {
+    Showing& s = r.showing;
+    CLI::App* show = app.add_subcommand("show", "Print every parameter of a program's sound, by section.");
+    show->add_option("FILE", s.places, "FILE for every program of the file, FILE:N for its program N.")->required();
+    show->add_option("--section", s.section, "Only this section, such as \"VCF\" or \"Mod matrix 1\".")
+        ->transform(CLI::IsMember(model::parameterSections(), CLI::ignore_case));
+    show->add_flag("--json", s.json, "Print one JSON array, one object per program.");
+    return show;
+}
+
+CLI::App* setUpEdit(CLI::App& app, Requests& r) {
+    Editing& e = r.editing;
+    CLI::App* edit = app.add_subcommand(
+        "edit", "Copy a program or bank file with one program's name, category or parameters changed.");
+    edit->add_option("FILE", e.source, "Program, edit-buffer or bank file to read.")->required();
+    edit->add_option("--position", e.shownPosition, "Row of the program in the file, from 1.")
+        ->check(kWholeNumber)
+        ->check(CLI::Range(1, 128))
+        ->capture_default_str();
+    edit->add_option("--name", e.name, "A new name: 1 to 16 printable ASCII characters.");
+    edit->add_option("--category", e.category, "A category by name (Bass, Pad ...) or number 0 to 16.");
+    edit->add_option("--set", e.settings,
+                     "PARAMETER=VALUE: a parameter by number or name as show prints it, a value in its range "
+                     "or one of its labels; may be given again.")
+        ->allow_extra_args(false)
+        ->take_all();
+    edit->add_option("-o,--output", e.destination, "File to write.")->required();
+    edit->add_flag("--json", e.json, "Print what changed as JSON.");
+    return edit;
+}
+
 CLI::App* setUpCompare(CLI::App& app, Requests& r) {
     Comparing& c = r.comparing;
     CLI::App* compare =
         app.add_subcommand("compare", "Compare two dumps position by position, by sound and by name.");
     compare->add_option("A", c.a, "First program, edit-buffer or bank file.")->required();
     compare->add_option("B", c.b, "Second program, edit-buffer or bank file.")->required();
+    compare->add_flag("--params", c.parameters, "List the parameters that differ at each position whose sound differs.");
     compare->add_flag("--json", c.json, "Print every position as JSON.");
     return compare;
 }
@@ -229,12 +264,22 @@ CLI::App* setUpLibrary(CLI::App& app, Requests& r) {
         ->add_option("PATH", l.removed, "Files and folders, there or not.")
         ->required();
     action(library->add_subcommand("prune", "Drop the files whose path no longer names anything."), Action::Prune);
-    CLI::App* find = action(library->add_subcommand("find", "Programs whose name holds TEXT, in any case, "
-                                                            "or with the sound of a program."),
+    CLI::App* find = action(library->add_subcommand("find", "Programs whose name holds TEXT, in any case, of a "
+                                                            "category, with parameters in ranges, or with the "
+                                                            "sound of a program."),
                             Action::Find);
     find->add_option("TEXT", l.text, "Part of a name.");
-    find->add_option("--sound", l.sound, "FILE or FILE:N: every place of the sound of that file's program N.");
-    find->require_option(1);
+    CLI::Option* sound =
+        find->add_option("--sound", l.sound, "FILE or FILE:N: every place of the sound of that file's program N.");
+    find->add_option("--category", l.category, "Only programs of this category: a name (Bass, Pad ...) or 0 to 16.")
+        ->excludes(sound);
+    find->add_option("--where", l.conditions,
+                     "\"PARAMETER OPERATOR VALUE\", the operator one of = != < <= > >=, such as "
+                     "\"VCF cutoff >= 100\"; may be given again, all must hold.")
+        ->allow_extra_args(false)
+        ->take_all()
+        ->excludes(sound);
+    find->require_option(1, 0);
     action(library->add_subcommand("dupes", "The sounds found in more than one place."), Action::Dupes);
     action(library->add_subcommand("names", "The names that different sounds share."), Action::Names);
     action(library->add_subcommand("stats", "Files (and how many are gone), programs, distinct sounds and the library's size."),
@@ -322,6 +367,8 @@ const Command kCommands[] = {
     {"list", setUpList, [](Requests& r, Console& c) { return runListing(r.listing, c); }},
     {"create", setUpCreate, [](Requests& r, Console& c) { return runCreation(r.creation, c); }},
     {"rename", setUpRename, [](Requests& r, Console& c) { return runRename(r.renaming, c); }},
+    {"show", setUpShow, [](Requests& r, Console& c) { return runShow(r.showing, c); }},
+    {"edit", setUpEdit, [](Requests& r, Console& c) { return runEdit(r.editing, c); }},
     {"compare", setUpCompare, [](Requests& r, Console& c) { return runCompare(r.comparing, c); }},
     {"dupes", setUpDupes, [](Requests& r, Console& c) { return runDupes(r.duplicates, c); }},
     {"library", setUpLibrary, [](Requests& r, Console& c) { return runLibrary(r.library, c); }},

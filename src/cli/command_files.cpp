@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "cli/command_files.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "cli/printable.h"
 #include "cli/standard_streams.h"
 #include "tools/destination_rules.h"
+#include "tools/whole_number.h"
 
 namespace orbelune::cli {
 namespace {
@@ -32,6 +37,26 @@ std::optional<TakenSource> takeSource(const std::filesystem::path& source, sysex
 std::optional<TakenSource> takeSourceAsItIs(const std::filesystem::path& source, sysex::PrivateTempFolder& temp,
                                             Console& console, const std::string& about) {
     return take(source, std::nullopt, temp, console, about);
+}
+
+std::optional<NamedPlace> namedPlace(const std::string& place, Console& console) {
+    const std::size_t colon = place.rfind(':');
+    const std::string_view digits =
+        colon == std::string::npos ? std::string_view() : std::string_view(place).substr(colon + 1);
+    const bool numbered = !digits.empty() && std::all_of(digits.begin(), digits.end(), [](unsigned char c) {
+        return std::isdigit(c) != 0;
+    });
+    std::error_code error;
+    if (!numbered || std::filesystem::exists(place, error)) return NamedPlace{place, std::nullopt};
+    const std::string file = place.substr(0, colon);
+    // A number beyond any bank is no program of the file, as 129 is not.
+    const std::optional<unsigned long long> number = tools::wholeNumber(digits);
+    if (!number || *number < 1 || *number > model::kRecordsPerBank) {
+        console.err << "orbelune-cli: " << printablePath(file) << ": there is no program "
+                    << printablePath(std::string(digits)) << "\n";
+        return std::nullopt;
+    }
+    return NamedPlace{file, static_cast<std::size_t>(*number - 1)};
 }
 
 bool refusesOverwritingSource(const std::filesystem::path& destination, const std::filesystem::path& source,

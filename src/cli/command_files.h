@@ -34,6 +34,15 @@ struct TakenSource {
 [[nodiscard]] std::optional<TakenSource> takeSourceAsItIs(const std::filesystem::path& source, sysex::PrivateTempFolder& temp,
                                             Console& console, const std::string& about = {});
 
+// FILE, or FILE:N for its program N (from 1). A file whose own name ends in
+// ":digits" is that file. Nothing after the refusal of a number beyond any
+// bank was printed.
+struct NamedPlace {
+    std::filesystem::path file;
+    std::optional<std::size_t> position;  // from 0
+};
+[[nodiscard]] std::optional<NamedPlace> namedPlace(const std::string& place, Console& console);
+
 // The command line's rule: a destination that is the same file as the source
 // or the copy read (the same device and inode, through any link or
 // spelling) is refused; the same name in another folder is not. True after

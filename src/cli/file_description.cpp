@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/file_description.h"
 
+#include "model/parameters.h"
 #include "sysex/bank_reading.h"
 #include "sysex/file_check.h"
 #include "sysex/load_rules.h"
@@ -16,7 +17,7 @@ std::string kindName(const FileCheck& check) {
 }
 
 ProgramDescription describeProgram(const model::Program& program) {
-    ProgramDescription description{std::nullopt, std::nullopt, program.nameBytes()};
+    ProgramDescription description{std::nullopt, std::nullopt, program.nameBytes(), model::categoryText(program)};
     if (const std::optional<std::uint8_t> bank = program.bank()) description.bankLetter = model::bankLetter(*bank);
     if (const std::optional<std::uint8_t> number = program.number()) description.number = model::shownProgramNumber(*number);
     return description;

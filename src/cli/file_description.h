@@ -18,6 +18,8 @@ struct ProgramDescription {
     std::optional<char> bankLetter;
     std::optional<int> number;
     model::NameBytes name;  // name bytes as stored
+    // As the synth's program screen shows it; nothing where the data stop short.
+    std::optional<std::string> category = {};
 };
 
 struct FileDescription {

@@ -53,6 +53,7 @@ void writeJsonObject(const FileDescription& d, JsonWriter& json) {
             json.key("bank").maybe(program.bankLetter);
             json.key("number").maybe(program.number);
             json.key("name").name(program.name.view());
+            json.key("category").maybe(program.category);
             json.endObject();
         }
         json.endArray();
@@ -82,6 +83,11 @@ void writeTableEntry(const FileDescription& d, std::ostream& out) {
     for (std::size_t i = 0; i < d.programs.size(); ++i) {
         out << "  " << std::setw(5) << i + 1 << "  ";
         writePrintableName(d.programs[i].name, out);
+        // After the name, which the synth pads to its 16 characters.
+        if (d.programs[i].category) {
+            out << std::string(d.programs[i].name.length < model::kNameLength ? model::kNameLength - d.programs[i].name.length : 0, ' ')
+                << "  " << *d.programs[i].category;
+        }
         out << "\n";
     }
     out << "\n";

@@ -65,6 +65,7 @@ public:
     JsonWriter& maybe(const std::optional<Value>& value) {
         if (!value) return null();
         if constexpr (std::is_same_v<Value, char>) return string(std::string_view(&*value, 1));
+        else if constexpr (std::is_same_v<Value, std::string>) return string(*value);
         else return number(*value);
     }
 

@@ -5,9 +5,12 @@
 #include <cctype>
 #include <cstdio>
 
+#include "cli/command_files.h"
 #include "cli/json.h"
 #include "cli/printable.h"
+#include "library/conditions.h"
 #include "library/library.h"
+#include "model/parameters.h"
 #include "library/sqlite.h"
 #include "sysex/bank_reading.h"
 #include "sysex/load_rules.h"
@@ -31,6 +34,8 @@ void writeJsonRows(const std::vector<ProgramRow>& rows, JsonWriter& json) {
         json.key("number").maybe(row.number);
         json.key("name").string(row.name);  // UTF-8 already
         json.key("sound").string(soundText(row.sound));
+        json.key("category");
+        if (row.category) json.string(model::categoryName(*row.category)); else json.null();
         json.endObject();
     }
     json.endArray();
@@ -42,33 +47,17 @@ void writeTextRow(const ProgramRow& row, std::ostream& out) {
         slot.assign(1, *row.bankLetter);
         slot.append("-").append(std::to_string(*row.number));
     }
+    const std::string category = row.category ? model::categoryName(*row.category) : "-";
     out << "  " << printableName(row.name) << "  " << slot << std::string(slot.size() < 5 ? 5 - slot.size() : 0, ' ')
-        << "  " << printablePath(row.file.string()) << ":" << row.position + 1 << "\n";
+        << "  " << category << std::string(category.size() < 7 ? 7 - category.size() : 0, ' ') << "  " << printablePath(row.file.string()) << ":" << row.position + 1 << "\n";
 }
 
 // The sound of FILE's first program, or of FILE:N's program N.
 std::optional<std::uint64_t> soundOf(const std::string& place, Console& console) {
-    std::filesystem::path file = place;
-    std::size_t position = 0;
-    const std::size_t colon = place.rfind(':');
-    const std::string_view digits =
-        colon == std::string::npos ? std::string_view() : std::string_view(place).substr(colon + 1);
-    const bool numbered = !digits.empty() && std::all_of(digits.begin(), digits.end(), [](unsigned char c) {
-        return std::isdigit(c) != 0;
-    });
-    std::error_code error;
-    if (numbered && !std::filesystem::exists(place, error)) {
-        file = place.substr(0, colon);
-        // A number beyond any bank is no program of the file, as 129 is not.
-        const std::optional<unsigned long long> number = tools::wholeNumber(digits);
-        position = number && *number >= 1 && *number <= model::kRecordsPerBank ? static_cast<std::size_t>(*number - 1)
-                                                                                : model::kRecordsPerBank;
-        if (position == model::kRecordsPerBank) {
-            console.err << "orbelune-cli: " << printablePath(file.string()) << ": there is no program "
-                        << printablePath(std::string(digits)) << "\n";
-            return std::nullopt;
-        }
-    }
+    const std::optional<NamedPlace> named = namedPlace(place, console);
+    if (!named) return std::nullopt;
+    const std::filesystem::path& file = named->file;
+    const std::size_t position = named->position.value_or(0);
     const sysex::CheckedDump checked = sysex::checkDumpAsItIs(file);
     if (checked.refusal) {
         reportOutcome(*checked.refusal, console, file.string());
@@ -178,7 +167,21 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
             return 0;
         }
         case LibraryRequest::Action::Find: {
-            if (r.sound.empty()) return listRows(index.find(r.text), r, console);
+            if (r.sound.empty()) {
+                library::ProgramQuery query;
+                query.text = r.text;
+                if (!r.category.empty()) {
+                    const model::Result<std::uint8_t> category = model::parseCategory(r.category);
+                    if (!category) return reportOutcome(category.failure(), console);
+                    query.category = *category;
+                }
+                for (const std::string& text : r.conditions) {
+                    const model::Result<library::ParameterCondition> condition = library::parseCondition(text);
+                    if (!condition) return reportOutcome(condition.failure(), console);
+                    query.conditions.push_back(*condition);
+                }
+                return listRows(index.find(query), r, console);
+            }
             const std::optional<std::uint64_t> sound = soundOf(r.sound, console);
             return sound ? listRows(index.withSound(*sound), r, console) : kExitRefused;
         }
@@ -205,11 +208,20 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
         json.beginObject();
         json.key("files").number(stats.files).key("programs").number(stats.programs).key("sounds").number(stats.sounds);
         json.key("bytes").number(stats.bytes).key("files_gone").number(stats.filesGone);
-        json.endObject();
+        json.key("categories").beginObject();
+        for (const auto& [category, programs] : stats.categories) {
+            json.key(category ? model::categoryName(*category) : "unknown").number(programs);
+        }
+        json.endObject().endObject();
         out << "\n";
     } else {
         out << "files:    " << stats.files << "\nprograms: " << stats.programs << "\nsounds:   " << stats.sounds
             << "\nsize:     " << stats.bytes << " bytes\n";
+        if (!stats.categories.empty()) out << "categories:\n";
+        for (const auto& [category, programs] : stats.categories) {
+            const std::string name = category ? model::categoryName(*category) : "unknown";
+            out << "  " << name << ":" << std::string(name.size() < 9 ? 9 - name.size() : 1, ' ') << programs << "\n";
+        }
         if (stats.filesGone) {
             out << "gone:     " << tools::counted(stats.filesGone, "file", "files") << " no longer there ('library prune' drops them)\n";
         }

@@ -21,6 +21,9 @@ struct LibraryRequest {
     std::string text;
     // FILE or FILE:N, N counted from 1.
     std::string sound;
+    // A category by name or number, and "PARAMETER OPERATOR VALUE" conditions.
+    std::string category;
+    std::vector<std::string> conditions;
     bool json = false;
 };
 

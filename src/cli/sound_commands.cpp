@@ -10,6 +10,7 @@
 #include "cli/json.h"
 #include "cli/printable.h"
 #include "cli/standard_streams.h"
+#include "model/parameters.h"
 #include "sysex/bank_reading.h"
 #include "sysex/load_rules.h"
 #include "tools/comparison.h"
@@ -75,6 +76,13 @@ int runCompare(const Comparing& c, Console& console) {
     const auto b = takeSourceAsItIs(c.b, temp, console, c.b.string());
     if (!b) return kExitRefused;
     const tools::Comparison comparison = tools::compareDumps({a->dump, a->kind}, {b->dump, b->kind});
+    const std::vector<model::Program> programsA = sysex::programsOf(a->dump, a->kind);
+    const std::vector<model::Program> programsB = sysex::programsOf(b->dump, b->kind);
+    // Where the sounds differ, what differs in them.
+    const auto differences = [&](const tools::PositionComparison& p) {
+        if (!c.parameters || p.match != tools::PositionMatch::Different) return std::vector<model::ParameterDifference>{};
+        return model::differingParameters(programsA.at(p.position), programsB.at(p.position));
+    };
 
     std::map<tools::PositionMatch, std::size_t> counts;
     for (const auto& p : comparison.positions) ++counts[p.match];
@@ -93,6 +101,20 @@ int runCompare(const Comparing& c, Console& console) {
             if (p.match == tools::PositionMatch::OnlyInB) json.null(); else json.name(p.nameA);
             json.key("name_b");
             if (p.match == tools::PositionMatch::OnlyInA) json.null(); else json.name(p.nameB);
+            if (c.parameters && p.match == tools::PositionMatch::Different) {
+                json.key("parameters").beginArray();
+                for (const model::ParameterDifference& d : differences(p)) {
+                    json.beginObject();
+                    json.key("number").number(d.parameter->number);
+                    json.key("name").string(d.parameter->name);
+                    json.key("a").number(d.a.value);
+                    json.key("b").number(d.b.value);
+                    json.key("a_text").string(d.a.text);
+                    json.key("b_text").string(d.b.text);
+                    json.endObject();
+                }
+                json.endArray();
+            }
             json.endObject();
         }
         json.endArray();
@@ -118,6 +140,9 @@ int runCompare(const Comparing& c, Console& console) {
         out << std::setw(5) << p.position + 1 << "  " << std::left << std::setw(10) << matchName(p.match)
             << std::right << "  " << printableName(p.nameA.empty() ? std::string(16, ' ') : p.nameA) << "  "
             << printableName(p.nameB) << "\n";
+        for (const model::ParameterDifference& d : differences(p)) {
+            out << "         " << d.parameter->name << ": " << d.a.text << " \u2192 " << d.b.text << "\n";
+        }
     }
     for (const auto& m : comparison.moved) {
         out << "B " << m.positionB + 1 << " has the sound of A " << m.positionA + 1 << "\n";

@@ -21,6 +21,8 @@ struct Renaming {
 struct Comparing {
     std::filesystem::path a;
     std::filesystem::path b;
+    // The parameters that differ, where a sound does.
+    bool parameters = false;
     bool json = false;
 };
 

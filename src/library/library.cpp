@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <set>
 #include <sys/stat.h>
 #include <system_error>
@@ -38,11 +39,18 @@ constexpr const char* kMigrations[] = {
     "  full INTEGER NOT NULL,"
     "  PRIMARY KEY(file_id, position)) WITHOUT ROWID;"
     "CREATE INDEX programs_by_sound ON programs(sound);",
+    // 2: each program's category and data bytes, searched without reading
+    // the files again; filled in from the files by fillSoundColumns().
+    "ALTER TABLE programs ADD COLUMN category INTEGER;"
+    "ALTER TABLE programs ADD COLUMN data BLOB;"
+    "CREATE INDEX programs_by_category ON programs(category);",
 };
 static_assert(std::size(kMigrations) == Library::kSchemaVersion);
 
+constexpr const char* kColumns = "f.path, p.position, f.kind, p.bank, p.number, p.name, p.sound, p.full, p.category, p.data";
+constexpr int kGroupColumn = 10;
 constexpr const char* kRowColumns =
-    "SELECT f.path, p.position, f.kind, p.bank, p.number, p.name, p.sound, p.full "
+    "SELECT f.path, p.position, f.kind, p.bank, p.number, p.name, p.sound, p.full, p.category, p.data "
     "FROM programs p JOIN files f ON f.id = p.file_id ";
 
 struct IndexedProgram {
@@ -50,6 +58,8 @@ struct IndexedProgram {
     std::optional<int> number;
     std::string name;
     model::Fingerprints prints;
+    std::optional<int> category;
+    model::Bytes data;
 };
 
 struct IndexedFile {
@@ -84,6 +94,8 @@ ProgramRow rowOf(const Statement& query) {
     row.name = query.text(5);
     row.sound = static_cast<std::uint64_t>(query.integer(6));
     row.full = static_cast<std::uint64_t>(query.integer(7));
+    if (!query.isNull(8)) row.category = static_cast<int>(query.integer(8));
+    row.data = query.blob(9);
     return row;
 }
 
@@ -121,6 +133,8 @@ std::optional<IndexedFile> describe(const std::filesystem::path& file, const str
         }
         program.name = std::string(model::NameUtf8(found.nameBytes().view()).view());
         program.prints = found.fingerprints();
+        if (const std::optional<std::uint8_t> category = found.category()) program.category = *category;
+        program.data = found.data();
         indexed.programs.push_back(std::move(program));
     }
     return indexed;
@@ -151,6 +165,7 @@ Library::Library(const std::filesystem::path& file, Access access) : file_(file)
         std::filesystem::create_directories(file.parent_path(), error);
     }
     db_ = std::make_unique<Connection>(file, access);
+    db_->defineByteAt();
     // Before anything is changed: another program's database is left
     // exactly as it was.
     if (!isOurs()) {
@@ -178,7 +193,10 @@ Library::Library(const std::filesystem::path& file, Access access) : file_(file)
         throw SqliteError("the library " + file.string() + " was made by a newer Orbelune (version " +
                           std::to_string(version) + ")");
     }
-    for (int next = version; next < kSchemaVersion; ++next) db_->execute(kMigrations[next]);
+    for (int next = version; next < kSchemaVersion; ++next) {
+        db_->execute(kMigrations[next]);
+        if (next + 1 == 2) fillSoundColumns();
+    }
     db_->execute(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
     migration.commit();
 }
@@ -204,6 +222,32 @@ int Library::schemaVersion() {
 }
 
 Library::~Library() = default;
+
+void Library::fillSoundColumns() {
+    Statement files = db_->prepare("SELECT id, path FROM files");
+    Statement programs = db_->prepare("SELECT position, full FROM programs WHERE file_id = ?1");
+    Statement update = db_->prepare("UPDATE programs SET category = ?3, data = ?4 WHERE file_id = ?1 AND position = ?2");
+    while (files.step()) {
+        const std::int64_t id = files.integer(0);
+        const sysex::CheckedDump checked = sysex::checkDumpAsItIs(files.text(1));
+        // A file gone or refused keeps its rows as they were: the next add
+        // of it drops or indexes it again.
+        if (checked.refusal) continue;
+        const std::vector<model::Program> found = sysex::programsOf(checked.check.dump, checked.check.kind);
+        programs.bind(1, id);
+        while (programs.step()) {
+            const auto position = static_cast<std::size_t>(programs.integer(0));
+            if (position >= found.size() || stored(found[position].fingerprints().full) != programs.integer(1)) continue;
+            const model::Program& program = found[position];
+            update.bind(1, id).bind(2, programs.integer(0));
+            if (const std::optional<std::uint8_t> category = program.category()) update.bind(3, std::int64_t{*category});
+            update.bindBlob(4, program.data());
+            update.step();
+            update.reset();
+        }
+        programs.reset();
+    }
+}
 
 AddReport Library::add(const std::vector<std::filesystem::path>& named, const AddProgress& progress,
                        const std::atomic<bool>* cancel, const AddStages& stages) {
@@ -291,7 +335,8 @@ AddReport Library::add(const std::vector<std::filesystem::path>& named, const Ad
     }
     Statement insertFile = db_->prepare("INSERT INTO files(path, size, mtime, kind) VALUES(?1, ?2, ?3, ?4) RETURNING id");
     Statement insertProgram = db_->prepare(
-        "INSERT INTO programs(file_id, position, bank, number, name, sound, full) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        "INSERT INTO programs(file_id, position, bank, number, name, sound, full, category, data) "
+        "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
     for (const IndexedFile& file : toWrite) {
         if (cancelledNow()) return report;
         dropFile(file.path);
@@ -305,6 +350,8 @@ AddReport Library::add(const std::vector<std::filesystem::path>& named, const Ad
             if (program.bank) insertProgram.bind(3, std::int64_t{*program.bank}); else insertProgram.bindNull(3);
             if (program.number) insertProgram.bind(4, std::int64_t{*program.number}); else insertProgram.bindNull(4);
             insertProgram.bind(5, program.name).bind(6, stored(program.prints.sound)).bind(7, stored(program.prints.full));
+            if (program.category) insertProgram.bind(8, std::int64_t{*program.category}); else insertProgram.bindNull(8);
+            insertProgram.bindBlob(9, program.data);
             insertProgram.step();
             insertProgram.reset();
         }
@@ -382,18 +429,61 @@ const char* orderOf(ProgramQuery::Order order) {
     return "f.path";
 }
 
-// The rows of the query, with the sound's group where only duplicates are
-// shown; values bound: ?1 is the name's pattern.
-std::string querySql(const ProgramQuery& query, const char* columns) {
-    std::string sql = std::string("SELECT ") + columns + " FROM programs p JOIN files f ON f.id = p.file_id ";
-    if (query.duplicatesOnly) {
-        sql = std::string("SELECT * FROM (SELECT ") + columns +
-              ", DENSE_RANK() OVER (ORDER BY p.sound) AS grp FROM programs p JOIN files f ON f.id = p.file_id "
-              "WHERE p.sound IN (SELECT sound FROM programs GROUP BY sound HAVING count(*) > 1) "
-              "AND p.name LIKE ?1 ESCAPE '\\') ";
-        return sql;
+const char* operatorOf(ParameterCondition::Comparison comparison) {
+    using Comparison = ParameterCondition::Comparison;
+    switch (comparison) {
+        case Comparison::NotEqual: return " != ";
+        case Comparison::Less: return " < ";
+        case Comparison::LessOrEqual: return " <= ";
+        case Comparison::Greater: return " > ";
+        case Comparison::GreaterOrEqual: return " >= ";
+        case Comparison::Equal: break;
     }
-    return sql + "WHERE p.name LIKE ?1 ESCAPE '\\' ";
+    return " = ";
+}
+
+// The first value the query's own conditions bind: ?1 is the name's
+// pattern, ?2 and ?3 a page's limit and offset.
+constexpr int kFirstConditionValue = 4;
+
+// The query's conditions beyond the name, each value bound, never spliced:
+// only the operators, from a fixed list, are written into the SQL.
+std::string conditionsSql(const ProgramQuery& query) {
+    std::string sql;
+    int value = kFirstConditionValue;
+    if (query.category) {
+        sql.append("AND p.category = ?").append(std::to_string(value++)).append(" ");
+    }
+    for (const ParameterCondition& condition : query.conditions) {
+        sql.append("AND byte_at(p.data, ?").append(std::to_string(value++)).append(")");
+        sql.append(operatorOf(condition.comparison)).append("?").append(std::to_string(value++)).append(" ");
+    }
+    return sql;
+}
+
+void bindConditions(const ProgramQuery& query, Statement& statement) {
+    int value = kFirstConditionValue;
+    if (query.category) statement.bind(value++, std::int64_t{*query.category});
+    for (const ParameterCondition& condition : query.conditions) {
+        statement.bind(value++, static_cast<std::int64_t>(condition.parameter));
+        statement.bind(value++, std::int64_t{condition.value});
+    }
+}
+
+// The rows of the query, with the sound's group where only duplicates are
+// shown; values bound: ?1 is the name's pattern, the conditions' from ?4.
+std::string querySql(const ProgramQuery& query, const char* columns) {
+    std::string sql = "SELECT ";
+    sql.append(columns);
+    if (query.duplicatesOnly) {
+        sql.insert(0, "SELECT * FROM (");
+        sql.append(", DENSE_RANK() OVER (ORDER BY p.sound) AS grp FROM programs p JOIN files f ON f.id = p.file_id "
+                   "WHERE p.sound IN (SELECT sound FROM programs GROUP BY sound HAVING count(*) > 1) "
+                   "AND p.name LIKE ?1 ESCAPE '\\' ");
+        return sql.append(conditionsSql(query)).append(") ");
+    }
+    sql.append(" FROM programs p JOIN files f ON f.id = p.file_id WHERE p.name LIKE ?1 ESCAPE '\\' ");
+    return sql.append(conditionsSql(query));
 }
 
 }  // namespace
@@ -401,12 +491,13 @@ std::string querySql(const ProgramQuery& query, const char* columns) {
 std::size_t Library::count(const ProgramQuery& query) {
     Statement statement = db_->prepare(("SELECT count(*) FROM (" + querySql(query, "p.sound") + ")").c_str());
     statement.bind(1, likePattern(query.text));
+    bindConditions(query, statement);
     statement.step();
     return static_cast<std::size_t>(statement.integer(0));
 }
 
 std::vector<ProgramRow> Library::page(const ProgramQuery& query, std::size_t offset, std::size_t limit) {
-    const char* columns = "f.path, p.position, f.kind, p.bank, p.number, p.name, p.sound, p.full";
+    const char* columns = kColumns;
     const std::string direction = query.descending ? " DESC" : "";
     // The place last, so that rows that tie keep one order from page to page.
     std::string sql = querySql(query, columns);
@@ -423,10 +514,11 @@ std::vector<ProgramRow> Library::page(const ProgramQuery& query, std::size_t off
     statement.bind(1, likePattern(query.text))
         .bind(2, static_cast<std::int64_t>(limit))
         .bind(3, static_cast<std::int64_t>(offset));
+    bindConditions(query, statement);
     std::vector<ProgramRow> rows;
     while (statement.step()) {
         ProgramRow row = rowOf(statement);
-        if (query.duplicatesOnly) row.group = static_cast<std::size_t>(statement.integer(8));
+        if (query.duplicatesOnly) row.group = static_cast<std::size_t>(statement.integer(kGroupColumn));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -437,6 +529,10 @@ std::vector<ProgramRow> Library::find(const std::string& text) {
         (std::string(kRowColumns) + "WHERE p.name LIKE ?1 ESCAPE '\\' ORDER BY f.path, p.position").c_str());
     query.bind(1, likePattern(text));
     return rowsOf(query);
+}
+
+std::vector<ProgramRow> Library::find(const ProgramQuery& query) {
+    return page(query, 0, static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max()));
 }
 
 std::vector<ProgramRow> Library::withSound(std::uint64_t sound) {
@@ -489,6 +585,12 @@ LibraryStats Library::stats() {
     stats.sounds = static_cast<std::size_t>(query.integer(2));
     stats.bytes = static_cast<std::uintmax_t>(query.integer(3));
     stats.filesGone = goneFiles().size();
+    Statement categories = db_->prepare("SELECT category, count(*) FROM programs GROUP BY category ORDER BY category");
+    while (categories.step()) {
+        std::optional<int> category;
+        if (!categories.isNull(0)) category = static_cast<int>(categories.integer(0));
+        stats.categories.emplace_back(category, static_cast<std::size_t>(categories.integer(1)));
+    }
     return stats;
 }
 

@@ -38,6 +38,21 @@ struct ProgramRow {
     std::uint64_t full = 0;
     // In a view of duplicates, the sound's group, from 1; 0 elsewhere.
     std::size_t group = 0;
+    // Data byte 240, and every data byte as they were when added; nothing
+    // for a program the library could not read again since it was made by
+    // an older Orbelune (an add of its file fills them in).
+    std::optional<int> category;
+    std::vector<std::uint8_t> data;
+};
+
+// A parameter's value compared with a number, in a search.
+struct ParameterCondition {
+    enum class Comparison { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
+    std::size_t parameter = 0;
+    Comparison comparison = Comparison::Equal;
+    int value = 0;
+
+    bool operator==(const ParameterCondition&) const = default;
 };
 
 // A view of the library, read a page at a time: the programs whose name
@@ -46,6 +61,9 @@ struct ProgramRow {
 struct ProgramQuery {
     enum class Order { Place, Name, Bank, Number, Group, Position };
     std::string text;
+    // Only programs of this category, and whose parameters meet every condition.
+    std::optional<int> category;
+    std::vector<ParameterCondition> conditions;
     bool duplicatesOnly = false;
     Order order = Order::Place;
     bool descending = false;
@@ -75,6 +93,9 @@ struct LibraryStats {
     std::size_t programs = 0;
     std::size_t sounds = 0;
     std::uintmax_t bytes = 0;  // of the database
+    // Programs per category value, in order; nothing for those not read
+    // again since an older Orbelune made the library.
+    std::vector<std::pair<std::optional<int>, std::size_t>> categories;
 };
 
 // Called with the files looked at so far and their number.
@@ -120,6 +141,8 @@ public:
 
     // Programs whose name holds the text, in any case.
     std::vector<ProgramRow> find(const std::string& text);
+    // Every program the query finds, in the query's order.
+    std::vector<ProgramRow> find(const ProgramQuery& query);
     std::vector<ProgramRow> withSound(std::uint64_t sound);
     // The sounds found in more than one place, each with its places.
     std::vector<std::vector<ProgramRow>> duplicateGroups();
@@ -127,7 +150,7 @@ public:
     std::vector<std::pair<std::string, std::vector<ProgramRow>>> sharedNames();
     LibraryStats stats();
 
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 
 private:
     int schemaVersion();
@@ -135,6 +158,9 @@ private:
     std::vector<std::string> goneFiles();
     // The file and its programs; true when the library held it.
     bool dropFile(const std::string& path);
+    // Reads every file again to fill in what version 2 added, where the
+    // file still holds what was indexed.
+    void fillSoundColumns();
 
     std::filesystem::path file_;
     std::unique_ptr<Connection> db_;

@@ -14,6 +14,21 @@ constexpr int kBusyTimeoutMs = 60000;
     throw SqliteError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
 }
 
+void byteAt(sqlite3_context* context, int, sqlite3_value** values) {
+    if (sqlite3_value_type(values[0]) != SQLITE_BLOB || sqlite3_value_type(values[1]) != SQLITE_INTEGER) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* bytes = static_cast<const unsigned char*>(sqlite3_value_blob(values[0]));
+    const sqlite3_int64 size = sqlite3_value_bytes(values[0]);
+    const sqlite3_int64 index = sqlite3_value_int64(values[1]);
+    if (!bytes || index < 0 || index >= size) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_result_int(context, bytes[index]);
+}
+
 }  // namespace
 
 Connection::Connection(const std::filesystem::path& file, Access access) {
@@ -48,6 +63,13 @@ Statement Connection::prepare(const char* sql) { return Statement(*this, sql); }
 
 int Connection::changes() const { return sqlite3_changes(db_); }
 
+void Connection::defineByteAt() {
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    if (sqlite3_create_function_v2(db_, "byte_at", 2, flags, nullptr, byteAt, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        fail(db_, "cannot define byte_at");
+    }
+}
+
 Statement::Statement(Connection& connection, const char* sql) : connection_(&connection) {
     if (sqlite3_prepare_v2(connection.handle(), sql, -1, &statement_, nullptr) != SQLITE_OK) {
         fail(connection.handle(), "cannot prepare a query");
@@ -78,6 +100,14 @@ Statement& Statement::bindNull(int index) {
     return *this;
 }
 
+Statement& Statement::bindBlob(int index, std::span<const std::uint8_t> bytes) {
+    if (sqlite3_bind_blob(statement_, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT) !=
+        SQLITE_OK) {
+        fail(connection_->handle(), "cannot bind");
+    }
+    return *this;
+}
+
 bool Statement::step() {
     const int result = sqlite3_step(statement_);
     if (result == SQLITE_ROW) return true;
@@ -95,6 +125,12 @@ std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(
 std::string Statement::text(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
     return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))) : std::string();
+}
+
+std::vector<std::uint8_t> Statement::blob(int column) const {
+    const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement_, column));
+    if (!bytes) return {};
+    return {bytes, bytes + sqlite3_column_bytes(statement_, column)};
 }
 
 bool Statement::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }

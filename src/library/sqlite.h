@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -41,6 +43,9 @@ public:
     Statement prepare(const char* sql);
     // Rows the last statement changed.
     int changes() const;
+    // Defines byte_at(blob, index) for this connection's SQL: the byte at
+    // index (from 0), or NULL past the end or for anything but a blob.
+    void defineByteAt();
     sqlite3* handle() const { return db_; }
 
 private:
@@ -59,6 +64,7 @@ public:
     Statement& bind(int index, std::int64_t value);
     Statement& bind(int index, std::string_view text);
     Statement& bindNull(int index);
+    Statement& bindBlob(int index, std::span<const std::uint8_t> bytes);
     // True while a row is there to read.
     bool step();
     // Ready to run again with new values.
@@ -67,6 +73,7 @@ public:
     std::int64_t integer(int column) const;
     std::string text(int column) const;
     bool isNull(int column) const;
+    std::vector<std::uint8_t> blob(int column) const;
 
 private:
     Connection* connection_;

@@ -15,6 +15,11 @@ std::vector<Program> programsOf(std::span<const std::uint8_t> dump, DumpKind kin
     return std::move(bank.programs());
 }
 
+Bytes dumpOf(std::vector<Program> programs, DumpKind kind) {
+    if (kind == DumpKind::EditBuffer && programs.size() == 1) return programs.front().bytes();
+    return Bank(std::move(programs)).bytes();
+}
+
 std::vector<BankRecord> readBankRecords(std::span<const std::uint8_t> bank) {
     std::vector<BankRecord> records;
     std::int64_t start = 0;

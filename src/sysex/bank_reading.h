@@ -23,6 +23,10 @@ namespace orbelune::sysex {
 // last one counting as one).
 std::vector<model::Program> programsOf(std::span<const std::uint8_t> dump, DumpKind kind);
 
+// The dump again from its programs, as programsOf took it apart: an edit
+// buffer's bytes, or the bank's records back to back.
+model::Bytes dumpOf(std::vector<model::Program> programs, DumpKind kind);
+
 // Where each record of a bank lies in its file, and its name: what the bank
 // tabs list and the extraction cuts out.
 struct BankRecord {

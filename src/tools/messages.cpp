@@ -231,6 +231,34 @@ Message wordsFor(const model::Failure& f) {
             text.append(" is no longer the one shown.");
             return error(twoLines(text, "Nothing was written; the library now shows what the file holds."));
         }
+        case Reason::UnknownParameter: {
+            std::string text = "Sorry, no parameter is called \"";
+            text.append(f.subject).append("\": give its number, or its name as show prints it");
+            return error(text);
+        }
+        case Reason::ValueOutOfRange: {
+            std::string text = "Sorry, ";
+            text.append(f.subject).append(" takes a value from ").append(std::to_string(number(f, 0)));
+            text.append(" to ").append(std::to_string(number(f, 1)));
+            return error(text);
+        }
+        case Reason::NotAValue: {
+            std::string text = "Sorry, \"";
+            text.append(f.detail).append("\" is not a value of ").append(f.subject);
+            text.append(": give a number in its range or one of its labels");
+            return error(text);
+        }
+        case Reason::ParameterBeyondData: {
+            std::string text = "Sorry, this program's data stop before ";
+            text.append(f.subject).append(": it was stored by an older firmware");
+            return error(twoLines(text, "Nothing was changed."));
+        }
+        case Reason::BadCondition: {
+            std::string text = "Sorry, \"";
+            text.append(f.subject).append("\" is no condition: write PARAMETER OPERATOR VALUE, "
+                                          "the operator one of = != < <= > >=");
+            return error(text);
+        }
     }
     return error("Sorry, something went wrong");
 }
@@ -245,6 +273,7 @@ std::string doneText(const model::Success& s) {
         case model::Done::BankCreated: return "Bank created succesfully";
         case model::Done::ListExported: return std::string("List exported succesfully in ").append(s.subject).append(".");
         case model::Done::ProgramRenamed: return "Program renamed successfully";
+        case model::Done::ProgramEdited: return "Program edited successfully";
         case model::Done::ProgramRenamedNotIndexed:
             return twoLines("Program renamed successfully", std::string("The copy is not in the library: ").append(s.subject));
         case model::Done::Received: return std::string(s.subject).append(" received successfully");

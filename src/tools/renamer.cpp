@@ -26,7 +26,7 @@ std::optional<RenamedDump> renamedDump(std::span<const std::uint8_t> dump, DumpK
     if (position >= programs.size()) return std::nullopt;
     RenamedDump renamed{{}, programs[position].name()};
     programs[position].setName(name);
-    renamed.dump = kind == DumpKind::EditBuffer ? programs.front().bytes() : model::Bank(std::move(programs)).bytes();
+    renamed.dump = dumpOf(std::move(programs), kind);
     return renamed;
 }
 

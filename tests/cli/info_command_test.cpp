@@ -23,7 +23,8 @@ bool contains(const std::string& text, const std::string& part) {
 
 TEST(InfoJson, DescribesAProgramFileFieldByField) {
     ScratchFolder folder;
-    const auto file = folder.write("brass.syx", testing::programRecord(2, 24, 3, "Brass Set 1")).string();
+    const auto file =
+        folder.write("brass.syx", testing::withCategory(testing::programRecord(2, 24, 3, "Brass Set 1"), 2)).string();
     const CliResult result = runCli({"info", "--json", file});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "[\n"
@@ -37,7 +38,7 @@ TEST(InfoJson, DescribesAProgramFileFieldByField) {
                        "    \"device\": 3,\n"
                        "    \"names\": [\"Brass Set 1     \"],\n"
                        "    \"programs\": [\n"
-                       "      {\"bank\": \"C\", \"number\": 25, \"name\": \"Brass Set 1     \"}\n"
+                       "      {\"bank\": \"C\", \"number\": 25, \"name\": \"Brass Set 1     \", \"category\": \"Pad\"}\n"
                        "    ]\n"
                        "  }\n"
                        "]\n");
@@ -171,12 +172,15 @@ TEST(Info, LeavesEveryInputAsItWas) {
 
 TEST(InfoTable, ShowsEachFileWithItsNumberedNames) {
     ScratchFolder folder;
-    const auto bank = folder.write("bank.syx", testing::bankOfRecords(2, 3)).string();
+    const auto bank = folder.write("bank.syx", testing::joined({
+        testing::withCategory(testing::programRecord(3, 0, 0, "Program 1"), 1),
+        testing::withCategory(testing::programRecord(3, 1, 0, "Program 2"), 16)})).string();
     const auto text = folder.write("text.syx", Bytes(20, 'a')).string();
     const CliResult result = runCli({"info", bank, text});
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(contains(result.out, bank + "\n  kind:    bank\n  length:  582 bytes\n  records: 2\n  bank:    D\n"));
-    EXPECT_TRUE(contains(result.out, "      1  Program 1       \n      2  Program 2       \n"));
+    // The category after the name, which the synth pads to 16 characters.
+    EXPECT_TRUE(contains(result.out, "      1  Program 1         Bass\n      2  Program 2         User 4\n"));
     EXPECT_TRUE(contains(result.out, text + "\n  kind:    refused\n  length:  20 bytes\n"
                                          "  message: Error: Sorry, not a valid SysEx file\n"));
 }

@@ -18,7 +18,7 @@ using testing::ScratchFolder;
 TEST(LibraryCommand, AddsFindsAndCounts) {
     ScratchFolder folder;
     std::filesystem::create_directories(folder.path() / "sounds");
-    folder.write("sounds/a.syx", testing::programRecord(2, 4, 0, "Glass Pad"));
+    folder.write("sounds/a.syx", testing::withCategory(testing::programRecord(2, 4, 0, "Glass Pad"), 2));
     folder.write("sounds/b.syx", Bytes(30, 'x'));
     const std::string db = (folder.path() / "index.sqlite3").string();
     const std::string sounds = (folder.path() / "sounds").string();
@@ -33,9 +33,9 @@ TEST(LibraryCommand, AddsFindsAndCounts) {
     EXPECT_EQ(found.out, "[\n  {\"file\": \"" + sounds +
                              "/a.syx\", \"position\": 1, \"kind\": \"program\", \"bank\": \"C\", \"number\": 5, "
                              "\"name\": \"Glass Pad       \", \"sound\": \"" +
-                             found.out.substr(found.out.find("\"sound\": \"") + 10, 16) + "\"}]\n");
+                             found.out.substr(found.out.find("\"sound\": \"") + 10, 16) + "\", \"category\": \"Pad\"}]\n");
     const auto same = runCli({"library", "--library", db, "find", "--sound", sounds + "/a.syx:1"});
-    EXPECT_EQ(same.out, "  Glass Pad         C-5    " + sounds + "/a.syx:1\n1 program\n");
+    EXPECT_EQ(same.out, "  Glass Pad         C-5    Pad      " + sounds + "/a.syx:1\n1 program\n");
 
     EXPECT_EQ(runCli({"library", "--library", db, "stats", "--json"}).out.substr(0, 42),
               "{\"files\": 1, \"programs\": 1, \"sounds\": 1, \"");

@@ -119,8 +119,8 @@ TEST_F(OutputsUnchanged, EveryCommandWritesTheSameBytes) {
         {"create renumbered",
          {"create", program, editBuffer, program, "--renumber", "--bank", "B", "--channel", "2", "-o", out("c2.syx")},
          "c2.syx", "c4cfe991fe1c9e49"},
-        {"info", {"info", bank, paddedProgram, editBuffer, refused}, "", "8dd9fb2126da42db"},
-        {"info json", {"info", "--json", paddedBank, partialBank, program, refused}, "", "26c4f9825f86f4c6"},
+        {"info", {"info", bank, paddedProgram, editBuffer, refused}, "", "99a6ca4f612d3ce9"},
+        {"info json", {"info", "--json", paddedBank, partialBank, program, refused}, "", "cc883147a1871116"},
         {"refused", {"bank", refused, "--bank", "A", "-o", out("r.syx")}, "r.syx", "77c320a83e9eae84"},
     };
     for (const auto& c : cases) {

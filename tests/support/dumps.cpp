@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "support/dumps.h"
 
+#include "model/program.h"
+
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -44,6 +46,12 @@ Bytes editBuffer(std::string_view name, std::uint8_t device) {
 Bytes withSound(Bytes record, std::uint8_t sound) {
     record[20] = sound;
     return record;
+}
+
+Bytes withCategory(const Bytes& record, std::uint8_t category) {
+    model::Program program = model::Program::fromMessage(record);
+    program.setCategory(category);
+    return program.bytes();
 }
 
 Bytes joined(std::initializer_list<Bytes> records) {

@@ -36,6 +36,9 @@ std::vector<std::string> namesOfBankOfRecords(std::size_t count);
 // their data otherwise, and so their sound.
 Bytes withSound(Bytes record, std::uint8_t sound);
 
+// The record with its category (data byte 240) set, every other bit kept.
+Bytes withCategory(const Bytes& record, std::uint8_t category);
+
 // The records back to back, as a bank holds them.
 Bytes joined(std::initializer_list<Bytes> records);
 

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: MIT
+#include "cli/parameter_commands.h"
+
+#include <iomanip>
+
+#include "cli/command_files.h"
+#include "cli/json.h"
+#include "cli/printable.h"
+#include "cli/standard_streams.h"
+#include "sysex/bank_reading.h"
+#include "tools/messages.h"
+#include "tools/program_editor.h"
+
+namespace orbelune::cli {
+namespace {
+
+// Wide enough for the longest name in the table.
+constexpr int kNameWidth = 36;
+
+struct ShownProgram {
+    std::string file;
+    std::size_t position;  // from 0
+    const model::Program* program;
+};
+
+void writeJson(const ShownProgram& shown, const std::string& section, JsonWriter& json) {
+    json.beginObject(JsonWriter::Layout::Lines);
+    json.key("file").string(shown.file);
+    json.key("position").number(shown.position + 1);
+    json.key("name").name(shown.program->name());
+    json.key("category").maybe(model::categoryText(*shown.program));
+    json.key("parameters").beginArray(JsonWriter::Layout::Items);
+    for (const model::ParameterValue& value : model::parametersBySection(*shown.program)) {
+        if (!section.empty() && value.parameter->section != section) continue;
+        json.beginObject();
+        json.key("number").number(value.parameter->number);
+        json.key("section").string(value.parameter->section);
+        json.key("name").string(value.parameter->name);
+        json.key("value").number(value.value);
+        json.key("text").string(value.text);
+        json.endObject();
+    }
+    json.endArray().endObject();
+}
+
+void writeText(const ShownProgram& shown, const std::string& section, std::ostream& out) {
+    out << printablePath(shown.file) << ":" << shown.position + 1 << "  " << printableName(shown.program->name());
+    if (const std::optional<std::string> category = model::categoryText(*shown.program)) out << "  " << *category;
+    out << "\n";
+    const std::string* heading = nullptr;
+    for (const model::ParameterValue& value : model::parametersBySection(*shown.program)) {
+        if (!section.empty() && value.parameter->section != section) continue;
+        if (!heading || *heading != value.parameter->section) {
+            heading = &value.parameter->section;
+            out << "  " << *heading << "\n";
+        }
+        out << "    " << std::left << std::setw(kNameWidth) << value.parameter->name << std::right << std::setw(4)
+            << value.parameter->number << "  " << shownValue(value) << "\n";
+    }
+}
+
+}  // namespace
+
+std::string shownValue(const model::ParameterValue& value) {
+    std::string shown = std::to_string(value.value);
+    if (value.text != shown) shown.append(" (").append(value.text).append(")");
+    return shown;
+}
+
+int runShow(const Showing& s, Console& console) {
+    sysex::PrivateTempFolder temp;
+    int status = 0;
+    JsonWriter json(console.out);
+    if (s.json) json.beginArray(JsonWriter::Layout::Lines);
+    for (const std::string& place : s.places) {
+        const std::optional<NamedPlace> named = namedPlace(place, console);
+        if (!named) {
+            status = kExitRefused;
+            continue;
+        }
+        const std::string file = named->file.string();
+        const auto taken = takeSourceAsItIs(named->file, temp, console, file);
+        if (!taken) {
+            status = kExitRefused;
+            continue;
+        }
+        const std::vector<model::Program> programs = sysex::programsOf(taken->dump, taken->kind);
+        std::size_t first = 0;
+        std::size_t end = programs.size();
+        if (named->position) {
+            if (*named->position >= programs.size()) {
+                reportOutcome(tools::noSuchProgram(*named->position, programs.size(),
+                                                   taken->kind == sysex::DumpKind::Bank),
+                              console, file);
+                status = kExitRefused;
+                continue;
+            }
+            first = *named->position;
+            end = first + 1;
+        }
+        for (std::size_t k = first; k < end; ++k) {
+            const ShownProgram shown{file, k, &programs[k]};
+            if (s.json) {
+                writeJson(shown, s.section, json);
+            } else {
+                writeText(shown, s.section, console.out);
+            }
+        }
+    }
+    if (s.json) {
+        json.endArray();
+        console.out << "\n";
+    }
+    return status;
+}
+
+int runEdit(const Editing& e, Console& console) {
+    sysex::PrivateTempFolder temp;
+    const auto taken = takeSourceAsItIs(e.source, temp, console);
+    if (!taken || refusesOverwritingSource(e.destination, e.source, *taken, console)) return kExitRefused;
+    const tools::ProgramEdit edit{e.name, e.category, e.settings};
+    const model::Result<tools::EditedDump> edited =
+        tools::editedDump(taken->dump, taken->kind, static_cast<std::size_t>(e.shownPosition - 1), edit);
+    if (!edited) return reportOutcome(edited.failure(), console);
+
+    Console writing = console;
+    writing.quiet = console.quiet || e.json;
+    const int status = writeDestination(e.destination, temp, writing, [&](const std::filesystem::path& out) {
+        return tools::writeEditedCopy(*edited, out);
+    });
+    if (status != 0 || !e.json) return status;
+    // Never after the dump on standard output, where it would read as part of it.
+    std::ostream& out = isStandardStream(e.destination) ? console.err : console.out;
+    JsonWriter json(out);
+    json.beginObject(JsonWriter::Layout::Lines);
+    json.key("source").string(e.source.string());
+    json.key("destination").string(e.destination.string());
+    json.key("position").number(e.shownPosition);
+    json.key("old_name").name(edited->oldName);
+    json.key("new_name").name(edited->newName);
+    json.key("changes").beginArray(JsonWriter::Layout::Items);
+    for (const tools::ParameterChange& change : edited->changes) {
+        json.beginObject();
+        json.key("number").number(change.parameter->number);
+        json.key("name").string(change.parameter->name);
+        json.key("before").number(change.before.value);
+        json.key("before_text").string(change.before.text);
+        json.key("after").number(change.after.value);
+        json.key("after_text").string(change.after.text);
+        json.endObject();
+    }
+    json.endArray().endObject();
+    out << "\n";
+    return 0;
+}
+
+}  // namespace orbelune::cli

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+#include "library/conditions.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "model/parameters.h"
+
+namespace orbelune::library {
+
+model::Result<ParameterCondition> parseCondition(std::string_view text) {
+    using Comparison = ParameterCondition::Comparison;
+    // Two-character operators first, so that "<=" is not read as "<".
+    constexpr std::array<std::pair<std::string_view, Comparison>, 6> kOperators{{
+        {"!=", Comparison::NotEqual},
+        {"<=", Comparison::LessOrEqual},
+        {">=", Comparison::GreaterOrEqual},
+        {"=", Comparison::Equal},
+        {"<", Comparison::Less},
+        {">", Comparison::Greater},
+    }};
+    const model::Failure bad{.reason = model::Reason::BadCondition, .subject = std::string(text)};
+    const std::size_t at = text.find_first_of("!<>=");
+    if (at == std::string_view::npos) return bad;
+    for (const auto& [word, comparison] : kOperators) {
+        if (text.substr(at, word.size()) != word) continue;
+        const std::string_view name = text.substr(0, at);
+        const model::Parameter* parameter = model::findParameter(name);
+        if (!parameter) {
+            return model::Failure{.reason = model::Reason::UnknownParameter, .subject = std::string(name)};
+        }
+        const model::Result<std::uint8_t> value = model::parseParameterValue(*parameter, text.substr(at + word.size()));
+        if (!value) return value.failure();
+        return ParameterCondition{parameter->number, comparison, *value};
+    }
+    return bad;
+}
+
+}  // namespace orbelune::library

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+#include "tools/program_editor.h"
+
+#include "sysex/bank_reading.h"
+#include "tools/renamer.h"
+#include "tools/write_outcome.h"
+
+namespace orbelune::tools {
+
+using namespace orbelune::model;
+
+namespace {
+
+struct Setting {
+    const Parameter* parameter;
+    std::uint8_t value;
+};
+
+Result<Setting> settingOf(const std::string& text) {
+    const std::size_t equals = text.find('=');
+    const Parameter* parameter = findParameter(text.substr(0, equals));
+    if (!parameter) return Failure{.reason = Reason::UnknownParameter, .subject = text.substr(0, equals)};
+    if (equals == std::string::npos) return Failure{.reason = Reason::NotAValue, .subject = parameter->name};
+    const Result<std::uint8_t> value = parseParameterValue(*parameter, text.substr(equals + 1));
+    if (!value) return value.failure();
+    return Setting{parameter, *value};
+}
+
+}  // namespace
+
+Result<EditedDump> editedDump(std::span<const std::uint8_t> dump, sysex::DumpKind kind, std::size_t position,
+                              const ProgramEdit& edit) {
+    if (edit.name) {
+        if (std::optional<Failure> refusal = refusalOfName(*edit.name)) return *refusal;
+    }
+    std::vector<Setting> settings;
+    if (edit.category) {
+        const Result<std::uint8_t> category = parseCategory(*edit.category);
+        if (!category) return category.failure();
+        settings.push_back({&categoryParameter(), *category});
+    }
+    for (const std::string& text : edit.settings) {
+        Result<Setting> setting = settingOf(text);
+        if (!setting) return setting.failure();
+        settings.push_back(*setting);
+    }
+
+    std::vector<Program> programs = sysex::programsOf(dump, kind);
+    if (position >= programs.size()) return noSuchProgram(position, programs.size(), kind == sysex::DumpKind::Bank);
+    Program& program = programs[position];
+    EditedDump edited;
+    edited.oldName = program.name();
+    if (edit.name) program.setName(*edit.name);
+    edited.newName = program.name();
+    for (const Setting& setting : settings) {
+        const std::optional<std::uint8_t> before = program.dataByte(setting.parameter->number);
+        // Data of the older protocol stop short of the last parameters.
+        if (!before || !program.setParameter(setting.parameter->number, setting.value)) {
+            return Failure{.reason = Reason::ParameterBeyondData, .subject = setting.parameter->name};
+        }
+        const auto valueOf = [&](int value) {
+            return ParameterValue{setting.parameter, value, setting.parameter->textOf(value)};
+        };
+        edited.changes.push_back({setting.parameter, valueOf(*before), valueOf(setting.value)});
+    }
+    edited.dump = sysex::dumpOf(std::move(programs), kind);
+    return edited;
+}
+
+Outcome writeEditedCopy(const EditedDump& edited, const std::filesystem::path& destination) {
+    return replaceDestination(destination, edited.dump, {Done::ProgramEdited});
+}
+
+}  // namespace orbelune::tools

@@ -201,7 +201,7 @@ Result<std::uint8_t> parseParameterValue(const Parameter& parameter, std::string
     for (int value = parameter.min; value <= parameter.max; ++value) {
         if (sameIgnoringCase(parameter.textOf(value), text)) return static_cast<std::uint8_t>(value);
     }
-    return Failure{.reason = Reason::NotAValue, .subject = parameter.name, .detail = std::string(text)};
+    return Failure{.reason = Reason::NotAValue, .numbers = {parameter.number}, .subject = std::string(text)};
 }
 
 std::vector<ParameterValue> parametersOf(std::span<const std::uint8_t> data) {

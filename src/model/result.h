@@ -100,7 +100,7 @@ enum class Reason {
     UnknownParameter,
     // numbers: the lowest and highest value; subject: the parameter's name.
     ValueOutOfRange,
-    // subject: the parameter's name; detail: the text that is none of its values.
+    // numbers: the parameter's number; subject: the text that is none of its values.
     NotAValue,
     // A parameter past the end of a program's data (the older protocol
     // holds fewer). subject: the parameter's name.

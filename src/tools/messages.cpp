@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/dump_layout.h"
+#include "model/parameters.h"
 #include "tools/counted.h"
 
 namespace orbelune::tools {
@@ -244,7 +245,9 @@ Message wordsFor(const model::Failure& f) {
         }
         case Reason::NotAValue: {
             std::string text = "Sorry, \"";
-            text.append(f.detail).append("\" is not a value of ").append(f.subject);
+            const std::vector<model::Parameter>& table = model::parameterTable();
+            text.append(f.subject).append("\" is not a value of ");
+            text.append(number(f, 0) < table.size() ? table[number(f, 0)].name : "this parameter");
             text.append(": give a number in its range or one of its labels");
             return error(text);
         }

@@ -20,7 +20,7 @@ Result<Setting> settingOf(const std::string& text) {
     const std::size_t equals = text.find('=');
     const Parameter* parameter = findParameter(text.substr(0, equals));
     if (!parameter) return Failure{.reason = Reason::UnknownParameter, .subject = text.substr(0, equals)};
-    if (equals == std::string::npos) return Failure{.reason = Reason::NotAValue, .subject = parameter->name};
+    if (equals == std::string::npos) return Failure{.reason = Reason::NotAValue, .numbers = {parameter->number}};
     const Result<std::uint8_t> value = parseParameterValue(*parameter, text.substr(equals + 1));
     if (!value) return value.failure();
     return Setting{parameter, *value};

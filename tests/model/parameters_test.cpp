@@ -7,19 +7,13 @@
 #include <string>
 #include <variant>
 
-#include "real_programs.h"
 #include "support/dumps.h"
+#include "support/real_programs.h"
 
 namespace orbelune::model {
 namespace {
 
-Program fromHex(std::string_view hex) {
-    Bytes bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        bytes.push_back(static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-    }
-    return Program::fromMessage(bytes);
-}
+Program fromHex(std::string_view hex) { return Program::fromMessage(testing::bytesOfHex(hex)); }
 
 const Parameter& parameter(std::size_t number) { return parameterTable().at(number); }
 
@@ -162,7 +156,8 @@ TEST(ParameterLookup, TakesANumberInRangeOrALabel) {
         } else {
             ASSERT_FALSE(value.ok());
             EXPECT_EQ(value.failure().reason, std::get<Reason>(c.expected));
-            EXPECT_EQ(value.failure().subject, parameter(c.number).name);
+            const bool outOfRange = value.failure().reason == Reason::ValueOutOfRange;
+            EXPECT_EQ(value.failure().subject, outOfRange ? parameter(c.number).name : std::string(c.text));
         }
     }
 }

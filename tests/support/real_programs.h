@@ -3,7 +3,10 @@
 // real values to read a sound against.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace orbelune::testing {
 
@@ -36,5 +39,14 @@ inline constexpr std::string_view kSnareDrum =
     "01000000000001000a390014141c1c000e2000240914321101010000010001001e1400141432000a191e000a19640a23"
     "191900190a000000000000000000000000000000646464640053006e61726520447200756d20202020200820200a0000"
     "0000f7";
+
+// The bytes the hex text spells.
+inline std::vector<std::uint8_t> bytesOfHex(std::string_view hex) {
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes.push_back(static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    }
+    return bytes;
+}
 
 }  // namespace orbelune::testing

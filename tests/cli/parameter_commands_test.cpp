@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: MIT
+// show, edit and compare --params on real programs.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli_runner.h"
+#include "model/bank.h"
+#include "model/parameters.h"
+#include "support/dumps.h"
+#include "support/real_programs.h"
+
+namespace orbelune::cli {
+namespace {
+
+using testing::Bytes;
+using testing::runCli;
+using testing::ScratchFolder;
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// One parameter's line, as show prints it.
+std::string line(const std::string& name, int number, const std::string& shown) {
+    std::string text = "    " + name;
+    text.append(36 - name.size(), ' ');
+    const std::string digits = std::to_string(number);
+    text.append(4 - digits.size(), ' ').append(digits).append("  ").append(shown).append("\n");
+    return text;
+}
+
+// Choir (Pad), Synth Bass I (Bass) and Snare Drum (Perc), as the synth sent them.
+class ParameterCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        realBank = testing::joined({testing::bytesOfHex(testing::kChoir), testing::bytesOfHex(testing::kSynthBassOne),
+                                    testing::bytesOfHex(testing::kSnareDrum)});
+        bank = folder.write("bank.syx", realBank).string();
+    }
+    std::string out(const std::string& name) const { return (folder.path() / name).string(); }
+    std::vector<model::Program> programsIn(const std::string& file) const {
+        return model::Bank::fromDump(testing::readFile(file)).programs();
+    }
+
+    ScratchFolder folder;
+    Bytes realBank;
+    std::string bank;
+};
+
+TEST_F(ParameterCommands, ShowPrintsEveryParameterBySection) {
+    const auto one = runCli({"show", bank + ":1", "--section", "vcf"});
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(one.out.rfind(bank + ":1  Choir             Pad\n  VCF\n", 0), 0u) << one.out;
+    EXPECT_TRUE(contains(one.out, line("VCF cutoff", 39, "101")));
+    EXPECT_TRUE(contains(one.out, line("VCF LFO source", 46, "1 (LFO 2)")));
+    EXPECT_EQ(occurrences(one.out, "\n    "), 13u);  // 39 and 41 to 52
+    EXPECT_FALSE(contains(one.out, "LFO 1 rate"));
+
+    const auto all = runCli({"show", bank});
+    EXPECT_EQ(all.status, 0);
+    EXPECT_EQ(occurrences(all.out, "\n    "), 3u * 245u);
+    EXPECT_TRUE(contains(all.out, bank + ":2  Synth Bass I      Bass\n  LFO 1\n" + line("LFO 1 rate", 0, "133")));
+    EXPECT_TRUE(contains(all.out, line("Voice mode (polyphony)", 85, "4 (Unison 6)")));
+    EXPECT_TRUE(contains(all.out, line("Mod matrix 1 amount", 95, "201 (+73)")));
+    EXPECT_TRUE(contains(all.out, bank + ":3  Snare Drum        Perc\n"));
+    // Sections in the synth's order, the name and category last.
+    EXPECT_LT(all.out.find("  LFO 2\n"), all.out.find("  OSC 1\n"));
+    EXPECT_LT(all.out.find("  FX 4\n"), all.out.find("  Name\n"));
+    EXPECT_LT(all.out.find("  Category\n"), all.out.find("  Undocumented\n"));
+}
+
+TEST_F(ParameterCommands, ShowPrintsJsonWithTexts) {
+    const auto shown = runCli({"show", "--json", bank + ":2"});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.out.rfind("[\n {\n  \"file\": \"" + bank + "\",\n  \"position\": 2,\n  \"name\": "
+                              "\"Synth Bass I    \",\n  \"category\": \"Bass\",\n  \"parameters\": [\n",
+                              0),
+              0u)
+        << shown.out;
+    EXPECT_TRUE(contains(shown.out, "{\"number\": 2, \"section\": \"LFO 1\", \"name\": \"LFO 1 waveform\", "
+                                    "\"value\": 1, \"text\": \"Triangle\"}"));
+    EXPECT_TRUE(contains(shown.out, "{\"number\": 39, \"section\": \"VCF\", \"name\": \"VCF cutoff\", "
+                                    "\"value\": 52, \"text\": \"52\"}"));
+    EXPECT_EQ(occurrences(shown.out, "{\"number\": "), 245u);
+}
+
+TEST_F(ParameterCommands, ShowRefusesWhatIsNotThere) {
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string error;
+    } cases[] = {
+        {{"show", bank + ":4"}, 1, "there is no program 4 in this bank: it holds 3 programs"},
+        {{"show", bank + ":129"}, 1, "there is no program 129"},
+        {{"show", bank, "--section", "Filter"}, 2, "--section"},
+        {{"show", out("missing.syx")}, 1, "missing.syx"},
+    };
+    for (const auto& c : cases) {
+        const auto result = runCli(c.args);
+        EXPECT_EQ(result.status, c.status) << c.args.back();
+        EXPECT_TRUE(contains(result.err, c.error)) << result.err;
+    }
+}
+
+TEST_F(ParameterCommands, EditChangesOneProgramAndKeepsEveryOtherBit) {
+    const auto edited = runCli({"edit", bank, "--position", "2", "--name", "Deep Bass", "--category", "lead", "--set",
+                                "VCF cutoff=200", "--set", "lfo 1 waveform=square", "--set", "95=+2", "-o",
+                                out("edited.syx")});
+    ASSERT_EQ(edited.status, 0) << edited.err;
+    EXPECT_EQ(edited.out, "Everything OK!\nProgram edited successfully\n");
+
+    const std::vector<model::Program> before = programsIn(bank);
+    const std::vector<model::Program> after = programsIn(out("edited.syx"));
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[2], before[2]);
+    EXPECT_EQ(after[1].name(), "Deep Bass       ");
+    const Bytes dataBefore = before[1].data();
+    const Bytes dataAfter = after[1].data();
+    ASSERT_EQ(dataAfter.size(), dataBefore.size());
+    for (std::size_t n = 0; n < dataAfter.size(); ++n) {
+        if (n >= model::kNameFirstDataByte && n < model::kNameFirstDataByte + model::kNameLength) continue;
+        const int expected = n == 2 ? 2 : n == 39 ? 200 : n == 95 ? 130 : n == 240 ? 3 : dataBefore[n];
+        EXPECT_EQ(dataAfter[n], expected) << "data byte " << n;
+    }
+    // The header as it was: device, bank and number.
+    EXPECT_TRUE(std::equal(before[1].bytes().begin(), before[1].bytes().begin() + 10, after[1].bytes().begin()));
+    EXPECT_EQ(testing::readFile(bank), realBank);
+}
+
+TEST_F(ParameterCommands, EditReportsWhatChangedAsJson) {
+    const auto edited =
+        runCli({"edit", bank, "--set", "VCF cutoff=120", "--json", "-o", out("edited.syx")});
+    ASSERT_EQ(edited.status, 0) << edited.err;
+    EXPECT_TRUE(contains(edited.out, "\"position\": 1,\n \"old_name\": \"Choir           \",\n"
+                                     " \"new_name\": \"Choir           \",\n \"changes\": [\n"
+                                     "  {\"number\": 39, \"name\": \"VCF cutoff\", \"before\": 101, "
+                                     "\"before_text\": \"101\", \"after\": 120, \"after_text\": \"120\"}]\n}\n"))
+        << edited.out;
+}
+
+TEST_F(ParameterCommands, EditRefusesBeforeWritingAnything) {
+    const struct {
+        std::vector<std::string> options;
+        std::string error;
+    } cases[] = {
+        {{"--set", "VCF cutof=1"}, "no parameter is called \"VCF cutof\""},
+        {{"--set", "VCF cutoff=256"}, "VCF cutoff takes a value from 0 to 255"},
+        {{"--set", "LFO 1 waveform=7"}, "LFO 1 waveform takes a value from 0 to 6"},
+        {{"--set", "LFO 1 waveform=Triangel"}, "\"Triangel\" is not a value of LFO 1 waveform"},
+        {{"--set", "VCF cutoff"}, "is not a value of VCF cutoff"},
+        {{"--category", "Strings"}, "\"Strings\" is not a value of Category"},
+        {{"--category", "17"}, "Category takes a value from 0 to 16"},
+        {{"--name", "A name far too long"}, "a program name has 1 to 16 characters"},
+        {{"--position", "4", "--name", "Fine"}, "there is no program 4"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"edit", bank, "-o", out("never.syx")};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const auto result = runCli(args);
+        EXPECT_EQ(result.status, 1) << c.error;
+        EXPECT_TRUE(contains(result.err, c.error)) << result.err;
+        EXPECT_FALSE(std::filesystem::exists(out("never.syx"))) << c.error;
+    }
+}
+
+TEST_F(ParameterCommands, EditKeepsAnEditBufferAnEditBuffer) {
+    const auto buffer = folder.write("buffer.syx", testing::editBuffer("Being Edited")).string();
+    ASSERT_EQ(runCli({"edit", buffer, "--category", "Pad", "-o", out("pad.syx")}).status, 0);
+    const model::Program edited = model::Program::fromMessage(testing::readFile(out("pad.syx")));
+    EXPECT_TRUE(edited.isEditBuffer());
+    EXPECT_EQ(edited.bytes().size(), testing::editBuffer("Being Edited").size());
+    EXPECT_EQ(model::categoryText(edited), "Pad");
+}
+
+TEST_F(ParameterCommands, CompareListsTheParametersThatDiffer) {
+    ASSERT_EQ(runCli({"edit", bank, "--position", "2", "--name", "Deep Bass", "--category", "Lead", "--set",
+                      "VCF cutoff=200", "--set", "LFO 1 waveform=Square", "--set", "95=+2", "-o", out("b.syx")})
+                  .status,
+              0);
+    const auto text = runCli({"compare", bank, out("b.syx"), "--params"});
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_TRUE(contains(text.out, "    2  different   Synth Bass I      Deep Bass       \n"
+                                   "         LFO 1 waveform: Triangle \u2192 Square\n"
+                                   "         VCF cutoff: 52 \u2192 200\n"
+                                   "         Mod matrix 1 amount: 0 \u2192 +2\n"
+                                   "         Category: Bass \u2192 Lead\n"
+                                   "3 positions:"))
+        << text.out;
+    EXPECT_FALSE(contains(runCli({"compare", bank, out("b.syx")}).out, "VCF cutoff"));
+
+    const auto json = runCli({"compare", bank, out("b.syx"), "--params", "--json"});
+    EXPECT_TRUE(contains(json.out, "\"match\": \"different\", \"name_a\": \"Synth Bass I    \", \"name_b\": "
+                                   "\"Deep Bass       \", \"parameters\": [{\"number\": 2, \"name\": \"LFO 1 waveform\", "
+                                   "\"a\": 1, \"b\": 2, \"a_text\": \"Triangle\", \"b_text\": \"Square\"}, "))
+        << json.out;
+    EXPECT_EQ(occurrences(json.out, "\"parameters\""), 1u);
+}
+
+}  // namespace
+}  // namespace orbelune::cli

@@ -25,7 +25,9 @@ model::Result<ParameterCondition> parseCondition(std::string_view text) {
     if (at == std::string_view::npos) return bad;
     for (const auto& [word, comparison] : kOperators) {
         if (text.substr(at, word.size()) != word) continue;
-        const std::string_view name = text.substr(0, at);
+        std::string_view name = text.substr(0, at);
+        while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
         const model::Parameter* parameter = model::findParameter(name);
         if (!parameter) {
             return model::Failure{.reason = model::Reason::UnknownParameter, .subject = std::string(name)};

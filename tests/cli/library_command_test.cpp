@@ -7,6 +7,7 @@
 #include "cli_runner.h"
 #include "library/sqlite.h"
 #include "support/dumps.h"
+#include "support/real_programs.h"
 
 namespace orbelune::cli {
 namespace {
@@ -166,6 +167,53 @@ TEST(DupesCommand, OneFileIsOnePlaceAndAMissingPathIsSaid) {
     const auto missing = runCli({"dupes", d, (folder.path() / "typo").string()});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "orbelune-cli: " + (folder.path() / "typo").string() + ": No such file or directory\n");
+}
+
+TEST(LibraryCommand, FindsByCategoryAndParameters) {
+    ScratchFolder folder;
+    std::filesystem::create_directories(folder.path() / "sounds");
+    folder.write("sounds/real.syx", testing::joined({testing::bytesOfHex(testing::kChoir),
+                                                     testing::bytesOfHex(testing::kSynthBassOne),
+                                                     testing::bytesOfHex(testing::kSnareDrum)}));
+    const std::string db = (folder.path() / "index.sqlite3").string();
+    const std::string real = (folder.path() / "sounds" / "real.syx").string();
+    ASSERT_EQ(runCli({"library", "--library", db, "add", (folder.path() / "sounds").string()}).status, 0);
+
+    const struct {
+        std::vector<std::string> options;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{"--category", "pad"}, 0, "  Choir             H-7    Pad      " + real + ":1\n1 program\n", ""},
+        {{"--where", "VCF cutoff >= 100"}, 0,
+         "  Choir             H-7    Pad      " + real + ":1\n  Snare Drum        H-44   Perc     " + real +
+             ":3\n2 programs\n",
+         ""},
+        {{"--where", "VCF cutoff >= 100", "--where", "Voice mode (polyphony) = Mono 6"}, 0,
+         "  Snare Drum        H-44   Perc     " + real + ":3\n1 program\n", ""},
+        {{"bass", "--category", "Bass", "--where", "LFO 1 waveform = triangle"}, 0,
+         "  Synth Bass I      H-32   Bass     " + real + ":2\n1 program\n", ""},
+        {{"--where", "VCF cutoff >= 100 OR 1=1"}, 1, "",
+         "Error: Sorry, \"100 OR 1=1\" is not a value of VCF cutoff: give a number in its range or one of its "
+         "labels\n"},
+        {{"--where", "Cutoff > 1"}, 1, "", "Error: Sorry, no parameter is called \"Cutoff\""},
+        {{"--category", "Strings"}, 1, "", "\"Strings\" is not a value of Category"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"library", "--library", db, "find"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const auto result = runCli(args);
+        EXPECT_EQ(result.status, c.status) << c.options.back();
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
+    }
+    const auto stats = runCli({"library", "--library", db, "stats"});
+    EXPECT_NE(stats.out.find("categories:\n  Bass:     1\n  Pad:      1\n  Perc:     1\n"), std::string::npos)
+        << stats.out;
+    const auto json = runCli({"library", "--library", db, "stats", "--json"});
+    EXPECT_NE(json.out.find("\"categories\": {\"Bass\": 1, \"Pad\": 1, \"Perc\": 1}}"), std::string::npos)
+        << json.out;
 }
 
 }  // namespace

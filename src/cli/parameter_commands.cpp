@@ -55,17 +55,11 @@ void writeText(const ShownProgram& shown, const std::string& section, std::ostre
             out << "  " << *heading << "\n";
         }
         out << "    " << std::left << std::setw(kNameWidth) << value.parameter->name << std::right << std::setw(4)
-            << value.parameter->number << "  " << shownValue(value) << "\n";
+            << value.parameter->number << "  " << model::valueWithText(value) << "\n";
     }
 }
 
 }  // namespace
-
-std::string shownValue(const model::ParameterValue& value) {
-    std::string shown = std::to_string(value.value);
-    if (value.text != shown) shown.append(" (").append(value.text).append(")");
-    return shown;
-}
 
 int runShow(const Showing& s, Console& console) {
     sysex::PrivateTempFolder temp;

@@ -33,8 +33,4 @@ struct Editing {
 int runShow(const Showing& s, Console& console);
 int runEdit(const Editing& e, Console& console);
 
-// A value as the command line shows it: "120", or "1 (Triangle)" where the
-// value has a text of its own.
-std::string shownValue(const model::ParameterValue& value);
-
 }  // namespace orbelune::cli

@@ -424,6 +424,7 @@ const char* orderOf(ProgramQuery::Order order) {
         case ProgramQuery::Order::Number: return "p.number";
         case ProgramQuery::Order::Group: return "grp";
         case ProgramQuery::Order::Position: return "p.position";
+        case ProgramQuery::Order::Category: return "p.category";
         case ProgramQuery::Order::Place: break;
     }
     return "f.path";

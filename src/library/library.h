@@ -59,7 +59,7 @@ struct ParameterCondition {
 // holds the text, in any case, of every sound or only of those in more than
 // one place, in an order.
 struct ProgramQuery {
-    enum class Order { Place, Name, Bank, Number, Group, Position };
+    enum class Order { Place, Name, Bank, Number, Group, Position, Category };
     std::string text;
     // Only programs of this category, and whose parameters meet every condition.
     std::optional<int> category;

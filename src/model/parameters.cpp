@@ -204,6 +204,12 @@ Result<std::uint8_t> parseParameterValue(const Parameter& parameter, std::string
     return Failure{.reason = Reason::NotAValue, .numbers = {parameter.number}, .subject = std::string(text)};
 }
 
+std::string valueWithText(const ParameterValue& value) {
+    std::string shown = std::to_string(value.value);
+    if (value.text != shown) shown.append(" (").append(value.text).append(")");
+    return shown;
+}
+
 std::vector<ParameterValue> parametersOf(std::span<const std::uint8_t> data) {
     const std::vector<Parameter>& table = parameterTable();
     std::vector<ParameterValue> values;

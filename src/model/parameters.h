@@ -75,6 +75,10 @@ struct ParameterValue {
     std::string text;
 };
 
+// The value as a listing shows it: "120", or "1 (Triangle)" where the value
+// has a text of its own.
+std::string valueWithText(const ParameterValue& value);
+
 // The program's parameters in number order, as far as its data reach (the
 // older protocol holds 242 data bytes).
 std::vector<ParameterValue> parametersOf(const Program& program);

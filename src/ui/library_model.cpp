@@ -3,6 +3,7 @@
 
 #include <QMetaObject>
 
+#include "model/parameters.h"
 #include "ui/library_reader.h"
 #include "ui/path_text.h"
 
@@ -77,6 +78,7 @@ QVariant LibraryModel::data(const QModelIndex& index, int role) const {
         case NameColumn: return QString::fromStdString(row.name);
         case BankColumn: return row.bankLetter ? QString(QChar(*row.bankLetter)) : QString();
         case NumberColumn: return row.number ? QVariant(*row.number) : QVariant();
+        case CategoryColumn: return row.category ? QString::fromStdString(model::categoryName(*row.category)) : QString();
         case FileColumn: return toText(row.file);
         case PositionColumn: return static_cast<qulonglong>(row.position + 1);
         default: return {};
@@ -90,6 +92,7 @@ QVariant LibraryModel::headerData(int section, Qt::Orientation orientation, int 
         case NameColumn: return tr("Name");
         case BankColumn: return tr("Bank");
         case NumberColumn: return tr("Number");
+        case CategoryColumn: return tr("Category");
         case FileColumn: return tr("File");
         case PositionColumn: return tr("Position");
         default: return {};
@@ -128,6 +131,7 @@ void LibraryModel::sort(int column, Qt::SortOrder order) {
         case BankColumn: query.order = Order::Bank; break;
         case NumberColumn: query.order = Order::Number; break;
         case PositionColumn: query.order = Order::Position; break;
+        case CategoryColumn: query.order = Order::Category; break;
         default: query.order = Order::Place; break;
     }
     query.descending = column >= 0 && order == Qt::DescendingOrder;

@@ -19,7 +19,16 @@ class LibraryReader;
 class LibraryModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { GroupColumn, NameColumn, BankColumn, NumberColumn, FileColumn, PositionColumn, ColumnCount };
+    enum Column {
+        GroupColumn,
+        NameColumn,
+        BankColumn,
+        NumberColumn,
+        CategoryColumn,
+        FileColumn,
+        PositionColumn,
+        ColumnCount
+    };
     // Rows fetched at once: more than a screenful, little memory.
     static constexpr std::size_t kPageSize = 200;
 

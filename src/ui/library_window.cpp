@@ -3,10 +3,13 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QSplitter>
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include "library/renamed_copy.h"
 #include "library/sqlite.h"
+#include "model/parameters.h"
 #include "tools/counted.h"
 #include "ui/main_window.h"
 #include "ui/path_text.h"
@@ -31,12 +34,20 @@ LibraryWindow::LibraryWindow(MainWindow& window, std::filesystem::path libraryFi
       scan_(new BackgroundJob(this)) {
     setObjectName(QStringLiteral("libraryWindow"));
     setWindowTitle(tr("Orbelune Library"));
-    resize(760, 480);
+    resize(1120, 560);
 
     searchField = new QLineEdit(this);
     searchField->setObjectName(QStringLiteral("searchField"));
     searchField->setPlaceholderText(tr("Search the names"));
     searchField->setClearButtonEnabled(true);
+    categoryFilter = new QComboBox(this);
+    categoryFilter->setObjectName(QStringLiteral("categoryFilter"));
+    categoryFilter->setToolTip(tr("Only the programs of one category, as the synth's program screen shows it"));
+    categoryFilter->addItem(tr("All categories"), -1);
+    const std::vector<std::string> categories = model::categoryNames();
+    for (std::size_t value = 0; value < categories.size(); ++value) {
+        categoryFilter->addItem(QString::fromStdString(categories[value]), static_cast<int>(value));
+    }
     addFolderButton = new QPushButton(tr("Add folder\u2026"), this);
     addFolderButton->setObjectName(QStringLiteral("addFolderButton"));
     duplicatesButton = new QPushButton(tr("Duplicates"), this);
@@ -65,6 +76,7 @@ LibraryWindow::LibraryWindow(MainWindow& window, std::filesystem::path libraryFi
     programTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     programTable->horizontalHeader()->setStretchLastSection(false);
     programTable->horizontalHeader()->setSectionResizeMode(FileColumn, QHeaderView::Stretch);
+    parameterPanel = new ParameterPanel(this);
     statusLabel = new QLabel(this);
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
     countLabel = new QLabel(this);
@@ -75,6 +87,7 @@ LibraryWindow::LibraryWindow(MainWindow& window, std::filesystem::path libraryFi
 
     auto* tools = new QHBoxLayout;
     tools->addWidget(searchField, 1);
+    tools->addWidget(categoryFilter);
     tools->addWidget(duplicatesButton);
     tools->addWidget(addFolderButton);
     auto* progress = new QHBoxLayout;
@@ -83,7 +96,13 @@ LibraryWindow::LibraryWindow(MainWindow& window, std::filesystem::path libraryFi
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(tools);
     layout->addLayout(progress);
-    layout->addWidget(programTable, 1);
+    auto* sides = new QSplitter(Qt::Horizontal, this);
+    sides->setObjectName(QStringLiteral("librarySplitter"));
+    sides->addWidget(programTable);
+    sides->addWidget(parameterPanel);
+    sides->setStretchFactor(0, 3);
+    sides->setStretchFactor(1, 2);
+    layout->addWidget(sides, 1);
     auto* status = new QHBoxLayout;
     status->addWidget(statusLabel, 1);
     status->addWidget(countLabel);
@@ -92,6 +111,10 @@ LibraryWindow::LibraryWindow(MainWindow& window, std::filesystem::path libraryFi
     connect(searchField, &QLineEdit::textChanged, searchPause_, qOverload<>(&QTimer::start));
     connect(searchPause_, &QTimer::timeout, this, &LibraryWindow::refresh);
     connect(duplicatesButton, &QPushButton::toggled, this, &LibraryWindow::refresh);
+    connect(categoryFilter, &QComboBox::currentIndexChanged, this, &LibraryWindow::refresh);
+    connect(programTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &LibraryWindow::showSelectedSound);
+    connect(model_, &QAbstractItemModel::modelReset, this, &LibraryWindow::showSelectedSound);
     connect(model_, &LibraryModel::counted, this, [this](std::size_t total) {
         countLabel->setText(total == 1 ? tr("1 program") : tr("%1 programs").arg(total));
     });
@@ -177,6 +200,8 @@ void LibraryWindow::refresh() {
     library::ProgramQuery query = model_->query();
     query.text = searchField->text().toStdString();
     query.duplicatesOnly = duplicatesButton->isChecked();
+    const int category = categoryFilter->currentData().toInt();
+    query.category = category < 0 ? std::nullopt : std::optional<int>(category);
     // Groups side by side when duplicates are shown; the place otherwise.
     if (query.duplicatesOnly != model_->query().duplicatesOnly) {
         query.order = query.duplicatesOnly ? library::ProgramQuery::Order::Group : library::ProgramQuery::Order::Place;
@@ -199,6 +224,35 @@ void LibraryWindow::renameAsked(const library::ProgramRow& program, const QStrin
     }
     // A copy indexed, or a changed file brought up to date: shown either way.
     model_->refresh();
+}
+
+void LibraryWindow::showSelectedSound() {
+    QModelIndexList selected = programTable->selectionModel()->selectedRows();
+    // Side by side as they stand in the table, whatever the order clicked.
+    std::sort(selected.begin(), selected.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::vector<library::ProgramRow> programs;
+    for (const QModelIndex& index : selected) {
+        if (index.row() < model_->rowCount()) programs.push_back(model_->program(index.row()));
+    }
+    if (programs.empty() || programs.size() > 2) {
+        parameterPanel->showNothing(tr("Select a program to see its parameters, or two to compare them."));
+        return;
+    }
+    const auto titleOf = [](const library::ProgramRow& program) {
+        return QStringLiteral("\u201C%1\u201D").arg(QString::fromStdString(program.name).trimmed());
+    };
+    for (const library::ProgramRow& program : programs) {
+        if (program.data.empty()) {
+            parameterPanel->showNothing(
+                tr("The library holds no parameters of %1 yet: add its folder again to read them.").arg(titleOf(program)));
+            return;
+        }
+    }
+    if (programs.size() == 1) {
+        parameterPanel->showProgram(titleOf(programs.front()), programs.front().data);
+    } else {
+        parameterPanel->showComparison(titleOf(programs[0]), titleOf(programs[1]), programs[0].data, programs[1].data);
+    }
 }
 
 void LibraryWindow::openRow(int row) {

@@ -5,6 +5,7 @@
 // library of a million programs opens and answers at once.
 #pragma once
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -19,6 +20,7 @@
 #include "library/library.h"
 #include "ui/background_job.h"
 #include "ui/library_model.h"
+#include "ui/parameter_panel.h"
 
 namespace orbelune::ui {
 
@@ -32,6 +34,7 @@ public:
     static constexpr Column NameColumn = LibraryModel::NameColumn;
     static constexpr Column BankColumn = LibraryModel::BankColumn;
     static constexpr Column NumberColumn = LibraryModel::NumberColumn;
+    static constexpr Column CategoryColumn = LibraryModel::CategoryColumn;
     static constexpr Column FileColumn = LibraryModel::FileColumn;
     static constexpr Column PositionColumn = LibraryModel::PositionColumn;
     // How long typing may pause before the search runs.
@@ -49,6 +52,7 @@ public:
     // duplicate groups, with the search text applied to both.
     void refresh();
     LibraryModel* model() const { return model_; }
+    ParameterPanel* parameters() const { return parameterPanel; }
 
 signals:
     void scanFinished();
@@ -58,6 +62,9 @@ private:
     void finishScan(const library::AddReport& report);
     void renameAsked(const library::ProgramRow& program, const QString& name);
     void openRow(int row);
+    // The selected program's sound in the side pane, or what two selected
+    // programs differ in.
+    void showSelectedSound();
     library::Library* index();
 
     MainWindow& window_;
@@ -67,11 +74,13 @@ private:
     QTimer* searchPause_ = nullptr;
 
     QLineEdit* searchField = nullptr;
+    QComboBox* categoryFilter = nullptr;
     QPushButton* addFolderButton = nullptr;
     QPushButton* duplicatesButton = nullptr;
     QProgressBar* scanProgress = nullptr;
     QPushButton* cancelScanButton = nullptr;
     QTableView* programTable = nullptr;
+    ParameterPanel* parameterPanel = nullptr;
     QLabel* statusLabel = nullptr;
     QLabel* countLabel = nullptr;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QComboBox>
 #include <QTableView>
 
 #include "library/sqlite.h"
@@ -22,8 +23,10 @@ struct Librarian : WindowFixture {
     Librarian() {
         app.libraryFile = folder.path() / "library.sqlite3";
         std::filesystem::create_directories(folder.path() / "sounds" / "more");
-        folder.write("sounds/bank.syx", testing::joined({program(1, "Glass Pad"), program(2, "Brass Stab")}));
-        folder.write("sounds/more/pad again.syx", program(1, "Pad Again"));
+        // Categories as the synth stores them: Pad (2) and Stab (6).
+        folder.write("sounds/bank.syx", testing::joined({testing::withCategory(program(1, "Glass Pad"), 2),
+                                                         testing::withCategory(program(2, "Brass Stab"), 6)}));
+        folder.write("sounds/more/pad again.syx", testing::withCategory(program(1, "Pad Again"), 2));
     }
 
     ui::LibraryWindow* open() {
@@ -68,6 +71,15 @@ struct Librarian : WindowFixture {
         library->model()->setData(library->model()->index(row, ui::LibraryWindow::NameColumn), name, Qt::EditRole);
     }
 
+    // Selects the rows as a click and a Ctrl+click do.
+    void select(ui::LibraryWindow* library, std::initializer_list<int> rows) {
+        QItemSelectionModel* selection = table(library)->selectionModel();
+        selection->clearSelection();
+        for (const int row : rows) {
+            selection->select(library->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+
     int rowNamed(ui::LibraryWindow* library, const QString& name) {
         const QStringList names = column(library, ui::LibraryWindow::NameColumn);
         return static_cast<int>(names.indexOf(name));
@@ -106,6 +118,75 @@ private slots:
                  QStringList({"Glass Pad       ", "Pad Again       "}));
         QCOMPARE(l.column(library, ui::LibraryWindow::BankColumn), QStringList({"C", "C"}));
         QCOMPARE(l.column(library, ui::LibraryWindow::PositionColumn), QStringList({"1", "1"}));
+    }
+
+    void filtersByCategory() {
+        Librarian l;
+        auto* library = l.open();
+        l.addSounds(library);
+        QCOMPARE(l.column(library, ui::LibraryWindow::CategoryColumn), QStringList({"Pad", "Stab", "Pad"}));
+        auto* filter = library->findChild<QComboBox*>(QStringLiteral("categoryFilter"));
+        QCOMPARE(filter->count(), 18);
+        QSignalSpy rows(library->model(), &ui::LibraryModel::rowsShown);
+        filter->setCurrentText(QStringLiteral("Stab"));
+        QVERIFY(rows.wait(10000));
+        QCOMPARE(l.column(library, ui::LibraryWindow::NameColumn), QStringList({"Brass Stab      "}));
+        filter->setCurrentText(QStringLiteral("Bass"));
+        QVERIFY(rows.wait(10000));
+        QCOMPARE(library->model()->rowCount(), 0);
+        // With the search: both must hold.
+        filter->setCurrentText(QStringLiteral("Pad"));
+        QVERIFY(rows.wait(10000));
+        l.search(library, "again");
+        QCOMPARE(l.column(library, ui::LibraryWindow::NameColumn), QStringList({"Pad Again       "}));
+    }
+
+    void showsTheSelectedProgramsParameters() {
+        Librarian l;
+        auto* library = l.open();
+        l.addSounds(library);
+        ui::ParameterPanel* panel = library->parameters();
+        QVERIFY(panel->visibleParameters().isEmpty());
+        l.select(library, {l.rowNamed(library, QStringLiteral("Glass Pad       "))});
+        QCOMPARE(panel->title(), QStringLiteral("\u201CGlass Pad\u201D"));
+        const model::Program glass =
+            model::Program::fromMessage(testing::withCategory(program(1, "Glass Pad"), 2));
+        const QStringList shown = panel->visibleParameters();
+        QCOMPARE(shown.size(), 245);
+        QCOMPARE(shown.front(), QStringLiteral("LFO 1/LFO 1 rate/0/%1").arg(*glass.dataByte(0)));
+        QVERIFY(shown.contains(QStringLiteral("VCF/VCF cutoff/39/%1").arg(*glass.dataByte(39))));
+        QVERIFY(shown.contains(QStringLiteral("Category/Category/240/2 (Pad)")));
+
+        auto* filter = panel->findChild<QLineEdit*>(QStringLiteral("parameterFilter"));
+        QTest::keyClicks(filter, "CUTOFF");
+        QCOMPARE(panel->visibleParameters(),
+                 QStringList({QStringLiteral("VCF/VCF cutoff/39/%1").arg(*glass.dataByte(39)),
+                              QStringLiteral("VCF/VCF pitch bend to cutoff/44/%1").arg(*glass.dataByte(44)),
+                              QStringLiteral("HPF/HPF cutoff/40/%1").arg(*glass.dataByte(40))}));
+        // A section's name shows all of it.
+        filter->setText(QStringLiteral("mod matrix 8"));
+        QCOMPARE(panel->visibleParameters().size(), 3);
+    }
+
+    void comparesTwoSelectedPrograms() {
+        Librarian l;
+        auto* library = l.open();
+        l.addSounds(library);
+        ui::ParameterPanel* panel = library->parameters();
+        l.select(library, {l.rowNamed(library, QStringLiteral("Brass Stab      ")),
+                           l.rowNamed(library, QStringLiteral("Glass Pad       "))});
+        QVERIFY2(panel->title().startsWith(QStringLiteral("\u201CGlass Pad\u201D and \u201CBrass Stab\u201D: ")),
+                 qPrintable(panel->title()));
+        const QStringList shown = panel->visibleParameters();
+        QVERIFY2(shown.contains(QStringLiteral("Category/Category/240/Pad/Stab")), qPrintable(shown.join("\n")));
+        QVERIFY(panel->title().endsWith(QStringLiteral(": %1 parameters differ.").arg(shown.size())));
+        // The same sound under two names: nothing differs.
+        l.select(library, {l.rowNamed(library, QStringLiteral("Glass Pad       ")),
+                           l.rowNamed(library, QStringLiteral("Pad Again       "))});
+        QVERIFY(panel->title().endsWith(QStringLiteral(": no parameter differs.")));
+        QVERIFY(panel->visibleParameters().isEmpty());
+        l.select(library, {0, 1, 2});
+        QVERIFY(panel->visibleParameters().isEmpty());
     }
 
     void showsTheDuplicateGroups() {

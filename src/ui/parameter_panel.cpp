@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: MIT
+#include "ui/parameter_panel.h"
+
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+#include "model/parameters.h"
+
+namespace orbelune::ui {
+
+ParameterPanel::ParameterPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("parameterPanel"));
+    parameterTitle = new QLabel(this);
+    parameterTitle->setObjectName(QStringLiteral("parameterTitle"));
+    parameterTitle->setWordWrap(true);
+    parameterFilter = new QLineEdit(this);
+    parameterFilter->setObjectName(QStringLiteral("parameterFilter"));
+    parameterFilter->setPlaceholderText(tr("Filter the parameters"));
+    parameterFilter->setClearButtonEnabled(true);
+    parameterTree = new QTreeWidget(this);
+    parameterTree->setObjectName(QStringLiteral("parameterTree"));
+    parameterTree->setColumnCount(3);
+    parameterTree->setHeaderLabels({tr("Parameter"), tr("No."), tr("Value")});
+    parameterTree->setRootIsDecorated(true);
+    parameterTree->setUniformRowHeights(true);
+    parameterTree->setSelectionMode(QAbstractItemView::NoSelection);
+    parameterTree->header()->setSectionResizeMode(ParameterColumn, QHeaderView::ResizeToContents);
+    parameterTree->header()->setSectionResizeMode(NumberColumn, QHeaderView::ResizeToContents);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(parameterTitle);
+    layout->addWidget(parameterFilter);
+    layout->addWidget(parameterTree, 1);
+    connect(parameterFilter, &QLineEdit::textChanged, this, &ParameterPanel::applyFilter);
+    showNothing(tr("Select a program to see its parameters, or two to compare them."));
+}
+
+QTreeWidgetItem* ParameterPanel::sectionItem(const QString& section) {
+    const int count = parameterTree->topLevelItemCount();
+    if (count > 0 && parameterTree->topLevelItem(count - 1)->text(ParameterColumn) == section) {
+        return parameterTree->topLevelItem(count - 1);
+    }
+    auto* item = new QTreeWidgetItem(parameterTree, {section});
+    QFont bold = item->font(ParameterColumn);
+    bold.setBold(true);
+    item->setFont(ParameterColumn, bold);
+    item->setFirstColumnSpanned(true);
+    item->setExpanded(true);
+    return item;
+}
+
+void ParameterPanel::showProgram(const QString& title, std::span<const std::uint8_t> data) {
+    parameterTree->clear();
+    parameterTree->setColumnCount(3);
+    parameterTree->setHeaderLabels({tr("Parameter"), tr("No."), tr("Value")});
+    parameterTitle->setText(title);
+    for (const model::ParameterValue& value : model::parametersBySection(data)) {
+        const QString shown = QString::fromStdString(model::valueWithText(value));
+        auto* item = new QTreeWidgetItem(sectionItem(QString::fromStdString(value.parameter->section)),
+                                         {QString::fromStdString(value.parameter->name),
+                                          QString::number(value.parameter->number), shown});
+        if (!value.parameter->note.empty()) item->setToolTip(ParameterColumn, QString::fromStdString(value.parameter->note));
+    }
+    parameterTree->expandAll();
+    applyFilter();
+}
+
+void ParameterPanel::showComparison(const QString& titleA, const QString& titleB, std::span<const std::uint8_t> a,
+                                    std::span<const std::uint8_t> b) {
+    parameterTree->clear();
+    parameterTree->setColumnCount(4);
+    parameterTree->setHeaderLabels({tr("Parameter"), tr("No."), titleA, titleB});
+    const std::vector<model::ParameterDifference> differences = model::differingParameters(a, b);
+    const QString count = differences.empty()        ? tr("no parameter differs")
+                          : differences.size() == 1 ? tr("1 parameter differs")
+                                                    : tr("%1 parameters differ").arg(differences.size());
+    parameterTitle->setText(tr("%1 and %2: %3.").arg(titleA, titleB, count));
+    for (const model::ParameterDifference& difference : differences) {
+        new QTreeWidgetItem(sectionItem(QString::fromStdString(difference.parameter->section)),
+                            {QString::fromStdString(difference.parameter->name),
+                             QString::number(difference.parameter->number), QString::fromStdString(difference.a.text),
+                             QString::fromStdString(difference.b.text)});
+    }
+    parameterTree->expandAll();
+    applyFilter();
+}
+
+void ParameterPanel::showNothing(const QString& why) {
+    parameterTree->clear();
+    parameterTitle->setText(why);
+}
+
+void ParameterPanel::applyFilter() {
+    const QString filter = parameterFilter->text().trimmed();
+    for (int s = 0; s < parameterTree->topLevelItemCount(); ++s) {
+        QTreeWidgetItem* section = parameterTree->topLevelItem(s);
+        const bool sectionMatches = section->text(ParameterColumn).contains(filter, Qt::CaseInsensitive);
+        bool anyShown = false;
+        for (int p = 0; p < section->childCount(); ++p) {
+            QTreeWidgetItem* parameter = section->child(p);
+            const bool shown = sectionMatches || parameter->text(ParameterColumn).contains(filter, Qt::CaseInsensitive);
+            parameter->setHidden(!shown);
+            anyShown = anyShown || shown;
+        }
+        section->setHidden(!anyShown);
+    }
+}
+
+QStringList ParameterPanel::visibleParameters() const {
+    QStringList shown;
+    for (int s = 0; s < parameterTree->topLevelItemCount(); ++s) {
+        const QTreeWidgetItem* section = parameterTree->topLevelItem(s);
+        if (section->isHidden()) continue;
+        for (int p = 0; p < section->childCount(); ++p) {
+            const QTreeWidgetItem* parameter = section->child(p);
+            if (parameter->isHidden()) continue;
+            QStringList texts{section->text(ParameterColumn)};
+            for (int c = 0; c < parameterTree->columnCount(); ++c) texts << parameter->text(c);
+            shown << texts.join(QLatin1Char('/'));
+        }
+    }
+    return shown;
+}
+
+}  // namespace orbelune::ui

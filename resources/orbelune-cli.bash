@@ -6,7 +6,7 @@ _orbelune_cli() {
 
     for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
         case $word in
-            info|program|bank|extract|split|list|create|rename|compare|dupes|library|midi)
+            info|program|bank|extract|split|list|create|rename|show|edit|compare|dupes|library|midi)
                 [[ -z $command ]] && command=$word ;;
             add|find|names|stats|ports|identify|receive|send|capture)
                 [[ $command == library || $command == midi ]] && subcommand=$word ;;
@@ -18,7 +18,19 @@ _orbelune_cli() {
         --channel) mapfile -t COMPREPLY < <(compgen -W "$(echo {1..16})" -- "$current"); return ;;
         --number|--position) return ;;
         -d|--directory) mapfile -t COMPREPLY < <(compgen -d -- "$current"); return ;;
-        --name|--sound|--port|--timeout|--interval|--seconds|--first|--last|--program) return ;;
+        --name|--sound|--port|--timeout|--interval|--seconds|--first|--last|--program|--set|--where) return ;;
+        --category)
+            mapfile -t COMPREPLY < <(compgen -W "None Bass Pad Lead Mono Poly Stab SFX Arp Seq Perc Ambient Modular" -- "$current")
+            return ;;
+        --section)
+            local IFS=$'\n'
+            mapfile -t COMPREPLY < <(compgen -W "$(printf '%s\n' "LFO 1" "LFO 2" "OSC 1" "OSC 2" Noise Portamento \
+                "Pitch bend" VCF HPF VCA "VCA envelope" "VCF envelope" "Mod envelope" Voice Drift \
+                "Mod matrix "{1..8} "Control sequencer" Arpeggiator "FX routing" "FX "{1..4} Name Category \
+                Undocumented)" -- "$current")
+            local i
+            for i in "${!COMPREPLY[@]}"; do COMPREPLY[i]=$(printf '%q' "${COMPREPLY[i]}"); done
+            return ;;
         --api) mapfile -t COMPREPLY < <(compgen -W "alsa jack" -- "$current"); return ;;
         --library) mapfile -t COMPREPLY < <(compgen -f -- "$current"); return ;;
         -o|--output|--csv|--html|--xls) mapfile -t COMPREPLY < <(compgen -f -- "$current"); return ;;
@@ -26,7 +38,7 @@ _orbelune_cli() {
 
     local options
     case $command in
-        "") options="info program bank extract split list create rename compare dupes library midi -q --quiet --help --version" ;;
+        "") options="info program bank extract split list create rename show edit compare dupes library midi -q --quiet --help --version" ;;
         info) options="--json --help" ;;
         program) options="-o --output --bank --number --channel --help" ;;
         bank) options="-o --output --bank --channel --help" ;;
@@ -35,11 +47,14 @@ _orbelune_cli() {
         list) options="--csv --html --xls --help" ;;
         create) options="-o --output --bank --channel --renumber --dry-run --help" ;;
         rename) options="--position --name -o --output --json --help" ;;
-        compare|dupes) options="--json --help" ;;
+        show) options="--section --json --help" ;;
+        edit) options="--position --name --category --set -o --output --json --help" ;;
+        compare) options="--params --json --help" ;;
+        dupes) options="--json --help" ;;
         library)
             case $subcommand in
                 add) options="--help" ;;
-                find) options="--sound --help" ;;
+                find) options="--sound --category --where --help" ;;
                 dupes|names|stats) options="--help" ;;
                 *) options="add find dupes names stats --library --json --help" ;;
             esac ;;

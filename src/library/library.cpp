@@ -6,6 +6,7 @@
 #include <limits>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <system_error>
 
 #include "library/sqlite.h"
@@ -172,7 +173,17 @@ Library::Library(const std::filesystem::path& file, Access access) : file_(file)
         throw SqliteError("an SQLite database, but not an Orbelune library: it was left as it was");
     }
     if (access == Access::ReadOnly) {
-        if (schemaVersion() == kSchemaVersion) return;
+        const int version = schemaVersion();
+        if (version == kSchemaVersion) return;
+        // A library an earlier Orbelune made is brought up to date once, by
+        // the first look at it that may write it, a search included.
+        if (version < kSchemaVersion && ::access(file.c_str(), W_OK) == 0) {
+            db_.reset();
+            Library(file, Access::ReadWrite);
+            db_ = std::make_unique<Connection>(file, access);
+            db_->defineByteAt();
+            if (schemaVersion() == kSchemaVersion) return;
+        }
         throw SqliteError("the library is of another version: an add brings it up to date");
     }
     // Room for a whole add of a large collection in memory before it is

@@ -182,8 +182,8 @@ TEST(LibraryMigration, KeepsEveryRowAndFillsWhatTheFilesStillHold) {
                              {changed, 0, choir, choir.fingerprints().full},
                              {gone, 0, bass, bass.fingerprints().full}});
 
-    Library library(file);
-    const std::vector<ProgramRow> rows = library.find("");
+    // A search brings it up to date, where it may write it.
+    const std::vector<ProgramRow> rows = Library(file, Access::ReadOnly).find("");
     ASSERT_EQ(rows.size(), 4u);
     // By path: changed, gone, kept 1, kept 2.
     EXPECT_EQ(rows[0].file, changed);
@@ -196,6 +196,7 @@ TEST(LibraryMigration, KeepsEveryRowAndFillsWhatTheFilesStillHold) {
     EXPECT_EQ(rows[3].category, 1);
     EXPECT_EQ(rows[3].data, bass.data());
 
+    Library library(file);
     ProgramQuery pads;
     pads.category = 2;
     EXPECT_EQ(namesOf(library.find(pads)), (std::vector<std::string>{"Choir           "}));

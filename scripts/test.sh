@@ -38,7 +38,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORBELUNE_SANITIZE=O
 cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-echo "== Fuzzing the dump core for ${fuzz_seconds} s; split names, listings and the bank document for ${small_fuzz_seconds} s each"
+echo "== Fuzzing the dump core for ${fuzz_seconds} s; split names, listings, the bank document and parameter texts for ${small_fuzz_seconds} s each"
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBELUNE_FUZZ=ON >/dev/null
 cmake --build build-fuzz
 fuzz() {
@@ -57,5 +57,6 @@ fuzz fuzz_dump_core "$fuzz_seconds" -max_len=512
 fuzz fuzz_split_names "$small_fuzz_seconds" -max_len=64
 fuzz fuzz_listings "$small_fuzz_seconds" -max_len=2048
 fuzz fuzz_bank_document "$small_fuzz_seconds" -max_len=1200
+fuzz fuzz_parameter_text "$small_fuzz_seconds" -max_len=96
 
 echo "All tests passed."

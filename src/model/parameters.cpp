@@ -199,7 +199,10 @@ Result<std::uint8_t> parseParameterValue(const Parameter& parameter, std::string
         return static_cast<std::uint8_t>(*number);
     }
     for (int value = parameter.min; value <= parameter.max; ++value) {
-        if (sameIgnoringCase(parameter.textOf(value), text)) return static_cast<std::uint8_t>(value);
+        const std::string shown = parameter.textOf(value);
+        // A name's character as it is, a space included; labels in any case.
+        const bool same = parameter.character ? shown == given || shown == text : sameIgnoringCase(shown, text);
+        if (same) return static_cast<std::uint8_t>(value);
     }
     return Failure{.reason = Reason::NotAValue, .numbers = {parameter.number}, .subject = std::string(text)};
 }

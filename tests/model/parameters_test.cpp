@@ -162,6 +162,20 @@ TEST(ParameterLookup, TakesANumberInRangeOrALabel) {
     }
 }
 
+TEST(ParameterLookup, ReadsBackEveryTextItShows) {
+    // Plain digits are always the stored value; every other text names one
+    // value only, so that what show prints, edit takes.
+    for (const Parameter& p : parameterTable()) {
+        for (int value = p.min; value <= p.max; ++value) {
+            const std::string text = p.textOf(value);
+            if (text.find_first_not_of("0123456789") == std::string::npos) continue;
+            const Result<std::uint8_t> read = parseParameterValue(p, text);
+            ASSERT_TRUE(read.ok()) << p.name << ": " << text;
+            EXPECT_EQ(*read, value) << p.name << ": " << text;
+        }
+    }
+}
+
 TEST(SetParameter, ChangesItsOneDataByteAndNothingElse) {
     const Program original = fromHex(testing::kChoir);
     // The first and last byte of a packed group, and the edges of the data.

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+// Feeds arbitrary text to what reads a parameter, a value and a search
+// condition from a user, and checks that whatever is taken lies in range.
+#include <cstdint>
+#include <string_view>
+
+#include "library/conditions.h"
+#include "model/parameters.h"
+
+using namespace orbelune;
+
+namespace {
+
+void require(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::vector<model::Parameter>& table = model::parameterTable();
+    const model::Parameter& chosen = table[data[0] % table.size()];
+    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    if (const model::Parameter* found = model::findParameter(text)) {
+        require(found->number < table.size());
+    }
+    const model::Result<std::uint8_t> value = model::parseParameterValue(chosen, text);
+    if (value) {
+        require(chosen.inRange(*value));
+    } else {
+        const model::Reason reason = value.failure().reason;
+        require(reason == model::Reason::ValueOutOfRange || reason == model::Reason::NotAValue);
+    }
+    const model::Result<library::ParameterCondition> condition = library::parseCondition(text);
+    if (condition) {
+        require(condition->parameter < table.size());
+        require(table[condition->parameter].inRange(condition->value));
+    }
+    return 0;
+}

@@ -8,7 +8,7 @@
 #include "cli/command_files.h"
 #include "cli/json.h"
 #include "cli/printable.h"
-#include "library/conditions.h"
+#include "model/parameter_condition.h"
 #include "library/library.h"
 #include "model/parameters.h"
 #include "library/sqlite.h"
@@ -176,7 +176,7 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
                     query.category = *category;
                 }
                 for (const std::string& text : r.conditions) {
-                    const model::Result<library::ParameterCondition> condition = library::parseCondition(text);
+                    const model::Result<model::ParameterCondition> condition = model::parseCondition(text);
                     if (!condition) return reportOutcome(condition.failure(), console);
                     query.conditions.push_back(*condition);
                 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "library/sqlite.h"
+#include "model/parameter_condition.h"
 
 namespace orbelune::library {
 
@@ -45,15 +46,7 @@ struct ProgramRow {
     std::vector<std::uint8_t> data;
 };
 
-// A parameter's value compared with a number, in a search.
-struct ParameterCondition {
-    enum class Comparison { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
-    std::size_t parameter = 0;
-    Comparison comparison = Comparison::Equal;
-    int value = 0;
-
-    bool operator==(const ParameterCondition&) const = default;
-};
+using model::ParameterCondition;
 
 // A view of the library, read a page at a time: the programs whose name
 // holds the text, in any case, of every sound or only of those in more than

@@ -164,7 +164,8 @@ std::string Parameter::textOf(int value) const {
     if (character && value >= 0x20 && value <= 0x7E) return std::string(1, static_cast<char>(value));
     if (zero) {
         const int distance = value - *zero;
-        return (distance > 0 ? "+" : "") + std::to_string(distance);
+        std::string text = distance > 0 ? "+" : "";
+        return text.append(std::to_string(distance));
     }
     return std::to_string(value);
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "library/conditions.h"
+#include "model/parameter_condition.h"
 #include "model/parameters.h"
 
 using namespace orbelune;
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const model::Reason reason = value.failure().reason;
         require(reason == model::Reason::ValueOutOfRange || reason == model::Reason::NotAValue);
     }
-    const model::Result<library::ParameterCondition> condition = library::parseCondition(text);
+    const model::Result<model::ParameterCondition> condition = model::parseCondition(text);
     if (condition) {
         require(condition->parameter < table.size());
         require(table[condition->parameter].inRange(condition->value));

@@ -5,7 +5,7 @@
 
 #include <variant>
 
-#include "library/conditions.h"
+#include "model/parameter_condition.h"
 #include "library/library.h"
 #include "library/sqlite.h"
 #include "model/parameters.h"
@@ -124,7 +124,7 @@ TEST_F(SoundSearch, ReadsConditionsAsTyped) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const model::Result<ParameterCondition> condition = parseCondition(c.text);
+        const model::Result<ParameterCondition> condition = model::parseCondition(c.text);
         if (std::holds_alternative<ParameterCondition>(c.expected)) {
             ASSERT_TRUE(condition.ok()) << static_cast<int>(condition.failure().reason);
             EXPECT_EQ(*condition, std::get<ParameterCondition>(c.expected));

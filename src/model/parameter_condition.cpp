@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "library/conditions.h"
+#include "model/parameter_condition.h"
 
 #include <array>
 #include <string>
@@ -7,9 +7,9 @@
 
 #include "model/parameters.h"
 
-namespace orbelune::library {
+namespace orbelune::model {
 
-model::Result<ParameterCondition> parseCondition(std::string_view text) {
+Result<ParameterCondition> parseCondition(std::string_view text) {
     using Comparison = ParameterCondition::Comparison;
     // Two-character operators first, so that "<=" is not read as "<".
     constexpr std::array<std::pair<std::string_view, Comparison>, 6> kOperators{{
@@ -20,7 +20,7 @@ model::Result<ParameterCondition> parseCondition(std::string_view text) {
         {"<", Comparison::Less},
         {">", Comparison::Greater},
     }};
-    const model::Failure bad{.reason = model::Reason::BadCondition, .subject = std::string(text)};
+    const Failure bad{.reason = Reason::BadCondition, .subject = std::string(text)};
     const std::size_t at = text.find_first_of("!<>=");
     if (at == std::string_view::npos) return bad;
     for (const auto& [word, comparison] : kOperators) {
@@ -28,15 +28,15 @@ model::Result<ParameterCondition> parseCondition(std::string_view text) {
         std::string_view name = text.substr(0, at);
         while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
         while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-        const model::Parameter* parameter = model::findParameter(name);
+        const Parameter* parameter = findParameter(name);
         if (!parameter) {
-            return model::Failure{.reason = model::Reason::UnknownParameter, .subject = std::string(name)};
+            return Failure{.reason = Reason::UnknownParameter, .subject = std::string(name)};
         }
-        const model::Result<std::uint8_t> value = model::parseParameterValue(*parameter, text.substr(at + word.size()));
+        const Result<std::uint8_t> value = parseParameterValue(*parameter, text.substr(at + word.size()));
         if (!value) return value.failure();
         return ParameterCondition{parameter->number, comparison, *value};
     }
     return bad;
 }
 
-}  // namespace orbelune::library
+}  // namespace orbelune::model

@@ -174,14 +174,19 @@ CLI::App* setUpCreate(CLI::App& app, Requests& r) {
     return create;
 }
 
+// The program of a file that a command changes: the first by default.
+void addRowOption(CLI::App* command, int& shownPosition) {
+    command->add_option("--position", shownPosition, "Row of the program in the file, from 1.")
+        ->check(kWholeNumber)
+        ->check(CLI::Range(1, 128))
+        ->capture_default_str();
+}
+
 CLI::App* setUpRename(CLI::App& app, Requests& r) {
     Renaming& n = r.renaming;
     CLI::App* rename = app.add_subcommand("rename", "Copy a program or bank file with one program renamed.");
     rename->add_option("FILE", n.source, "Program, edit-buffer or bank file to read.")->required();
-    rename->add_option("--position", n.shownPosition, "Row of the program in the file, from 1.")
-        ->check(kWholeNumber)
-        ->check(CLI::Range(1, 128))
-        ->capture_default_str();
+    addRowOption(rename, n.shownPosition);
     rename->add_option("--name", n.name, "The new name: 1 to 16 printable ASCII characters.")->required();
     rename->add_option("-o,--output", n.destination, "File to write.")->required();
     rename->add_flag("--json", n.json, "Print the names before and after as JSON.");
@@ -203,10 +208,7 @@ CLI::App* setUpEdit(CLI::App& app, Requests& r) {
     CLI::App* edit = app.add_subcommand(
         "edit", "Copy a program or bank file with one program's name, category or parameters changed.");
     edit->add_option("FILE", e.source, "Program, edit-buffer or bank file to read.")->required();
-    edit->add_option("--position", e.shownPosition, "Row of the program in the file, from 1.")
-        ->check(kWholeNumber)
-        ->check(CLI::Range(1, 128))
-        ->capture_default_str();
+    addRowOption(edit, e.shownPosition);
     edit->add_option("--name", e.name, "A new name: 1 to 16 printable ASCII characters.");
     edit->add_option("--category", e.category, "A category by name (Bass, Pad ...) or number 0 to 16.");
     edit->add_option("--set", e.settings,

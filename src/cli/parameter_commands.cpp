@@ -3,6 +3,7 @@
 
 #include <iomanip>
 
+#include "cli/cli.h"
 #include "cli/command_files.h"
 #include "cli/json.h"
 #include "cli/printable.h"
@@ -109,6 +110,12 @@ int runShow(const Showing& s, Console& console) {
 }
 
 int runEdit(const Editing& e, Console& console) {
+    // A copy with nothing changed is most likely a forgotten option.
+    if (!e.name && !e.category && e.settings.empty()) {
+        console.err << "orbelune-cli: nothing to change: give --name, --category or --set; see 'orbelune-cli edit "
+                       "--help'\n";
+        return kExitUsage;
+    }
     sysex::PrivateTempFolder temp;
     const auto taken = takeSourceAsItIs(e.source, temp, console);
     if (!taken || refusesOverwritingSource(e.destination, e.source, *taken, console)) return kExitRefused;

@@ -169,6 +169,13 @@ TEST_F(ParameterCommands, EditRefusesBeforeWritingAnything) {
     }
 }
 
+TEST_F(ParameterCommands, EditWithNothingToChangeIsAMistake) {
+    const auto result = runCli({"edit", bank, "-o", out("same.syx")});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_TRUE(contains(result.err, "nothing to change")) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(out("same.syx")));
+}
+
 TEST_F(ParameterCommands, EditKeepsAnEditBufferAnEditBuffer) {
     const auto buffer = folder.write("buffer.syx", testing::editBuffer("Being Edited")).string();
     ASSERT_EQ(runCli({"edit", buffer, "--category", "Pad", "-o", out("pad.syx")}).status, 0);

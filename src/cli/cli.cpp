@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/arrange_command.h"
 #include "cli/change_commands.h"
 #include "cli/create_command.h"
 #include "cli/info_command.h"
@@ -87,6 +88,7 @@ struct Requests {
     Creation creation;
     Renaming renaming;
     Showing showing;
+    Arranging arranging;
     Editing editing;
     Comparing comparing;
     DuplicateSearch duplicates;
@@ -191,6 +193,30 @@ CLI::App* setUpRename(CLI::App& app, Requests& r) {
     rename->add_option("-o,--output", n.destination, "File to write.")->required();
     rename->add_flag("--json", n.json, "Print the names before and after as JSON.");
     return rename;
+}
+
+CLI::App* setUpArrange(CLI::App& app, Requests& r) {
+    using Kind = tools::ArrangeEdit::Kind;
+    Arranging& a = r.arranging;
+    CLI::App* arrange = app.add_subcommand(
+        "arrange", "Copy a bank with its programs moved, swapped, put in or cleared, slot by slot, in the order given.");
+    arrange->add_option("BANK", a.source, "Bank, program or edit-buffer file to read.")->required();
+    arrange->add_option("-o,--output", a.destination, "Bank file to write.");
+    // Each edit is kept as it comes, so that the edits apply in the order typed.
+    const auto edit = [&](const char* name, Kind kind, const char* help) {
+        arrange->add_option_function<std::string>(name, [&a, kind](const std::string& text) {
+                   a.edits.emplace_back(kind, text);
+               }, help)
+            ->trigger_on_parse()
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    };
+    edit("--move", Kind::Move, "FROM:TO: the program of slot FROM goes to slot TO; the slots between shift.");
+    edit("--swap", Kind::Swap, "A:B: the programs of slots A and B change places.");
+    edit("--put", Kind::Put, "SLOT=FILE[:N]: program N (default 1) of FILE replaces slot SLOT.");
+    edit("--clear", Kind::Clear, "SLOT: the slot becomes empty; the bank is written without it.");
+    arrange->add_flag("--renumber", a.renumber, "Give each program its slot as its program number, after the edits.");
+    arrange->add_flag("--dry-run", a.dryRun, "Print the bank that would be written; write nothing.");
+    return arrange;
 }
 
 CLI::App* setUpShow(CLI::App& app, Requests& r) {
@@ -369,6 +395,13 @@ const Command kCommands[] = {
     {"list", setUpList, [](Requests& r, Console& c) { return runListing(r.listing, c); }},
     {"create", setUpCreate, [](Requests& r, Console& c) { return runCreation(r.creation, c); }},
     {"rename", setUpRename, [](Requests& r, Console& c) { return runRename(r.renaming, c); }},
+    {"arrange", setUpArrange, [](Requests& r, Console& c) {
+         if (!r.arranging.dryRun && r.arranging.destination.empty()) {
+             c.err << "orbelune-cli: --output is required; see 'orbelune-cli arrange --help'\n";
+             return kExitUsage;
+         }
+         return runArrange(r.arranging, c);
+     }},
     {"show", setUpShow, [](Requests& r, Console& c) { return runShow(r.showing, c); }},
     {"edit", setUpEdit, [](Requests& r, Console& c) { return runEdit(r.editing, c); }},
     {"compare", setUpCompare, [](Requests& r, Console& c) { return runCompare(r.comparing, c); }},

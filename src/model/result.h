@@ -116,6 +116,7 @@ enum class Done {
     ProgramExtracted,
     BankSplit,
     BankCreated,
+    BankArranged,
     // subject: the format.
     ListExported,
     ProgramRenamed,

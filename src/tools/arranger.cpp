@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#include "tools/arranger.h"
+
+namespace orbelune::tools {
+
+Arrangement arrangeBank(model::Bank bank, const std::vector<ArrangeEdit>& edits, bool renumber) {
+    Arrangement arrangement{model::BankDocument(std::move(bank)), {}};
+    model::BankDocument& document = arrangement.document;
+    for (std::size_t k = 0; k < edits.size(); ++k) {
+        const ArrangeEdit& edit = edits[k];
+        bool changed = false;
+        switch (edit.kind) {
+            case ArrangeEdit::Kind::Move: changed = document.move({edit.slot}, edit.other); break;
+            case ArrangeEdit::Kind::Swap: changed = document.swap(edit.slot, edit.other); break;
+            case ArrangeEdit::Kind::Put: changed = document.paste(edit.slot, {edit.program}); break;
+            case ArrangeEdit::Kind::Clear: changed = document.clear({edit.slot}); break;
+        }
+        if (!changed) arrangement.unchanged.push_back(k);
+    }
+    if (renumber) (void)document.renumber();
+    return arrangement;
+}
+
+std::string slotName(char bankLetter, std::size_t slot) {
+    std::string name(1, bankLetter);
+    return name.append("-").append(std::to_string(slot + 1));
+}
+
+}  // namespace orbelune::tools

@@ -6,7 +6,7 @@ _orbelune_cli() {
 
     for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
         case $word in
-            info|program|bank|extract|split|list|create|rename|show|edit|compare|dupes|library|midi)
+            info|program|bank|extract|split|list|create|rename|arrange|show|edit|compare|dupes|library|midi)
                 [[ -z $command ]] && command=$word ;;
             add|find|names|stats|ports|identify|receive|send|capture)
                 [[ $command == library || $command == midi ]] && subcommand=$word ;;
@@ -18,7 +18,7 @@ _orbelune_cli() {
         --channel) mapfile -t COMPREPLY < <(compgen -W "$(echo {1..16})" -- "$current"); return ;;
         --number|--position) return ;;
         -d|--directory) mapfile -t COMPREPLY < <(compgen -d -- "$current"); return ;;
-        --name|--sound|--port|--timeout|--interval|--seconds|--first|--last|--program|--set|--where) return ;;
+        --name|--sound|--port|--timeout|--interval|--seconds|--first|--last|--program|--set|--where|--move|--swap|--clear) return ;;
         --category)
             mapfile -t COMPREPLY < <(compgen -W "None Bass Pad Lead Mono Poly Stab SFX Arp Seq Perc Ambient Modular" -- "$current")
             return ;;
@@ -38,7 +38,7 @@ _orbelune_cli() {
 
     local options
     case $command in
-        "") options="info program bank extract split list create rename show edit compare dupes library midi -q --quiet --help --version" ;;
+        "") options="info program bank extract split list create rename arrange show edit compare dupes library midi -q --quiet --help --version" ;;
         info) options="--json --help" ;;
         program) options="-o --output --bank --number --channel --help" ;;
         bank) options="-o --output --bank --channel --help" ;;
@@ -48,6 +48,7 @@ _orbelune_cli() {
         create) options="-o --output --bank --channel --renumber --dry-run --help" ;;
         rename) options="--position --name -o --output --json --help" ;;
         show) options="--section --json --help" ;;
+        arrange) options="--move --swap --put --clear --renumber --dry-run -o --output --help" ;;
         edit) options="--position --name --category --set -o --output --json --help" ;;
         compare) options="--params --json --help" ;;
         dupes) options="--json --help" ;;

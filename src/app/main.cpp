@@ -14,9 +14,15 @@
 
 namespace {
 
-// The file to open, from the command line. --help and --version are answered
-// before any window exists, so that they work without a display.
-std::optional<QString> fileToOpen(int argc, char** argv) {
+// What the command line asks for: a file to open, in its tab or in a bank
+// editor. --help and --version are answered before any window exists, so
+// that they work without a display.
+struct Opening {
+    std::optional<QString> file;
+    bool inBankEditor = false;
+};
+
+Opening whatToOpen(int argc, char** argv) {
     QCoreApplication arguments(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orbelune"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(orbelune::App::kVersion));
@@ -25,6 +31,9 @@ std::optional<QString> fileToOpen(int argc, char** argv) {
         "Orbelune: program and bank dumps of the Behringer DeepMind 6, 12 and 12D, in a window.\n"
         "A program or edit-buffer dump opens in the Program Changer, a bank in the Bank List."));
     const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption edit(QStringLiteral("edit"),
+                                  QStringLiteral("Open FILE in a bank editor; a new, empty bank without FILE."));
+    parser.addOption(edit);
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A SysEx dump (.syx) to open."),
                                  QStringLiteral("[FILE]"));
@@ -41,15 +50,17 @@ std::optional<QString> fileToOpen(int argc, char** argv) {
         std::fputs("orbelune: one file at a time; see orbelune --help\n", stderr);
         std::exit(2);
     }
-    if (files.isEmpty()) return std::nullopt;
-    return files.constFirst();
+    Opening opening;
+    opening.inBankEditor = parser.isSet(edit);
+    if (!files.isEmpty()) opening.file = files.constFirst();
+    return opening;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     orbelune::sysex::removeOnSignals();
-    const std::optional<QString> file = fileToOpen(argc, argv);
+    const Opening opening = whatToOpen(argc, argv);
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orbelune"));
@@ -61,6 +72,16 @@ int main(int argc, char** argv) {
     orbelune::ui::MainWindow mainWindow(app);
     mainWindow.show();
     // Once the window is up, so that a message about the file has its parent.
-    if (file) QTimer::singleShot(0, &mainWindow, [&] { mainWindow.openFile(orbelune::ui::toPath(*file)); });
+    if (opening.inBankEditor) {
+        QTimer::singleShot(0, &mainWindow, [&] {
+            if (opening.file) {
+                mainWindow.openBankEditor(orbelune::ui::toPath(*opening.file));
+            } else {
+                mainWindow.openBankEditor();
+            }
+        });
+    } else if (opening.file) {
+        QTimer::singleShot(0, &mainWindow, [&] { mainWindow.openFile(orbelune::ui::toPath(*opening.file)); });
+    }
     return QApplication::exec();
 }

@@ -81,7 +81,7 @@ std::optional<tools::ArrangeEdit> editOf(Kind kind, const std::string& text, Con
 }
 
 char letterOf(const model::BankDocument& document) {
-    for (const model::Slot& slot : document.slots()) {
+    for (const model::Slot& slot : document.allSlots()) {
         if (slot && slot->bank()) return model::bankLetter(*slot->bank()).value_or('?');
     }
     return 'A';
@@ -124,7 +124,7 @@ int runArrange(const Arranging& a, Console& console) {
     }
     if (a.dryRun) {
         std::size_t saved = 0;
-        for (std::size_t slot = 0; slot < document.slots().size(); ++slot) {
+        for (std::size_t slot = 0; slot < document.allSlots().size(); ++slot) {
             const model::Slot& program = document.slot(slot);
             if (!program) continue;
             console.out << tools::slotName(letter, saved++) << "  " << printableName(program->name()) << "\n";

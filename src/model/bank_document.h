@@ -26,7 +26,7 @@ public:
     // The bank's programs fill the first slots; the others are empty.
     explicit BankDocument(Bank bank = {});
 
-    const std::vector<Slot>& slots() const { return slots_; }
+    const std::vector<Slot>& allSlots() const { return slots_; }
     const Slot& slot(std::size_t index) const { return slots_[index]; }
     const BankOrigin& origin() const { return origin_; }
     CommandStack& history() { return history_; }

@@ -48,6 +48,9 @@ public:
     // bring it back to this step.
     void setClean();
     bool isClean() const { return clean_ && *clean_ == index_; }
+    // The step count at the clean state; nothing once a new step replaced
+    // the steps undone back past it.
+    std::optional<std::size_t> cleanIndex() const { return clean_; }
     void clear();
 
     // Told after every push, undo, redo, setClean and clear.

@@ -117,6 +117,7 @@ enum class Done {
     BankSplit,
     BankCreated,
     BankArranged,
+    BankSaved,
     // subject: the format.
     ListExported,
     ProgramRenamed,

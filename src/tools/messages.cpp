@@ -275,6 +275,7 @@ std::string doneText(const model::Success& s) {
         case model::Done::BankSplit: return "Bank splitted succesfully";
         case model::Done::BankCreated: return "Bank created succesfully";
         case model::Done::BankArranged: return "Bank arranged successfully";
+        case model::Done::BankSaved: return "Bank saved successfully";
         case model::Done::ListExported: return std::string("List exported succesfully in ").append(s.subject).append(".");
         case model::Done::ProgramRenamed: return "Program renamed successfully";
         case model::Done::ProgramEdited: return "Program edited successfully";

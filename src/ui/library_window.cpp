@@ -1,18 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "ui/library_window.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QSplitter>
 #include <algorithm>
 #include <QVBoxLayout>
 
+#include "library/program_of_row.h"
 #include "library/renamed_copy.h"
 #include "library/sqlite.h"
 #include "model/parameters.h"
 #include "tools/counted.h"
 #include "ui/main_window.h"
 #include "ui/path_text.h"
+#include "ui/program_clipboard.h"
 
 namespace orbelune::ui {
 
@@ -53,6 +58,9 @@ LibraryWindow::LibraryWindow(MainWindow& window, std::filesystem::path libraryFi
     duplicatesButton = new QPushButton(tr("Duplicates"), this);
     duplicatesButton->setObjectName(QStringLiteral("duplicatesButton"));
     duplicatesButton->setCheckable(true);
+    openInEditorButton = new QPushButton(tr("Open in bank editor"), this);
+    openInEditorButton->setObjectName(QStringLiteral("openInEditorButton"));
+    openInEditorButton->setToolTip(tr("The selected programs, in the order shown, as a new bank (at most 128)"));
     scanProgress = new QProgressBar(this);
     scanProgress->setObjectName(QStringLiteral("scanProgress"));
     cancelScanButton = new QPushButton(tr("Cancel"), this);
@@ -89,6 +97,7 @@ LibraryWindow::LibraryWindow(MainWindow& window, std::filesystem::path libraryFi
     tools->addWidget(searchField, 1);
     tools->addWidget(categoryFilter);
     tools->addWidget(duplicatesButton);
+    tools->addWidget(openInEditorButton);
     tools->addWidget(addFolderButton);
     auto* progress = new QHBoxLayout;
     progress->addWidget(scanProgress, 1);
@@ -124,6 +133,17 @@ LibraryWindow::LibraryWindow(MainWindow& window, std::filesystem::path libraryFi
     });
     connect(model_, &LibraryModel::renameAsked, this, &LibraryWindow::renameAsked);
     connect(addFolderButton, &QPushButton::clicked, this, &LibraryWindow::askForFolder);
+    connect(openInEditorButton, &QPushButton::clicked, this, &LibraryWindow::openSelectedInBankEditor);
+    // Copied rows paste into a bank editor as programs.
+    auto* copy = new QAction(tr("Copy"), this);
+    copy->setObjectName(QStringLiteral("libraryCopy"));
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    programTable->addAction(copy);
+    connect(copy, &QAction::triggered, this, [this] {
+        const std::vector<model::Slot> programs = selectedPrograms();
+        if (!programs.empty()) QApplication::clipboard()->setMimeData(mimeOfSlots(programs));
+    });
     connect(cancelScanButton, &QPushButton::clicked, scan_, &BackgroundJob::cancel);
     connect(scan_, &BackgroundJob::progressed, this, [this](std::size_t done, std::size_t total) {
         scanProgress->setRange(0, static_cast<int>(total));
@@ -253,6 +273,37 @@ void LibraryWindow::showSelectedSound() {
     } else {
         parameterPanel->showComparison(titleOf(programs[0]), titleOf(programs[1]), programs[0].data, programs[1].data);
     }
+}
+
+std::vector<model::Slot> LibraryWindow::selectedPrograms() {
+    QModelIndexList selected = programTable->selectionModel()->selectedRows();
+    std::sort(selected.begin(), selected.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::vector<model::Slot> programs;
+    std::size_t changed = 0;
+    for (const QModelIndex& index : selected) {
+        if (index.row() >= model_->rowCount()) continue;
+        model::Result<model::Program> program = library::programOfRow(model_->program(index.row()));
+        if (program) programs.emplace_back(std::move(program.value())); else ++changed;
+    }
+    if (changed > 0) {
+        statusLabel->setText(changed == 1 ? tr("1 program left out: its file changed since it was added; add it again.")
+                                          : tr("%1 programs left out: their files changed since they were added; "
+                                               "add them again.").arg(changed));
+    }
+    return programs;
+}
+
+void LibraryWindow::openSelectedInBankEditor() {
+    std::vector<model::Slot> programs = selectedPrograms();
+    if (programs.empty()) {
+        statusLabel->setText(tr("Select the programs to open as a bank."));
+        return;
+    }
+    if (programs.size() > model::BankDocument::kSlots) {
+        statusLabel->setText(tr("Only the first 128 programs make the bank."));
+        programs.resize(model::BankDocument::kSlots);
+    }
+    window_.openBankEditor(std::move(programs));
 }
 
 void LibraryWindow::openRow(int row) {

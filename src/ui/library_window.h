@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "library/library.h"
+#include "model/bank_document.h"
 #include "ui/background_job.h"
 #include "ui/library_model.h"
 #include "ui/parameter_panel.h"
@@ -65,6 +66,10 @@ private:
     // The selected program's sound in the side pane, or what two selected
     // programs differ in.
     void showSelectedSound();
+    // The selected rows' programs, in the order shown, read from their files;
+    // rows whose file changed are left out and said.
+    std::vector<model::Slot> selectedPrograms();
+    void openSelectedInBankEditor();
     library::Library* index();
 
     MainWindow& window_;
@@ -77,6 +82,7 @@ private:
     QComboBox* categoryFilter = nullptr;
     QPushButton* addFolderButton = nullptr;
     QPushButton* duplicatesButton = nullptr;
+    QPushButton* openInEditorButton = nullptr;
     QProgressBar* scanProgress = nullptr;
     QPushButton* cancelScanButton = nullptr;
     QTableView* programTable = nullptr;

@@ -13,6 +13,7 @@
 #include "tools/messages.h"
 #include "ui/about_window.h"
 #include "ui/artwork.h"
+#include "ui/bank_editor_window.h"
 #include "ui/library_window.h"
 #include "ui/path_text.h"
 #include "ui/preferences_window.h"
@@ -131,6 +132,7 @@ void MainWindow::buildMenu() {
     connect(quit, &QAction::triggered, this, [this] {
         // A send cut short leaves the synth half old, half new: asked first.
         if (synth_ && !synth_->mayStop()) return;
+        if (!closeBankEditors()) return;
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     });
 
@@ -145,6 +147,27 @@ void MainWindow::buildMenu() {
     synth->setObjectName(QStringLiteral("SynthOpen"));
     synth->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     connect(synth, &QAction::triggered, this, &MainWindow::openSynth);
+    QAction* bankEditor = more->addAction(tr("Bank editor\u2026"));
+    bankEditor->setObjectName(QStringLiteral("BankEditorOpen"));
+    bankEditor->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    bankEditor->setToolTip(tr("Arrange a bank slot by slot, with undo"));
+    connect(bankEditor, &QAction::triggered, this, [this] { openBankEditor(); });
+}
+
+BankEditorWindow* MainWindow::openBankEditor(const std::optional<std::filesystem::path>& file) {
+    auto* editor = new BankEditorWindow(*this, file, this);
+    editor->show();
+    editor->raise();
+    editor->activateWindow();
+    return editor;
+}
+
+BankEditorWindow* MainWindow::openBankEditor(std::vector<model::Slot> programs) {
+    auto* editor = new BankEditorWindow(*this, std::move(programs), this);
+    editor->show();
+    editor->raise();
+    editor->activateWindow();
+    return editor;
 }
 
 void MainWindow::openLibrary() {
@@ -154,8 +177,16 @@ void MainWindow::openLibrary() {
     library_->activateWindow();
 }
 
+bool MainWindow::closeBankEditors() {
+    // Each asks about its unsaved changes; one kept open keeps Orbelune open.
+    for (BankEditorWindow* editor : QList<BankEditorWindow*>(BankEditorWindow::openEditors())) {
+        if (!editor->close()) return false;
+    }
+    return true;
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (synth_ && !synth_->mayStop()) {
+    if ((synth_ && !synth_->mayStop()) || !closeBankEditors()) {
         event->ignore();
         return;
     }

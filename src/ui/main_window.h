@@ -7,9 +7,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "app/app.h"
+#include "model/bank_document.h"
 #include "sysex/load_rules.h"
 #include "tools/message.h"
 #include "tools/outcome.h"
@@ -26,6 +28,7 @@ class BankSplitterTab;
 class BankListTab;
 class BankCreatorTab;
 class LibraryWindow;
+class BankEditorWindow;
 class SynthWindow;
 
 // mainWindow: the frame around the six tools and the routines they share.
@@ -67,6 +70,10 @@ public:
     // the Program Changer, a bank to the Bank List, as if loaded there; a
     // refused file is reported and the window reset.
     void openFile(const std::filesystem::path& file);
+    // A new bank editor of the file's programs, of an empty bank without
+    // one, or of programs from elsewhere; several may be open.
+    BankEditorWindow* openBankEditor(const std::optional<std::filesystem::path>& file = std::nullopt);
+    BankEditorWindow* openBankEditor(std::vector<model::Slot> programs);
 
     // Reads bancoInLettura into the record table and one row per program into
     // the list, which it enables; returns the number of programs. A bank that
@@ -109,6 +116,9 @@ private:
     bool _InfosOpenmanual_Action();
     bool _InfosPreferences_Action();
     void openLibrary();
+    // Closes every bank editor, each asking about unsaved changes; false when
+    // one stays open.
+    bool closeBankEditors();
     void openSynth();
     void gui_resetButton_Action();
     void gui_immagineTitolo_MouseDown();

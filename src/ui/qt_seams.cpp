@@ -70,6 +70,14 @@ bool MessageWindowDisplay::confirm(const QString& title, const QString& text) {
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
+MessageDisplay::Unsaved MessageWindowDisplay::askAboutUnsaved(const QString& title, const QString& text) {
+    const auto answer =
+        QMessageBox::warning(QApplication::activeWindow(), title, text,
+                             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Save) return Unsaved::Save;
+    return answer == QMessageBox::Discard ? Unsaved::Discard : Unsaved::Cancel;
+}
+
 void SystemDesktop::openUrl(const QUrl& address) { QDesktopServices::openUrl(address); }
 
 void SystemDesktop::openFile(const std::filesystem::path& file) {

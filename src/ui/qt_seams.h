@@ -31,6 +31,7 @@ class MessageWindowDisplay : public MessageDisplay {
 public:
     void showMessage(const QString& title, const QString& text, int kind) override;
     bool confirm(const QString& title, const QString& text) override;
+    Unsaved askAboutUnsaved(const QString& title, const QString& text) override;
 };
 
 class SystemDesktop : public Desktop {

@@ -30,6 +30,9 @@ public:
     // A yes-or-no question before something that cannot be undone; true
     // only when the user said yes.
     virtual bool confirm(const QString& title, const QString& text) = 0;
+    // Before closing what has unsaved changes.
+    enum class Unsaved { Save, Discard, Cancel };
+    virtual Unsaved askAboutUnsaved(const QString& title, const QString& text) = 0;
 };
 
 class Desktop {

@@ -28,7 +28,7 @@ private:
     std::size_t at_ = 0;
 };
 
-std::vector<Slot> everySlot(const BankDocument& document) { return document.slots(); }
+std::vector<Slot> everySlot(const BankDocument& document) { return document.allSlots(); }
 
 void checkProgram(const Program& program) {
     const Bytes data = program.data();
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 9: done = document.setBank(input.next() % 8); break;
             default: done = document.renumber(); break;
         }
-        require(document.slots().size() == BankDocument::kSlots);
+        require(document.allSlots().size() == BankDocument::kSlots);
         if (done) {
             states.resize(document.history().index());
             states.push_back(everySlot(document));

@@ -17,13 +17,13 @@ BankDocument documentOf(std::size_t programs) {
 
 std::vector<std::string> names(const BankDocument& document) {
     std::vector<std::string> names;
-    for (const Slot& slot : document.slots()) names.push_back(slot ? slot->name().substr(0, slot->name().find_last_not_of(' ') + 1) : "-");
+    for (const Slot& slot : document.allSlots()) names.push_back(slot ? slot->name().substr(0, slot->name().find_last_not_of(' ') + 1) : "-");
     return names;
 }
 
 Bytes everySlot(const BankDocument& document) {
     Bytes bytes;
-    for (const Slot& slot : document.slots()) {
+    for (const Slot& slot : document.allSlots()) {
         bytes.push_back(slot ? 1 : 0);
         if (slot) bytes.insert(bytes.end(), slot->bytes().begin(), slot->bytes().end());
     }

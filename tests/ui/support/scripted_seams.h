@@ -74,6 +74,11 @@ public:
         asked.push_back({title, text, 0});
         return answersYes;
     }
+    Unsaved unsavedAnswer = Unsaved::Cancel;
+    Unsaved askAboutUnsaved(const QString& title, const QString& text) override {
+        asked.push_back({title, text, 0});
+        return unsavedAnswer;
+    }
 };
 
 class RecordingDesktop : public ui::Desktop {

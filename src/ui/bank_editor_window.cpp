@@ -1,0 +1,427 @@
+// SPDX-License-Identifier: MIT
+#include "ui/bank_editor_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "model/parameters.h"
+#include "sysex/bank_reading.h"
+#include "sysex/load_rules.h"
+#include "tools/arranger.h"
+#include "tools/destination_rules.h"
+#include "tools/write_outcome.h"
+#include "ui/main_window.h"
+#include "ui/path_text.h"
+#include "ui/program_clipboard.h"
+
+namespace orbelune::ui {
+namespace {
+
+QList<BankEditorWindow*>& editors() {
+    static QList<BankEditorWindow*> open;
+    return open;
+}
+
+// The letter of the bank's first program that has one, "A" for none.
+char letterOf(const model::BankDocument& document) {
+    for (const model::Slot& slot : document.allSlots()) {
+        if (slot && slot->bank()) return model::bankLetter(*slot->bank()).value_or('A');
+    }
+    return 'A';
+}
+
+std::optional<int> channelOf(const model::BankDocument& document) {
+    for (const model::Slot& slot : document.allSlots()) {
+        if (slot && slot->deviceId() && *slot->deviceId() < 16) return *slot->deviceId() + 1;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+BankEditorWindow::BankEditorWindow(MainWindow& window, const std::optional<std::filesystem::path>& file,
+                                   QWidget* parent)
+    : QMainWindow(parent, Qt::Window), window_(window), document_(std::make_unique<model::BankDocument>()) {
+    if (file) load(*file);
+    build();
+}
+
+BankEditorWindow::BankEditorWindow(MainWindow& window, std::vector<model::Slot> programs, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), window_(window), document_(std::make_unique<model::BankDocument>()) {
+    programs.resize(std::min(programs.size(), model::BankDocument::kSlots));
+    // Put in as the first steps would be, then taken as the state opened.
+    if (!programs.empty() && document_->paste(0, programs)) document_->history().clear();
+    build();
+}
+
+BankEditorWindow::~BankEditorWindow() {
+    editors().removeAll(this);
+    // The model refers to the document, which goes before the window's children.
+    slotTable->setModel(nullptr);
+    delete model_;
+}
+
+const QList<BankEditorWindow*>& BankEditorWindow::openEditors() { return editors(); }
+
+void BankEditorWindow::load(const std::filesystem::path& file) {
+    const sysex::CheckedDump checked = sysex::checkDumpAsItIs(file);
+    if (checked.refusal) {
+        window_.showMessage(*checked.refusal);
+        return;
+    }
+    model::BankOrigin origin;
+    origin.kind = model::BankOrigin::Kind::File;
+    origin.file = file;
+    origin.padded = checked.check.padded;
+    document_ = std::make_unique<model::BankDocument>(
+        model::Bank(sysex::programsOf(checked.check.dump, checked.check.kind), origin));
+    file_ = file;
+}
+
+void BankEditorWindow::build() {
+    editors().append(this);
+    setObjectName(QStringLiteral("bankEditorWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(980, 640);
+
+    model_ = new BankEditorModel(*document_, this);
+    model_->setBankLetter(letterOf(*document_));
+    slotTable = new QTableView(this);
+    slotTable->setObjectName(QStringLiteral("slotTable"));
+    slotTable->setModel(model_);
+    slotTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    slotTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    slotTable->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    slotTable->setDragDropMode(QAbstractItemView::DragDrop);
+    slotTable->setDefaultDropAction(Qt::MoveAction);
+    slotTable->setDragDropOverwriteMode(true);
+    slotTable->setDropIndicatorShown(true);
+    slotTable->verticalHeader()->hide();
+    slotTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    slotTable->horizontalHeader()->setSectionResizeMode(BankEditorModel::NameColumn, QHeaderView::Stretch);
+    slotTable->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    bankLetter = new QComboBox(this);
+    bankLetter->setObjectName(QStringLiteral("bankLetter"));
+    bankLetter->setToolTip(tr("The bank every program of this bank is stored in"));
+    for (char letter = 'A'; letter <= 'H'; ++letter) bankLetter->addItem(QString(QChar(letter)));
+    bankLetter->setCurrentText(QString(QChar(letterOf(*document_))));
+    channel = new QSpinBox(this);
+    channel->setObjectName(QStringLiteral("channel"));
+    channel->setRange(1, 16);
+    channel->setToolTip(tr("The MIDI channel the programs carry, as their device ID"));
+    channel->setValue(channelOf(*document_).value_or(1));
+
+    auto* central = new QWidget(this);
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(new QLabel(tr("Bank:"), this));
+    controls->addWidget(bankLetter);
+    controls->addSpacing(12);
+    controls->addWidget(new QLabel(tr("MIDI channel:"), this));
+    controls->addWidget(channel);
+    controls->addStretch(1);
+    auto* layout = new QVBoxLayout(central);
+    layout->addLayout(controls);
+    layout->addWidget(slotTable, 1);
+    setCentralWidget(central);
+
+    parameterPanel = new ParameterPanel(this);
+    auto* dock = new QDockWidget(tr("Parameters"), this);
+    dock->setObjectName(QStringLiteral("parameterDock"));
+    dock->setWidget(parameterPanel);
+    addDockWidget(Qt::RightDockWidgetArea, dock);
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
+
+    buildActions();
+
+    connect(slotTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, &BankEditorWindow::showSelected);
+    connect(model_, &BankEditorModel::refused, this, [this](const model::Failure& failure) { window_.showMessage(failure); });
+    connect(model_, &QAbstractItemModel::dataChanged, this, &BankEditorWindow::showSelected);
+    connect(bankLetter, &QComboBox::currentTextChanged, this, [this](const QString& letter) {
+        if (letter.isEmpty()) return;
+        model_->setBankLetter(letter.front().toLatin1());
+        (void)document_->setBank(static_cast<std::uint8_t>(letter.front().toLatin1() - 'A'));
+    });
+    connect(channel, &QSpinBox::valueChanged, this,
+            [this](int value) { (void)document_->setDeviceId(static_cast<std::uint8_t>(value - 1)); });
+    document_->history().changed = [this] { historyChanged(); };
+    historyChanged();
+    selectSlots({0});
+}
+
+void BankEditorWindow::buildActions() {
+    const auto action = [this](QMenu* menu, const char* name, const QString& text, const QKeySequence& keys,
+                               const QString& tip, auto&& run) {
+        QAction* made = menu->addAction(text);
+        made->setObjectName(QString::fromLatin1(name));
+        made->setShortcut(keys);
+        made->setShortcutContext(Qt::WindowShortcut);
+        made->setToolTip(tip);
+        made->setStatusTip(tip);
+        // Held by the window too, so that its shortcut works wherever the focus is in it.
+        addAction(made);
+        connect(made, &QAction::triggered, this, run);
+        return made;
+    };
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    QAction* open = action(file, "bankOpen", tr("&Open\u2026"), QKeySequence::Open,
+                           tr("Open a program or bank file in a new bank editor"), [this] { openAnother(); });
+    QAction* save = action(file, "bankSave", tr("&Save"), QKeySequence::Save,
+                           tr("Save the bank to its file, or ask where"), [this] { (void)this->save(); });
+    // Not every desktop binds Save As: the key is given outright.
+    action(file, "bankSaveAs", tr("Save &As\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+           tr("Save the bank to another file"),
+           [this] { (void)saveAs(); });
+    action(file, "bankRevert", tr("&Revert"), QKeySequence(), tr("Go back to the bank as it was last saved"),
+           [this] { revert(); });
+    file->addSeparator();
+    action(file, "bankClose", tr("&Close"), QKeySequence::Close, tr("Close this bank editor"), [this] { close(); });
+
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    undoAction = action(edit, "bankUndo", tr("&Undo"), QKeySequence::Undo, tr("Undo the last edit"), [this] {
+        document_->history().undo();
+    });
+    redoAction = action(edit, "bankRedo", tr("&Redo"), QKeySequence::Redo, tr("Redo the edit undone"), [this] {
+        document_->history().redo();
+    });
+    edit->addSeparator();
+    QAction* cut = action(edit, "bankCut", tr("Cu&t"), QKeySequence::Cut, tr("Copy the selected slots and empty them"),
+                          [this] {
+                              copySelection();
+                              (void)document_->clear(selectedSlots());
+                          });
+    QAction* copy = action(edit, "bankCopy", tr("&Copy"), QKeySequence::Copy, tr("Copy the selected slots"),
+                           [this] { copySelection(); });
+    QAction* pasteAction = action(edit, "bankPaste", tr("&Paste"), QKeySequence::Paste,
+                                  tr("Put the programs copied into the slots from the first one selected on"),
+                                  [this] { paste(); });
+    QAction* clear = action(edit, "bankDelete", tr("&Delete"), QKeySequence::Delete,
+                            tr("Empty the selected slots"), [this] { (void)document_->clear(selectedSlots()); });
+    edit->addSeparator();
+    QAction* up = action(edit, "bankMoveUp", tr("Move &up"), QKeySequence(Qt::ALT | Qt::Key_Up),
+                         tr("Move the selected slots up one slot"), [this] { moveSelection(-1); });
+    QAction* down = action(edit, "bankMoveDown", tr("Move do&wn"), QKeySequence(Qt::ALT | Qt::Key_Down),
+                           tr("Move the selected slots down one slot"), [this] { moveSelection(1); });
+    action(edit, "bankSwap", tr("S&wap"), QKeySequence(Qt::CTRL | Qt::Key_T), tr("Swap the two selected slots"), [this] {
+        const model::Selection selected = selectedSlots();
+        if (selected.size() != 2) return say(tr("Select two slots to swap them."));
+        (void)document_->swap(selected[0], selected[1]);
+    });
+    QAction* rename = action(edit, "bankRename", tr("Re&name"), QKeySequence(Qt::Key_F2),
+                             tr("Rename the selected program"), [this] {
+                                 const model::Selection selected = selectedSlots();
+                                 if (selected.empty()) return;
+                                 slotTable->edit(model_->index(static_cast<int>(selected.front()),
+                                                               BankEditorModel::NameColumn));
+                             });
+    QMenu* category = edit->addMenu(tr("&Category"));
+    category->setObjectName(QStringLiteral("bankCategory"));
+    const std::vector<std::string> names = model::categoryNames();
+    for (std::size_t value = 0; value < names.size(); ++value) {
+        QAction* set = category->addAction(QString::fromStdString(names[value]));
+        set->setObjectName(QStringLiteral("bankCategory%1").arg(value));
+        connect(set, &QAction::triggered, this, [this, value] {
+            for (const std::size_t slot : selectedSlots()) {
+                if (document_->slot(slot)) (void)document_->setCategory(slot, static_cast<std::uint8_t>(value));
+            }
+        });
+    }
+    edit->addSeparator();
+    action(edit, "bankRenumber", tr("Re&number"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
+           tr("Give every program its slot as its number"), [this] { (void)document_->renumber(); });
+    action(edit, "bankCompact", tr("Co&mpact"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K),
+           tr("Close the empty slots between programs"), [this] { (void)document_->remove(document_->gaps()); });
+
+    QToolBar* tools = addToolBar(tr("Bank"));
+    tools->setObjectName(QStringLiteral("bankToolBar"));
+    for (QAction* shown : {open, save, undoAction, redoAction, cut, copy, pasteAction, clear, up, down}) {
+        tools->addAction(shown);
+    }
+    for (QAction* offered : {cut, copy, pasteAction, clear, rename}) slotTable->addAction(offered);
+    slotTable->addAction(category->menuAction());
+}
+
+model::Selection BankEditorWindow::selectedSlots() const {
+    model::Selection selected;
+    for (const QModelIndex& index : slotTable->selectionModel()->selectedRows()) {
+        selected.push_back(static_cast<std::size_t>(index.row()));
+    }
+    std::sort(selected.begin(), selected.end());
+    return selected;
+}
+
+void BankEditorWindow::selectSlots(const model::Selection& chosen) {
+    QItemSelection selection;
+    for (const std::size_t slot : chosen) {
+        const QModelIndex index = model_->index(static_cast<int>(slot), 0);
+        selection.select(index, index);
+    }
+    slotTable->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (!chosen.empty()) {
+        slotTable->selectionModel()->setCurrentIndex(model_->index(static_cast<int>(chosen.front()), 0),
+                                                     QItemSelectionModel::NoUpdate);
+    }
+}
+
+void BankEditorWindow::moveSelection(int by) {
+    const model::Selection selected = selectedSlots();
+    if (selected.empty()) return;
+    const auto first = static_cast<int>(selected.front());
+    const int to = first + by;
+    if (to < 0 || static_cast<std::size_t>(to) + selected.size() > model::BankDocument::kSlots) return;
+    if (!document_->move(selected, static_cast<std::size_t>(to))) return;
+    model::Selection moved;
+    for (std::size_t k = 0; k < selected.size(); ++k) moved.push_back(static_cast<std::size_t>(to) + k);
+    selectSlots(moved);
+}
+
+void BankEditorWindow::copySelection() {
+    const model::Selection selected = selectedSlots();
+    if (selected.empty()) return;
+    QApplication::clipboard()->setMimeData(mimeOfSlots(document_->copy(selected)));
+}
+
+void BankEditorWindow::paste() {
+    const std::optional<std::vector<model::Slot>> copied = slotsOfMime(QApplication::clipboard()->mimeData());
+    if (!copied) return say(tr("The clipboard holds no programs."));
+    const model::Selection selected = selectedSlots();
+    const std::size_t first = selected.empty() ? 0 : selected.front();
+    if (!document_->paste(first, *copied)) {
+        return say(tr("%1 programs do not fit from slot %2 on.")
+                       .arg(copied->size())
+                       .arg(QString::fromStdString(tools::slotName(model_->bankLetter(), first))));
+    }
+    model::Selection pasted;
+    for (std::size_t k = 0; k < copied->size(); ++k) pasted.push_back(first + k);
+    selectSlots(pasted);
+}
+
+void BankEditorWindow::showSelected() {
+    const model::Selection selected = selectedSlots();
+    if (selected.size() != 1 || !document_->slot(selected.front())) {
+        parameterPanel->showNothing(tr("Select a program to see its parameters."));
+        return;
+    }
+    const model::Program& program = *document_->slot(selected.front());
+    parameterPanel->showProgram(QStringLiteral("%1  \u201C%2\u201D")
+                                    .arg(QString::fromStdString(tools::slotName(model_->bankLetter(), selected.front())),
+                                         QString::fromStdString(program.name()).trimmed()),
+                                program.data());
+}
+
+void BankEditorWindow::historyChanged() {
+    const model::CommandStack& history = document_->history();
+    undoAction->setEnabled(history.canUndo());
+    redoAction->setEnabled(history.canRedo());
+    undoAction->setText(history.canUndo() ? tr("&Undo %1").arg(QString::fromStdString(history.undoText())) : tr("&Undo"));
+    redoAction->setText(history.canRedo() ? tr("&Redo %1").arg(QString::fromStdString(history.redoText())) : tr("&Redo"));
+    // The controls follow an undo of their own edits, without making one.
+    const QSignalBlocker letterQuiet(bankLetter);
+    const QSignalBlocker channelQuiet(channel);
+    bankLetter->setCurrentText(QString(QChar(letterOf(*document_))));
+    model_->setBankLetter(letterOf(*document_));
+    if (const std::optional<int> shown = channelOf(*document_)) channel->setValue(*shown);
+
+    const QString name = file_.empty() ? tr("Untitled") : toText(file_.filename());
+    setWindowTitle(tr("%1[*] \u2014 Bank editor").arg(name));
+    setWindowModified(!history.isClean());
+}
+
+void BankEditorWindow::say(const QString& text) { statusBar()->showMessage(text, 5000); }
+
+bool BankEditorWindow::save() {
+    if (file_.empty()) return saveAs();
+    return writeTo(file_);
+}
+
+bool BankEditorWindow::saveAs() {
+    const QString proposed = file_.empty() ? tr("bank.syx") : toText(file_.filename());
+    const OptionalPath destination = window_.prompts().saveFile(tr("Save the bank"), window_.sysExFilter(), proposed);
+    return destination && writeTo(*destination);
+}
+
+bool BankEditorWindow::writeTo(const std::filesystem::path& destination) {
+    // Another editor's file is that editor's to write.
+    for (const BankEditorWindow* other : editors()) {
+        if (other != this && !other->file_.empty() && tools::sameFile(destination, other->file_)) {
+            window_.showMessage(tr("Error"),
+                                tr("%1 is open in another bank editor: save it from there, or choose another file.")
+                                    .arg(toText(destination.filename())),
+                                3);
+            return false;
+        }
+    }
+    const model::Selection gaps = document_->gaps();
+    if (!gaps.empty()) {
+        QStringList names;
+        for (const std::size_t slot : gaps) names << QString::fromStdString(tools::slotName(model_->bankLetter(), slot));
+        const QString text = tr("%1 empty: the bank is saved without them, the programs after them moving up. "
+                                "Save all the same? (Edit \u2192 Compact closes them first.)")
+                                 .arg(names.size() == 1 ? tr("Slot %1 is").arg(names.front())
+                                                        : tr("Slots %1 are").arg(names.join(QStringLiteral(", "))));
+        if (!window_.messages().confirm(tr("Empty slots"), text)) return false;
+    }
+    // Slot N holds program N, as the synth numbers a bank it is sent.
+    std::vector<model::Program> programs = document_->bank().programs();
+    if (programs.empty()) {
+        window_.showMessage(tr("Error"), tr("The bank holds no program: there is nothing to save."), 3);
+        return false;
+    }
+    for (std::size_t k = 0; k < programs.size(); ++k) programs[k].setNumber(static_cast<std::uint8_t>(k));
+    const tools::Outcome outcome =
+        tools::replaceDestination(destination, model::Bank(std::move(programs)).bytes(), {model::Done::BankSaved});
+    if (!tools::succeeded(outcome)) {
+        window_.showMessage(outcome);
+        return false;
+    }
+    file_ = destination;
+    document_->history().setClean();
+    model_->markSaved();
+    historyChanged();
+    say(tr("Saved to %1").arg(toText(destination)));
+    return true;
+}
+
+void BankEditorWindow::openAnother() {
+    const OptionalPath file = window_.prompts().openFile(tr("Open a bank"), window_.sysExFilter());
+    if (!file) return;
+    auto* editor = new BankEditorWindow(window_, *file, parentWidget());
+    editor->show();
+}
+
+void BankEditorWindow::revert() {
+    if (document_->history().isClean()) return;
+    if (!window_.messages().confirm(tr("Revert"), tr("Undo every change since the bank was last saved?"))) return;
+    model::CommandStack& history = document_->history();
+    const std::optional<std::size_t> saved = history.cleanIndex();
+    if (!saved) return say(tr("The saved bank is no longer in the history: close without saving and open it again."));
+    while (history.index() > *saved) history.undo();
+    while (history.index() < *saved) history.redo();
+}
+
+void BankEditorWindow::closeEvent(QCloseEvent* event) {
+    if (!document_->history().isClean()) {
+        const QString name = file_.empty() ? tr("Untitled") : toText(file_.filename());
+        switch (window_.messages().askAboutUnsaved(tr("Unsaved changes"),
+                                                   tr("Save the changes to %1 before closing?").arg(name))) {
+            case MessageDisplay::Unsaved::Save:
+                if (!save()) return event->ignore();
+                break;
+            case MessageDisplay::Unsaved::Discard: break;
+            case MessageDisplay::Unsaved::Cancel: return event->ignore();
+        }
+    }
+    event->accept();
+}
+
+}  // namespace orbelune::ui

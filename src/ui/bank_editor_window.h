@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+// The bank editor: one bank's 128 slots, arranged from files, the library
+// and other editors, every edit undoable, saved through the safe write.
+// Several can be open at once, each with its own document and history.
+#pragma once
+
+#include <QComboBox>
+#include <QMainWindow>
+#include <QSpinBox>
+#include <QTableView>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "model/bank_document.h"
+#include "ui/bank_editor_model.h"
+#include "ui/parameter_panel.h"
+
+namespace orbelune::ui {
+
+class MainWindow;
+
+class BankEditorWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // The programs of the file, or a new, empty bank without one.
+    BankEditorWindow(MainWindow& window, const std::optional<std::filesystem::path>& file, QWidget* parent = nullptr);
+    // Programs from elsewhere (rows of the library), as a new bank.
+    BankEditorWindow(MainWindow& window, std::vector<model::Slot> programs, QWidget* parent = nullptr);
+    ~BankEditorWindow() override;
+
+    // Every editor open now, in the order they were opened.
+    static const QList<BankEditorWindow*>& openEditors();
+
+    model::BankDocument& document() { return *document_; }
+    BankEditorModel* model() const { return model_; }
+    const std::filesystem::path& file() const { return file_; }
+    // The slots selected, in order.
+    model::Selection selectedSlots() const;
+    void selectSlots(const model::Selection& chosen);
+
+    // Save to the file it came from, or ask where; true once written.
+    bool save();
+    bool saveAs();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build();
+    void buildActions();
+    void load(const std::filesystem::path& file);
+    bool writeTo(const std::filesystem::path& destination);
+    void historyChanged();
+    void showSelected();
+    void moveSelection(int by);
+    void copySelection();
+    void paste();
+    void say(const QString& text);
+    void openAnother();
+    void revert();
+
+    MainWindow& window_;
+    std::unique_ptr<model::BankDocument> document_;
+    std::filesystem::path file_;
+    BankEditorModel* model_ = nullptr;
+
+    QTableView* slotTable = nullptr;
+    ParameterPanel* parameterPanel = nullptr;
+    QComboBox* bankLetter = nullptr;
+    QSpinBox* channel = nullptr;
+    QAction* undoAction = nullptr;
+    QAction* redoAction = nullptr;
+};
+
+}  // namespace orbelune::ui

@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: MIT
+// The bank editor driven from the keyboard, as a user would.
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTableView>
+
+#include "model/bank.h"
+#include "support/window_fixture.h"
+#include "ui/bank_editor_window.h"
+#include "ui/library_window.h"
+
+using namespace orbelune;
+using testing::Bytes;
+using testing::WindowFixture;
+
+namespace {
+
+struct Editing : WindowFixture {
+    Editing() { app.libraryFile = folder.path() / "library.sqlite3"; }
+
+    ui::BankEditorWindow* open(const std::filesystem::path& file) {
+        ui::BankEditorWindow* editor = window.openBankEditor(file);
+        if (!QTest::qWaitForWindowActive(editor)) qFatal("the bank editor did not become active");
+        table(editor)->setFocus();
+        return editor;
+    }
+    static QTableView* table(ui::BankEditorWindow* editor) {
+        return editor->findChild<QTableView*>(QStringLiteral("slotTable"));
+    }
+    static void press(ui::BankEditorWindow* editor, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(table(editor), key, modifiers);
+    }
+    static QStringList names(ui::BankEditorWindow* editor, int rows) {
+        QStringList shown;
+        for (int row = 0; row < rows; ++row) {
+            shown << editor->model()->index(row, ui::BankEditorModel::NameColumn).data().toString().trimmed();
+        }
+        return shown;
+    }
+    // The library's first row copied, as Ctrl+C in its table does.
+    void copyFromLibrary() {
+        control<QAction>("LibraryOpen")->trigger();
+        auto* library = window.findChild<ui::LibraryWindow*>(QStringLiteral("libraryWindow"));
+        QSignalSpy finished(library, &ui::LibraryWindow::scanFinished);
+        library->addFolder(folder.path() / "sounds");
+        QVERIFY(finished.wait(20000));
+        QTRY_COMPARE_WITH_TIMEOUT(library->model()->rowCount(), 1, 10000);
+        auto* rows = library->findChild<QTableView*>(QStringLiteral("programTable"));
+        rows->selectRow(0);
+        library->findChild<QAction*>(QStringLiteral("libraryCopy"))->trigger();
+        library->close();
+    }
+};
+
+}  // namespace
+
+class BankEditorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void arrangesABankFromTheKeyboard() {
+        Editing e;
+        const std::filesystem::path bank = e.folder.write("bank.syx", testing::bankOfRecords(3));
+        std::filesystem::create_directories(e.folder.path() / "sounds");
+        const Bytes pad = testing::programRecord(0, 9, 0, "Glass Pad");
+        e.folder.write("sounds/pad.syx", pad);
+        e.copyFromLibrary();
+
+        ui::BankEditorWindow* editor = e.open(bank);
+        QCOMPARE(editor->windowTitle(), QStringLiteral("bank.syx[*] \u2014 Bank editor"));
+        QCOMPARE(e.names(editor, 4), QStringList({"Program 1", "Program 2", "Program 3", ""}));
+        QCOMPARE(editor->model()->index(0, ui::BankEditorModel::SlotColumn).data().toString(), QStringLiteral("A-1"));
+        QCOMPARE(editor->model()->index(3, ui::BankEditorModel::StateColumn).data().toString(), QStringLiteral("empty"));
+
+        // Slot 1 down twice, then one step back.
+        e.press(editor, Qt::Key_Down, Qt::AltModifier);
+        e.press(editor, Qt::Key_Down, Qt::AltModifier);
+        QCOMPARE(e.names(editor, 3), QStringList({"Program 2", "Program 3", "Program 1"}));
+        QVERIFY(editor->isWindowModified());
+        QCOMPARE(editor->findChild<QAction*>(QStringLiteral("bankUndo"))->text(), QStringLiteral("&Undo Move 'Program 1'"));
+        e.press(editor, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e.names(editor, 3), QStringList({"Program 2", "Program 1", "Program 3"}));
+        // The user goes to the program moved back, as an arrow key does.
+        e.press(editor, Qt::Key_Up);
+        QCOMPARE(editor->selectedSlots(), model::Selection({1}));
+        QCOMPARE(editor->model()->index(1, ui::BankEditorModel::StateColumn).data().toString(), QStringLiteral("changed"));
+
+        // F2 and a new name, on the program moved.
+        e.press(editor, Qt::Key_F2);
+        QWidget* nameField = QApplication::focusWidget();
+        QVERIFY(nameField && nameField != e.table(editor));
+        QTest::keyClick(nameField, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(nameField, "Renamed");
+        QTest::keyClick(nameField, Qt::Key_Return);
+        // The view hands the name over once the key is handled.
+        QTRY_COMPARE(e.names(editor, 3), QStringList({"Program 2", "Renamed", "Program 3"}));
+
+        // The program copied in the Library window, pasted over slot 3.
+        editor->selectSlots({2});
+        e.press(editor, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e.names(editor, 3), QStringList({"Program 2", "Renamed", "Glass Pad"}));
+
+        const std::filesystem::path saved = e.folder.path() / "arranged.syx";
+        e.answer({saved});
+        e.press(editor, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(!editor->isWindowModified());
+        QCOMPARE(editor->windowTitle(), QStringLiteral("arranged.syx[*] \u2014 Bank editor"));
+
+        // What was saved: slot N holds program N, every other bit as it was.
+        std::vector<model::Program> original = model::Bank::fromDump(testing::readFile(bank)).programs();
+        original[0].setName("Renamed");
+        std::vector<model::Program> expected{original[1], original[0], model::Program::fromMessage(pad)};
+        for (std::size_t k = 0; k < expected.size(); ++k) expected[k].setNumber(static_cast<std::uint8_t>(k));
+        QCOMPARE(testing::readFile(saved), model::Bank(expected).bytes());
+        QCOMPARE(testing::readFile(bank), testing::bankOfRecords(3));
+
+        // Closing with a change asks; Cancel keeps the editor, Discard closes it.
+        e.press(editor, Qt::Key_Delete);
+        QVERIFY(editor->isWindowModified());
+        QVERIFY(!editor->close());
+        QCOMPARE(e.seams.messages->asked.size(), std::size_t{1});
+        QCOMPARE(e.seams.messages->asked.front().title, QStringLiteral("Unsaved changes"));
+        e.seams.messages->unsavedAnswer = ui::MessageDisplay::Unsaved::Discard;
+        QVERIFY(editor->close());
+        QCOMPARE(testing::readFile(saved), model::Bank(expected).bytes());
+    }
+
+    void savesWithEmptySlotsOnlyWhenTold() {
+        Editing e;
+        const std::filesystem::path bank = e.folder.write("bank.syx", testing::bankOfRecords(3));
+        ui::BankEditorWindow* editor = e.open(bank);
+        e.press(editor, Qt::Key_Delete);
+        e.seams.messages->answersYes = false;
+        e.press(editor, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(e.seams.messages->asked.size(), std::size_t{1});
+        QVERIFY(e.seams.messages->asked.front().text.startsWith(QStringLiteral("Slot A-1 is empty")));
+        QCOMPARE(testing::readFile(bank), testing::bankOfRecords(3));
+        QVERIFY(editor->isWindowModified());
+        // Compact closes the gap: saved without a question.
+        editor->findChild<QAction*>(QStringLiteral("bankCompact"))->trigger();
+        e.press(editor, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(e.seams.messages->asked.size(), std::size_t{1});
+        QCOMPARE(model::Bank::fromDump(testing::readFile(bank)).size(), std::size_t{2});
+        QVERIFY(!editor->isWindowModified());
+    }
+};
+
+QTEST_MAIN(BankEditorTest)
+#include "bank_editor_test.moc"

@@ -80,12 +80,6 @@ std::optional<tools::ArrangeEdit> editOf(Kind kind, const std::string& text, Con
     return edit;
 }
 
-char letterOf(const model::BankDocument& document) {
-    for (const model::Slot& slot : document.allSlots()) {
-        if (slot && slot->bank()) return model::bankLetter(*slot->bank()).value_or('?');
-    }
-    return 'A';
-}
 
 }  // namespace
 
@@ -105,7 +99,7 @@ int runArrange(const Arranging& a, Console& console) {
     const tools::Arrangement arrangement =
         tools::arrangeBank(model::Bank(sysex::programsOf(taken->dump, taken->kind)), edits, a.renumber);
     const model::BankDocument& document = arrangement.document;
-    const char letter = letterOf(document);
+    const char letter = model::bankLetter(document.bankByte()).value_or('?');
 
     for (const std::size_t k : arrangement.unchanged) {
         console.err << "orbelune-cli: " << optionOf(a.edits[k].first) << " \"" << printablePath(a.edits[k].second)

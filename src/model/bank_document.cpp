@@ -82,11 +82,15 @@ std::string contentName(const std::vector<Slot>& content) {
 
 }  // namespace
 
+std::uint8_t BankDocument::bankByte() const {
+    const auto known = std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s && s->bank(); });
+    return known == slots_.end() ? 0 : *(*known)->bank();
+}
+
 std::vector<Slot> BankDocument::placed(std::vector<Slot> programs, std::size_t first) const {
     // A slot holds program dumps only: an edit buffer put in one takes the
     // bank's letter and the slot's number.
-    const auto known = std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s && s->bank(); });
-    const std::uint8_t bank = known == slots_.end() ? 0 : *(*known)->bank();
+    const std::uint8_t bank = bankByte();
     for (std::size_t i = 0; i < programs.size(); ++i) {
         Slot& slot = programs[i];
         if (slot && slot->isEditBuffer()) slot = slot->asProgramDump(bank, static_cast<std::uint8_t>(first + i));

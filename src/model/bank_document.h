@@ -36,6 +36,9 @@ public:
     Bank bank() const;
     // The empty slots that come before the last program, which a save skips.
     Selection gaps() const;
+    // The bank byte of the first program that has one, 0 (bank A) in a bank
+    // of none: the bank an edit buffer put in a slot joins.
+    std::uint8_t bankByte() const;
 
     // Told of every change, by any edit, undo or redo: the slots first..last.
     std::function<void(std::size_t first, std::size_t last)> slotsChanged;

@@ -32,13 +32,7 @@ QList<BankEditorWindow*>& editors() {
     return open;
 }
 
-// The letter of the bank's first program that has one, "A" for none.
-char letterOf(const model::BankDocument& document) {
-    for (const model::Slot& slot : document.allSlots()) {
-        if (slot && slot->bank()) return model::bankLetter(*slot->bank()).value_or('A');
-    }
-    return 'A';
-}
+char letterOf(const model::BankDocument& document) { return model::bankLetter(document.bankByte()).value_or('A'); }
 
 std::optional<int> channelOf(const model::BankDocument& document) {
     for (const model::Slot& slot : document.allSlots()) {

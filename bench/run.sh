@@ -17,7 +17,8 @@ configure() {  # folder, options...
 configure build-bench -DORBELUNE_BUILD_BENCH=ON
 configure build-bench-static -DORBELUNE_BUILD_GUI=OFF -DORBELUNE_STATIC_RUNTIME=ON
 configure build-bench-nosync -DORBELUNE_BUILD_GUI=OFF -DORBELUNE_SYNC_WRITES=OFF
-cmake --build build-bench --target orbelune orbelune-cli bench_plain_window bench_time_to_map bench_run_measured
+cmake --build build-bench --target orbelune orbelune-cli bench_plain_window bench_time_to_map bench_run_measured \
+  bench_bank_document
 cmake --build build-bench-static --target orbelune-cli
 cmake --build build-bench-nosync --target orbelune-cli
 
@@ -39,3 +40,7 @@ DISPLAY=$display /usr/bin/python3 bench/bench.py \
   --work build-bench/work \
   --sample ../shared/samples/DM12_-_Juno_106_Presets_H.syx \
   "$@"
+
+echo
+echo "The bank editor's document, on a full bank:"
+./build-bench/bench/bench_bank_document

@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <stdexcept>
 
 #include "model/parameters.h"
 #include "sysex/bank_reading.h"
@@ -60,6 +61,7 @@ BankEditorWindow::BankEditorWindow(MainWindow& window, std::vector<model::Slot> 
 
 BankEditorWindow::~BankEditorWindow() {
     editors().removeAll(this);
+    audition_->stop();
     // The model refers to the document, which goes before the window's children.
     slotTable->setModel(nullptr);
     delete model_;
@@ -84,6 +86,13 @@ void BankEditorWindow::load(const std::filesystem::path& file) {
 
 void BankEditorWindow::build() {
     editors().append(this);
+    audition_ = new BackgroundJob(this);
+    try {
+        api_ = midi::chosenMidiApi({});
+    } catch (const std::exception&) {
+        // An unknown $ORBELUNE_MIDI_API: ALSA, which the Synth menu can change.
+    }
+    port_ = qEnvironmentVariable("ORBELUNE_MIDI_PORT");
     setObjectName(QStringLiteral("bankEditorWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(980, 640);
@@ -139,6 +148,9 @@ void BankEditorWindow::build() {
     buildActions();
 
     connect(slotTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, &BankEditorWindow::showSelected);
+    connect(slotTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (auditionOnSelect->isChecked()) audition();
+    });
     connect(model_, &BankEditorModel::refused, this, [this](const model::Failure& failure) { window_.showMessage(failure); });
     connect(model_, &QAbstractItemModel::dataChanged, this, &BankEditorWindow::showSelected);
     connect(bankLetter, &QComboBox::currentTextChanged, this, [this](const QString& letter) {
@@ -235,6 +247,18 @@ void BankEditorWindow::buildActions() {
            tr("Give every program its slot as its number"), [this] { (void)document_->renumber(); });
     action(edit, "bankCompact", tr("Co&mpact"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K),
            tr("Close the empty slots between programs"), [this] { (void)document_->remove(document_->gaps()); });
+
+    QMenu* synth = menuBar()->addMenu(tr("&Synth"));
+    synth->setObjectName(QStringLiteral("bankSynthMenu"));
+    action(synth, "bankAudition", tr("&Audition"), QKeySequence(Qt::Key_Space),
+           tr("Play the selected program through the synth's edit buffer; no slot of the synth changes"),
+           [this] { audition(); });
+    auditionOnSelect = action(synth, "bankAuditionOnSelect", tr("Audition on &select"), QKeySequence(),
+                              tr("Audition each program as the selection moves to it"), [] {});
+    auditionOnSelect->setCheckable(true);
+    QMenu* ports = synth->addMenu(tr("MIDI &port"));
+    ports->setObjectName(QStringLiteral("bankPortMenu"));
+    connect(ports, &QMenu::aboutToShow, this, [this, ports] { listPorts(ports); });
 
     QToolBar* tools = addToolBar(tr("Bank"));
     tools->setObjectName(QStringLiteral("bankToolBar"));
@@ -391,6 +415,51 @@ void BankEditorWindow::openAnother() {
     if (!file) return;
     auto* editor = new BankEditorWindow(window_, *file, parentWidget());
     editor->show();
+}
+
+void BankEditorWindow::listPorts(QMenu* menu) {
+    menu->clear();
+    for (const auto& [api, name] : {std::pair(midi::MidiApi::Alsa, tr("ALSA")), std::pair(midi::MidiApi::Jack, tr("JACK"))}) {
+        QAction* choice = menu->addAction(name, this, [this, api = api] { api_ = api; });
+        choice->setCheckable(true);
+        choice->setChecked(api_ == api);
+    }
+    menu->addSeparator();
+    try {
+        for (const midi::Device& device : midi::listDevices(api_)) {
+            const QString name = QString::fromStdString(device.name);
+            QAction* choice = menu->addAction(name, this, [this, name] { port_ = name; });
+            choice->setCheckable(true);
+            choice->setChecked(name == port_);
+        }
+    } catch (const std::exception& error) {
+        menu->addAction(QString::fromStdString(error.what()))->setEnabled(false);
+    }
+    if (menu->actions().size() == 3) menu->addAction(tr("No MIDI port: connect the synth"))->setEnabled(false);
+}
+
+void BankEditorWindow::audition() {
+    const model::Selection selected = selectedSlots();
+    if (selected.empty() || !document_->slot(selected.front())) return say(tr("Select a program to hear it."));
+    if (port_.trimmed().isEmpty()) return say(tr("Choose the synth in Synth \u2192 MIDI port first."));
+    // An edit-buffer dump: the synth plays it and stores it in no slot.
+    model::Program heard = document_->slot(selected.front())->asEditBuffer();
+    heard.setDeviceId(static_cast<std::uint8_t>(channel->value() - 1));
+    const QString what = tr("\u201C%1\u201D sent to the synth's edit buffer on channel %2")
+                             .arg(QString::fromStdString(heard.name()).trimmed())
+                             .arg(channel->value());
+    // One at a time: a selection moving fast sends the program it stops on next.
+    if (audition_->running()) return;
+    const bool started = audition_->start(
+        [api = api_, port = port_.trimmed().toStdString(), bytes = heard.bytes()](const BackgroundJob::Progress&,
+                                                                                const std::atomic<bool>&) {
+            const std::unique_ptr<midi::Link> link = midi::openLink(api, port, midi::Directions::OutputOnly);
+            if (!link->send(bytes)) throw std::runtime_error("the MIDI port did not take the program");
+        });
+    if (!started) return;
+    connect(audition_, &BackgroundJob::finished, this, [this, what](const QString& failure) {
+        say(failure.isEmpty() ? what : failure);
+    }, Qt::SingleShotConnection);
 }
 
 void BankEditorWindow::revert() {

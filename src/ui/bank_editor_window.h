@@ -12,7 +12,9 @@
 #include <memory>
 #include <optional>
 
+#include "midi/rtmidi_link.h"
 #include "model/bank_document.h"
+#include "ui/background_job.h"
 #include "ui/bank_editor_model.h"
 #include "ui/parameter_panel.h"
 
@@ -59,6 +61,10 @@ private:
     void say(const QString& text);
     void openAnother();
     void revert();
+    // The selected program to the synth's edit buffer, on the window's
+    // channel: heard, not stored in any slot.
+    void audition();
+    void listPorts(QMenu* menu);
 
     MainWindow& window_;
     std::unique_ptr<model::BankDocument> document_;
@@ -71,6 +77,13 @@ private:
     QSpinBox* channel = nullptr;
     QAction* undoAction = nullptr;
     QAction* redoAction = nullptr;
+    QAction* auditionOnSelect = nullptr;
+
+    // The synth, as the Synth window finds it: $ORBELUNE_MIDI_API and
+    // $ORBELUNE_MIDI_PORT until the user chooses in the Synth menu.
+    midi::MidiApi api_ = midi::MidiApi::Alsa;
+    QString port_;
+    BackgroundJob* audition_ = nullptr;
 };
 
 }  // namespace orbelune::ui

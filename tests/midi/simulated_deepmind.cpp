@@ -19,6 +19,7 @@ SimulatedDeepMind::SimulatedDeepMind(model::Bytes bank, model::Bytes editBuffer,
             auto* sim = static_cast<SimulatedDeepMind*>(self);
             const std::lock_guard lock(sim->mutex_);
             sim->requests_.emplace_back(message->begin(), message->end());
+            sim->everything_.push_back({model::Bytes(message->begin(), message->end()), std::chrono::steady_clock::now()});
             if (message->size() > 6 && (*message)[6] == model::kProgramDumpType) {
                 sim->heard_.push_back({model::Bytes(message->begin(), message->end()), std::chrono::steady_clock::now()});
             }
@@ -46,6 +47,13 @@ std::vector<SimulatedDeepMind::Heard> SimulatedDeepMind::dumpsHeard(std::size_t 
     std::unique_lock lock(mutex_);
     changed_.wait_for(lock, within, [&] { return heard_.size() >= count; });
     return heard_;
+}
+
+std::vector<SimulatedDeepMind::Heard> SimulatedDeepMind::messagesHeard(std::size_t count,
+                                                                       std::chrono::milliseconds within) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, within, [&] { return everything_.size() >= count; });
+    return everything_;
 }
 
 void SimulatedDeepMind::work() {

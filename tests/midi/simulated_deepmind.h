@@ -56,6 +56,8 @@ public:
 
     // Waits until count program dumps were heard, or the time runs out.
     std::vector<Heard> dumpsHeard(std::size_t count, std::chrono::milliseconds within);
+    // The same for every message, requests and edit buffers included.
+    std::vector<Heard> messagesHeard(std::size_t count, std::chrono::milliseconds within);
 
 private:
     void answer(const model::Bytes& request);
@@ -72,6 +74,7 @@ private:
     std::condition_variable changed_;
     std::deque<model::Bytes> requests_;
     std::vector<Heard> heard_;
+    std::vector<Heard> everything_;
     bool stopping_ = false;
     std::thread worker_;
     // Last, so that they go first: closing the JACK clients stops the thread

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+// The bank editor and the synth: what an audition sends, against the
+// simulated DeepMind on the JACK server.
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTableView>
+
+#include "midi/simulated_deepmind.h"
+#include "model/bank.h"
+#include "support/window_fixture.h"
+#include "ui/bank_editor_window.h"
+
+using namespace orbelune;
+using testing::SimulatedDeepMind;
+using testing::WindowFixture;
+
+class BankEditorSynthTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void auditionSendsTheSelectedProgramToTheEditBufferOnly() {
+        SimulatedDeepMind sim(testing::bankOfRecords(128), testing::editBuffer(), {});
+        qputenv("ORBELUNE_MIDI_API", "jack");
+        qputenv("ORBELUNE_MIDI_PORT", "deepmind-sim");
+        WindowFixture f;
+        const std::filesystem::path bank = f.folder.write("bank.syx", testing::bankOfRecords(3, 2));
+        ui::BankEditorWindow* editor = f.window.openBankEditor(bank);
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        auto* table = editor->findChild<QTableView*>(QStringLiteral("slotTable"));
+        table->setFocus();
+        // The window's channel, not the programs' own.
+        const QSignalBlocker quiet(editor->findChild<QSpinBox*>(QStringLiteral("channel")));
+        editor->findChild<QSpinBox*>(QStringLiteral("channel"))->setValue(5);
+
+        QTest::keyClick(table, Qt::Key_Down);
+        QCOMPARE(editor->selectedSlots(), model::Selection({1}));
+        QTest::keyClick(table, Qt::Key_Space);
+
+        model::Program expected = model::Bank::fromDump(testing::readFile(bank)).programs()[1].asEditBuffer();
+        expected.setDeviceId(4);
+        const std::vector<SimulatedDeepMind::Heard> heard = sim.messagesHeard(1, std::chrono::seconds(10));
+        QCOMPARE(heard.size(), std::size_t{1});
+        QCOMPARE(heard.front().message.size(), std::size_t{289});
+        QCOMPARE(heard.front().message, expected.bytes());
+        // Nothing else follows, and the bank is as it was.
+        QTest::qWait(500);
+        QCOMPARE(sim.messagesHeard(2, std::chrono::milliseconds(1)).size(), std::size_t{1});
+        QTRY_VERIFY(editor->statusBar()->currentMessage().contains(QStringLiteral("channel 5")));
+        QVERIFY(!editor->isWindowModified());
+    }
+};
+
+QTEST_MAIN(BankEditorSynthTest)
+#include "bank_editor_synth_test.moc"

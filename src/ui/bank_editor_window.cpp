@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "model/parameters.h"
@@ -62,6 +63,7 @@ BankEditorWindow::BankEditorWindow(MainWindow& window, std::vector<model::Slot> 
 BankEditorWindow::~BankEditorWindow() {
     editors().removeAll(this);
     audition_->stop();
+    transfer_->stop();
     // The model refers to the document, which goes before the window's children.
     slotTable->setModel(nullptr);
     delete model_;
@@ -87,6 +89,7 @@ void BankEditorWindow::load(const std::filesystem::path& file) {
 void BankEditorWindow::build() {
     editors().append(this);
     audition_ = new BackgroundJob(this);
+    transfer_ = new BackgroundJob(this);
     try {
         api_ = midi::chosenMidiApi({});
     } catch (const std::exception&) {
@@ -144,6 +147,20 @@ void BankEditorWindow::build() {
     dock->setWidget(parameterPanel);
     addDockWidget(Qt::RightDockWidgetArea, dock);
     statusBar()->setObjectName(QStringLiteral("statusBar"));
+    transferProgress = new QProgressBar(this);
+    transferProgress->setObjectName(QStringLiteral("transferProgress"));
+    transferProgress->setMaximumWidth(200);
+    cancelTransferButton = new QPushButton(tr("Cancel"), this);
+    cancelTransferButton->setObjectName(QStringLiteral("cancelTransferButton"));
+    statusBar()->addPermanentWidget(transferProgress);
+    statusBar()->addPermanentWidget(cancelTransferButton);
+    transferProgress->hide();
+    cancelTransferButton->hide();
+    connect(cancelTransferButton, &QPushButton::clicked, transfer_, &BackgroundJob::cancel);
+    connect(transfer_, &BackgroundJob::progressed, this, [this](std::size_t done, std::size_t total) {
+        transferProgress->setRange(0, static_cast<int>(total));
+        transferProgress->setValue(static_cast<int>(done));
+    });
 
     buildActions();
 
@@ -256,6 +273,14 @@ void BankEditorWindow::buildActions() {
     auditionOnSelect = action(synth, "bankAuditionOnSelect", tr("Audition on &select"), QKeySequence(),
                               tr("Audition each program as the selection moves to it"), [] {});
     auditionOnSelect->setCheckable(true);
+    synth->addSeparator();
+    action(synth, "bankReceive", tr("&Receive bank\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
+           tr("Receive the bank of the letter shown from the synth, into a new bank editor"), [this] { receiveBank(); });
+    action(synth, "bankSend", tr("&Send bank\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+           tr("Send the whole bank to the synth, which stores it in place of its own"), [this] { sendBank(false); });
+    action(synth, "bankSendSelected", tr("Send se&lected programs\u2026"), QKeySequence(),
+           tr("Send only the selected slots to the synth"), [this] { sendBank(true); });
+    synth->addSeparator();
     QMenu* ports = synth->addMenu(tr("MIDI &port"));
     ports->setObjectName(QStringLiteral("bankPortMenu"));
     connect(ports, &QMenu::aboutToShow, this, [this, ports] { listPorts(ports); });
@@ -350,7 +375,7 @@ void BankEditorWindow::historyChanged() {
     model_->setBankLetter(letterOf(*document_));
     if (const std::optional<int> shown = channelOf(*document_)) channel->setValue(*shown);
 
-    const QString name = file_.empty() ? tr("Untitled") : toText(file_.filename());
+    const QString name = !file_.empty() ? toText(file_.filename()) : untitledName_.isEmpty() ? tr("Untitled") : untitledName_;
     setWindowTitle(tr("%1[*] \u2014 Bank editor").arg(name));
     setWindowModified(!history.isClean());
 }
@@ -389,15 +414,9 @@ bool BankEditorWindow::writeTo(const std::filesystem::path& destination) {
                                                         : tr("Slots %1 are").arg(names.join(QStringLiteral(", "))));
         if (!window_.messages().confirm(tr("Empty slots"), text)) return false;
     }
-    // Slot N holds program N, as the synth numbers a bank it is sent.
-    std::vector<model::Program> programs = document_->bank().programs();
-    if (programs.empty()) {
-        window_.showMessage(tr("Error"), tr("The bank holds no program: there is nothing to save."), 3);
-        return false;
-    }
-    for (std::size_t k = 0; k < programs.size(); ++k) programs[k].setNumber(static_cast<std::uint8_t>(k));
-    const tools::Outcome outcome =
-        tools::replaceDestination(destination, model::Bank(std::move(programs)).bytes(), {model::Done::BankSaved});
+    const std::optional<model::Bytes> bytes = bankBytes();
+    if (!bytes) return false;
+    const tools::Outcome outcome = tools::replaceDestination(destination, *bytes, {model::Done::BankSaved});
     if (!tools::succeeded(outcome)) {
         window_.showMessage(outcome);
         return false;
@@ -408,6 +427,121 @@ bool BankEditorWindow::writeTo(const std::filesystem::path& destination) {
     historyChanged();
     say(tr("Saved to %1").arg(toText(destination)));
     return true;
+}
+
+std::optional<model::Bytes> BankEditorWindow::bankBytes() {
+    // Slot N holds program N, as the synth numbers a bank it is sent.
+    std::vector<model::Program> programs = document_->bank().programs();
+    if (programs.empty()) {
+        window_.showMessage(tr("Error"), tr("The bank holds no program."), 3);
+        return std::nullopt;
+    }
+    for (std::size_t k = 0; k < programs.size(); ++k) programs[k].setNumber(static_cast<std::uint8_t>(k));
+    return model::Bank(std::move(programs)).bytes();
+}
+
+void BankEditorWindow::setUntitledName(const QString& name) {
+    untitledName_ = name;
+    historyChanged();
+}
+
+void BankEditorWindow::startTransfer(
+    const QString& doing, midi::Directions needed,
+    std::function<void(midi::Link&, const BackgroundJob::Progress&, const std::atomic<bool>&)> work,
+    std::function<void()> finish) {
+    if (transfer_->running()) return say(tr("Wait for the transfer under way, or cancel it."));
+    if (port_.trimmed().isEmpty()) {
+        window_.showMessage(tr("Error"), tr("Choose the synth in Synth \u2192 MIDI port first."), 3);
+        return;
+    }
+    transferProgress->setRange(0, 0);
+    transferProgress->show();
+    cancelTransferButton->show();
+    say(doing);
+    const bool started = transfer_->start([api = api_, port = port_.trimmed().toStdString(), needed,
+                                           work = std::move(work)](const BackgroundJob::Progress& progress,
+                                                                   const std::atomic<bool>& cancel) {
+        const std::unique_ptr<midi::Link> link = midi::openLink(api, port, needed);
+        work(*link, progress, cancel);
+    });
+    if (!started) return;
+    connect(transfer_, &BackgroundJob::finished, this, [this, finish = std::move(finish)](const QString& failure) {
+        transferProgress->hide();
+        cancelTransferButton->hide();
+        if (!failure.isEmpty()) {
+            window_.showMessage(tr("Error"), failure, 3);
+            return;
+        }
+        finish();
+    }, Qt::SingleShotConnection);
+}
+
+void BankEditorWindow::receiveBank() {
+    const auto bank = static_cast<std::uint8_t>(bankLetter->currentText().front().toLatin1() - 'A');
+    auto received = std::make_shared<midi::Received>();
+    startTransfer(tr("Receiving bank %1\u2026").arg(bankLetter->currentText()), midi::Directions::Both,
+                  [received, bank, device = static_cast<std::uint8_t>(channel->value() - 1)](
+                      midi::Link& link, const BackgroundJob::Progress& progress, const std::atomic<bool>& cancel) {
+                      *received = midi::receiveBank(link, device, bank, 0, 127, midi::kDefaultTimeout, progress, &cancel);
+                  },
+                  [this, received, letter = bankLetter->currentText()] {
+                      if (received->cancelled) return say(tr("Receive cancelled: nothing was kept."));
+                      // Each program at its own slot; a missing one leaves its slot empty.
+                      std::vector<model::Slot> placed(model::BankDocument::kSlots);
+                      bool any = false;
+                      model::Bank came = model::Bank::fromDump(received->dump);
+                      for (model::Program& program : came.programs()) {
+                          const std::uint8_t number = program.number().value_or(0);
+                          if (number < placed.size()) placed[number] = std::move(program);
+                          any = true;
+                      }
+                      if (!any) {
+                          window_.showMessage(*received->failure);
+                          return;
+                      }
+                      BankEditorWindow* editor = window_.openBankEditor(std::move(placed));
+                      editor->setUntitledName(tr("Bank %1 from the synth").arg(letter));
+                      if (received->failure) window_.showMessage(*received->failure);
+                  });
+}
+
+void BankEditorWindow::sendBank(bool selectedOnly) {
+    model::Bytes dump;
+    if (selectedOnly) {
+        // Each selected program to its own slot of the bank, numbered by it.
+        std::vector<model::Program> programs;
+        for (const std::size_t slot : selectedSlots()) {
+            if (!document_->slot(slot)) continue;
+            model::Program program = *document_->slot(slot);
+            program.setNumber(static_cast<std::uint8_t>(slot));
+            programs.push_back(std::move(program));
+        }
+        if (programs.empty()) return say(tr("Select the programs to send."));
+        dump = model::Bank(std::move(programs)).bytes();
+    } else {
+        std::optional<model::Bytes> bytes = bankBytes();
+        if (!bytes) return;
+        dump = std::move(*bytes);
+    }
+    const QString places = QString::fromStdString(midi::slotsReplacedBy(dump, sysex::DumpKind::Bank));
+    if (!window_.messages().confirm(tr("Send to the synth"),
+                                    tr("The synth on channel %1 stores these programs at %2, replacing what is "
+                                       "there. Send them?")
+                                        .arg(channel->value())
+                                        .arg(places))) {
+        return;
+    }
+    auto sent = std::make_shared<midi::Sent>();
+    startTransfer(tr("Sending %1\u2026").arg(places), midi::Directions::OutputOnly,
+                  [sent, dump, device = static_cast<std::uint8_t>(channel->value() - 1)](
+                      midi::Link& link, const BackgroundJob::Progress& progress, const std::atomic<bool>& cancel) {
+                      *sent = midi::sendDump(link, dump, sysex::DumpKind::Bank, midi::kDefaultInterval, progress,
+                                             &cancel, device);
+                  },
+                  [this, sent, places] {
+                      if (sent->failure) return window_.showMessage(*sent->failure);
+                      say(tr("Sent %1 to the synth.").arg(places));
+                  });
 }
 
 void BankEditorWindow::openAnother() {

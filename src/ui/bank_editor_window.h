@@ -6,13 +6,18 @@
 
 #include <QComboBox>
 #include <QMainWindow>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "midi/rtmidi_link.h"
+#include "midi/transfer.h"
 #include "model/bank_document.h"
 #include "ui/background_job.h"
 #include "ui/bank_editor_model.h"
@@ -41,6 +46,11 @@ public:
     model::Selection selectedSlots() const;
     void selectSlots(const model::Selection& chosen);
 
+    // The name the title shows for a bank with no file yet.
+    void setUntitledName(const QString& name);
+    // A transfer with the synth is under way.
+    bool transferring() const { return transfer_->running(); }
+
     // Save to the file it came from, or ask where; true once written.
     bool save();
     bool saveAs();
@@ -65,6 +75,16 @@ private:
     // channel: heard, not stored in any slot.
     void audition();
     void listPorts(QMenu* menu);
+    // The bank as it is saved or sent: its non-empty slots in order, slot N
+    // numbered N; nothing, after saying why, when it holds no program.
+    std::optional<model::Bytes> bankBytes();
+    void receiveBank();
+    void sendBank(bool selectedOnly);
+    // Runs the work with the synth beside the window, with the progress
+    // bar and Cancel shown; finish runs on the window's thread after.
+    void startTransfer(const QString& doing, midi::Directions needed,
+                       std::function<void(midi::Link&, const BackgroundJob::Progress&, const std::atomic<bool>&)> work,
+                       std::function<void()> finish);
 
     MainWindow& window_;
     std::unique_ptr<model::BankDocument> document_;
@@ -84,6 +104,10 @@ private:
     midi::MidiApi api_ = midi::MidiApi::Alsa;
     QString port_;
     BackgroundJob* audition_ = nullptr;
+    BackgroundJob* transfer_ = nullptr;
+    QString untitledName_;
+    QProgressBar* transferProgress = nullptr;
+    QPushButton* cancelTransferButton = nullptr;
 };
 
 }  // namespace orbelune::ui

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The bank editor and the synth: what an audition sends, against the
 // simulated DeepMind on the JACK server.
+#include <QComboBox>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableView>
@@ -47,6 +48,42 @@ private slots:
         QCOMPARE(sim.messagesHeard(2, std::chrono::milliseconds(1)).size(), std::size_t{1});
         QTRY_VERIFY(editor->statusBar()->currentMessage().contains(QStringLiteral("channel 5")));
         QVERIFY(!editor->isWindowModified());
+    }
+
+    void receivesMovesAndSendsABank() {
+        const testing::Bytes bank = testing::bankOfRecords(128, 1);
+        SimulatedDeepMind sim(bank, testing::editBuffer(), {});
+        qputenv("ORBELUNE_MIDI_API", "jack");
+        qputenv("ORBELUNE_MIDI_PORT", "deepmind-sim");
+        WindowFixture f;
+        ui::BankEditorWindow* empty = f.window.openBankEditor();
+        empty->findChild<QComboBox*>(QStringLiteral("bankLetter"))->setCurrentText(QStringLiteral("B"));
+        empty->findChild<QAction*>(QStringLiteral("bankReceive"))->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(ui::BankEditorWindow::openEditors().size(), qsizetype{2}, 30000);
+
+        ui::BankEditorWindow* received = ui::BankEditorWindow::openEditors().back();
+        QCOMPARE(received->windowTitle(), QStringLiteral("Bank B from the synth[*] \u2014 Bank editor"));
+        QCOMPARE(received->document().bank().bytes(), bank);
+        received->selectSlots({0});
+        received->findChild<QAction*>(QStringLiteral("bankMoveDown"))->trigger();
+        received->findChild<QAction*>(QStringLiteral("bankMoveDown"))->trigger();
+
+        f.seams.messages->answersYes = true;
+        received->findChild<QAction*>(QStringLiteral("bankSend"))->trigger();
+        QCOMPARE(f.seams.messages->asked.size(), std::size_t{1});
+        QVERIFY(f.seams.messages->asked.front().text.contains(QStringLiteral("B-1 to B-128")));
+        const std::vector<SimulatedDeepMind::Heard> heard = sim.dumpsHeard(128, std::chrono::seconds(60));
+        QCOMPARE(heard.size(), std::size_t{128});
+        // The synth holds the new order, each program at its slot.
+        const std::vector<model::Program> original = model::Bank::fromDump(bank).programs();
+        const std::size_t order[] = {1, 2, 0, 3, 127};
+        const std::size_t at[] = {0, 1, 2, 3, 127};
+        for (std::size_t k = 0; k < std::size(order); ++k) {
+            const model::Program program = model::Program::fromMessage(heard[at[k]].message);
+            QCOMPARE(program.name(), original[order[k]].name());
+            QCOMPARE(program.number(), std::optional<std::uint8_t>(static_cast<std::uint8_t>(at[k])));
+            QCOMPARE(program.data(), original[order[k]].data());
+        }
     }
 };
 

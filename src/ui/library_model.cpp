@@ -3,7 +3,11 @@
 
 #include <QMetaObject>
 
+#include <set>
+
+#include "library/program_of_row.h"
 #include "model/parameters.h"
+#include "ui/program_clipboard.h"
 #include "ui/library_reader.h"
 #include "ui/path_text.h"
 
@@ -99,8 +103,23 @@ QVariant LibraryModel::headerData(int section, Qt::Orientation orientation, int 
     }
 }
 
+QStringList LibraryModel::mimeTypes() const { return {QString::fromLatin1(kProgramsMimeType)}; }
+
+QMimeData* LibraryModel::mimeData(const QModelIndexList& indexes) const {
+    std::set<int> rows;
+    for (const QModelIndex& index : indexes) rows.insert(index.row());
+    std::vector<model::Slot> programs;
+    for (const int row : rows) {
+        if (row >= rowCount()) continue;
+        // A row whose file changed since it was added is left out of the drag.
+        model::Result<model::Program> program = library::programOfRow(rows_[static_cast<std::size_t>(row)]);
+        if (program) programs.emplace_back(std::move(program.value()));
+    }
+    return programs.empty() ? nullptr : mimeOfSlots(programs);
+}
+
 Qt::ItemFlags LibraryModel::flags(const QModelIndex& index) const {
-    const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    const Qt::ItemFlags flags = QAbstractTableModel::flags(index) | Qt::ItemIsDragEnabled;
     return index.column() == NameColumn ? flags | Qt::ItemIsEditable : flags;
 }
 

@@ -52,6 +52,10 @@ public:
     // A name edited is asked for, never stored: the table shows what the
     // files hold.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    // Rows dragged out carry their programs, read from their files, for a
+    // drop on a bank editor's slot.
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
     void sort(int column, Qt::SortOrder order) override;

@@ -76,6 +76,9 @@ LibraryWindow::LibraryWindow(MainWindow& window, std::filesystem::path libraryFi
     programTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     programTable->setSortingEnabled(true);
     programTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Rows dragged onto a bank editor's slot are put in as programs.
+    programTable->setDragEnabled(true);
+    programTable->setDragDropMode(QAbstractItemView::DragOnly);
     // A double click opens the file; a name is edited with F2 or a click on
     // the selected name.
     programTable->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The bank editor driven from the keyboard, as a user would.
 #include <QApplication>
+#include <QMimeData>
+#include <QUrl>
+#include <memory>
 #include <QSignalSpy>
 #include <QTableView>
 
@@ -123,6 +126,34 @@ private slots:
         e.seams.messages->unsavedAnswer = ui::MessageDisplay::Unsaved::Discard;
         QVERIFY(editor->close());
         QCOMPARE(testing::readFile(saved), model::Bank(expected).bytes());
+    }
+
+    void takesDropsFromItselfTheLibraryAndTheFileManager() {
+        Editing e;
+        const std::filesystem::path bank = e.folder.write("bank.syx", testing::bankOfRecords(3));
+        std::filesystem::create_directories(e.folder.path() / "sounds");
+        const std::filesystem::path pad = e.folder.write("sounds/pad.syx", testing::programRecord(0, 9, 0, "Glass Pad"));
+        e.copyFromLibrary();
+        auto* library = e.window.findChild<ui::LibraryWindow*>(QStringLiteral("libraryWindow"));
+        std::unique_ptr<QMimeData> fromLibrary(library->model()->mimeData({library->model()->index(0, 0)}));
+        QVERIFY(fromLibrary);
+
+        ui::BankEditorWindow* editor = e.open(bank);
+        ui::BankEditorModel* table = editor->model();
+        // A row of the table dropped on slot 3: the rows between shift up.
+        std::unique_ptr<QMimeData> row(table->mimeData({table->index(0, 0)}));
+        QVERIFY(table->dropMimeData(row.get(), Qt::MoveAction, -1, -1, table->index(2, 0)));
+        QCOMPARE(e.names(editor, 3), QStringList({"Program 2", "Program 3", "Program 1"}));
+        // A library row on slot 5, a file from the file manager on slot 7.
+        QVERIFY(table->dropMimeData(fromLibrary.get(), Qt::CopyAction, -1, -1, table->index(4, 0)));
+        QMimeData file;
+        file.setUrls({QUrl::fromLocalFile(QString::fromStdString(pad.string()))});
+        QVERIFY(table->dropMimeData(&file, Qt::CopyAction, -1, -1, table->index(6, 0)));
+        QCOMPARE(e.names(editor, 8), QStringList({"Program 2", "Program 3", "Program 1", "", "Glass Pad", "", "Glass Pad", ""}));
+        QCOMPARE(editor->document().slot(6)->bytes(), testing::readFile(pad));
+        // Each drop is one step back.
+        for (int step = 0; step < 3; ++step) e.press(editor, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e.names(editor, 5), QStringList({"Program 1", "Program 2", "Program 3", "", ""}));
     }
 
     void savesWithEmptySlotsOnlyWhenTold() {

@@ -9,20 +9,18 @@ orbelune=$1
 grab_screen=$2
 screenshot=${3:-}
 
-display=":$((90 + RANDOM % 900))"
 scale=${ORBELUNE_SCREEN_SCALE:-1}
-Xvfb "$display" -screen 0 2000x1200x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
+# shellcheck source=xvfb_display.sh
+source "$(dirname "$0")/xvfb_display.sh"
 app_pid=
 cleanup() {
   [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-  kill "$xvfb_pid" 2>/dev/null || true
+  [[ -n ${xvfb_pid:-} ]] && kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
+start_xvfb 2000x1200x24
 export DISPLAY=$display QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-
-for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
 
 "$orbelune" &
 app_pid=$!

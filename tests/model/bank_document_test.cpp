@@ -30,22 +30,23 @@ Bytes everySlot(const BankDocument& document) {
     return bytes;
 }
 
+// The same edits on a full bank, a partial one and one with empty slots
+// between its programs: each is undone and redone to the byte.
 TEST(BankDocument, EveryEditUndoesAndRedoesByteForByte) {
-    BankDocument other = documentOf(3);
-    BankDocument document = documentOf(6);
+    const BankDocument other = documentOf(3);
     const struct {
         const char* edit;
         std::function<bool(BankDocument&)> apply;
-        const char* undoText;
+        const char* undoText;  // on the partial bank, whose names are known
     } edits[] = {
         {"move", [](BankDocument& d) { return d.move({0, 2}, 3); }, "Move 2 slots"},
         {"swap", [](BankDocument& d) { return d.swap(0, 5); }, "Swap 'Program 2' and 'Program 6'"},
         {"paste from another document",
          [&other](BankDocument& d) { return d.paste(10, other.copy({1, 2})); }, "Paste 2 slots"},
+        {"remove", [](BankDocument& d) { return d.remove({2}); }, "Remove 'Program 5'"},
         {"insert an edit buffer",
          [](BankDocument& d) { return d.insert(1, {Program::fromMessage(testing::editBuffer("Buffer"))}); },
          "Insert 'Buffer'"},
-        {"remove", [](BankDocument& d) { return d.remove({2}); }, "Remove 'Program 4'"},
         {"clear", [](BankDocument& d) { return d.clear({0, 1}); }, "Delete 2 slots"},
         {"rename", [](BankDocument& d) { return d.rename(3, "Warm Pad"); }, "Rename 'Program 1'"},
         {"category", [](BankDocument& d) { return d.setCategory(3, 2); }, "Set the category of 'Warm Pad'"},
@@ -54,24 +55,46 @@ TEST(BankDocument, EveryEditUndoesAndRedoesByteForByte) {
         {"channel", [](BankDocument& d) { return d.setDeviceId(9); }, "Set channel 10"},
         {"renumber", [](BankDocument& d) { return d.renumber(); }, "Renumber"},
     };
-    std::vector<Bytes> states{everySlot(document)};
-    for (const auto& e : edits) {
-        ASSERT_TRUE(e.apply(document)) << e.edit;
-        EXPECT_EQ(document.history().undoText(), e.undoText) << e.edit;
-        EXPECT_NE(everySlot(document), states.back()) << e.edit;
-        states.push_back(everySlot(document));
+    const struct {
+        const char* bank;
+        std::function<BankDocument()> make;
+        bool namesKnown;
+    } banks[] = {
+        {"partial", [] { return documentOf(6); }, true},
+        {"full", [] { return documentOf(BankDocument::kSlots); }, false},
+        {"with empty slots",
+         [] {
+             BankDocument document = documentOf(12);
+             EXPECT_TRUE(document.clear({4, 5, 8}));
+             document.history().clear();
+             return document;
+         },
+         false},
+    };
+    for (const auto& b : banks) {
+        BankDocument document = b.make();
+        ASSERT_EQ(document.history().count(), 0u) << b.bank;
+        std::vector<Bytes> states{everySlot(document)};
+        for (const auto& e : edits) {
+            ASSERT_TRUE(e.apply(document)) << b.bank << ": " << e.edit;
+            if (b.namesKnown) {
+                EXPECT_EQ(document.history().undoText(), e.undoText) << e.edit;
+            }
+            EXPECT_NE(everySlot(document), states.back()) << b.bank << ": " << e.edit;
+            states.push_back(everySlot(document));
+        }
+        EXPECT_EQ(document.history().count(), std::size(edits)) << b.bank;
+        for (std::size_t step = states.size() - 1; step > 0; --step) {
+            document.history().undo();
+            ASSERT_EQ(everySlot(document), states[step - 1]) << b.bank << ": undoing " << edits[step - 1].edit;
+        }
+        EXPECT_FALSE(document.history().canUndo()) << b.bank;
+        for (std::size_t step = 1; step < states.size(); ++step) {
+            document.history().redo();
+            ASSERT_EQ(everySlot(document), states[step]) << b.bank << ": redoing " << edits[step - 1].edit;
+        }
+        EXPECT_FALSE(document.history().canRedo()) << b.bank;
     }
-    EXPECT_EQ(document.history().count(), std::size(edits));
-    for (std::size_t step = states.size() - 1; step > 0; --step) {
-        document.history().undo();
-        ASSERT_EQ(everySlot(document), states[step - 1]) << "undoing " << edits[step - 1].edit;
-    }
-    EXPECT_FALSE(document.history().canUndo());
-    for (std::size_t step = 1; step < states.size(); ++step) {
-        document.history().redo();
-        ASSERT_EQ(everySlot(document), states[step]) << "redoing " << edits[step - 1].edit;
-    }
-    EXPECT_FALSE(document.history().canRedo());
 }
 
 TEST(BankDocument, EditsPutProgramsWhereTheySay) {
@@ -93,6 +116,19 @@ TEST(BankDocument, EditsPutProgramsWhereTheySay) {
          slots({"Program 1", "-", "Program 2", "Program 3", "Program 4"})},
         {"remove", [](BankDocument& d) { return d.remove({0, 2}); }, slots({"Program 2", "Program 4"})},
         {"clear", [](BankDocument& d) { return d.clear({1}); }, slots({"Program 1", "-", "Program 3", "Program 4"})},
+        {"move to the first slot", [](BankDocument& d) { return d.move({2, 3}, 0); },
+         slots({"Program 3", "Program 4", "Program 1", "Program 2"})},
+        {"move to the last slots", [](BankDocument& d) { return d.move({0, 1}, 126); }, [&] {
+             auto all = slots({"Program 3", "Program 4"});
+             all[126] = "Program 1";
+             all[127] = "Program 2";
+             return all;
+         }()},
+        {"paste into the last slot", [](BankDocument& d) { return d.paste(127, d.copy({3})); }, [&] {
+             auto all = slots({"Program 1", "Program 2", "Program 3", "Program 4"});
+             all[127] = "Program 4";
+             return all;
+         }()},
         {"paste over the end of the bank", [](BankDocument& d) { return d.paste(126, d.copy({0, 1})); },
          [&] {
              auto all = slots({"Program 1", "Program 2", "Program 3", "Program 4"});

@@ -24,6 +24,7 @@
 #include "tools/write_outcome.h"
 #include "ui/main_window.h"
 #include "ui/path_text.h"
+#include "ui/stop_sending.h"
 #include "ui/program_clipboard.h"
 
 namespace orbelune::ui {
@@ -445,14 +446,17 @@ void BankEditorWindow::setUntitledName(const QString& name) {
     historyChanged();
 }
 
-void BankEditorWindow::startTransfer(
+bool BankEditorWindow::startTransfer(
     const QString& doing, midi::Directions needed,
     std::function<void(midi::Link&, const BackgroundJob::Progress&, const std::atomic<bool>&)> work,
     std::function<void()> finish) {
-    if (transfer_->running()) return say(tr("Wait for the transfer under way, or cancel it."));
+    if (transfer_->running()) {
+        say(tr("Wait for the transfer under way, or cancel it."));
+        return false;
+    }
     if (port_.trimmed().isEmpty()) {
         window_.showMessage(tr("Error"), tr("Choose the synth in Synth \u2192 MIDI port first."), 3);
-        return;
+        return false;
     }
     transferProgress->setRange(0, 0);
     transferProgress->show();
@@ -464,8 +468,9 @@ void BankEditorWindow::startTransfer(
         const std::unique_ptr<midi::Link> link = midi::openLink(api, port, needed);
         work(*link, progress, cancel);
     });
-    if (!started) return;
+    if (!started) return false;
     connect(transfer_, &BackgroundJob::finished, this, [this, finish = std::move(finish)](const QString& failure) {
+        sending_ = false;
         transferProgress->hide();
         cancelTransferButton->hide();
         if (!failure.isEmpty()) {
@@ -474,6 +479,7 @@ void BankEditorWindow::startTransfer(
         }
         finish();
     }, Qt::SingleShotConnection);
+    return true;
 }
 
 void BankEditorWindow::receiveBank() {
@@ -532,7 +538,7 @@ void BankEditorWindow::sendBank(bool selectedOnly) {
         return;
     }
     auto sent = std::make_shared<midi::Sent>();
-    startTransfer(tr("Sending %1\u2026").arg(places), midi::Directions::OutputOnly,
+    sending_ = startTransfer(tr("Sending %1\u2026").arg(places), midi::Directions::OutputOnly,
                   [sent, dump, device = static_cast<std::uint8_t>(channel->value() - 1)](
                       midi::Link& link, const BackgroundJob::Progress& progress, const std::atomic<bool>& cancel) {
                       *sent = midi::sendDump(link, dump, sysex::DumpKind::Bank, midi::kDefaultInterval, progress,
@@ -607,18 +613,24 @@ void BankEditorWindow::revert() {
 }
 
 void BankEditorWindow::closeEvent(QCloseEvent* event) {
+    if (!mayClose()) return event->ignore();
+    event->accept();
+}
+
+bool BankEditorWindow::mayClose() {
     if (!document_->history().isClean()) {
         const QString name = file_.empty() ? tr("Untitled") : toText(file_.filename());
         switch (window_.messages().askAboutUnsaved(tr("Unsaved changes"),
                                                    tr("Save the changes to %1 before closing?").arg(name))) {
             case MessageDisplay::Unsaved::Save:
-                if (!save()) return event->ignore();
+                if (!save()) return false;
                 break;
             case MessageDisplay::Unsaved::Discard: break;
-            case MessageDisplay::Unsaved::Cancel: return event->ignore();
+            case MessageDisplay::Unsaved::Cancel: return false;
         }
     }
-    event->accept();
+    // A receive stopped loses nothing of the user's; a send stopped does.
+    return !transfer_->running() || !sending_ || mayStopSending(window_.messages(), *transfer_);
 }
 
 }  // namespace orbelune::ui

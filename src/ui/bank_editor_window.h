@@ -48,8 +48,6 @@ public:
 
     // The name the title shows for a bank with no file yet.
     void setUntitledName(const QString& name);
-    // A transfer with the synth is under way.
-    bool transferring() const { return transfer_->running(); }
 
     // Save to the file it came from, or ask where; true once written.
     bool save();
@@ -59,6 +57,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Asks about unsaved changes and a send under way; true when the window
+    // may go.
+    bool mayClose();
     void build();
     void buildActions();
     void load(const std::filesystem::path& file);
@@ -81,8 +82,9 @@ private:
     void receiveBank();
     void sendBank(bool selectedOnly);
     // Runs the work with the synth beside the window, with the progress
-    // bar and Cancel shown; finish runs on the window's thread after.
-    void startTransfer(const QString& doing, midi::Directions needed,
+    // bar and Cancel shown; finish runs on the window's thread after. True
+    // once started.
+    bool startTransfer(const QString& doing, midi::Directions needed,
                        std::function<void(midi::Link&, const BackgroundJob::Progress&, const std::atomic<bool>&)> work,
                        std::function<void()> finish);
 
@@ -105,6 +107,7 @@ private:
     QString port_;
     BackgroundJob* audition_ = nullptr;
     BackgroundJob* transfer_ = nullptr;
+    bool sending_ = false;
     QString untitledName_;
     QProgressBar* transferProgress = nullptr;
     QPushButton* cancelTransferButton = nullptr;

@@ -12,6 +12,7 @@
 #include "tools/write_outcome.h"
 #include "ui/main_window.h"
 #include "ui/path_text.h"
+#include "ui/stop_sending.h"
 
 namespace orbelune::ui {
 
@@ -120,19 +121,7 @@ SynthWindow::SynthWindow(MainWindow& window, QWidget* parent)
 SynthWindow::~SynthWindow() { transfer_->stop(); }
 
 bool SynthWindow::mayStop() {
-    if (!transfer_->running() || !sending_) return true;
-    const std::size_t done = transfer_->done();
-    const std::size_t total = transfer_->total();
-    if (!window_.messages().confirm(
-            tr("Stop sending?"),
-            tr("%1 of %2 programs were sent. Stopping now leaves the synth with a mix of its old programs and the "
-               "new ones. Stop the send?")
-                .arg(done)
-                .arg(total))) {
-        return false;
-    }
-    transfer_->stop();
-    return true;
+    return !transfer_->running() || !sending_ || mayStopSending(window_.messages(), *transfer_);
 }
 
 void SynthWindow::closeEvent(QCloseEvent* event) {

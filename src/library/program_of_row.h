@@ -5,11 +5,15 @@
 #include "library/library.h"
 #include "model/program.h"
 #include "model/result.h"
+#include "sysex/load_rules.h"
 
 namespace orbelune::library {
 
-// The program at the row's place, or LibraryFileChanged when the file no
-// longer holds the program the row was made from.
+// The row's file as it is now, or LibraryFileChanged when it no longer
+// holds the program the row was made from at the row's place: a file
+// changed since it was added may hold another program there.
+model::Result<sysex::CheckedDump> fileOfRow(const ProgramRow& row);
+// The program at the row's place, on the same terms.
 model::Result<model::Program> programOfRow(const ProgramRow& row);
 
 }  // namespace orbelune::library

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "library/renamed_copy.h"
 
-#include "sysex/bank_reading.h"
-#include "sysex/load_rules.h"
+#include "library/program_of_row.h"
 #include "tools/destination_rules.h"
 #include "tools/renamer.h"
 
@@ -12,18 +11,15 @@ tools::Outcome renameIntoCopy(Library& library, const ProgramRow& row, std::stri
                               const std::filesystem::path& destination) {
     if (std::optional<model::Failure> refusal = tools::refusalOfName(name)) return *refusal;
     if (tools::destinationOverwritesSource(destination, row.file, row.file)) return tools::sameFileRefusal();
-    const sysex::CheckedDump checked = sysex::checkDumpAsItIs(row.file);
-    // The program the user saw, or nothing: a file changed since it was
-    // added may hold another program at that position.
-    const std::vector<model::Program> programs = sysex::programsOf(checked.check.dump, checked.check.kind);
-    if (checked.refusal || row.position >= programs.size() || programs[row.position].fingerprints().full != row.full) {
+    const model::Result<sysex::CheckedDump> checked = fileOfRow(row);
+    if (!checked) {
         // Brought up to date, so that the window shows what the file holds;
         // what the add finds is shown there, and the answer here is the same.
         [[maybe_unused]] const AddReport updated = library.add({row.file});
-        return model::Failure{model::Reason::LibraryFileChanged, {row.position}, row.file.filename().string()};
+        return checked.failure();
     }
     const tools::Outcome written =
-        tools::writeRenamedCopy(checked.check.dump, checked.check.kind, row.position, name, destination);
+        tools::writeRenamedCopy(checked->check.dump, checked->check.kind, row.position, name, destination);
     if (!tools::succeeded(written)) return written;
     // The copy is written whatever the library says; a copy it could not
     // take is said, not dropped.

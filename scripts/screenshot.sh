@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Orbelune, starts it in a real X window under Xvfb, with no icon
 # theme, and saves PNG screenshots of the main window at 1x and 2x scale
-# (docs/screenshot.png and docs/screenshot-2x.png unless told otherwise).
+# (docs/screenshot.png and docs/screenshot-2x.png unless told otherwise), and
+# one of the bank editor for the manual (docs/bank-editor.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,3 +14,5 @@ cmake --build build --target orbelune grab_screen
 mkdir -p "$(dirname "$out")"
 ./tests/app/run_under_xvfb.sh build/src/app/orbelune build/tests/grab_screen "$out"
 ORBELUNE_SCREEN_SCALE=2 ./tests/app/run_under_xvfb.sh build/src/app/orbelune build/tests/grab_screen "$out2x"
+cmake --build build --target demo_bank
+./tests/app/picture_bank_editor.sh build/src/app/orbelune build/tests/grab_screen build/tests/demo_bank docs/bank-editor.png

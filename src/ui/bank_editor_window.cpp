@@ -99,7 +99,7 @@ void BankEditorWindow::build() {
     port_ = qEnvironmentVariable("ORBELUNE_MIDI_PORT");
     setObjectName(QStringLiteral("bankEditorWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(980, 640);
+    resize(1100, 680);
 
     model_ = new BankEditorModel(*document_, this);
     model_->setBankLetter(letterOf(*document_));
@@ -115,6 +115,8 @@ void BankEditorWindow::build() {
     slotTable->setDropIndicatorShown(true);
     slotTable->verticalHeader()->hide();
     slotTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // A row a line high, so that a screen shows a good part of the bank.
+    slotTable->verticalHeader()->setDefaultSectionSize(slotTable->fontMetrics().height() + 8);
     slotTable->horizontalHeader()->setSectionResizeMode(BankEditorModel::NameColumn, QHeaderView::Stretch);
     slotTable->setContextMenuPolicy(Qt::ActionsContextMenu);
 
@@ -147,6 +149,8 @@ void BankEditorWindow::build() {
     dock->setObjectName(QStringLiteral("parameterDock"));
     dock->setWidget(parameterPanel);
     addDockWidget(Qt::RightDockWidgetArea, dock);
+    // Wide enough for a parameter's name, number and value side by side.
+    resizeDocks({dock}, {460}, Qt::Horizontal);
     statusBar()->setObjectName(QStringLiteral("statusBar"));
     transferProgress = new QProgressBar(this);
     transferProgress->setObjectName(QStringLiteral("transferProgress"));

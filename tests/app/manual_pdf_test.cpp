@@ -22,6 +22,8 @@ TEST(Manual, IsAPdfOfSeveralPages) {
     std::smatch count;
     ASSERT_TRUE(std::regex_search(pdf, count, std::regex("/Type /Pages[^>]*/Count (\\d+)")));
     EXPECT_GE(std::stoi(count[1]), 4);
+    // The bank editor's picture is drawn in, not left as a hole.
+    EXPECT_NE(pdf.find("/Subtype /Image"), std::string::npos);
 }
 
 }  // namespace

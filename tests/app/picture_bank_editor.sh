@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Opens a small bank in the bank editor in a real X window on a virtual
+# screen and saves a PNG picture of the window, for the manual.
+# Usage: picture_bank_editor.sh ORBELUNE GRAB_SCREEN DEMO_BANK OUT.png
+set -euo pipefail
+
+orbelune=$1
+grab_screen=$2
+demo_bank=$3
+out=$4
+
+# shellcheck source=xvfb_display.sh
+source "$(dirname "$0")/xvfb_display.sh"
+work=$(mktemp -d)
+app_pid=
+cleanup() {
+  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
+  [[ -n ${xvfb_pid:-} ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+start_xvfb 1600x1000x24
+export DISPLAY=$display QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR=$work XDG_CONFIG_HOME=$work XDG_DATA_HOME=$work
+
+"$demo_bank" "$work/demo.syx"
+"$orbelune" --edit "$work/demo.syx" &
+app_pid=$!
+
+line=
+for _ in $(seq 100); do
+  line=$(xwininfo -root -tree 2>/dev/null | grep 'demo.syx' | grep -i 'bank editor' | head -n 1 || true)
+  [[ -n $line ]] && break
+  sleep 0.1
+done
+if [[ -z $line ]]; then
+  echo "No bank editor window for demo.syx appeared."
+  exit 1
+fi
+sleep 0.5
+id=$(awk '{print $1}' <<<"$line")
+info=$(xwininfo -id "$id")
+width=$(awk '/^ *Width:/ {print $2}' <<<"$info")
+height=$(awk '/^ *Height:/ {print $2}' <<<"$info")
+left=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+"$grab_screen" "$out" "$left" "$top" "$width" "$height"
+echo "Saved $out (${width} x ${height})"

@@ -334,6 +334,11 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
         ->check(kWholeNumber)
         ->check(CLI::Range(1, 600000))
         ->capture_default_str();
+    midi->add_option("--retries", m.retries,
+                     "How often a program that did not come within the timeout is asked for again by itself.")
+        ->check(kWholeNumber)
+        ->check(CLI::Range(0, 10))
+        ->capture_default_str();
     midi->add_flag("--json", m.json, "Print the result as JSON.");
     const auto action = [&m](CLI::App* command, Action chosen) {
         command->callback([&m, chosen] { m.action = chosen; });
@@ -354,9 +359,20 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
         ->check(CLI::Range(1, 128))->needs(bank);
     CLI::Option* program =
         receive->add_option("--program", m.program, "LETTER NUMBER: one program.")->expected(2)->excludes(bank);
-    receive->add_flag("--edit-buffer", m.editBuffer, "The sound being edited.")->excludes(bank)->excludes(program);
+    CLI::Option* editBuffer =
+        receive->add_flag("--edit-buffer", m.editBuffer, "The sound being edited.")->excludes(bank)->excludes(program);
+    CLI::Option* all = receive->add_flag("--all", m.all, "Every bank, A to H, each into a file of its own (-d DIR).")
+                           ->excludes(bank)
+                           ->excludes(program)
+                           ->excludes(editBuffer);
     receive->add_flag("--partial", m.partial, "When programs are missing, write those that came all the same.");
-    receive->add_option("-o,--output", m.destination, "File to write.")->required();
+    receive->add_option("-o,--output", m.destination, "File to write.");
+    receive->add_option("-d,--directory", m.folder, "With --all: the existing folder of the backup.")->needs(all);
+    receive->add_option("--name-format", m.nameFormat, "With --all: each bank's file name, {bank} standing for its letter.")
+        ->needs(all)
+        ->capture_default_str();
+    receive->add_flag("--replace", m.replace, "With --all: replace the files of an earlier backup in the folder.")
+        ->needs(all);
 
     CLI::App* send = action(midi->add_subcommand("send", "Send a program, bank or edit-buffer file to the synth, "
                                                          "which stores each program at its bank and number."),
@@ -367,6 +383,22 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
         ->check(CLI::Range(0, 10000))
         ->capture_default_str();
     send->add_flag("--dry-run", m.dryRun, "Print the places it would replace; send nothing.");
+    send->add_flag("--verify", m.verify, "Ask the synth for each slot sent and compare it with what was sent.");
+
+    CLI::App* compare = action(
+        midi->add_subcommand("compare", "Compare a bank of the synth with a file, position by position; write nothing."),
+        Action::Compare);
+    compare->add_option("--bank", m.bankLetter, "Bank letter A to H.")
+        ->transform(CLI::IsMember(kBankLetters, CLI::ignore_case))
+        ->required();
+    compare->add_option("FILE", m.file, "Program, edit-buffer or bank file.")->required();
+
+    CLI::App* names = action(
+        midi->add_subcommand("names", "List a bank's names, by the synth's names dump where it answers one."),
+        Action::Names);
+    names->add_option("--bank", m.bankLetter, "Bank letter A to H.")
+        ->transform(CLI::IsMember(kBankLetters, CLI::ignore_case))
+        ->required();
 
     CLI::App* capture = action(
         midi->add_subcommand("capture", "Record the dumps the synth sends from its own menu."), Action::Capture);

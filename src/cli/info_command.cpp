@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli/file_description.h"
-#include "cli/json.h"
+#include "export/json.h"
 #include "cli/printable.h"
 #include "cli/standard_streams.h"
 #include "model/name_text.h"
@@ -26,8 +26,8 @@ const char* severity(tools::MessageKind kind) {
     return "error";
 }
 
-void writeJsonObject(const FileDescription& d, JsonWriter& json) {
-    json.beginObject(JsonWriter::Layout::Lines);
+void writeJsonObject(const FileDescription& d, exporting::JsonWriter& json) {
+    json.beginObject(exporting::JsonWriter::Layout::Lines);
     json.key("file").string(d.file);
     json.key("length").maybe(d.length);
     json.key("kind").string(d.kind);
@@ -47,7 +47,7 @@ void writeJsonObject(const FileDescription& d, JsonWriter& json) {
         json.key("names").beginArray();
         for (const ProgramDescription& program : d.programs) json.name(program.name.view());
         json.endArray();
-        json.key("programs").beginArray(JsonWriter::Layout::Lines);
+        json.key("programs").beginArray(exporting::JsonWriter::Layout::Lines);
         for (const ProgramDescription& program : d.programs) {
             json.beginObject();
             json.key("bank").maybe(program.bankLetter);
@@ -99,8 +99,8 @@ int runInfo(const std::vector<std::string>& files, bool json, Console& console) 
     sysex::PrivateTempFolder temp;
     bool anyRefused = false;
     // Two spaces a level: the layout info has always had.
-    JsonWriter report(console.out, 2);
-    if (json) report.beginArray(JsonWriter::Layout::Lines);
+    exporting::JsonWriter report(console.out, 2);
+    if (json) report.beginArray(exporting::JsonWriter::Layout::Lines);
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::optional<std::filesystem::path> readable = sourceFile(files[i], console, temp);
         const FileDescription description = describeFile(readable.value_or(files[i]).string(), files[i]);

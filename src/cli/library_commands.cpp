@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "cli/command_files.h"
-#include "cli/json.h"
+#include "export/json.h"
 #include "cli/printable.h"
 #include "model/parameter_condition.h"
 #include "library/library.h"
@@ -23,8 +23,8 @@ namespace {
 
 using library::ProgramRow;
 
-void writeJsonRows(const std::vector<ProgramRow>& rows, JsonWriter& json) {
-    json.beginArray(JsonWriter::Layout::Items);
+void writeJsonRows(const std::vector<ProgramRow>& rows, exporting::JsonWriter& json) {
+    json.beginArray(exporting::JsonWriter::Layout::Items);
     for (const ProgramRow& row : rows) {
         json.beginObject();
         json.key("file").string(row.file.string());
@@ -76,7 +76,7 @@ int add(library::Library& index, const LibraryRequest& r, Console& console) {
     const library::AddReport report = index.add(r.added);
     std::ostream& out = console.out;
     if (r.json) {
-        JsonWriter json(out);
+        exporting::JsonWriter json(out);
         json.beginObject();
         json.key("files_seen").number(report.filesSeen);
         json.key("files_indexed").number(report.filesIndexed);
@@ -108,7 +108,7 @@ int add(library::Library& index, const LibraryRequest& r, Console& console) {
 
 int listRows(const std::vector<ProgramRow>& rows, const LibraryRequest& r, Console& console) {
     if (r.json) {
-        JsonWriter json(console.out, 2);
+        exporting::JsonWriter json(console.out, 2);
         writeJsonRows(rows, json);
         console.out << "\n";
         return 0;
@@ -128,8 +128,8 @@ template <typename Groups, typename Title>
 int listGroups(const Groups& groups, const LibraryRequest& r, Console& console, Title&& title) {
     std::ostream& out = console.out;
     if (r.json) {
-        JsonWriter json(out);
-        json.beginArray(JsonWriter::Layout::Lines);
+        exporting::JsonWriter json(out);
+        json.beginArray(exporting::JsonWriter::Layout::Lines);
         for (const auto& group : groups) {
             json.beginObject();
             title(group, &json);
@@ -159,7 +159,7 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
             const std::size_t dropped =
                 r.action == LibraryRequest::Action::Remove ? index.remove(r.removed) : index.prune();
             if (r.json) {
-                JsonWriter(out).beginObject().key("files_dropped").number(dropped).endObject();
+                exporting::JsonWriter(out).beginObject().key("files_dropped").number(dropped).endObject();
                 out << "\n";
             } else if (!console.quiet) {
                 out << tools::counted(dropped, "file", "files") << " dropped from the library\n";
@@ -186,13 +186,13 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
             return sound ? listRows(index.withSound(*sound), r, console) : kExitRefused;
         }
         case LibraryRequest::Action::Dupes:
-            return listGroups(index.duplicateGroups(), r, console, [&](const std::vector<ProgramRow>& g, JsonWriter* json) {
+            return listGroups(index.duplicateGroups(), r, console, [&](const std::vector<ProgramRow>& g, exporting::JsonWriter* json) {
                 if (json) json->key("sound").string(soundText(g.front().sound));
                 else out << "sound " << soundText(g.front().sound);
             });
         case LibraryRequest::Action::Names:
             return listGroups(index.sharedNames(), r, console,
-                              [&](const std::pair<std::string, std::vector<ProgramRow>>& g, JsonWriter* json) {
+                              [&](const std::pair<std::string, std::vector<ProgramRow>>& g, exporting::JsonWriter* json) {
                                   if (json) {
                                       json->key("name").string(g.first);
                                   } else {
@@ -204,7 +204,7 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
     }
     const library::LibraryStats stats = index.stats();
     if (r.json) {
-        JsonWriter json(out);
+        exporting::JsonWriter json(out);
         json.beginObject();
         json.key("files").number(stats.files).key("programs").number(stats.programs).key("sounds").number(stats.sounds);
         json.key("bytes").number(stats.bytes).key("files_gone").number(stats.filesGone);

@@ -3,15 +3,21 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 #include <iostream>
 #include <unistd.h>
 
 #include "cli/cli.h"
 #include "cli/command_files.h"
-#include "cli/json.h"
+#include "export/json.h"
+#include "cli/printable.h"
+#include "cli/sound_commands.h"
 #include "cli/standard_streams.h"
+#include "export/text_listing.h"
+#include "midi/backup.h"
 #include "midi/rtmidi_link.h"
 #include "midi/transfer.h"
+#include "midi/verify.h"
 #include "model/bank.h"
 #include "tools/bank_splitter.h"
 #include "tools/counted.h"
@@ -39,8 +45,27 @@ std::ostream& reportStream(const MidiRequest& r, Console& console) {
     return isStandardStream(r.destination) ? console.err : console.out;
 }
 
-void writeSendReport(const MidiRequest& r, const std::string& slots, std::size_t sent, std::ostream& out) {
-    JsonWriter(out).beginObject().key("file").string(r.file.string()).key("replaces").string(slots).key("sent").number(sent).endObject();
+std::string checkedSlotName(const midi::CheckedSlot& slot) {
+    return slot.editBuffer ? "edit buffer" : midi::slotName(slot.bank, slot.program);
+}
+
+// With a verification, what it found: each slot that differs or did not answer.
+void writeSendReport(const MidiRequest& r, const std::string& slots, std::size_t sent, std::ostream& out,
+                     const midi::Verification* verification) {
+    exporting::JsonWriter json(out);
+    json.beginObject().key("file").string(r.file.string()).key("replaces").string(slots).key("sent").number(sent);
+    if (verification) {
+        json.key("checked").number(verification->slots.size());
+        for (const auto& [key, check] : {std::pair("differ", midi::SlotCheck::Differs),
+                                         std::pair("no_answer", midi::SlotCheck::NoAnswer)}) {
+            json.key(key).beginArray();
+            for (const midi::CheckedSlot& slot : verification->slots) {
+                if (slot.check == check) json.string(checkedSlotName(slot));
+            }
+            json.endArray();
+        }
+    }
+    json.endObject();
     out << "\n";
 }
 
@@ -49,10 +74,10 @@ int ports(midi::MidiApi api, const MidiRequest& r, Console& console) {
     std::ostream& out = console.out;
     const char* apiName = api == midi::MidiApi::Jack ? "jack" : "alsa";
     if (r.json) {
-        JsonWriter json(out);
+        exporting::JsonWriter json(out);
         json.beginObject();
         json.key("api").string(apiName);
-        json.key("devices").beginArray(JsonWriter::Layout::Lines);
+        json.key("devices").beginArray(exporting::JsonWriter::Layout::Lines);
         for (std::size_t i = 0; i < devices.size(); ++i) {
             json.beginObject();
             json.key("number").number(i);
@@ -85,7 +110,7 @@ int identify(midi::Link& link, const MidiRequest& r, Console& console) {
     const midi::Identity identity = midi::identify(link, milliseconds(r.timeoutMs));
     if (!identity.device) return reportOutcome(*identity.failure, console);
     if (r.json) {
-        JsonWriter(console.out).beginObject().key("device").number(*identity.device).key("channel").number(*identity.device + 1).endObject();
+        exporting::JsonWriter(console.out).beginObject().key("device").number(*identity.device).key("channel").number(*identity.device + 1).endObject();
         console.out << "\n";
     } else {
         console.out << "A DeepMind answered: device ID " << int{*identity.device} << ", MIDI channel "
@@ -96,7 +121,14 @@ int identify(midi::Link& link, const MidiRequest& r, Console& console) {
 
 // What receive is asked for, or why the line does not say.
 std::optional<std::string> receiveUsageError(const MidiRequest& r) {
-    if (r.bankLetter.empty() && r.program.empty() && !r.editBuffer) return "receive needs --bank, --program or --edit-buffer";
+    if (r.all) {
+        if (r.folder.empty() || !r.destination.empty()) return "receive --all needs -d DIR, and no -o";
+        return std::nullopt;
+    }
+    if (r.bankLetter.empty() && r.program.empty() && !r.editBuffer) {
+        return "receive needs --bank, --program, --edit-buffer or --all";
+    }
+    if (r.destination.empty() || !r.folder.empty()) return "receive needs -o FILE (-d DIR goes with --all)";
     if (!r.bankLetter.empty() && r.first > r.last) return "--first comes after --last";
     if (!r.program.empty()) {
         const bool letter = model::bankByteForLetter(r.program[0]).has_value();
@@ -148,7 +180,7 @@ int writeReceived(const midi::Received& received, const MidiRequest& r, const ch
     }
     if (r.json) {
         std::ostream& out = reportStream(r, console);
-        JsonWriter json(out);
+        exporting::JsonWriter json(out);
         json.beginObject();
         json.key("destination").string(r.destination.string());
         json.key("bytes").number(received.dump.size());
@@ -177,11 +209,117 @@ int receive(midi::Link& link, const MidiRequest& r, Console& console) {
     } else {
         const auto bank = model::bankByteForLetter(r.bankLetter).value_or(0);
         received = midi::receiveBank(link, deviceOf(r), bank, static_cast<std::uint8_t>(r.first - 1),
-                                     static_cast<std::uint8_t>(r.last - 1), timeout, progressLine(console, doing));
+                                     static_cast<std::uint8_t>(r.last - 1), timeout, progressLine(console, doing),
+                                     nullptr, r.retries);
     }
     const bool partialKept = r.partial && !received.dump.empty() && !received.cancelled;
     if (received.failure && !partialKept) return reportOutcome(*received.failure, console);
     return writeReceived(received, r, what, console);
+}
+
+// Now, in UTC, as backup.json says when.
+std::string nowText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+int receiveAll(midi::Link& link, const MidiRequest& r, Console& console) {
+    midi::BackupPlan plan;
+    plan.folder = r.folder;
+    plan.nameFormat = r.nameFormat;
+    plan.replace = r.replace;
+    plan.partial = r.partial;
+    plan.device = deviceOf(r);
+    plan.timeout = milliseconds(r.timeoutMs);
+    plan.retries = r.retries;
+    plan.when = nowText();
+    plan.portName = link.deviceName();
+    const midi::Backup backup =
+        midi::backUpSynth(link, plan, progressLine(console, "backing up " + link.deviceName()));
+    if (r.json) {
+        console.out << midi::backupReport(plan, backup);
+    } else if (!console.quiet) {
+        for (const midi::BankBackup& bank : backup.banks) {
+            console.out << *model::bankLetter(bank.bank) << "  " << printablePath(bank.file.filename().string()) << "  ";
+            const std::size_t came = model::Bank::fromDump(bank.received.dump).size();
+            if (bank.written) {
+                console.out << tools::counted(came, "program", "programs");
+            } else {
+                console.out << "not written";
+            }
+            if (!bank.received.missing.empty()) {
+                console.out << "; missing:";
+                for (std::size_t i = 0; i < bank.received.missing.size(); ++i) {
+                    console.out << (i ? ", " : " ") << midi::slotName(bank.bank, bank.received.missing[i]);
+                }
+            }
+            console.out << "\n";
+        }
+    }
+    if (backup.failure) return reportOutcome(*backup.failure, console);
+    for (const midi::BankBackup& bank : backup.banks) {
+        if (bank.writeFailure) return reportOutcome(*bank.writeFailure, console, bank.file.string());
+    }
+    if (backup.cancelled) return reportOutcome(model::Failure{model::Reason::ReceiveCancelled}, console);
+    if (!backup.complete()) {
+        console.err << "orbelune-cli: the backup is not whole: programs did not arrive (see above"
+                    << (r.partial ? "" : "; --partial writes the banks with those that came") << ")\n";
+        return kExitRefused;
+    }
+    Console saying = console;
+    saying.quiet = console.quiet || r.json;
+    return reportOutcome(tools::Outcome(model::Success{model::Done::SynthBackedUp,
+                                                       {backup.banksWritten(), backup.programsWritten()}}),
+                         saying);
+}
+
+// The whole bank, asked again for what was lost; a bank with programs still
+// missing has its positions shifted, so it is refused for a comparison.
+std::optional<model::Bytes> wholeBank(midi::Link& link, const MidiRequest& r, Console& console) {
+    const auto bank = model::bankByteForLetter(r.bankLetter).value_or(0);
+    const midi::Received received =
+        midi::receiveBank(link, deviceOf(r), bank, 0, 127, milliseconds(r.timeoutMs),
+                          progressLine(console, "receiving from " + link.deviceName()), nullptr, r.retries);
+    if (received.failure) {
+        reportOutcome(*received.failure, console);
+        return std::nullopt;
+    }
+    return received.dump;
+}
+
+int compareWithSynth(midi::Link& link, const MidiRequest& r, Console& console) {
+    sysex::PrivateTempFolder temp;
+    const auto file = takeSourceAsItIs(r.file, temp, console, r.file.string());
+    if (!file) return kExitRefused;
+    const std::optional<model::Bytes> synth = wholeBank(link, r, console);
+    if (!synth) return kExitRefused;
+    Comparing how;
+    how.json = r.json;
+    return reportComparison({"synth bank " + r.bankLetter, *synth, sysex::DumpKind::Bank},
+                            {r.file.string(), file->dump, file->kind}, how, console);
+}
+
+int names(midi::Link& link, const MidiRequest& r, Console& console) {
+    const auto bank = model::bankByteForLetter(r.bankLetter).value_or(0);
+    std::optional<std::vector<std::string>> names =
+        midi::receiveBankNames(link, deviceOf(r), bank, milliseconds(r.timeoutMs));
+    if (!names) {
+        if (!console.quiet) {
+            console.err << "orbelune-cli: the synth did not send bank " << r.bankLetter << "'s names within "
+                        << r.timeoutMs << " ms; receiving its programs instead\n";
+        }
+        const std::optional<model::Bytes> programs = wholeBank(link, r, console);
+        if (!programs) return kExitRefused;
+        names.emplace();
+        const model::Bank came = model::Bank::fromDump(*programs);
+        for (const model::Program& program : came.programs()) names->push_back(program.name());
+    }
+    console.out << exporting::csvListing(*names);
+    return 0;
 }
 
 std::string channelText(std::uint8_t device, bool filesOwn) {
@@ -202,7 +340,7 @@ int send(midi::Link* link, const MidiRequest& r, Console& console) {
     const std::string channel = channelText(device.value_or(midi::deviceOfDump(taken->dump)), !device);
     if (r.dryRun || !link) {
         if (r.json) {
-            writeSendReport(r, slots, 0, console.out);
+            writeSendReport(r, slots, 0, console.out, nullptr);
         } else {
             console.out << "Would replace on the synth: " << slots << "\n";
         }
@@ -214,11 +352,35 @@ int send(midi::Link* link, const MidiRequest& r, Console& console) {
     const midi::Sent sent = midi::sendDump(*link, taken->dump, taken->kind, milliseconds(r.intervalMs),
                                            progressLine(console, "sending to " + link->deviceName()), nullptr, device);
     if (sent.failure) return reportOutcome(*sent.failure, console);
-    if (r.json) {
-        writeSendReport(r, slots, sent.messages, console.out);
-        return 0;
+    if (!r.verify) {
+        if (r.json) {
+            writeSendReport(r, slots, sent.messages, console.out, nullptr);
+            return 0;
+        }
+        return reportOutcome(tools::Outcome(model::Success{model::Done::ProgramsSent, {sent.messages}}), console);
     }
-    return reportOutcome(tools::Outcome(model::Success{model::Done::ProgramsSent, {sent.messages}}), console);
+    const midi::Verification verification =
+        midi::verifySent(*link, taken->dump, taken->kind, device.value_or(midi::deviceOfDump(taken->dump)),
+                         milliseconds(r.timeoutMs), r.retries, progressLine(console, "reading back"));
+    const std::vector<midi::CheckedSlot> wrong = verification.wrong();
+    if (r.json) {
+        writeSendReport(r, slots, sent.messages, console.out, &verification);
+    } else {
+        for (const midi::CheckedSlot& slot : wrong) {
+            console.out << checkedSlotName(slot) << "  "
+                        << (slot.check == midi::SlotCheck::Differs ? "differs" : "did not answer") << "\n";
+        }
+    }
+    if (!wrong.empty()) {
+        std::string list;
+        for (std::size_t i = 0; i < wrong.size() && i < 8; ++i) list += (i ? ", " : "") + checkedSlotName(wrong[i]);
+        if (wrong.size() > 8) list += " and " + std::to_string(wrong.size() - 8) + " more";
+        return reportOutcome(model::Failure{model::Reason::SendNotStored, {wrong.size(), verification.slots.size()}, list},
+                             console);
+    }
+    Console saying = console;
+    saying.quiet = console.quiet || r.json;
+    return reportOutcome(tools::Outcome(model::Success{model::Done::ProgramsSentAndChecked, {sent.messages}}), saying);
 }
 
 // Each dump in a new file of its own, named as a split names its programs.
@@ -234,7 +396,7 @@ int captureIntoFolder(const std::vector<model::Bytes>& dumps, const MidiRequest&
                              {model::Done::DumpsCapturedApart, {dumps.size()}}),
         writing);
     if (status != 0 || !r.json) return status;
-    JsonWriter json(console.out);
+    exporting::JsonWriter json(console.out);
     json.beginObject().key("folder").string(r.folder.string()).key("files").beginArray();
     for (const tools::NewFile& file : files) json.string(file.name);
     json.endArray().endObject();
@@ -257,7 +419,7 @@ int capture(midi::Link& link, const MidiRequest& r, Console& console) {
     });
     if (status == 0 && r.json) {
         std::ostream& out = reportStream(r, console);
-        JsonWriter(out).beginObject().key("destination").string(r.destination.string()).key("bytes").number(file.dump.size()).endObject();
+        exporting::JsonWriter(out).beginObject().key("destination").string(r.destination.string()).key("bytes").number(file.dump.size()).endObject();
         out << "\n";
     }
     return status;
@@ -274,13 +436,16 @@ const char* commandName(MidiRequest::Action action) {
         case MidiRequest::Action::Receive: return "receive";
         case MidiRequest::Action::Send: return "send";
         case MidiRequest::Action::Capture: return "capture";
+        case MidiRequest::Action::Compare: return "compare";
+        case MidiRequest::Action::Names: return "names";
         case MidiRequest::Action::Ports: break;
     }
     return "ports";
 }
 
-midi::Directions directionsFor(MidiRequest::Action action) {
-    if (action == MidiRequest::Action::Send) return midi::Directions::OutputOnly;
+midi::Directions directionsFor(const MidiRequest& r) {
+    const MidiRequest::Action action = r.action;
+    if (action == MidiRequest::Action::Send) return r.verify ? midi::Directions::Both : midi::Directions::OutputOnly;
     if (action == MidiRequest::Action::Capture) return midi::Directions::InputOnly;
     return midi::Directions::Both;
 }
@@ -302,16 +467,32 @@ int runMidi(const MidiRequest& r, Console& console) {
         // Nothing goes to a port the user did not name.
         const std::string port = midi::portAsked(r.port);
         if (port.empty()) return usage(std::string(command) + " needs --port, or ORBELUNE_MIDI_PORT", command, console);
-        if (r.action == MidiRequest::Action::Receive || (r.action == MidiRequest::Action::Capture && r.folder.empty())) {
+        if ((r.action == MidiRequest::Action::Receive && !r.all) ||
+            (r.action == MidiRequest::Action::Capture && r.folder.empty())) {
             if (refusesDestination(r.destination, console)) return kExitRefused;
+        }
+        if (r.action == MidiRequest::Action::Receive && r.all) {
+            // Nothing is asked of the synth that could not be kept.
+            if (!std::filesystem::is_directory(r.folder)) {
+                return reportOutcome(tools::cannotWriteDestination(), console, r.folder.string());
+            }
+            midi::BackupPlan plan;
+            plan.folder = r.folder;
+            plan.nameFormat = r.nameFormat;
+            plan.replace = r.replace;
+            if (const std::optional<model::Failure> refusal = midi::refusalToBackUp(plan)) {
+                return reportOutcome(*refusal, console);
+            }
         }
         if (r.action == MidiRequest::Action::Capture && !r.folder.empty() && !std::filesystem::is_directory(r.folder)) {
             return reportOutcome(tools::cannotWriteDestination(), console, r.folder.string());
         }
-        const std::unique_ptr<midi::Link> link = midi::openLink(api, port, directionsFor(r.action));
+        const std::unique_ptr<midi::Link> link = midi::openLink(api, port, directionsFor(r));
         switch (r.action) {
             case MidiRequest::Action::Identify: return identify(*link, r, console);
-            case MidiRequest::Action::Receive: return receive(*link, r, console);
+            case MidiRequest::Action::Receive: return r.all ? receiveAll(*link, r, console) : receive(*link, r, console);
+            case MidiRequest::Action::Compare: return compareWithSynth(*link, r, console);
+            case MidiRequest::Action::Names: return names(*link, r, console);
             case MidiRequest::Action::Send: return send(link.get(), r, console);
             case MidiRequest::Action::Capture: return capture(*link, r, console);
             case MidiRequest::Action::Ports: break;

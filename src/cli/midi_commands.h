@@ -11,7 +11,7 @@
 namespace orbelune::cli {
 
 struct MidiRequest {
-    enum class Action { Ports, Identify, Receive, Send, Capture };
+    enum class Action { Ports, Identify, Receive, Send, Capture, Compare, Names };
     Action action = Action::Ports;
     std::string api;  // "alsa" or "jack"; empty for $ORBELUNE_MIDI_API or ALSA
     std::string port;
@@ -27,11 +27,18 @@ struct MidiRequest {
     int last = 128;
     std::vector<std::string> program;  // LETTER NUMBER
     bool editBuffer = false;
+    // every bank, A to H, each into a file of its own in the folder
+    bool all = false;
+    std::string nameFormat = "{bank}.syx";
+    bool replace = false;
     bool partial = false;
+    // how often a program that did not come is asked for again by itself
+    unsigned retries = 2;
 
-    std::filesystem::path file;         // send
+    std::filesystem::path file;         // send, compare
+    bool verify = false;                // send: read each slot back
     std::filesystem::path destination;  // receive, capture
-    std::filesystem::path folder;       // capture: a file for each dump
+    std::filesystem::path folder;       // capture: a file for each dump; receive --all
     int intervalMs = 100;
     bool dryRun = false;
     double seconds = 10;

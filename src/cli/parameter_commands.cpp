@@ -5,7 +5,7 @@
 
 #include "cli/cli.h"
 #include "cli/command_files.h"
-#include "cli/json.h"
+#include "export/json.h"
 #include "cli/printable.h"
 #include "cli/standard_streams.h"
 #include "sysex/bank_reading.h"
@@ -24,13 +24,13 @@ struct ShownProgram {
     const model::Program* program;
 };
 
-void writeJson(const ShownProgram& shown, const std::string& section, JsonWriter& json) {
-    json.beginObject(JsonWriter::Layout::Lines);
+void writeJson(const ShownProgram& shown, const std::string& section, exporting::JsonWriter& json) {
+    json.beginObject(exporting::JsonWriter::Layout::Lines);
     json.key("file").string(shown.file);
     json.key("position").number(shown.position + 1);
     json.key("name").name(shown.program->name());
     json.key("category").maybe(model::categoryText(*shown.program));
-    json.key("parameters").beginArray(JsonWriter::Layout::Items);
+    json.key("parameters").beginArray(exporting::JsonWriter::Layout::Items);
     for (const model::ParameterValue& value : model::parametersBySection(*shown.program)) {
         if (!section.empty() && value.parameter->section != section) continue;
         json.beginObject();
@@ -65,8 +65,8 @@ void writeText(const ShownProgram& shown, const std::string& section, std::ostre
 int runShow(const Showing& s, Console& console) {
     sysex::PrivateTempFolder temp;
     int status = 0;
-    JsonWriter json(console.out);
-    if (s.json) json.beginArray(JsonWriter::Layout::Lines);
+    exporting::JsonWriter json(console.out);
+    if (s.json) json.beginArray(exporting::JsonWriter::Layout::Lines);
     for (const std::string& place : s.places) {
         const std::optional<NamedPlace> named = namedPlace(place, console);
         if (!named) {
@@ -132,14 +132,14 @@ int runEdit(const Editing& e, Console& console) {
     if (status != 0 || !e.json) return status;
     // Never after the dump on standard output, where it would read as part of it.
     std::ostream& out = isStandardStream(e.destination) ? console.err : console.out;
-    JsonWriter json(out);
-    json.beginObject(JsonWriter::Layout::Lines);
+    exporting::JsonWriter json(out);
+    json.beginObject(exporting::JsonWriter::Layout::Lines);
     json.key("source").string(e.source.string());
     json.key("destination").string(e.destination.string());
     json.key("position").number(e.shownPosition);
     json.key("old_name").name(edited->oldName);
     json.key("new_name").name(edited->newName);
-    json.key("changes").beginArray(JsonWriter::Layout::Items);
+    json.key("changes").beginArray(exporting::JsonWriter::Layout::Items);
     for (const tools::ParameterChange& change : edited->changes) {
         json.beginObject();
         json.key("number").number(change.parameter->number);

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <ostream>
 
-#include "cli/json.h"
+#include "export/json.h"
 #include "model/name_text.h"
 
 namespace orbelune::cli {

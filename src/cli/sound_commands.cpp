@@ -7,7 +7,7 @@
 #include <iomanip>
 
 #include "cli/command_files.h"
-#include "cli/json.h"
+#include "export/json.h"
 #include "cli/printable.h"
 #include "cli/standard_streams.h"
 #include "model/parameters.h"
@@ -56,7 +56,7 @@ int runRename(const Renaming& r, Console& console) {
     if (status != 0 || !r.json) return status;
     // Never after the dump on standard output, where it would read as part of it.
     std::ostream& out = isStandardStream(r.destination) ? console.err : console.out;
-    JsonWriter json(out);
+    exporting::JsonWriter json(out);
     json.beginObject();
     json.key("source").string(r.source.string());
     json.key("destination").string(r.destination.string());
@@ -75,9 +75,13 @@ int runCompare(const Comparing& c, Console& console) {
     if (!a) return kExitRefused;
     const auto b = takeSourceAsItIs(c.b, temp, console, c.b.string());
     if (!b) return kExitRefused;
-    const tools::Comparison comparison = tools::compareDumps({a->dump, a->kind}, {b->dump, b->kind});
-    const std::vector<model::Program> programsA = sysex::programsOf(a->dump, a->kind);
-    const std::vector<model::Program> programsB = sysex::programsOf(b->dump, b->kind);
+    return reportComparison({c.a.string(), a->dump, a->kind}, {c.b.string(), b->dump, b->kind}, c, console);
+}
+
+int reportComparison(const ComparedSide& a, const ComparedSide& b, const Comparing& c, Console& console) {
+    const tools::Comparison comparison = tools::compareDumps({a.dump, a.kind}, {b.dump, b.kind});
+    const std::vector<model::Program> programsA = sysex::programsOf(a.dump, a.kind);
+    const std::vector<model::Program> programsB = sysex::programsOf(b.dump, b.kind);
     // Where the sounds differ, what differs in them.
     const auto differences = [&](const tools::PositionComparison& p) {
         if (!c.parameters || p.match != tools::PositionMatch::Different) return std::vector<model::ParameterDifference>{};
@@ -88,11 +92,11 @@ int runCompare(const Comparing& c, Console& console) {
     for (const auto& p : comparison.positions) ++counts[p.match];
     std::ostream& out = console.out;
     if (c.json) {
-        JsonWriter json(out);
-        json.beginObject(JsonWriter::Layout::Lines);
-        json.key("a").string(c.a.string());
-        json.key("b").string(c.b.string());
-        json.key("positions").beginArray(JsonWriter::Layout::Items);
+        exporting::JsonWriter json(out);
+        json.beginObject(exporting::JsonWriter::Layout::Lines);
+        json.key("a").string(a.label);
+        json.key("b").string(b.label);
+        json.key("positions").beginArray(exporting::JsonWriter::Layout::Items);
         for (const tools::PositionComparison& p : comparison.positions) {
             json.beginObject();
             json.key("position").number(p.position + 1);
@@ -184,12 +188,12 @@ int runDupes(const DuplicateSearch& d, Console& console) {
     const int status = gathered.missing.empty() && gathered.unreadable.empty() ? 0 : kExitRefused;
     std::ostream& out = console.out;
     if (d.json) {
-        JsonWriter json(out);
-        json.beginArray(JsonWriter::Layout::Lines);
+        exporting::JsonWriter json(out);
+        json.beginArray(exporting::JsonWriter::Layout::Lines);
         for (const tools::SoundGroup& group : groups) {
             json.beginObject();
             json.key("sound").string(soundText(group.sound));
-            json.key("places").beginArray(JsonWriter::Layout::Items);
+            json.key("places").beginArray(exporting::JsonWriter::Layout::Items);
             for (const tools::ProgramPlace& place : group.places) {
                 json.beginObject();
                 json.key("file").string(place.file.string());

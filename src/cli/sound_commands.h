@@ -2,11 +2,14 @@
 // orbelune-cli rename, compare and dupes: programs by name and by sound.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "cli/report.h"
+#include "sysex/file_check.h"
 
 namespace orbelune::cli {
 
@@ -26,6 +29,13 @@ struct Comparing {
     bool json = false;
 };
 
+// One side of a comparison: what the report calls it, and its dump.
+struct ComparedSide {
+    std::string label;
+    std::span<const std::uint8_t> dump;
+    sysex::DumpKind kind;
+};
+
 struct DuplicateSearch {
     std::vector<std::filesystem::path> named;  // files and folders
     bool json = false;
@@ -33,6 +43,8 @@ struct DuplicateSearch {
 
 int runRename(const Renaming& r, Console& console);
 int runCompare(const Comparing& c, Console& console);
+// The comparison of two dumps as compare prints it, in words or JSON as c asks.
+int reportComparison(const ComparedSide& a, const ComparedSide& b, const Comparing& c, Console& console);
 int runDupes(const DuplicateSearch& d, Console& console);
 
 }  // namespace orbelune::cli

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "model/packing.h"
+
 namespace orbelune::midi {
 namespace {
 
@@ -26,6 +28,10 @@ model::Bytes bankRequest(std::uint8_t device, std::uint8_t bank, std::uint8_t fi
     return request(device, {kBankRequest, bank, first, last});
 }
 
+model::Bytes bankNamesRequest(std::uint8_t device, std::uint8_t bank) {
+    return request(device, {kBankNamesRequest, bank});
+}
+
 model::Bytes deviceInquiry() { return {0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}; }
 
 std::optional<std::uint8_t> deepMindIdentity(std::span<const std::uint8_t> message) {
@@ -38,6 +44,22 @@ std::optional<std::uint8_t> deepMindIdentity(std::span<const std::uint8_t> messa
     }
     if (!std::equal(std::begin(kReply), std::end(kReply), message.begin() + 3)) return std::nullopt;
     return message[2];
+}
+
+std::optional<BankNames> bankNamesIn(std::span<const std::uint8_t> message) {
+    constexpr std::size_t kPackedFrom = 9;
+    if (message.size() < kPackedFrom + 1 || !std::equal(model::kHeader.begin(), model::kHeader.end(), message.begin()) ||
+        message[model::kMessageTypeOffset] != kBankNamesDump || message.back() != model::kSysExEnd) {
+        return std::nullopt;
+    }
+    const model::Bytes characters = model::unpack(message.subspan(kPackedFrom, message.size() - kPackedFrom - 1));
+    if (characters.size() < kBankNameCharacters) return std::nullopt;
+    BankNames names{message[model::kDeviceIdOffset], message[8], {}};
+    for (std::size_t start = 0; start < kBankNameCharacters; start += kNameCharacters) {
+        names.names.emplace_back(characters.begin() + static_cast<std::ptrdiff_t>(start),
+                                 characters.begin() + static_cast<std::ptrdiff_t>(start + kNameCharacters));
+    }
+    return names;
 }
 
 }  // namespace orbelune::midi

@@ -74,7 +74,7 @@ Identity identify(Link& link, milliseconds timeout) {
 }
 
 Received receiveBank(Link& link, std::uint8_t device, std::uint8_t bank, std::uint8_t first, std::uint8_t last,
-                     milliseconds timeout, const Progress& progress, const std::atomic<bool>* cancel) {
+                     milliseconds timeout, const Progress& progress, const std::atomic<bool>* cancel, unsigned retries) {
     Received received;
     const std::size_t total = static_cast<std::size_t>(last - first) + 1;
     std::map<std::uint8_t, Bytes> programs;
@@ -106,6 +106,21 @@ Received receiveBank(Link& link, std::uint8_t device, std::uint8_t bank, std::ui
         if (!programs.emplace(number, *message).second) continue;
         if (progress) progress(programs.size(), total);
         deadline = Clock::now() + timeout;
+    }
+    // A program lost on the way is asked for alone; a synth that sent
+    // nothing is not asked 128 times more.
+    for (unsigned number = first; number <= last && !programs.empty() && !received.cancelled; ++number) {
+        const auto program = static_cast<std::uint8_t>(number);
+        for (unsigned attempt = 0; attempt < retries && !programs.count(program) && link.stillThere(); ++attempt) {
+            if (cancelled(cancel)) {
+                received.cancelled = true;
+                break;
+            }
+            const Received one = receiveProgram(link, device, bank, program, timeout);
+            if (one.failure) continue;
+            programs.emplace(program, one.dump);
+            if (progress) progress(programs.size(), total);
+        }
     }
     // In slot order, whatever order they came in.
     model::Bank came({}, {.kind = model::BankOrigin::Kind::Synth, .synthBank = bank});
@@ -172,6 +187,20 @@ Received receiveProgram(Link& link, std::uint8_t device, std::uint8_t bank, std:
 Received receiveEditBuffer(Link& link, std::uint8_t device, milliseconds timeout) {
     return awaitOne(link, editBufferRequest(device), device, timeout, DumpKind::EditBuffer,
                     [](const Bytes&) { return true; });
+}
+
+std::optional<std::vector<std::string>> receiveBankNames(Link& link, std::uint8_t device, std::uint8_t bank,
+                                                         milliseconds timeout) {
+    if (!link.send(bankNamesRequest(device, bank))) return std::nullopt;
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        const std::optional<Bytes> message =
+            link.receive(std::chrono::duration_cast<milliseconds>(deadline - Clock::now()));
+        if (!message) break;
+        std::optional<BankNames> names = bankNamesIn(*message);
+        if (names && names->device == device && names->bank == bank) return std::move(names->names);
+    }
+    return std::nullopt;
 }
 
 Captured capture(Link& link, milliseconds duration) {

@@ -26,6 +26,8 @@ using Progress = std::function<void(std::size_t done, std::size_t total)>;
 
 inline constexpr milliseconds kDefaultTimeout{3000};
 inline constexpr milliseconds kDefaultInterval{100};
+// How often a program lost on the way is asked for again by itself.
+inline constexpr unsigned kDefaultRetries = 2;
 
 struct [[nodiscard]] Identity {
     std::optional<std::uint8_t> device;
@@ -57,10 +59,17 @@ Received receiveProgram(Link& link, std::uint8_t device, std::uint8_t bank, std:
                         milliseconds timeout = kDefaultTimeout);
 Received receiveEditBuffer(Link& link, std::uint8_t device, milliseconds timeout = kDefaultTimeout);
 // first and last are program bytes (0..127); the timeout runs anew after
-// each program that comes.
+// each program that comes. A program that did not come is asked for again
+// by itself, up to `retries` times, once the bank request is over; when
+// nothing came at all the synth is not there, and nothing is asked again.
 Received receiveBank(Link& link, std::uint8_t device, std::uint8_t bank, std::uint8_t first, std::uint8_t last,
                      milliseconds timeout = kDefaultTimeout, const Progress& progress = {},
-                     const std::atomic<bool>* cancel = nullptr);
+                     const std::atomic<bool>* cancel = nullptr, unsigned retries = 0);
+// The bank's 128 names, by the bank names dump: one message instead of 128
+// programs. Nothing when no names dump of that bank came from the device
+// within the timeout, as a synth that does not know the request does.
+std::optional<std::vector<std::string>> receiveBankNames(Link& link, std::uint8_t device, std::uint8_t bank,
+                                                         milliseconds timeout = kDefaultTimeout);
 // Every program and edit-buffer dump the synth sends by itself during the
 // time given, in the order they come.
 Captured capture(Link& link, milliseconds duration);

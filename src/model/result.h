@@ -62,6 +62,14 @@ enum class Reason {
     SendCancelled,
     // numbers: the programs sent and their total; subject: the slots not sent.
     PortWentAwayWhileSending,
+    // A send read back: numbers: the slots that differ or did not answer,
+    // the slots sent; subject: those slots.
+    SendNotStored,
+    // A backup into a folder that holds one already. numbers: the files
+    // that would be replaced; subject: the first one's name.
+    BackupWouldReplace,
+    // subject: a --name-format that does not give eight names of files.
+    BadBackupNameFormat,
 
     // Writing what a tool made (file: the destination, detail: the system's words).
     CannotWriteDestination,
@@ -128,6 +136,10 @@ enum class Done {
     Received,
     // numbers: the programs sent.
     ProgramsSent,
+    // numbers: the programs sent, each read back from the synth as sent.
+    ProgramsSentAndChecked,
+    // numbers: the banks written, the programs in them.
+    SynthBackedUp,
     DumpsCaptured,
     // numbers: the dumps, each in a file of its own.
     DumpsCapturedApart,

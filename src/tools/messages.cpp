@@ -177,6 +177,24 @@ Message wordsFor(const model::Failure& f) {
             text.append(f.subject).append(").");
             return error(twoLines(text, "Connect the synth again and send the file again."));
         }
+        case Reason::SendNotStored: {
+            std::string text = "Sorry, ";
+            text.append(std::to_string(number(f, 0))).append(" of ").append(std::to_string(number(f, 1)));
+            text.append(" programs sent are not on the synth as sent: ").append(f.subject).append(".");
+            return error(twoLines(text, "Check the synth's memory protection and MIDI settings, then send again."));
+        }
+        case Reason::BackupWouldReplace: {
+            std::string text = "The folder holds a backup already (";
+            text.append(f.subject);
+            if (number(f, 0) > 1) text.append(" and ").append(counted(number(f, 0) - 1, "other file", "other files"));
+            text.append(").");
+            return error(twoLines(text, "Choose another folder, or replace the backup."));
+        }
+        case Reason::BadBackupNameFormat: {
+            std::string text = "Sorry, \"";
+            text.append(f.subject).append("\" does not name eight files: it needs {bank}, and no / or \\.");
+            return error(text);
+        }
         case Reason::CannotWriteDestination:
             return error("Cannot write to destination folder");
         case Reason::CannotWriteFolder:
@@ -283,6 +301,13 @@ std::string doneText(const model::Success& s) {
             return twoLines("Program renamed successfully", std::string("The copy is not in the library: ").append(s.subject));
         case model::Done::Received: return std::string(s.subject).append(" received successfully");
         case model::Done::ProgramsSent: return counted(n(0), "program", "programs").append(" sent successfully");
+        case model::Done::ProgramsSentAndChecked:
+            return counted(n(0), "program", "programs").append(" sent and read back successfully");
+        case model::Done::SynthBackedUp:
+            return counted(n(0), "bank", "banks")
+                .append(" (")
+                .append(counted(n(1), "program", "programs"))
+                .append(") backed up successfully");
         case model::Done::DumpsCaptured: return "Dumps captured successfully";
         case model::Done::DumpsCapturedApart:
             return counted(n(0), "dump", "dumps").append(" captured successfully, each in a file of its own");

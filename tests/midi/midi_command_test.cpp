@@ -40,7 +40,7 @@ TEST(MidiCommand, ReceivesABankIntoAFileAndSendsItBack) {
 
 TEST(MidiCommand, AMissingProgramWritesNothingUnlessAskedFor) {
     const Bytes bank = testing::bankOfRecords(128, 0);
-    SimulatedDeepMind sim(bank, testing::editBuffer(), SimulatedDeepMind::behaving([](auto& b) { b.drops = 2; }));
+    SimulatedDeepMind sim(bank, testing::editBuffer(), SimulatedDeepMind::behaving([](auto& b) { b.dropsForGood = 2; }));
     ScratchFolder folder;
     const auto out = (folder.path() / "bank.syx").string();
     const std::vector<std::string> receive{"midi", "--api", "jack", "--port", "deepmind-sim", "--timeout", "800",

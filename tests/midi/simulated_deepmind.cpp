@@ -5,10 +5,22 @@
 
 #include <algorithm>
 
+#include "model/packing.h"
+#include "model/program.h"
+
 namespace orbelune::testing {
 
 SimulatedDeepMind::SimulatedDeepMind(model::Bytes bank, model::Bytes editBuffer, Behaviour behaviour)
-    : bank_(std::move(bank)), editBuffer_(std::move(editBuffer)), behaviour_(behaviour) {
+    : editBuffer_(std::move(editBuffer)), behaviour_(behaviour) {
+    for (std::uint8_t letter = 0; letter < 8; ++letter) {
+        for (std::size_t number = 0; number < model::kRecordsPerBank; ++number) {
+            const auto start = bank.begin() + static_cast<std::ptrdiff_t>(number * model::kRecordSize);
+            model::Bytes record(start, start + model::kRecordSize);
+            record[model::kBankOffset] = letter;
+            record[model::kProgramOffset] = static_cast<std::uint8_t>(number);
+            memory_.push_back(std::move(record));
+        }
+    }
     // Two clients whose names differ by their direction only, as a synth's
     // ports do under JACK: one device to Orbelune.
     in_ = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, "deepmind-sim-in");
@@ -22,6 +34,11 @@ SimulatedDeepMind::SimulatedDeepMind(model::Bytes bank, model::Bytes editBuffer,
             sim->everything_.push_back({model::Bytes(message->begin(), message->end()), std::chrono::steady_clock::now()});
             if (message->size() > 6 && (*message)[6] == model::kProgramDumpType) {
                 sim->heard_.push_back({model::Bytes(message->begin(), message->end()), std::chrono::steady_clock::now()});
+                // The synth takes a program sent to its own device ID.
+                if (message->size() == model::kRecordSize && (*message)[model::kDeviceIdOffset] == sim->behaviour_.device &&
+                    sim->behaviour_.forgets != (*message)[model::kProgramOffset]) {
+                    sim->storeProgram(model::Bytes(message->begin(), message->end()));
+                }
             }
             sim->changed_.notify_all();
         },
@@ -55,6 +72,32 @@ std::vector<SimulatedDeepMind::Heard> SimulatedDeepMind::messagesHeard(std::size
     changed_.wait_for(lock, within, [&] { return everything_.size() >= count; });
     return everything_;
 }
+
+void SimulatedDeepMind::storeProgram(const model::Bytes& record) {
+    const std::size_t bank = record[model::kBankOffset];
+    const std::size_t number = record[model::kProgramOffset];
+    if (bank < 8 && number < model::kRecordsPerBank) memory_[bank * model::kRecordsPerBank + number] = record;
+}
+
+void SimulatedDeepMind::store(const model::Bytes& dump) {
+    const std::lock_guard lock(mutex_);
+    for (std::size_t start = 0; start + model::kRecordSize <= dump.size(); start += model::kRecordSize) {
+        storeProgram(model::Bytes(dump.begin() + static_cast<std::ptrdiff_t>(start),
+                                  dump.begin() + static_cast<std::ptrdiff_t>(start + model::kRecordSize)));
+    }
+}
+
+model::Bytes SimulatedDeepMind::program(std::uint8_t bank, std::uint8_t number) {
+    model::Bytes record;
+    {
+        const std::lock_guard lock(mutex_);
+        record = memory_.at(std::size_t{bank} * model::kRecordsPerBank + number);
+    }
+    record[model::kDeviceIdOffset] = behaviour_.answersAs.value_or(behaviour_.device);
+    return record;
+}
+
+model::Bytes SimulatedDeepMind::stored(std::uint8_t bank, std::uint8_t number) { return program(bank, number); }
 
 void SimulatedDeepMind::work() {
     for (;;) {
@@ -93,14 +136,6 @@ void SimulatedDeepMind::reply(model::Bytes message) {
 
 void SimulatedDeepMind::answer(const model::Bytes& request) {
     const std::uint8_t answersAs = behaviour_.answersAs.value_or(behaviour_.device);
-    const auto program = [&](std::uint8_t bank, std::uint8_t number) {
-        const auto start = bank_.begin() + static_cast<std::ptrdiff_t>(number) * model::kRecordSize;
-        model::Bytes record(start, start + model::kRecordSize);
-        record[model::kDeviceIdOffset] = answersAs;
-        record[model::kBankOffset] = bank;
-        record[model::kProgramOffset] = number;
-        return record;
-    };
     if (request == model::Bytes{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}) {
         std::this_thread::sleep_for(behaviour_.answersAfter);
         reply({0xF0, 0x7E, answersAs, 0x06, 0x02, 0x00, 0x20, 0x32, 0x20, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF7});
@@ -113,7 +148,7 @@ void SimulatedDeepMind::answer(const model::Bytes& request) {
     std::this_thread::sleep_for(behaviour_.answersAfter);
     switch (request[model::kMessageTypeOffset]) {
         case 0x01:
-            reply(program(request[7], request[8]));
+            if (behaviour_.dropsForGood != request[8]) reply(program(request[7], request[8]));
             break;
         case 0x03: {
             model::Bytes buffer = editBuffer_;
@@ -123,10 +158,28 @@ void SimulatedDeepMind::answer(const model::Bytes& request) {
         }
         case 0x09:
             for (unsigned number = request[8]; number <= request[9]; ++number) {
-                if (behaviour_.drops == number) continue;
+                if (behaviour_.drops == number || behaviour_.dropsForGood == number) continue;
                 reply(program(request[7], static_cast<std::uint8_t>(number)));
             }
             break;
+        case 0x0A: {
+            if (!behaviour_.answersNames) break;
+            // The names of the bank's programs, padded to whole groups of
+            // seven as the manual's length (2,344 packed bytes) suggests.
+            model::Bytes characters;
+            for (unsigned number = 0; number < model::kRecordsPerBank; ++number) {
+                const std::string name =
+                    model::Program::fromMessage(program(request[7], static_cast<std::uint8_t>(number))).name();
+                characters.insert(characters.end(), name.begin(), name.end());
+            }
+            characters.resize(2051, 0);
+            model::Bytes names{0xF0, 0x00, 0x20, 0x32, 0x20, answersAs, 0x0B, 0x06, request[7]};
+            const model::Bytes packed = model::pack(characters);
+            names.insert(names.end(), packed.begin(), packed.end());
+            names.push_back(0xF7);
+            reply(names);
+            break;
+        }
         default:
             break;
     }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A DeepMind for the tests: a JACK MIDI client that answers the synth's
-// requests from a bank, and keeps what it is sent. It can be told to lose a
-// program, answer late, answer as another device, or vanish.
+// requests from its eight banks, and stores the programs it is sent, as the
+// synth does. It can be told to lose a program, not store one, answer late,
+// answer as another device, leave names dumps unanswered, or vanish.
 #pragma once
 
 #include <chrono>
@@ -27,8 +28,15 @@ public:
         std::uint8_t device = 0;
         // The device ID its answers carry; its own when unset.
         std::optional<std::uint8_t> answersAs;
-        // A program (0..127) of a bank request that never comes.
+        // A program (0..127) missing from every bank answer; asked for
+        // alone, it comes.
         std::optional<std::uint8_t> drops;
+        // A program (0..127) that never comes, whatever the request.
+        std::optional<std::uint8_t> dropsForGood;
+        // A program (0..127) the synth does not store when it is sent one.
+        std::optional<std::uint8_t> forgets;
+        // Whether it answers a request for a bank's names.
+        bool answersNames = true;
         std::chrono::milliseconds answersAfter{0};
         // Gone after this many answers.
         std::optional<std::size_t> vanishesAfter;
@@ -47,12 +55,19 @@ public:
         std::chrono::steady_clock::time_point at;
     };
 
-    // The ports are "deepmind-sim-in:in" and "deepmind-sim-out:out".
+    // The ports are "deepmind-sim-in:in" and "deepmind-sim-out:out". Every
+    // one of the eight banks starts as the bank given, each program with
+    // its own bank letter.
     SimulatedDeepMind(model::Bytes bank, model::Bytes editBuffer, Behaviour behaviour);
     ~SimulatedDeepMind();
 
     // Sends the dump's programs, as the synth's own menu does.
     void sendFromMenu(const model::Bytes& dump);
+    // Stores each program of the dump at its own bank and number, as if sent.
+    void store(const model::Bytes& dump);
+    // The program stored at a bank (0..7) and number (0..127), with the
+    // device ID the synth answers with.
+    model::Bytes stored(std::uint8_t bank, std::uint8_t number);
 
     // Waits until count program dumps were heard, or the time runs out.
     std::vector<Heard> dumpsHeard(std::size_t count, std::chrono::milliseconds within);
@@ -61,10 +76,14 @@ public:
 
 private:
     void answer(const model::Bytes& request);
+    // Called with the mutex held.
+    void storeProgram(const model::Bytes& record);
+    model::Bytes program(std::uint8_t bank, std::uint8_t number);
     void reply(model::Bytes message);
     void work();
 
-    model::Bytes bank_;
+    // 8 x 128 program records, bank by bank.
+    std::vector<model::Bytes> memory_;
     model::Bytes editBuffer_;
     Behaviour behaviour_;
     std::size_t answers_ = 0;

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "fake_link.h"
+#include "midi/deepmind_protocol.h"
 #include "midi/devices.h"
 #include "midi/transfer.h"
 #include "support/dumps.h"
 #include "support/shown.h"
+#include "model/packing.h"
 
 namespace orbelune::midi {
 namespace {
@@ -15,6 +17,44 @@ namespace {
 using testing::Bytes;
 using testing::FakeLink;
 using namespace std::chrono_literals;
+
+// The layout of a names dump is not checked on a synth: any packed length
+// that carries the 2,048 characters is read, and nothing shorter.
+TEST(BankNames, AreReadFromAnyPackedLengthThatHoldsThemAll) {
+    std::string characters;
+    for (int k = 0; k < 128; ++k) characters += (std::string("Name ") + std::to_string(k + 1) + "                ").substr(0, 16);
+    const auto message = [&](std::size_t dataLength, std::uint8_t type) {
+        std::string data = characters;
+        data.resize(dataLength, '\0');
+        const Bytes packed = model::pack(Bytes(data.begin(), data.end()));
+        Bytes bytes{0xF0, 0x00, 0x20, 0x32, 0x20, 0x03, type, 0x06, 0x05};
+        bytes.insert(bytes.end(), packed.begin(), packed.end());
+        bytes.push_back(0xF7);
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        Bytes message;
+        bool read;
+    } cases[] = {
+        {"the manual's 2,344 packed bytes", message(2051, 0x0B), true},
+        {"the 2,341 that just hold them", message(2048, 0x0B), true},
+        {"more than that", message(2100, 0x0B), true},
+        {"one character short", message(2047, 0x0B), false},
+        {"another message type", message(2051, 0x02), false},
+    };
+    for (const auto& c : cases) {
+        const std::optional<BankNames> names = bankNamesIn(c.message);
+        ASSERT_EQ(names.has_value(), c.read) << c.what;
+        if (!names) continue;
+        EXPECT_EQ(names->device, 3) << c.what;
+        EXPECT_EQ(names->bank, 5) << c.what;
+        ASSERT_EQ(names->names.size(), 128u) << c.what;
+        EXPECT_EQ(names->names[0], "Name 1          ") << c.what;
+        EXPECT_EQ(names->names[127], "Name 128        ") << c.what;
+    }
+    EXPECT_EQ(message(2051, 0x0B).size(), 9u + 2344u + 1u);
+}
 
 TEST(Capture, WritesOnlyWhatMakesOneValidFile) {
     const Bytes program = testing::programRecord(0, 4);

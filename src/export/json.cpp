@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/json.h"
+#include "export/json.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 
 #include "model/name_text.h"
 
-namespace orbelune::cli {
+namespace orbelune::exporting {
 namespace {
 
 // "\\u" and four lowercase hex digits.
@@ -215,4 +215,4 @@ void JsonWriter::writeUnsigned(unsigned long long value) {
     flushIfDue();
 }
 
-}  // namespace orbelune::cli
+}  // namespace orbelune::exporting

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The one JSON writer of the command line: every --json report goes through
-// it, so that all of them quote, escape and lay out alike.
+// The one JSON writer: every --json report of the command line and every
+// JSON file Orbelune writes goes through it, so that all of them quote,
+// escape and lay out alike.
 #pragma once
 
 #include <concepts>
@@ -11,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace orbelune::cli {
+namespace orbelune::exporting {
 
 // A quoted JSON string of the text, with quotes, backslashes and control
 // characters escaped. Text that is not UTF-8 (a file name may be anything)
@@ -91,4 +92,4 @@ private:
     bool afterKey_ = false;
 };
 
-}  // namespace orbelune::cli
+}  // namespace orbelune::exporting

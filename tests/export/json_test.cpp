@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "cli/json.h"
+#include "export/json.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <sstream>
 
-namespace orbelune::cli {
+namespace orbelune::exporting {
 namespace {
 
 using Layout = JsonWriter::Layout;
@@ -60,4 +60,4 @@ TEST(JsonWriter, IndentsByTheStepAsked) {
 }
 
 }  // namespace
-}  // namespace orbelune::cli
+}  // namespace orbelune::exporting

@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: MIT
+#include "midi/backup.h"
+
+#include <set>
+#include <sstream>
+
+#include "export/json.h"
+#include "model/bank.h"
+#include "model/dump_layout.h"
+#include "tools/write_outcome.h"
+
+namespace orbelune::midi {
+namespace {
+
+constexpr std::size_t kPlaceholderLength = 6;  // "{bank}"
+
+void writeReport(const BackupPlan& plan, Backup& backup) {
+    const std::string bytes = backupReport(plan, backup);
+    const tools::Outcome written =
+        tools::replaceDestination(plan.folder / kBackupReport,
+                                  std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                                  model::Success{model::Done::SynthBackedUp});
+    backup.reportWritten = tools::succeeded(written);
+}
+
+}  // namespace
+
+std::string backupReport(const BackupPlan& plan, const Backup& backup) {
+    std::ostringstream text;
+    exporting::JsonWriter json(text);
+    json.beginObject(exporting::JsonWriter::Layout::Lines);
+    json.key("when").string(plan.when);
+    json.key("port").string(plan.portName);
+    json.key("channel").number(plan.device + 1);
+    json.key("complete").boolean(backup.complete());
+    json.key("cancelled").boolean(backup.cancelled);
+    json.key("banks").beginArray(exporting::JsonWriter::Layout::Items);
+    for (const BankBackup& bank : backup.banks) {
+        json.beginObject();
+        json.key("bank").string(std::string(1, model::bankLetter(bank.bank).value_or('?')));
+        json.key("file").string(bank.file.filename().string());
+        json.key("written").boolean(bank.written);
+        json.key("programs").number(bank.written ? model::Bank::fromDump(bank.received.dump).size() : 0);
+        json.key("missing").beginArray();
+        for (const std::uint8_t program : bank.received.missing) json.string(slotName(bank.bank, program));
+        json.endArray();
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+    text << "\n";
+    return text.str();
+}
+
+std::size_t Backup::banksWritten() const {
+    std::size_t written = 0;
+    for (const BankBackup& bank : banks) written += bank.written ? 1 : 0;
+    return written;
+}
+
+std::size_t Backup::programsWritten() const {
+    std::size_t programs = 0;
+    for (const BankBackup& bank : banks) {
+        if (bank.written) programs += model::Bank::fromDump(bank.received.dump).size();
+    }
+    return programs;
+}
+
+bool Backup::complete() const {
+    if (banks.size() != static_cast<std::size_t>(model::kBankCount)) return false;
+    for (const BankBackup& bank : banks) {
+        if (!bank.written || !bank.received.missing.empty()) return false;
+    }
+    return true;
+}
+
+model::Result<std::vector<std::filesystem::path>> backupFiles(const BackupPlan& plan) {
+    const std::string& format = plan.nameFormat;
+    const std::size_t at = format.find("{bank}");
+    const model::Failure bad{model::Reason::BadBackupNameFormat, {}, format};
+    if (at == std::string::npos || format.find_first_of("/\\") != std::string::npos) return bad;
+    std::vector<std::filesystem::path> files;
+    std::set<std::string> names;
+    for (std::uint8_t bank = 0; bank < model::kBankCount; ++bank) {
+        std::string name = format;
+        name.replace(at, kPlaceholderLength, std::string(1, *model::bankLetter(bank)));
+        if (name == "." || name == ".." || name == kBackupReport || !names.insert(name).second) return bad;
+        files.push_back(plan.folder / name);
+    }
+    return files;
+}
+
+std::optional<model::Failure> refusalToBackUp(const BackupPlan& plan) {
+    const model::Result<std::vector<std::filesystem::path>> files = backupFiles(plan);
+    if (!files) return files.failure();
+    if (plan.replace) return std::nullopt;
+    std::vector<std::filesystem::path> there;
+    for (const std::filesystem::path& file : *files) {
+        if (std::filesystem::exists(std::filesystem::symlink_status(file))) there.push_back(file);
+    }
+    if (std::filesystem::exists(std::filesystem::symlink_status(plan.folder / kBackupReport))) {
+        there.push_back(plan.folder / kBackupReport);
+    }
+    if (there.empty()) return std::nullopt;
+    return model::Failure{model::Reason::BackupWouldReplace, {there.size()}, there.front().filename().string()};
+}
+
+Backup backUpSynth(Link& link, const BackupPlan& plan, const Progress& progress, const std::atomic<bool>* cancel) {
+    Backup backup;
+    const model::Result<std::vector<std::filesystem::path>> files = backupFiles(plan);
+    if (!files) {
+        backup.failure = files.failure();
+        return backup;
+    }
+    constexpr std::size_t kPerBank = model::kRecordsPerBank;
+    const std::size_t total = kPerBank * model::kBankCount;
+    if (progress) progress(0, total);
+    for (std::uint8_t bank = 0; bank < model::kBankCount; ++bank) {
+        const std::size_t before = kPerBank * bank;
+        const Progress bankProgress = [&progress, before, total](std::size_t done, std::size_t) {
+            if (progress) progress(before + done, total);
+        };
+        BankBackup done{bank, (*files)[bank],
+                        receiveBank(link, plan.device, bank, 0, kPerBank - 1, plan.timeout, bankProgress, cancel,
+                                    plan.retries),
+                        false, std::nullopt};
+        if (done.received.cancelled) {
+            backup.cancelled = true;
+            break;
+        }
+        if (model::Bank::fromDump(done.received.dump).size() == 0) {
+            backup.failure = done.received.failure;
+            backup.banks.push_back(std::move(done));
+            break;
+        }
+        if (done.received.missing.empty() || plan.partial) {
+            const tools::Outcome written = tools::replaceDestination(
+                done.file, done.received.dump, model::Success{model::Done::Received, {}, "Bank"});
+            done.written = tools::succeeded(written);
+            if (!done.written) done.writeFailure = written.failure();
+        }
+        const bool stop = done.writeFailure.has_value();
+        backup.banks.push_back(std::move(done));
+        if (stop) break;
+    }
+    writeReport(plan, backup);
+    return backup;
+}
+
+}  // namespace orbelune::midi

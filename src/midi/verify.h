@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// A send checked by reading it back: MIDI cannot tell whether the synth
+// stored a program, so each slot sent is asked for and compared.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "midi/transfer.h"
+
+namespace orbelune::midi {
+
+enum class SlotCheck {
+    Same,      // the sound and the name the synth holds are the ones sent
+    Differs,   // the synth holds another program there
+    NoAnswer,  // the synth did not send the slot back
+};
+
+struct CheckedSlot {
+    std::uint8_t bank;     // 0..7; the edit buffer has none
+    std::uint8_t program;  // 0..127
+    bool editBuffer = false;
+    SlotCheck check;
+};
+
+struct [[nodiscard]] Verification {
+    std::vector<CheckedSlot> slots;
+    bool cancelled = false;
+    // The slots that differ or did not answer.
+    std::vector<CheckedSlot> wrong() const;
+};
+
+// Asks the synth on the device for each place the dump was sent to and
+// compares what it holds with what was sent: the data, name included. The
+// device ID, bank and number bytes are the synth's to set and are not
+// compared. Each slot is asked for `1 + retries` times before it counts as
+// not answering.
+Verification verifySent(Link& link, std::span<const std::uint8_t> dump, sysex::DumpKind kind, std::uint8_t device,
+                        milliseconds timeout = kDefaultTimeout, unsigned retries = kDefaultRetries,
+                        const Progress& progress = {}, const std::atomic<bool>* cancel = nullptr);
+
+}  // namespace orbelune::midi

@@ -42,6 +42,9 @@ public:
 
     // The Library window's database.
     std::filesystem::path libraryFile;
+    // What the synth windows remember between runs: the MIDI system, the
+    // synth's port and its channel. Empty: nothing is remembered.
+    std::filesystem::path synthSettingsFile;
 
     // Where repaired copies of padded dumps are written during this run.
     sysex::PrivateTempFolder repairFolder;

@@ -45,22 +45,18 @@ std::ostream& reportStream(const MidiRequest& r, Console& console) {
     return isStandardStream(r.destination) ? console.err : console.out;
 }
 
-std::string checkedSlotName(const midi::CheckedSlot& slot) {
-    return slot.editBuffer ? "edit buffer" : midi::slotName(slot.bank, slot.program);
-}
-
 // With a verification, what it found: each slot that differs or did not answer.
 void writeSendReport(const MidiRequest& r, const std::string& slots, std::size_t sent, std::ostream& out,
                      const midi::Verification* verification) {
     exporting::JsonWriter json(out);
     json.beginObject().key("file").string(r.file.string()).key("replaces").string(slots).key("sent").number(sent);
     if (verification) {
-        json.key("checked").number(verification->slots.size());
+        json.key("checked").number(verification->checked.size());
         for (const auto& [key, check] : {std::pair("differ", midi::SlotCheck::Differs),
                                          std::pair("no_answer", midi::SlotCheck::NoAnswer)}) {
             json.key(key).beginArray();
-            for (const midi::CheckedSlot& slot : verification->slots) {
-                if (slot.check == check) json.string(checkedSlotName(slot));
+            for (const midi::CheckedSlot& slot : verification->checked) {
+                if (slot.check == check) json.string(midi::checkedSlotName(slot));
             }
             json.endArray();
         }
@@ -260,21 +256,13 @@ int receiveAll(midi::Link& link, const MidiRequest& r, Console& console) {
             console.out << "\n";
         }
     }
-    if (backup.failure) return reportOutcome(*backup.failure, console);
+    const tools::Outcome outcome = midi::outcomeOf(backup, r.partial);
     for (const midi::BankBackup& bank : backup.banks) {
-        if (bank.writeFailure) return reportOutcome(*bank.writeFailure, console, bank.file.string());
-    }
-    if (backup.cancelled) return reportOutcome(model::Failure{model::Reason::ReceiveCancelled}, console);
-    if (!backup.complete()) {
-        console.err << "orbelune-cli: the backup is not whole: programs did not arrive (see above"
-                    << (r.partial ? "" : "; --partial writes the banks with those that came") << ")\n";
-        return kExitRefused;
+        if (bank.writeFailure) return reportOutcome(outcome, console, bank.file.string());
     }
     Console saying = console;
-    saying.quiet = console.quiet || r.json;
-    return reportOutcome(tools::Outcome(model::Success{model::Done::SynthBackedUp,
-                                                       {backup.banksWritten(), backup.programsWritten()}}),
-                         saying);
+    saying.quiet = console.quiet || (r.json && outcome.ok());
+    return reportOutcome(outcome, saying);
 }
 
 // The whole bank, asked again for what was lost; a bank with programs still
@@ -357,7 +345,7 @@ int send(midi::Link* link, const MidiRequest& r, Console& console) {
             writeSendReport(r, slots, sent.messages, console.out, nullptr);
             return 0;
         }
-        return reportOutcome(tools::Outcome(model::Success{model::Done::ProgramsSent, {sent.messages}}), console);
+        return reportOutcome(midi::outcomeOfSend(sent, std::nullopt), console);
     }
     const midi::Verification verification =
         midi::verifySent(*link, taken->dump, taken->kind, device.value_or(midi::deviceOfDump(taken->dump)),
@@ -367,20 +355,13 @@ int send(midi::Link* link, const MidiRequest& r, Console& console) {
         writeSendReport(r, slots, sent.messages, console.out, &verification);
     } else {
         for (const midi::CheckedSlot& slot : wrong) {
-            console.out << checkedSlotName(slot) << "  "
+            console.out << midi::checkedSlotName(slot) << "  "
                         << (slot.check == midi::SlotCheck::Differs ? "differs" : "did not answer") << "\n";
         }
     }
-    if (!wrong.empty()) {
-        std::string list;
-        for (std::size_t i = 0; i < wrong.size() && i < 8; ++i) list += (i ? ", " : "") + checkedSlotName(wrong[i]);
-        if (wrong.size() > 8) list += " and " + std::to_string(wrong.size() - 8) + " more";
-        return reportOutcome(model::Failure{model::Reason::SendNotStored, {wrong.size(), verification.slots.size()}, list},
-                             console);
-    }
     Console saying = console;
-    saying.quiet = console.quiet || r.json;
-    return reportOutcome(tools::Outcome(model::Success{model::Done::ProgramsSentAndChecked, {sent.messages}}), saying);
+    saying.quiet = console.quiet || (r.json && wrong.empty());
+    return reportOutcome(midi::outcomeOfSend(sent, verification), saying);
 }
 
 // Each dump in a new file of its own, named as a split names its programs.

@@ -74,6 +74,27 @@ bool Backup::complete() const {
     return true;
 }
 
+model::Result<model::Success> outcomeOf(const Backup& backup, bool partial) {
+    if (backup.failure) return *backup.failure;
+    for (const BankBackup& bank : backup.banks) {
+        if (bank.writeFailure) return *bank.writeFailure;
+    }
+    if (backup.cancelled) return model::Failure{model::Reason::BackupCancelled, {backup.banksWritten()}};
+    if (!backup.complete()) {
+        std::vector<std::string> missing;
+        for (const BankBackup& bank : backup.banks) {
+            for (const std::uint8_t program : bank.received.missing) missing.push_back(slotName(bank.bank, program));
+        }
+        std::string list;
+        for (std::size_t i = 0; i < missing.size() && i < 8; ++i) list += (i ? ", " : "") + missing[i];
+        if (missing.size() > 8) list += " and " + std::to_string(missing.size() - 8) + " more";
+        return model::Failure{model::Reason::BackupNotWhole,
+                              {missing.size(), backup.banksWritten(), partial ? 1u : 0u},
+                              list};
+    }
+    return model::Success{model::Done::SynthBackedUp, {backup.banksWritten(), backup.programsWritten()}};
+}
+
 model::Result<std::vector<std::filesystem::path>> backupFiles(const BackupPlan& plan) {
     const std::string& format = plan.nameFormat;
     const std::size_t at = format.find("{bank}");

@@ -70,6 +70,9 @@ std::optional<model::Failure> refusalToBackUp(const BackupPlan& plan);
 // for its file, whether it was written, its programs and the slots missing.
 std::string backupReport(const BackupPlan& plan, const Backup& backup);
 
+// What the backup did, in one result: every bank written whole, or why not.
+model::Result<model::Success> outcomeOf(const Backup& backup, bool partial);
+
 // Receives banks A to H in turn and writes each as it comes. Progress runs
 // over all 1,024 programs. A cancel keeps the banks finished and writes
 // nothing of the one under way; a bank that brings nothing at all ends the

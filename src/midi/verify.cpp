@@ -8,10 +8,26 @@ namespace orbelune::midi {
 
 std::vector<CheckedSlot> Verification::wrong() const {
     std::vector<CheckedSlot> wrong;
-    for (const CheckedSlot& slot : slots) {
+    for (const CheckedSlot& slot : checked) {
         if (slot.check != SlotCheck::Same) wrong.push_back(slot);
     }
     return wrong;
+}
+
+model::Result<model::Success> outcomeOfSend(const Sent& sent, const std::optional<Verification>& verification) {
+    if (sent.failure) return *sent.failure;
+    if (!verification) return model::Success{model::Done::ProgramsSent, {sent.messages}};
+    if (verification->cancelled) return model::Failure{model::Reason::SendCancelled, {sent.messages, sent.total}};
+    const std::vector<CheckedSlot> wrong = verification->wrong();
+    if (wrong.empty()) return model::Success{model::Done::ProgramsSentAndChecked, {sent.messages}};
+    std::string list;
+    for (std::size_t i = 0; i < wrong.size() && i < 8; ++i) list += (i ? ", " : "") + checkedSlotName(wrong[i]);
+    if (wrong.size() > 8) list += " and " + std::to_string(wrong.size() - 8) + " more";
+    return model::Failure{model::Reason::SendNotStored, {wrong.size(), verification->checked.size()}, list};
+}
+
+std::string checkedSlotName(const CheckedSlot& slot) {
+    return slot.editBuffer ? "edit buffer" : slotName(slot.bank, slot.program);
 }
 
 Verification verifySent(Link& link, std::span<const std::uint8_t> dump, sysex::DumpKind kind, std::uint8_t device,
@@ -34,8 +50,8 @@ Verification verifySent(Link& link, std::span<const std::uint8_t> dump, sysex::D
             slot.check = model::Program::fromMessage(back.dump).data() == program.data() ? SlotCheck::Same
                                                                                            : SlotCheck::Differs;
         }
-        verification.slots.push_back(slot);
-        if (progress) progress(verification.slots.size(), sent.size());
+        verification.checked.push_back(slot);
+        if (progress) progress(verification.checked.size(), sent.size());
     }
     return verification;
 }

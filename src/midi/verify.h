@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "midi/transfer.h"
@@ -27,7 +28,7 @@ struct CheckedSlot {
 };
 
 struct [[nodiscard]] Verification {
-    std::vector<CheckedSlot> slots;
+    std::vector<CheckedSlot> checked;
     bool cancelled = false;
     // The slots that differ or did not answer.
     std::vector<CheckedSlot> wrong() const;
@@ -41,5 +42,12 @@ struct [[nodiscard]] Verification {
 Verification verifySent(Link& link, std::span<const std::uint8_t> dump, sysex::DumpKind kind, std::uint8_t device,
                         milliseconds timeout = kDefaultTimeout, unsigned retries = kDefaultRetries,
                         const Progress& progress = {}, const std::atomic<bool>* cancel = nullptr);
+
+// "C-5", or "edit buffer".
+std::string checkedSlotName(const CheckedSlot& slot);
+
+// A send in one result: sent, sent and read back whole, or why not (the
+// slots that differ or did not answer named, eight at most).
+model::Result<model::Success> outcomeOfSend(const Sent& sent, const std::optional<Verification>& verification);
 
 }  // namespace orbelune::midi

@@ -70,6 +70,12 @@ enum class Reason {
     BackupWouldReplace,
     // subject: a --name-format that does not give eight names of files.
     BadBackupNameFormat,
+    // numbers: the banks written before the cancel.
+    BackupCancelled,
+    // numbers: the programs that never came, the banks written, and 1 when
+    // the banks they are missing from were written without them; subject:
+    // the slots missing.
+    BackupNotWhole,
 
     // Writing what a tool made (file: the destination, detail: the system's words).
     CannotWriteDestination,

@@ -195,6 +195,20 @@ Message wordsFor(const model::Failure& f) {
             text.append(f.subject).append("\" does not name eight files: it needs {bank}, and no / or \\.");
             return error(text);
         }
+        case Reason::BackupCancelled: {
+            std::string text = "The backup was cancelled: ";
+            text.append(counted(number(f, 0), "bank was", "banks were")).append(" written whole.");
+            return {"Operation aborted", twoLines(text, "Nothing of the bank under way was written."),
+                    MessageKind::Warning};
+        }
+        case Reason::BackupNotWhole: {
+            std::string text = "Sorry, ";
+            text.append(counted(number(f, 0), "program", "programs")).append(" did not arrive: ");
+            text.append(f.subject).append(".");
+            std::string done = number(f, 2) != 0 ? "The banks were written without them" : "Their banks were not written";
+            done.append("; ").append(counted(number(f, 1), "bank was", "banks were")).append(" written in all.");
+            return error(twoLines(text, done));
+        }
         case Reason::CannotWriteDestination:
             return error("Cannot write to destination folder");
         case Reason::CannotWriteFolder:

@@ -25,6 +25,9 @@
 #include "ui/main_window.h"
 #include "ui/path_text.h"
 #include "ui/stop_sending.h"
+#include "ui/synth_settings.h"
+#include "midi/verify.h"
+#include "tools/comparison.h"
 #include "ui/program_clipboard.h"
 
 namespace orbelune::ui {
@@ -91,12 +94,10 @@ void BankEditorWindow::build() {
     editors().append(this);
     audition_ = new BackgroundJob(this);
     transfer_ = new BackgroundJob(this);
-    try {
-        api_ = midi::chosenMidiApi({});
-    } catch (const std::exception&) {
-        // An unknown $ORBELUNE_MIDI_API: ALSA, which the Synth menu can change.
-    }
-    port_ = qEnvironmentVariable("ORBELUNE_MIDI_PORT");
+    // The synth of the last run, unless the environment names another.
+    const SynthSettings remembered = rememberedSynth(window_.app().synthSettingsFile, 1);
+    api_ = remembered.api;
+    port_ = remembered.port;
     setObjectName(QStringLiteral("bankEditorWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(1100, 680);
@@ -285,6 +286,13 @@ void BankEditorWindow::buildActions() {
            tr("Send the whole bank to the synth, which stores it in place of its own"), [this] { sendBank(false); });
     action(synth, "bankSendSelected", tr("Send se&lected programs\u2026"), QKeySequence(),
            tr("Send only the selected slots to the synth"), [this] { sendBank(true); });
+    verifyAfterSending = action(synth, "bankVerifyAfterSending", tr("&Verify after sending"), QKeySequence(),
+                                tr("Ask the synth for each program sent and compare it with the bank"), [] {});
+    verifyAfterSending->setCheckable(true);
+    verifyAfterSending->setChecked(true);
+    action(synth, "bankCompareWithSynth", tr("&Compare with synth\u2026"), QKeySequence(),
+           tr("Receive the bank of the letter shown and compare it with this one, slot by slot"),
+           [this] { compareWithSynth(); });
     synth->addSeparator();
     QMenu* ports = synth->addMenu(tr("MIDI &port"));
     ports->setObjectName(QStringLiteral("bankPortMenu"));
@@ -492,7 +500,8 @@ void BankEditorWindow::receiveBank() {
     startTransfer(tr("Receiving bank %1\u2026").arg(bankLetter->currentText()), midi::Directions::Both,
                   [received, bank, device = static_cast<std::uint8_t>(channel->value() - 1)](
                       midi::Link& link, const BackgroundJob::Progress& progress, const std::atomic<bool>& cancel) {
-                      *received = midi::receiveBank(link, device, bank, 0, 127, midi::kDefaultTimeout, progress, &cancel);
+                      *received = midi::receiveBank(link, device, bank, 0, 127, midi::kDefaultTimeout, progress, &cancel,
+                                                    midi::kDefaultRetries);
                   },
                   [this, received, letter = bankLetter->currentText()] {
                       if (received->cancelled) return say(tr("Receive cancelled: nothing was kept."));
@@ -542,16 +551,78 @@ void BankEditorWindow::sendBank(bool selectedOnly) {
         return;
     }
     auto sent = std::make_shared<midi::Sent>();
-    sending_ = startTransfer(tr("Sending %1\u2026").arg(places), midi::Directions::OutputOnly,
-                  [sent, dump, device = static_cast<std::uint8_t>(channel->value() - 1)](
+    auto verification = std::make_shared<std::optional<midi::Verification>>();
+    const bool verify = verifyAfterSending->isChecked();
+    sending_ = startTransfer(tr("Sending %1\u2026").arg(places), verify ? midi::Directions::Both : midi::Directions::OutputOnly,
+                  [sent, verification, verify, dump, device = static_cast<std::uint8_t>(channel->value() - 1)](
                       midi::Link& link, const BackgroundJob::Progress& progress, const std::atomic<bool>& cancel) {
                       *sent = midi::sendDump(link, dump, sysex::DumpKind::Bank, midi::kDefaultInterval, progress,
                                              &cancel, device);
+                      if (sent->failure || !verify) return;
+                      *verification = midi::verifySent(link, dump, sysex::DumpKind::Bank, device, midi::kDefaultTimeout,
+                                                       midi::kDefaultRetries, progress, &cancel);
                   },
-                  [this, sent, places] {
-                      if (sent->failure) return window_.showMessage(*sent->failure);
-                      say(tr("Sent %1 to the synth.").arg(places));
+                  [this, sent, verification, places] {
+                      const tools::Outcome outcome = midi::outcomeOfSend(*sent, *verification);
+                      if (!outcome.ok()) return window_.showMessage(outcome);
+                      say(*verification ? tr("Sent %1 to the synth and read every program back.").arg(places)
+                                        : tr("Sent %1 to the synth.").arg(places));
                   });
+}
+
+void BankEditorWindow::compareWithSynth() {
+    const auto bank = static_cast<std::uint8_t>(bankLetter->currentText().front().toLatin1() - 'A');
+    auto received = std::make_shared<midi::Received>();
+    startTransfer(tr("Receiving bank %1 to compare\u2026").arg(bankLetter->currentText()), midi::Directions::Both,
+                  [received, bank, device = static_cast<std::uint8_t>(channel->value() - 1)](
+                      midi::Link& link, const BackgroundJob::Progress& progress, const std::atomic<bool>& cancel) {
+                      *received = midi::receiveBank(link, device, bank, 0, 127, midi::kDefaultTimeout, progress,
+                                                    &cancel, midi::kDefaultRetries);
+                  },
+                  [this, received, bank] {
+                      if (received->cancelled) return say(tr("Comparison cancelled."));
+                      if (received->failure) return window_.showMessage(*received->failure);
+                      showComparison(model::Bank::fromDump(received->dump), bank);
+                  });
+}
+
+void BankEditorWindow::showComparison(const model::Bank& synth, std::uint8_t bank) {
+    // Slot by slot, as saving would number them: slot N against program N.
+    std::vector<model::Program> mine;
+    for (const model::Slot& slot : document_->allSlots()) {
+        if (slot) mine.push_back(*slot);
+    }
+    const model::Bytes here = model::Bank(mine).bytes();
+    const tools::Comparison comparison =
+        tools::compareDumps({synth.bytes(), sysex::DumpKind::Bank}, {here, sysex::DumpKind::Bank});
+    QStringList lines;
+    std::size_t same = 0;
+    for (const tools::PositionComparison& p : comparison.positions) {
+        if (p.match == tools::PositionMatch::Same) {
+            ++same;
+            continue;
+        }
+        const QString slot = QString::fromStdString(midi::slotName(bank, static_cast<std::uint8_t>(p.position)));
+        const QString synthName = QString::fromStdString(p.nameA).trimmed();
+        const QString bankName = QString::fromStdString(p.nameB).trimmed();
+        switch (p.match) {
+            case tools::PositionMatch::RenamedOnly:
+                lines << tr("%1: renamed, \u201C%2\u201D on the synth, \u201C%3\u201D here").arg(slot, synthName, bankName);
+                break;
+            case tools::PositionMatch::Different:
+                lines << tr("%1: different, \u201C%2\u201D on the synth, \u201C%3\u201D here").arg(slot, synthName, bankName);
+                break;
+            case tools::PositionMatch::OnlyInA: lines << tr("%1: only on the synth, \u201C%2\u201D").arg(slot, synthName); break;
+            case tools::PositionMatch::OnlyInB: lines << tr("%1: only here, \u201C%2\u201D").arg(slot, bankName); break;
+            case tools::PositionMatch::Same: break;
+        }
+    }
+    const QString summary = tr("%1 of %2 slots are the same on the synth and here.")
+                                .arg(same)
+                                .arg(comparison.positions.size());
+    say(summary);
+    window_.showMessage(tr("Compared with the synth"), lines.isEmpty() ? summary : summary + u'\n' + lines.join(u'\n'),
+                        lines.isEmpty() ? 1 : 2);
 }
 
 void BankEditorWindow::openAnother() {
@@ -564,7 +635,10 @@ void BankEditorWindow::openAnother() {
 void BankEditorWindow::listPorts(QMenu* menu) {
     menu->clear();
     for (const auto& [api, name] : {std::pair(midi::MidiApi::Alsa, tr("ALSA")), std::pair(midi::MidiApi::Jack, tr("JACK"))}) {
-        QAction* choice = menu->addAction(name, this, [this, api = api] { api_ = api; });
+        QAction* choice = menu->addAction(name, this, [this, api = api] {
+            api_ = api;
+            rememberPort();
+        });
         choice->setCheckable(true);
         choice->setChecked(api_ == api);
     }
@@ -572,7 +646,10 @@ void BankEditorWindow::listPorts(QMenu* menu) {
     try {
         for (const midi::Device& device : midi::listDevices(api_)) {
             const QString name = QString::fromStdString(device.name);
-            QAction* choice = menu->addAction(name, this, [this, name] { port_ = name; });
+            QAction* choice = menu->addAction(name, this, [this, name] {
+                port_ = name;
+                rememberPort();
+            });
             choice->setCheckable(true);
             choice->setChecked(name == port_);
         }
@@ -580,6 +657,14 @@ void BankEditorWindow::listPorts(QMenu* menu) {
         menu->addAction(QString::fromStdString(error.what()))->setEnabled(false);
     }
     if (menu->actions().size() == 3) menu->addAction(tr("No MIDI port: connect the synth"))->setEnabled(false);
+}
+
+void BankEditorWindow::rememberPort() {
+    // The channel remembered is the Synth window's; this window's belongs to the bank.
+    SynthSettings settings = rememberedSynth(window_.app().synthSettingsFile, 1);
+    settings.api = api_;
+    settings.port = port_;
+    rememberSynth(window_.app().synthSettingsFile, settings);
 }
 
 void BankEditorWindow::audition() {

@@ -76,11 +76,17 @@ private:
     // channel: heard, not stored in any slot.
     void audition();
     void listPorts(QMenu* menu);
+    // The port chosen in the Synth menu, for the next run and the Synth window.
+    void rememberPort();
     // The bank as it is saved or sent: its non-empty slots in order, slot N
     // numbered N; nothing, after saying why, when it holds no program.
     std::optional<model::Bytes> bankBytes();
     void receiveBank();
     void sendBank(bool selectedOnly);
+    // Receives the bank of the letter shown and says, slot by slot, how the
+    // synth's programs differ from these; changes nothing.
+    void compareWithSynth();
+    void showComparison(const model::Bank& synth, std::uint8_t bank);
     // Runs the work with the synth beside the window, with the progress
     // bar and Cancel shown; finish runs on the window's thread after. True
     // once started.
@@ -100,6 +106,7 @@ private:
     QAction* undoAction = nullptr;
     QAction* redoAction = nullptr;
     QAction* auditionOnSelect = nullptr;
+    QAction* verifyAfterSending = nullptr;
 
     // The synth, as the Synth window finds it: $ORBELUNE_MIDI_API and
     // $ORBELUNE_MIDI_PORT until the user chooses in the Synth menu.

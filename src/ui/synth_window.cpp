@@ -2,17 +2,21 @@
 #include "ui/synth_window.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "midi/backup.h"
 #include "midi/rtmidi_link.h"
+#include "midi/verify.h"
 #include "sysex/load_rules.h"
 #include "tools/counted.h"
 #include "tools/write_outcome.h"
 #include "ui/main_window.h"
 #include "ui/path_text.h"
 #include "ui/stop_sending.h"
+#include "ui/synth_settings.h"
 
 namespace orbelune::ui {
 
@@ -30,23 +34,22 @@ SynthWindow::SynthWindow(MainWindow& window, QWidget* parent)
     apiChoice = new QComboBox(this);
     apiChoice->setObjectName(QStringLiteral("apiChoice"));
     apiChoice->addItems({QStringLiteral("ALSA"), QStringLiteral("JACK")});
-    try {
-        apiChoice->setCurrentIndex(midi::chosenMidiApi({}) == midi::MidiApi::Jack ? 1 : 0);
-    } catch (const midi::MidiError&) {
-        // An unknown $ORBELUNE_MIDI_API: ALSA, as without one.
-    }
+    // The synth of the last run, unless the environment names another. The
+    // tabs' channel starts at 1 in every run; this window's is remembered.
+    const SynthSettings remembered = rememberedSynth(window.app().synthSettingsFile, window.app().CanaleMIDI);
+    apiChoice->setCurrentIndex(remembered.api == midi::MidiApi::Jack ? 1 : 0);
     portChoice = new QComboBox(this);
     portChoice->setObjectName(QStringLiteral("portChoice"));
     // A port is chosen from the list, or by part of its name.
     portChoice->setEditable(true);
     portChoice->setMinimumContentsLength(28);
-    portChoice->setEditText(QString::fromStdString(midi::portAsked({})));
+    portChoice->setEditText(remembered.port);
     refreshPortsButton = new QPushButton(tr("Refresh"), this);
     refreshPortsButton->setObjectName(QStringLiteral("refreshPortsButton"));
     channelChoice = new QSpinBox(this);
     channelChoice->setObjectName(QStringLiteral("channelChoice"));
     channelChoice->setRange(1, 16);
-    channelChoice->setValue(window.app().CanaleMIDI);
+    channelChoice->setValue(remembered.channel);
     bankChoice = new QComboBox(this);
     bankChoice->setObjectName(QStringLiteral("bankChoice"));
     for (const char* letter : kBankLetters) bankChoice->addItem(QString::fromLatin1(letter));
@@ -67,6 +70,12 @@ SynthWindow::SynthWindow(MainWindow& window, QWidget* parent)
     receiveBankButton = button("receiveBankButton", tr("Receive bank\u2026"));
     receiveEditBufferButton = button("receiveEditBufferButton", tr("Receive edit buffer\u2026"));
     sendFileButton = button("sendFileButton", tr("Send file\u2026"));
+    backUpButton = button("backUpButton", tr("Back up all banks\u2026"));
+    backUpButton->setToolTip(tr("Receive banks A to H into a folder, each bank in a file of its own"));
+    verifyAfterSending = new QCheckBox(tr("Verify after sending"), this);
+    verifyAfterSending->setObjectName(QStringLiteral("verifyAfterSending"));
+    verifyAfterSending->setToolTip(tr("Ask the synth for each program sent and compare it with the file"));
+    verifyAfterSending->setChecked(true);
     transferProgress = new QProgressBar(this);
     transferProgress->setObjectName(QStringLiteral("transferProgress"));
     transferProgress->setValue(0);
@@ -91,8 +100,9 @@ SynthWindow::SynthWindow(MainWindow& window, QWidget* parent)
     form->addRow(tr("MIDI port:"), port);
     form->addRow(tr("Channel:"), channelChoice);
     form->addRow(tr("Bank:"), range);
+    form->addRow(QString(), verifyAfterSending);
     auto* actions = new QHBoxLayout;
-    for (QPushButton* b : {identifyButton, receiveBankButton, receiveEditBufferButton, sendFileButton}) {
+    for (QPushButton* b : {identifyButton, receiveBankButton, receiveEditBufferButton, sendFileButton, backUpButton}) {
         actions->addWidget(b);
     }
     auto* progress = new QHBoxLayout;
@@ -110,6 +120,7 @@ SynthWindow::SynthWindow(MainWindow& window, QWidget* parent)
     connect(receiveBankButton, &QPushButton::clicked, this, &SynthWindow::receiveBank);
     connect(receiveEditBufferButton, &QPushButton::clicked, this, &SynthWindow::receiveEditBuffer);
     connect(sendFileButton, &QPushButton::clicked, this, &SynthWindow::sendFile);
+    connect(backUpButton, &QPushButton::clicked, this, &SynthWindow::backUp);
     connect(cancelTransferButton, &QPushButton::clicked, transfer_, &BackgroundJob::cancel);
     connect(transfer_, &BackgroundJob::progressed, this, [this](std::size_t done, std::size_t total) {
         transferProgress->setRange(0, static_cast<int>(total));
@@ -164,7 +175,10 @@ void SynthWindow::start(const QString& doing, midi::Directions needed, Work work
         return;
     }
     sending_ = sending;
-    for (QPushButton* b : {identifyButton, receiveBankButton, receiveEditBufferButton, sendFileButton}) {
+    const midi::MidiApi chosenApi = apiChoice->currentIndex() == 1 ? midi::MidiApi::Jack : midi::MidiApi::Alsa;
+    rememberSynth(window_.app().synthSettingsFile,
+                  {chosenApi, QString::fromStdString(port), channelChoice->value()});
+    for (QPushButton* b : {identifyButton, receiveBankButton, receiveEditBufferButton, sendFileButton, backUpButton}) {
         b->setEnabled(false);
     }
     cancelTransferButton->setEnabled(true);
@@ -188,7 +202,7 @@ void SynthWindow::start(const QString& doing, midi::Directions needed, Work work
 
 void SynthWindow::finished(const QString& failure) {
     sending_ = false;
-    for (QPushButton* b : {identifyButton, receiveBankButton, receiveEditBufferButton, sendFileButton}) {
+    for (QPushButton* b : {identifyButton, receiveBankButton, receiveEditBufferButton, sendFileButton, backUpButton}) {
         b->setEnabled(true);
     }
     cancelTransferButton->setEnabled(false);
@@ -236,7 +250,8 @@ void SynthWindow::receiveBank() {
     start(tr("Receiving bank %1\u2026").arg(letter), midi::Directions::Both,
           [received, device = device(), bank, first, last](midi::Link& link, const midi::Progress& progress,
                                                             const std::atomic<bool>& cancel) {
-              *received = midi::receiveBank(link, device, bank, first, last, midi::kDefaultTimeout, progress, &cancel);
+              *received = midi::receiveBank(link, device, bank, first, last, midi::kDefaultTimeout, progress, &cancel,
+                                            midi::kDefaultRetries);
           },
           [this, received, destination] { saveReceived(*received, *destination, "Bank"); });
 }
@@ -273,22 +288,46 @@ void SynthWindow::sendFile() {
     }
     auto dump = std::make_shared<sysex::CheckedDump>(std::move(checked));
     auto sent = std::make_shared<midi::Sent>();
+    auto verification = std::make_shared<std::optional<midi::Verification>>();
+    const bool verify = verifyAfterSending->isChecked();
     start(
-        tr("Sending %1\u2026").arg(fileNameOf(*file)), midi::Directions::OutputOnly,
+        tr("Sending %1\u2026").arg(fileNameOf(*file)), verify ? midi::Directions::Both : midi::Directions::OutputOnly,
         // Every message on the window's channel, the one the synth listens on.
-        [dump, sent, device = device()](midi::Link& link, const midi::Progress& progress,
-                                        const std::atomic<bool>& cancel) {
+        [dump, sent, verification, verify, device = device()](midi::Link& link, const midi::Progress& progress,
+                                                              const std::atomic<bool>& cancel) {
             *sent = midi::sendDump(link, dump->check.dump, dump->check.kind, midi::kDefaultInterval, progress, &cancel,
                                    device);
+            if (sent->failure || !verify) return;
+            *verification = midi::verifySent(link, dump->check.dump, dump->check.kind, device, midi::kDefaultTimeout,
+                                             midi::kDefaultRetries, progress, &cancel);
         },
-        [this, sent] {
-            if (sent->failure) {
-                window_.showMessage(*sent->failure);
-                return;
-            }
-            window_.showMessage(tools::Outcome(model::Success{model::Done::ProgramsSent, {sent->messages}}));
-        },
+        [this, sent, verification] { window_.showMessage(midi::outcomeOfSend(*sent, *verification)); },
         true);
+}
+
+void SynthWindow::backUp() {
+    const OptionalPath folder = window_.prompts().chooseFolder(tr("Back up all banks into a folder"));
+    if (!folder) return;
+    midi::BackupPlan plan;
+    plan.folder = *folder;
+    const std::optional<model::Failure> refusal = midi::refusalToBackUp(plan);
+    if (refusal && refusal->reason != model::Reason::BackupWouldReplace) return window_.showMessage(*refusal);
+    if (refusal && !window_.messages().confirm(tr("Replace the backup?"),
+                                               tr("%1 holds a backup already. Replace it with the banks of the synth?")
+                                                   .arg(toText(*folder)))) {
+        return;
+    }
+    plan.replace = true;
+    plan.device = device();
+    plan.retries = midi::kDefaultRetries;
+    plan.when = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+    plan.portName = portChoice->currentText().trimmed().toStdString();
+    auto backup = std::make_shared<midi::Backup>();
+    start(tr("Backing up banks A to H\u2026"), midi::Directions::Both,
+          [backup, plan](midi::Link& link, const midi::Progress& progress, const std::atomic<bool>& cancel) {
+              *backup = midi::backUpSynth(link, plan, progress, &cancel);
+          },
+          [this, backup] { window_.showMessage(midi::outcomeOf(*backup, false)); });
 }
 
 }  // namespace orbelune::ui

@@ -3,6 +3,7 @@
 // each transfer beside the window with its progress and a cancel button.
 #pragma once
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -46,6 +47,8 @@ private:
     void receiveBank();
     void receiveEditBuffer();
     void sendFile();
+    // Banks A to H into a folder the user chooses, each file whole.
+    void backUp();
     // Opens the link and runs the work beside the window; finish then runs
     // on the window's thread.
     void start(const QString& doing, midi::Directions needed, Work work, std::function<void()> finish,
@@ -66,6 +69,8 @@ private:
     QPushButton* receiveBankButton = nullptr;
     QPushButton* receiveEditBufferButton = nullptr;
     QPushButton* sendFileButton = nullptr;
+    QPushButton* backUpButton = nullptr;
+    QCheckBox* verifyAfterSending = nullptr;
     QProgressBar* transferProgress = nullptr;
     QPushButton* cancelTransferButton = nullptr;
     QLabel* statusLabel = nullptr;

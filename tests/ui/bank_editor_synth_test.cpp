@@ -93,6 +93,22 @@ private slots:
             QCOMPARE(program.number(), std::optional<std::uint8_t>(static_cast<std::uint8_t>(at[k])));
             QCOMPARE(program.data(), original[order[k]].data());
         }
+
+        // The send was read back; then the synth and the bank compare alike,
+        // until two slots are swapped here.
+        QTRY_VERIFY_WITH_TIMEOUT(received->statusBar()->currentMessage().contains(QStringLiteral("read every program back")),
+                                 30000);
+        const std::size_t shown = f.messages().size();
+        received->findChild<QAction*>(QStringLiteral("bankCompareWithSynth"))->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(f.messages().size(), shown + 1, 30000);
+        QCOMPARE(f.messages().back().text, QStringLiteral("128 of 128 slots are the same on the synth and here."));
+        received->selectSlots({3, 4});
+        received->findChild<QAction*>(QStringLiteral("bankSwap"))->trigger();
+        received->findChild<QAction*>(QStringLiteral("bankCompareWithSynth"))->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(f.messages().size(), shown + 2, 30000);
+        QVERIFY2(f.messages().back().text.startsWith(QStringLiteral("126 of 128 slots are the same")) &&
+                     f.messages().back().text.contains(QStringLiteral("B-4: renamed, \u201CProgram 4\u201D on the synth, \u201CProgram 5\u201D here")),
+                 qPrintable(f.messages().back().text));
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "midi/simulated_deepmind.h"
 #include "support/window_fixture.h"
+#include "ui/synth_settings.h"
 #include "ui/synth_window.h"
 
 using namespace orbelune;
@@ -68,7 +69,8 @@ private slots:
         s.seams.messages->answersYes = true;
         s.answer({program});
         s.press(synth, "sendFileButton");
-        QVERIFY(s.showedOnly({"Success!", "Everything OK!\n1 program sent successfully", 1}));
+        // Read back from the synth, as the window does unless told not to.
+        QVERIFY(s.showedOnly({"Success!", "Everything OK!\n1 program sent and read back successfully", 1}));
         const auto heard = sim.dumpsHeard(1, std::chrono::seconds(5));
         QCOMPARE(heard.size(), std::size_t{1});
         QCOMPARE(heard[0].message, testing::programRecord(3, 9, 0, "Pad"));
@@ -119,6 +121,69 @@ private slots:
         const auto heard = sim.dumpsHeard(128, std::chrono::milliseconds(500));
         QVERIFY(!heard.empty());
         QVERIFY(heard.size() < 128);
+    }
+
+    // Eight banks with the progress over all of them; a cancel keeps the
+    // banks finished, each whole, and writes nothing of the one under way.
+    void backsUpEveryBankAndKeepsTheFinishedOnesOnCancel() {
+        SimulatedDeepMind sim(testing::bankOfRecords(128), testing::editBuffer(), {});
+        for (std::uint8_t bank = 0; bank < 8; ++bank) sim.store(testing::bankOfRecords(128, bank));
+        Studio s;
+        auto* synth = s.open();
+        synth->findChild<QSpinBox*>(QStringLiteral("channelChoice"))->setValue(1);
+        auto* progress = synth->findChild<QProgressBar*>(QStringLiteral("transferProgress"));
+        const std::filesystem::path folder = s.folder.path() / "backup";
+        std::filesystem::create_directory(folder);
+
+        s.answer({folder});
+        QSignalSpy finished(synth, &ui::SynthWindow::transferFinished);
+        QTest::mouseClick(synth->findChild<QPushButton*>(QStringLiteral("backUpButton")), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(progress->value() >= 300, 30000);
+        QCOMPARE(progress->maximum(), 1024);
+        QTest::mouseClick(synth->findChild<QPushButton*>(QStringLiteral("cancelTransferButton")), Qt::LeftButton);
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(s.messages().size(), std::size_t{1});
+        QCOMPARE(s.messages()[0].title, QStringLiteral("Operation aborted"));
+        std::size_t kept = 0;
+        while (kept < 8 && std::filesystem::exists(folder / (std::string(1, static_cast<char>('A' + kept)) + ".syx"))) {
+            QCOMPARE(testing::readFile(folder / (std::string(1, static_cast<char>('A' + kept)) + ".syx")),
+                     testing::bankOfRecords(128, static_cast<std::uint8_t>(kept)));
+            ++kept;
+        }
+        QVERIFY2(kept >= 2 && kept < 8, qPrintable(QString::number(kept)));
+        for (std::size_t later = kept; later < 8; ++later) {
+            QVERIFY(!std::filesystem::exists(folder / (std::string(1, static_cast<char>('A' + later)) + ".syx")));
+        }
+        QVERIFY(s.messages()[0].text.contains(QStringLiteral("%1 banks were written whole").arg(kept)));
+        QCOMPARE(testing::namesIn(folder).count("backup.json"), std::size_t{1});
+
+        // Again, into the folder that holds a backup: asked, then all eight.
+        s.answer({folder});
+        s.press(synth, "backUpButton");
+        QCOMPARE(s.seams.messages->asked.back().title, QStringLiteral("Replace the backup?"));
+        QCOMPARE(s.messages().back().text, QStringLiteral("Everything OK!\n8 banks (1024 programs) backed up successfully"));
+        QCOMPARE(progress->value(), 1024);
+        QCOMPARE(testing::readFile(folder / "H.syx"), testing::bankOfRecords(128, 7));
+    }
+
+    // The synth and channel used last come back in the next run; the
+    // environment's choice wins for its own run.
+    void remembersTheSynthBetweenRuns() {
+        SimulatedDeepMind sim(testing::bankOfRecords(128), testing::editBuffer(),
+                              SimulatedDeepMind::behaving([](auto& b) { b.device = 6; }));
+        Studio s;
+        auto* synth = s.open();
+        synth->findChild<QSpinBox*>(QStringLiteral("channelChoice"))->setValue(7);
+        s.press(synth, "identifyButton");
+        const ui::SynthSettings remembered = ui::rememberedSynth(s.app.synthSettingsFile, 1);
+        QCOMPARE(remembered.api, midi::MidiApi::Jack);
+        QCOMPARE(remembered.port, QStringLiteral("deepmind-sim"));
+        QCOMPARE(remembered.channel, 7);
+        qputenv("ORBELUNE_MIDI_PORT", "another-synth");
+        QCOMPARE(ui::rememberedSynth(s.app.synthSettingsFile, 1).port, QStringLiteral("another-synth"));
+        qunsetenv("ORBELUNE_MIDI_PORT");
+        // The tabs' channel is not the window's: it starts at 1 in every run.
+        QCOMPARE(int{s.app.CanaleMIDI}, 1);
     }
 };
 

@@ -23,6 +23,9 @@ struct WindowFixture {
     ui::MainWindow window{app, seams.release()};
     ScratchFolder folder;
 
+    // What the synth windows remember stays in the test's folder.
+    WindowFixture() { app.synthSettingsFile = folder.path() / "synth.ini"; }
+
     template <typename Control = QWidget>
     Control* control(const char* name) {
         auto* found = window.findChild<Control*>(QString::fromLatin1(name));

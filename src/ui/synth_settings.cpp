@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+#include "ui/synth_settings.h"
+
+#include <QSettings>
+
+#include "ui/path_text.h"
+
+namespace orbelune::ui {
+
+SynthSettings rememberedSynth(const std::filesystem::path& file, int channel) {
+    SynthSettings settings;
+    try {
+        settings.api = midi::chosenMidiApi({});
+    } catch (const midi::MidiError&) {
+        // An unknown $ORBELUNE_MIDI_API: ALSA, as without one.
+    }
+    settings.port = QString::fromStdString(midi::portAsked({}));
+    settings.channel = channel;
+    if (file.empty()) return settings;
+    const QSettings stored(toText(file), QSettings::IniFormat);
+    // What the environment names is the user's choice for this run.
+    if (qEnvironmentVariableIsEmpty("ORBELUNE_MIDI_API")) {
+        const std::optional<midi::MidiApi> api =
+            midi::midiApiNamed(stored.value(QStringLiteral("midi/api")).toString().toStdString());
+        if (api) settings.api = *api;
+    }
+    if (settings.port.isEmpty()) settings.port = stored.value(QStringLiteral("midi/port")).toString();
+    bool number = false;
+    const int remembered = stored.value(QStringLiteral("midi/channel")).toInt(&number);
+    if (number && remembered >= 1 && remembered <= 16) settings.channel = remembered;
+    return settings;
+}
+
+void rememberSynth(const std::filesystem::path& file, const SynthSettings& settings) {
+    if (file.empty()) return;
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    QSettings stored(toText(file), QSettings::IniFormat);
+    stored.setValue(QStringLiteral("midi/api"), settings.api == midi::MidiApi::Jack ? QStringLiteral("jack")
+                                                                                      : QStringLiteral("alsa"));
+    stored.setValue(QStringLiteral("midi/port"), settings.port);
+    stored.setValue(QStringLiteral("midi/channel"), settings.channel);
+    stored.sync();
+}
+
+}  // namespace orbelune::ui

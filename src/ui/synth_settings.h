@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+// The synth the windows talked to last: its MIDI system, port and channel,
+// kept in a settings file of Orbelune's own between runs.
+#pragma once
+
+#include <QString>
+#include <filesystem>
+#include <optional>
+
+#include "midi/rtmidi_link.h"
+
+namespace orbelune::ui {
+
+struct SynthSettings {
+    midi::MidiApi api = midi::MidiApi::Alsa;
+    QString port;
+    int channel = 1;
+};
+
+// What the file remembers, over what $ORBELUNE_MIDI_API and
+// $ORBELUNE_MIDI_PORT say when they are set; the channel given when the
+// file holds none.
+SynthSettings rememberedSynth(const std::filesystem::path& file, int channel);
+// Keeps them for the next run; a file that cannot be written is no harm.
+void rememberSynth(const std::filesystem::path& file, const SynthSettings& settings);
+
+}  // namespace orbelune::ui

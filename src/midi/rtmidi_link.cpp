@@ -293,10 +293,19 @@ PortNames listPorts(MidiApi api) {
 
 std::vector<Device> listDevices(MidiApi api) { return devicesOf(listPorts(api)); }
 
-std::unique_ptr<Link> openLink(MidiApi api, const std::string& port, Directions needed) {
-    const DeviceChoice choice = chooseDevice(listDevices(api), port);
-    if (!choice.device) throw MidiError(choice.refusal);
-    return std::make_unique<RtMidiLink>(api, *choice.device, needed);
+std::unique_ptr<Link> openLink(MidiApi api, const std::string& port, Directions needed, const ChosenPorts& chosen) {
+    Device device;
+    if (!port.empty() || chosen.input.empty() || chosen.output.empty()) {
+        const DeviceChoice choice = chooseDevice(listDevices(api), port);
+        if (!choice.device) throw MidiError(choice.refusal);
+        device = *choice.device;
+    }
+    if (!chosen.input.empty()) device.input = chosen.input;
+    if (!chosen.output.empty()) device.output = chosen.output;
+    if (!chosen.input.empty() || !chosen.output.empty()) {
+        device.name = device.output.value_or("no output") + " / " + device.input.value_or("no input");
+    }
+    return std::make_unique<RtMidiLink>(api, device, needed);
 }
 
 }  // namespace orbelune::midi

@@ -37,8 +37,18 @@ std::vector<Device> listDevices(MidiApi api);
 // only its input, the others both ways.
 enum class Directions { Both, InputOnly, OutputOnly };
 
+// Ports chosen by their exact names, for a synth whose input and output
+// the pairing cannot tell belong together. Empty: the device's own.
+struct ChosenPorts {
+    std::string input;
+    std::string output;
+};
+
 // Opens the device that port names (see chooseDevice) in the directions
-// needed. Throws MidiError, in the user's words, when it cannot.
-std::unique_ptr<Link> openLink(MidiApi api, const std::string& port, Directions needed = Directions::Both);
+// needed, with the ports chosen in place of its own; with both ports
+// chosen, the port may be empty. Throws MidiError, in the user's words,
+// when it cannot.
+std::unique_ptr<Link> openLink(MidiApi api, const std::string& port, Directions needed = Directions::Both,
+                               const ChosenPorts& chosen = {});
 
 }  // namespace orbelune::midi

@@ -24,7 +24,11 @@ SynthSettings rememberedSynth(const std::filesystem::path& file, int channel) {
             midi::midiApiNamed(stored.value(QStringLiteral("midi/api")).toString().toStdString());
         if (api) settings.api = *api;
     }
-    if (settings.port.isEmpty()) settings.port = stored.value(QStringLiteral("midi/port")).toString();
+    if (settings.port.isEmpty()) {
+        settings.port = stored.value(QStringLiteral("midi/port")).toString();
+        settings.input = stored.value(QStringLiteral("midi/input")).toString();
+        settings.output = stored.value(QStringLiteral("midi/output")).toString();
+    }
     bool number = false;
     const int remembered = stored.value(QStringLiteral("midi/channel")).toInt(&number);
     if (number && remembered >= 1 && remembered <= 16) settings.channel = remembered;
@@ -39,6 +43,8 @@ void rememberSynth(const std::filesystem::path& file, const SynthSettings& setti
     stored.setValue(QStringLiteral("midi/api"), settings.api == midi::MidiApi::Jack ? QStringLiteral("jack")
                                                                                       : QStringLiteral("alsa"));
     stored.setValue(QStringLiteral("midi/port"), settings.port);
+    stored.setValue(QStringLiteral("midi/input"), settings.input);
+    stored.setValue(QStringLiteral("midi/output"), settings.output);
     stored.setValue(QStringLiteral("midi/channel"), settings.channel);
     stored.sync();
 }

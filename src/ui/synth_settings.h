@@ -14,6 +14,9 @@ namespace orbelune::ui {
 struct SynthSettings {
     midi::MidiApi api = midi::MidiApi::Alsa;
     QString port;
+    // The input and output chosen apart from the device; empty: its own.
+    QString input;
+    QString output;
     int channel = 1;
 };
 

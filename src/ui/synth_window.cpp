@@ -2,6 +2,7 @@
 #include "ui/synth_window.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QDateTime>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -44,6 +45,12 @@ SynthWindow::SynthWindow(MainWindow& window, QWidget* parent)
     portChoice->setEditable(true);
     portChoice->setMinimumContentsLength(28);
     portChoice->setEditText(remembered.port);
+    inputChoice = new QComboBox(this);
+    inputChoice->setObjectName(QStringLiteral("inputChoice"));
+    inputChoice->setToolTip(tr("Where the synth's answers come in, when the list shows its ports apart"));
+    outputChoice = new QComboBox(this);
+    outputChoice->setObjectName(QStringLiteral("outputChoice"));
+    outputChoice->setToolTip(tr("Where requests and programs go out to the synth, when the list shows its ports apart"));
     refreshPortsButton = new QPushButton(tr("Refresh"), this);
     refreshPortsButton->setObjectName(QStringLiteral("refreshPortsButton"));
     channelChoice = new QSpinBox(this);
@@ -98,6 +105,12 @@ SynthWindow::SynthWindow(MainWindow& window, QWidget* parent)
     range->addStretch();
     auto* form = new QFormLayout;
     form->addRow(tr("MIDI port:"), port);
+    auto* apart = new QHBoxLayout;
+    apart->addWidget(new QLabel(tr("in"), this));
+    apart->addWidget(inputChoice, 1);
+    apart->addWidget(new QLabel(tr("out"), this));
+    apart->addWidget(outputChoice, 1);
+    form->addRow(tr("Ports:"), apart);
     form->addRow(tr("Channel:"), channelChoice);
     form->addRow(tr("Bank:"), range);
     form->addRow(QString(), verifyAfterSending);
@@ -127,6 +140,8 @@ SynthWindow::SynthWindow(MainWindow& window, QWidget* parent)
         transferProgress->setValue(static_cast<int>(done));
     });
     refreshPorts();
+    inputChoice->setCurrentIndex(std::max(0, inputChoice->findData(remembered.input)));
+    outputChoice->setCurrentIndex(std::max(0, outputChoice->findData(remembered.output)));
 }
 
 SynthWindow::~SynthWindow() { transfer_->stop(); }
@@ -145,13 +160,22 @@ void SynthWindow::closeEvent(QCloseEvent* event) {
 
 void SynthWindow::refreshPorts() {
     const QString typed = portChoice->currentText();
+    const QString input = inputChoice->currentData().toString();
+    const QString output = outputChoice->currentData().toString();
     portChoice->clear();
+    inputChoice->clear();
+    outputChoice->clear();
+    inputChoice->addItem(tr("the device's own"), QString());
+    outputChoice->addItem(tr("the device's own"), QString());
     try {
         const midi::MidiApi api = apiChoice->currentIndex() == 1 ? midi::MidiApi::Jack : midi::MidiApi::Alsa;
         // The same devices, with the same names, as 'orbelune-cli midi ports'.
         for (const midi::Device& device : midi::listDevices(api)) {
             portChoice->addItem(QString::fromStdString(device.name));
         }
+        const midi::PortNames ports = midi::listPorts(api);
+        for (const std::string& name : ports.inputs) inputChoice->addItem(QString::fromStdString(name), QString::fromStdString(name));
+        for (const std::string& name : ports.outputs) outputChoice->addItem(QString::fromStdString(name), QString::fromStdString(name));
         statusLabel->setText(portChoice->count() ? QString() : tr("No MIDI port: connect the synth and refresh."));
     } catch (const std::exception& error) {
         statusLabel->setText(QString::fromStdString(error.what()));
@@ -161,6 +185,8 @@ void SynthWindow::refreshPorts() {
     const int deepMind = portChoice->findText(QStringLiteral("deepmind"), Qt::MatchContains);
     if (!typed.isEmpty()) portChoice->setEditText(typed);
     else if (deepMind >= 0) portChoice->setCurrentIndex(deepMind);
+    inputChoice->setCurrentIndex(std::max(0, inputChoice->findData(input)));
+    outputChoice->setCurrentIndex(std::max(0, outputChoice->findData(output)));
 }
 
 std::uint8_t SynthWindow::device() const { return static_cast<std::uint8_t>(channelChoice->value() - 1); }
@@ -169,15 +195,18 @@ void SynthWindow::start(const QString& doing, midi::Directions needed, Work work
                         bool sending) {
     if (transfer_->running()) return;
     const std::string port = portChoice->currentText().trimmed().toStdString();
+    const midi::ChosenPorts chosen{inputChoice->currentData().toString().toStdString(),
+                                   outputChoice->currentData().toString().toStdString()};
     // Nothing goes to a port the user did not choose.
-    if (port.empty()) {
+    if (port.empty() && (chosen.input.empty() || chosen.output.empty())) {
         window_.showMessage(tr("Error"), tr("Choose the synth's MIDI port first (Refresh lists them)."), 3);
         return;
     }
     sending_ = sending;
     const midi::MidiApi chosenApi = apiChoice->currentIndex() == 1 ? midi::MidiApi::Jack : midi::MidiApi::Alsa;
     rememberSynth(window_.app().synthSettingsFile,
-                  {chosenApi, QString::fromStdString(port), channelChoice->value()});
+                  {chosenApi, QString::fromStdString(port), QString::fromStdString(chosen.input),
+                   QString::fromStdString(chosen.output), channelChoice->value()});
     for (QPushButton* b : {identifyButton, receiveBankButton, receiveEditBufferButton, sendFileButton, backUpButton}) {
         b->setEnabled(false);
     }
@@ -187,9 +216,9 @@ void SynthWindow::start(const QString& doing, midi::Directions needed, Work work
     const midi::MidiApi api = apiChoice->currentIndex() == 1 ? midi::MidiApi::Jack : midi::MidiApi::Alsa;
     // Whatever goes wrong beside the window ends as its message.
     const bool started =
-        transfer_->start([api, port, needed, work = std::move(work)](const BackgroundJob::Progress& progress,
-                                                                      const std::atomic<bool>& cancel) {
-            const std::unique_ptr<midi::Link> link = midi::openLink(api, port, needed);
+        transfer_->start([api, port, chosen, needed, work = std::move(work)](const BackgroundJob::Progress& progress,
+                                                                              const std::atomic<bool>& cancel) {
+            const std::unique_ptr<midi::Link> link = midi::openLink(api, port, needed, chosen);
             work(*link, progress, cancel);
         });
     if (!started) return;
@@ -322,6 +351,9 @@ void SynthWindow::backUp() {
     plan.retries = midi::kDefaultRetries;
     plan.when = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
     plan.portName = portChoice->currentText().trimmed().toStdString();
+    if (!inputChoice->currentData().toString().isEmpty() || !outputChoice->currentData().toString().isEmpty()) {
+        plan.portName = (outputChoice->currentText() + QStringLiteral(" / ") + inputChoice->currentText()).toStdString();
+    }
     auto backup = std::make_shared<midi::Backup>();
     start(tr("Backing up banks A to H\u2026"), midi::Directions::Both,
           [backup, plan](midi::Link& link, const midi::Progress& progress, const std::atomic<bool>& cancel) {

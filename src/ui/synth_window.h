@@ -61,6 +61,9 @@ private:
     QComboBox* apiChoice = nullptr;
     QComboBox* portChoice = nullptr;
     QPushButton* refreshPortsButton = nullptr;
+    // For a synth whose two ports are listed apart: each chosen by itself.
+    QComboBox* inputChoice = nullptr;
+    QComboBox* outputChoice = nullptr;
     QSpinBox* channelChoice = nullptr;
     QComboBox* bankChoice = nullptr;
     QSpinBox* firstProgram = nullptr;

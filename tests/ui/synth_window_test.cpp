@@ -166,6 +166,26 @@ private slots:
         QCOMPARE(testing::readFile(folder / "H.syx"), testing::bankOfRecords(128, 7));
     }
 
+    // A synth whose two ports the list cannot pair is reached by choosing
+    // each by itself, with no device named.
+    void reachesASynthByItsInputAndOutputChosenApart() {
+        SimulatedDeepMind sim(testing::bankOfRecords(128), testing::editBuffer(),
+                              SimulatedDeepMind::behaving([](auto& b) { b.device = 2; }));
+        Studio s;
+        auto* synth = s.open();
+        synth->refreshPorts();
+        synth->findChild<QComboBox*>(QStringLiteral("portChoice"))->setEditText(QString());
+        auto* input = synth->findChild<QComboBox*>(QStringLiteral("inputChoice"));
+        auto* output = synth->findChild<QComboBox*>(QStringLiteral("outputChoice"));
+        input->setCurrentIndex(input->findData(QStringLiteral("deepmind-sim-out:out")));
+        output->setCurrentIndex(output->findData(QStringLiteral("deepmind-sim-in:in")));
+        QVERIFY(input->currentIndex() > 0 && output->currentIndex() > 0);
+        s.press(synth, "identifyButton");
+        QVERIFY2(s.messages().empty(), s.messages().empty() ? "" : qPrintable(s.messages()[0].text));
+        QCOMPARE(synth->findChild<QSpinBox*>(QStringLiteral("channelChoice"))->value(), 3);
+        QCOMPARE(ui::rememberedSynth(s.app.synthSettingsFile, 1).output, QStringLiteral("deepmind-sim-in:in"));
+    }
+
     // The synth and channel used last come back in the next run; the
     // environment's choice wins for its own run.
     void remembersTheSynthBetweenRuns() {

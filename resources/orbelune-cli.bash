@@ -8,7 +8,7 @@ _orbelune_cli() {
         case $word in
             info|program|bank|extract|split|list|create|rename|arrange|show|edit|compare|dupes|library|midi)
                 [[ -z $command ]] && command=$word ;;
-            add|find|names|stats|ports|identify|receive|send|capture)
+            add|find|names|stats|ports|identify|receive|send|capture|compare)
                 [[ $command == library || $command == midi ]] && subcommand=$word ;;
         esac
     done
@@ -18,7 +18,7 @@ _orbelune_cli() {
         --channel) mapfile -t COMPREPLY < <(compgen -W "$(echo {1..16})" -- "$current"); return ;;
         --number|--position) return ;;
         -d|--directory) mapfile -t COMPREPLY < <(compgen -d -- "$current"); return ;;
-        --name|--sound|--port|--timeout|--interval|--seconds|--first|--last|--program|--set|--where|--move|--swap|--clear) return ;;
+        --name|--sound|--port|--timeout|--interval|--seconds|--first|--last|--program|--set|--where|--move|--swap|--clear|--retries|--name-format) return ;;
         --category)
             mapfile -t COMPREPLY < <(compgen -W "None Bass Pad Lead Mono Poly Stab SFX Arp Seq Perc Ambient Modular" -- "$current")
             return ;;
@@ -62,10 +62,11 @@ _orbelune_cli() {
         midi)
             case $subcommand in
                 ports|identify) options="--help" ;;
-                receive) options="--bank --first --last --program --edit-buffer --partial -o --output --help" ;;
-                send) options="--interval --dry-run --help" ;;
+                receive) options="--bank --first --last --program --edit-buffer --all --partial -o --output -d --directory --name-format --replace --help" ;;
+                send) options="--interval --dry-run --verify --help" ;;
                 capture) options="--seconds -o --output -d --directory --help" ;;
-                *) options="ports identify receive send capture --api --port --channel --timeout --json --help" ;;
+                compare|names) options="--bank --help" ;;
+                *) options="ports identify receive send capture compare names --api --port --channel --timeout --retries --json --help" ;;
             esac ;;
     esac
     if [[ ($command == library || $command == midi) && -z $subcommand && $current != -* ]]; then

@@ -98,6 +98,7 @@ void BankEditorWindow::build() {
     const SynthSettings remembered = rememberedSynth(window_.app().synthSettingsFile, 1);
     api_ = remembered.api;
     port_ = remembered.port;
+    chosenPorts_ = {remembered.input.toStdString(), remembered.output.toStdString()};
     setObjectName(QStringLiteral("bankEditorWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(1100, 680);
@@ -466,7 +467,7 @@ bool BankEditorWindow::startTransfer(
         say(tr("Wait for the transfer under way, or cancel it."));
         return false;
     }
-    if (port_.trimmed().isEmpty()) {
+    if (!hasPort()) {
         window_.showMessage(tr("Error"), tr("Choose the synth in Synth \u2192 MIDI port first."), 3);
         return false;
     }
@@ -474,10 +475,10 @@ bool BankEditorWindow::startTransfer(
     transferProgress->show();
     cancelTransferButton->show();
     say(doing);
-    const bool started = transfer_->start([api = api_, port = port_.trimmed().toStdString(), needed,
-                                           work = std::move(work)](const BackgroundJob::Progress& progress,
-                                                                   const std::atomic<bool>& cancel) {
-        const std::unique_ptr<midi::Link> link = midi::openLink(api, port, needed);
+    const bool started = transfer_->start([api = api_, port = port_.trimmed().toStdString(), chosen = chosenPorts_,
+                                           needed, work = std::move(work)](const BackgroundJob::Progress& progress,
+                                                                           const std::atomic<bool>& cancel) {
+        const std::unique_ptr<midi::Link> link = midi::openLink(api, port, needed, chosen);
         work(*link, progress, cancel);
     });
     if (!started) return false;
@@ -648,6 +649,8 @@ void BankEditorWindow::listPorts(QMenu* menu) {
             const QString name = QString::fromStdString(device.name);
             QAction* choice = menu->addAction(name, this, [this, name] {
                 port_ = name;
+                // A device chosen here has its own ports.
+                chosenPorts_ = {};
                 rememberPort();
             });
             choice->setCheckable(true);
@@ -659,18 +662,24 @@ void BankEditorWindow::listPorts(QMenu* menu) {
     if (menu->actions().size() == 3) menu->addAction(tr("No MIDI port: connect the synth"))->setEnabled(false);
 }
 
+bool BankEditorWindow::hasPort() const {
+    return !port_.trimmed().isEmpty() || (!chosenPorts_.input.empty() && !chosenPorts_.output.empty());
+}
+
 void BankEditorWindow::rememberPort() {
     // The channel remembered is the Synth window's; this window's belongs to the bank.
     SynthSettings settings = rememberedSynth(window_.app().synthSettingsFile, 1);
     settings.api = api_;
     settings.port = port_;
+    settings.input = QString::fromStdString(chosenPorts_.input);
+    settings.output = QString::fromStdString(chosenPorts_.output);
     rememberSynth(window_.app().synthSettingsFile, settings);
 }
 
 void BankEditorWindow::audition() {
     const model::Selection selected = selectedSlots();
     if (selected.empty() || !document_->slot(selected.front())) return say(tr("Select a program to hear it."));
-    if (port_.trimmed().isEmpty()) return say(tr("Choose the synth in Synth \u2192 MIDI port first."));
+    if (!hasPort()) return say(tr("Choose the synth in Synth \u2192 MIDI port first."));
     // An edit-buffer dump: the synth plays it and stores it in no slot.
     model::Program heard = document_->slot(selected.front())->asEditBuffer();
     heard.setDeviceId(static_cast<std::uint8_t>(channel->value() - 1));
@@ -680,9 +689,9 @@ void BankEditorWindow::audition() {
     // One at a time: a selection moving fast sends the program it stops on next.
     if (audition_->running()) return;
     const bool started = audition_->start(
-        [api = api_, port = port_.trimmed().toStdString(), bytes = heard.bytes()](const BackgroundJob::Progress&,
-                                                                                const std::atomic<bool>&) {
-            const std::unique_ptr<midi::Link> link = midi::openLink(api, port, midi::Directions::OutputOnly);
+        [api = api_, port = port_.trimmed().toStdString(), chosen = chosenPorts_,
+         bytes = heard.bytes()](const BackgroundJob::Progress&, const std::atomic<bool>&) {
+            const std::unique_ptr<midi::Link> link = midi::openLink(api, port, midi::Directions::OutputOnly, chosen);
             if (!link->send(bytes)) throw std::runtime_error("the MIDI port did not take the program");
         });
     if (!started) return;

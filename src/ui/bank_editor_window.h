@@ -78,6 +78,8 @@ private:
     void listPorts(QMenu* menu);
     // The port chosen in the Synth menu, for the next run and the Synth window.
     void rememberPort();
+    // A device named, or an input and an output chosen apart.
+    bool hasPort() const;
     // The bank as it is saved or sent: its non-empty slots in order, slot N
     // numbered N; nothing, after saying why, when it holds no program.
     std::optional<model::Bytes> bankBytes();
@@ -112,6 +114,8 @@ private:
     // $ORBELUNE_MIDI_PORT until the user chooses in the Synth menu.
     midi::MidiApi api_ = midi::MidiApi::Alsa;
     QString port_;
+    // The input and output the Synth window chose apart from any device.
+    midi::ChosenPorts chosenPorts_;
     BackgroundJob* audition_ = nullptr;
     BackgroundJob* transfer_ = nullptr;
     bool sending_ = false;

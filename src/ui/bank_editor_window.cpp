@@ -495,33 +495,39 @@ bool BankEditorWindow::startTransfer(
     return true;
 }
 
-void BankEditorWindow::receiveBank() {
+void BankEditorWindow::receiveShownBank(const QString& doing,
+                                        std::function<void(const midi::Received&, std::uint8_t bank)> then) {
     const auto bank = static_cast<std::uint8_t>(bankLetter->currentText().front().toLatin1() - 'A');
     auto received = std::make_shared<midi::Received>();
-    startTransfer(tr("Receiving bank %1\u2026").arg(bankLetter->currentText()), midi::Directions::Both,
+    startTransfer(doing, midi::Directions::Both,
                   [received, bank, device = static_cast<std::uint8_t>(channel->value() - 1)](
                       midi::Link& link, const BackgroundJob::Progress& progress, const std::atomic<bool>& cancel) {
                       *received = midi::receiveBank(link, device, bank, 0, 127, midi::kDefaultTimeout, progress, &cancel,
                                                     midi::kDefaultRetries);
                   },
-                  [this, received, letter = bankLetter->currentText()] {
-                      if (received->cancelled) return say(tr("Receive cancelled: nothing was kept."));
+                  [received, bank, then = std::move(then)] { then(*received, bank); });
+}
+
+void BankEditorWindow::receiveBank() {
+    receiveShownBank(tr("Receiving bank %1\u2026").arg(bankLetter->currentText()),
+                  [this, letter = bankLetter->currentText()](const midi::Received& received, std::uint8_t) {
+                      if (received.cancelled) return say(tr("Receive cancelled: nothing was kept."));
                       // Each program at its own slot; a missing one leaves its slot empty.
                       std::vector<model::Slot> placed(model::BankDocument::kSlots);
                       bool any = false;
-                      model::Bank came = model::Bank::fromDump(received->dump);
+                      model::Bank came = model::Bank::fromDump(received.dump);
                       for (model::Program& program : came.programs()) {
                           const std::uint8_t number = program.number().value_or(0);
                           if (number < placed.size()) placed[number] = std::move(program);
                           any = true;
                       }
                       if (!any) {
-                          window_.showMessage(*received->failure);
+                          window_.showMessage(*received.failure);
                           return;
                       }
                       BankEditorWindow* editor = window_.openBankEditor(std::move(placed));
                       editor->setUntitledName(tr("Bank %1 from the synth").arg(letter));
-                      if (received->failure) window_.showMessage(*received->failure);
+                      if (received.failure) window_.showMessage(*received.failure);
                   });
 }
 
@@ -572,19 +578,12 @@ void BankEditorWindow::sendBank(bool selectedOnly) {
 }
 
 void BankEditorWindow::compareWithSynth() {
-    const auto bank = static_cast<std::uint8_t>(bankLetter->currentText().front().toLatin1() - 'A');
-    auto received = std::make_shared<midi::Received>();
-    startTransfer(tr("Receiving bank %1 to compare\u2026").arg(bankLetter->currentText()), midi::Directions::Both,
-                  [received, bank, device = static_cast<std::uint8_t>(channel->value() - 1)](
-                      midi::Link& link, const BackgroundJob::Progress& progress, const std::atomic<bool>& cancel) {
-                      *received = midi::receiveBank(link, device, bank, 0, 127, midi::kDefaultTimeout, progress,
-                                                    &cancel, midi::kDefaultRetries);
-                  },
-                  [this, received, bank] {
-                      if (received->cancelled) return say(tr("Comparison cancelled."));
-                      if (received->failure) return window_.showMessage(*received->failure);
-                      showComparison(model::Bank::fromDump(received->dump), bank);
-                  });
+    receiveShownBank(tr("Receiving bank %1 to compare\u2026").arg(bankLetter->currentText()),
+                     [this](const midi::Received& received, std::uint8_t bank) {
+                         if (received.cancelled) return say(tr("Comparison cancelled."));
+                         if (received.failure) return window_.showMessage(*received.failure);
+                         showComparison(model::Bank::fromDump(received.dump), bank);
+                     });
 }
 
 void BankEditorWindow::showComparison(const model::Bank& synth, std::uint8_t bank) {

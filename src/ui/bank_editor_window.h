@@ -83,6 +83,9 @@ private:
     // The bank as it is saved or sent: its non-empty slots in order, slot N
     // numbered N; nothing, after saying why, when it holds no program.
     std::optional<model::Bytes> bankBytes();
+    // Receives the bank of the letter shown, programs lost on the way asked
+    // for again; then runs on the window's thread.
+    void receiveShownBank(const QString& doing, std::function<void(const midi::Received&, std::uint8_t bank)> then);
     void receiveBank();
     void sendBank(bool selectedOnly);
     // Receives the bank of the letter shown and says, slot by slot, how the

@@ -32,6 +32,8 @@ if [[ ${1:-} == --tests ]]; then
     dpkg-dev
     file
     jackd2
+    libxml2-utils
+    ardour-data
   )
 fi
 if [[ ${1:-} == --bench ]]; then

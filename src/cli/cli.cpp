@@ -15,6 +15,7 @@
 #include "cli/library_commands.h"
 #include "cli/list_command.h"
 #include "cli/midi_commands.h"
+#include "cli/names_command.h"
 #include "cli/parameter_commands.h"
 #include "cli/report.h"
 #include "cli/sound_commands.h"
@@ -94,6 +95,7 @@ struct Requests {
     DuplicateSearch duplicates;
     LibraryRequest library;
     MidiRequest midi;
+    NameListing nameListing;
 };
 
 CLI::App* setUpInfo(CLI::App& app, Requests& r) {
@@ -161,6 +163,41 @@ CLI::App* setUpList(CLI::App& app, Requests& r) {
     list->add_option("--html", l.html, "HTML page to write.");
     list->add_option("--xls", l.xls, "Excel worksheet to write.");
     return list;
+}
+
+// --midnam, --reabank, --cubase and --text: one of them at most.
+void addNameFormats(CLI::App& command, std::optional<exporting::NameFormat>& chosen) {
+    const struct {
+        const char* flag;
+        exporting::NameFormat format;
+        const char* what;
+    } formats[] = {
+        {"--midnam", exporting::NameFormat::Midnam, "A MIDNAM document (Ardour, Pro Tools, Digital Performer)."},
+        {"--reabank", exporting::NameFormat::Reabank, "A REAPER .reabank file."},
+        {"--cubase", exporting::NameFormat::Cubase, "A Cubase patch-name script."},
+        {"--text", exporting::NameFormat::Text, "Plain text, \"A-1 name\" per line."},
+    };
+    std::vector<CLI::Option*> flags;
+    for (const auto& f : formats) {
+        flags.push_back(command.add_flag_callback(f.flag, [&chosen, format = f.format] { chosen = format; }, f.what));
+    }
+    for (CLI::Option* flag : flags) {
+        for (CLI::Option* other : flags) {
+            if (other != flag) flag->excludes(other);
+        }
+    }
+}
+
+CLI::App* setUpNames(CLI::App& app, Requests& r) {
+    NameListing& n = r.nameListing;
+    CLI::App* names = app.add_subcommand(
+        "names", "Write the program names of bank files as a list a DAW reads: MIDNAM, REAPER, Cubase or text.");
+    names->add_option("FILE", n.files, "Bank or program files, each at its own bank letter.")->required();
+    names->add_option("--as", n.as, "The bank letter of each file in turn, over its own (repeat for each file).")
+        ->transform(CLI::IsMember(kBankLetters, CLI::ignore_case));
+    addNameFormats(*names, n.format);
+    names->add_option("-o,--output", n.destination, "File to write, \"-\" for standard output.")->required();
+    return names;
 }
 
 CLI::App* setUpCreate(CLI::App& app, Requests& r) {
@@ -396,9 +433,11 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
     CLI::App* names = action(
         midi->add_subcommand("names", "List a bank's names, by the synth's names dump where it answers one."),
         Action::Names);
-    names->add_option("--bank", m.bankLetter, "Bank letter A to H.")
-        ->transform(CLI::IsMember(kBankLetters, CLI::ignore_case))
-        ->required();
+    CLI::Option* namesBank = names->add_option("--bank", m.bankLetter, "Bank letter A to H.")
+                                 ->transform(CLI::IsMember(kBankLetters, CLI::ignore_case));
+    names->add_flag("--all", m.all, "Every bank, A to H.")->excludes(namesBank);
+    addNameFormats(*names, m.listFormat);
+    names->add_option("-o,--output", m.destination, "The name list to write, \"-\" for standard output.");
 
     CLI::App* capture = action(
         midi->add_subcommand("capture", "Record the dumps the synth sends from its own menu."), Action::Capture);
@@ -425,6 +464,7 @@ const Command kCommands[] = {
     {"extract", setUpExtract, [](Requests& r, Console& c) { return runExtraction(r.extraction, c); }},
     {"split", setUpSplit, [](Requests& r, Console& c) { return runSplit(r.split, c); }},
     {"list", setUpList, [](Requests& r, Console& c) { return runListing(r.listing, c); }},
+    {"names", setUpNames, [](Requests& r, Console& c) { return runNameListing(r.nameListing, c); }},
     {"create", setUpCreate, [](Requests& r, Console& c) { return runCreation(r.creation, c); }},
     {"rename", setUpRename, [](Requests& r, Console& c) { return runRename(r.renaming, c); }},
     {"arrange", setUpArrange, [](Requests& r, Console& c) {

@@ -10,9 +10,11 @@
 #include "cli/cli.h"
 #include "cli/command_files.h"
 #include "export/json.h"
+#include "cli/names_command.h"
 #include "cli/printable.h"
 #include "cli/sound_commands.h"
 #include "cli/standard_streams.h"
+#include "export/daw_names.h"
 #include "export/text_listing.h"
 #include "midi/backup.h"
 #include "midi/rtmidi_link.h"
@@ -267,8 +269,7 @@ int receiveAll(midi::Link& link, const MidiRequest& r, Console& console) {
 
 // The whole bank, asked again for what was lost; a bank with programs still
 // missing has its positions shifted, so it is refused for a comparison.
-std::optional<model::Bytes> wholeBank(midi::Link& link, const MidiRequest& r, Console& console) {
-    const auto bank = model::bankByteForLetter(r.bankLetter).value_or(0);
+std::optional<model::Bytes> wholeBank(midi::Link& link, const MidiRequest& r, std::uint8_t bank, Console& console) {
     const midi::Received received =
         midi::receiveBank(link, deviceOf(r), bank, 0, 127, milliseconds(r.timeoutMs),
                           progressLine(console, "receiving from " + link.deviceName()), nullptr, r.retries);
@@ -283,7 +284,8 @@ int compareWithSynth(midi::Link& link, const MidiRequest& r, Console& console) {
     sysex::PrivateTempFolder temp;
     const auto file = takeSourceAsItIs(r.file, temp, console, r.file.string());
     if (!file) return kExitRefused;
-    const std::optional<model::Bytes> synth = wholeBank(link, r, console);
+    const std::optional<model::Bytes> synth =
+        wholeBank(link, r, model::bankByteForLetter(r.bankLetter).value_or(0), console);
     if (!synth) return kExitRefused;
     Comparing how;
     how.json = r.json;
@@ -291,23 +293,55 @@ int compareWithSynth(midi::Link& link, const MidiRequest& r, Console& console) {
                             {r.file.string(), file->dump, file->kind}, how, console);
 }
 
-int names(midi::Link& link, const MidiRequest& r, Console& console) {
-    const auto bank = model::bankByteForLetter(r.bankLetter).value_or(0);
+int usage(const std::string& what, const char* command, Console& console);
+
+// A bank's 128 names: by the names dump, else by its programs, saying so.
+std::optional<std::vector<std::string>> namesOfBank(midi::Link& link, const MidiRequest& r, std::uint8_t bank,
+                                                    Console& console) {
     std::optional<std::vector<std::string>> names =
         midi::receiveBankNames(link, deviceOf(r), bank, milliseconds(r.timeoutMs));
-    if (!names) {
-        if (!console.quiet) {
-            console.err << "orbelune-cli: the synth did not send bank " << r.bankLetter << "'s names within "
-                        << r.timeoutMs << " ms; receiving its programs instead\n";
-        }
-        const std::optional<model::Bytes> programs = wholeBank(link, r, console);
-        if (!programs) return kExitRefused;
-        names.emplace();
-        const model::Bank came = model::Bank::fromDump(*programs);
-        for (const model::Program& program : came.programs()) names->push_back(program.name());
+    if (names) return names;
+    if (!console.quiet) {
+        console.err << "orbelune-cli: the synth did not send bank " << static_cast<char>('A' + bank) << "'s names within "
+                    << r.timeoutMs << " ms; receiving its programs instead\n";
     }
-    console.out << exporting::csvListing(*names);
-    return 0;
+    const std::optional<model::Bytes> programs = wholeBank(link, r, bank, console);
+    if (!programs) return std::nullopt;
+    names.emplace();
+    const model::Bank came = model::Bank::fromDump(*programs);
+    for (const model::Program& program : came.programs()) names->push_back(program.name());
+    return names;
+}
+
+int names(midi::Link& link, const MidiRequest& r, Console& console) {
+    std::vector<std::uint8_t> banks;
+    if (r.all) {
+        for (std::uint8_t bank = 0; bank < model::kBankCount; ++bank) banks.push_back(bank);
+    } else {
+        banks.push_back(model::bankByteForLetter(r.bankLetter).value_or(0));
+    }
+    exporting::NameList list;
+    for (const std::uint8_t bank : banks) {
+        const std::optional<std::vector<std::string>> names = namesOfBank(link, r, bank, console);
+        if (!names) return kExitRefused;
+        exporting::NamedBank named{bank, {}};
+        for (std::size_t k = 0; k < names->size(); ++k) named.programs.push_back({static_cast<std::uint8_t>(k), (*names)[k]});
+        list.push_back(std::move(named));
+    }
+    if (!r.listFormat && r.destination.empty()) {
+        if (r.all) {
+            console.out << exporting::plainNames(list);
+        } else {
+            std::vector<std::string> names;
+            for (const exporting::NamedProgram& program : list.front().programs) names.push_back(program.name);
+            console.out << exporting::csvListing(names);
+        }
+        return 0;
+    }
+    const std::filesystem::path destination = r.destination.empty() ? std::filesystem::path("-") : r.destination;
+    const std::optional<exporting::NameFormat> format = r.listFormat ? r.listFormat : formatOfDestination(destination);
+    if (!format) return usage("say the format: --midnam, --reabank, --cubase or --text", "names", console);
+    return writeNameList(list, *format, destination, console);
 }
 
 std::string channelText(std::uint8_t device, bool filesOwn) {
@@ -444,12 +478,16 @@ int runMidi(const MidiRequest& r, Console& console) {
         if (r.action == MidiRequest::Action::Capture) {
             if (const std::optional<std::string> error = captureUsageError(r)) return usage(*error, command, console);
         }
+        if (r.action == MidiRequest::Action::Names && r.all == !r.bankLetter.empty()) {
+            return usage("names needs --bank L or --all, one of them", command, console);
+        }
         if (r.action == MidiRequest::Action::Send && r.dryRun) return send(nullptr, r, console);
         // Nothing goes to a port the user did not name.
         const std::string port = midi::portAsked(r.port);
         if (port.empty()) return usage(std::string(command) + " needs --port, or ORBELUNE_MIDI_PORT", command, console);
         if ((r.action == MidiRequest::Action::Receive && !r.all) ||
-            (r.action == MidiRequest::Action::Capture && r.folder.empty())) {
+            (r.action == MidiRequest::Action::Capture && r.folder.empty()) ||
+            (r.action == MidiRequest::Action::Names && !r.destination.empty())) {
             if (refusesDestination(r.destination, console)) return kExitRefused;
         }
         if (r.action == MidiRequest::Action::Receive && r.all) {

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/report.h"
+#include "export/daw_names.h"
 
 namespace orbelune::cli {
 
@@ -35,6 +37,8 @@ struct MidiRequest {
     // how often a program that did not come is asked for again by itself
     unsigned retries = 2;
 
+    // names: the list a DAW reads, when one is asked for
+    std::optional<exporting::NameFormat> listFormat;
     std::filesystem::path file;         // send, compare
     bool verify = false;                // send: read each slot back
     std::filesystem::path destination;  // receive, capture

@@ -146,6 +146,8 @@ enum class Done {
     ProgramsSentAndChecked,
     // numbers: the banks written, the programs in them.
     SynthBackedUp,
+    // A name list for a DAW. numbers: the banks, the programs; subject: the format.
+    NamesWritten,
     DumpsCaptured,
     // numbers: the dumps, each in a file of its own.
     DumpsCapturedApart,

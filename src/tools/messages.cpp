@@ -322,6 +322,13 @@ std::string doneText(const model::Success& s) {
                 .append(" (")
                 .append(counted(n(1), "program", "programs"))
                 .append(") backed up successfully");
+        case model::Done::NamesWritten:
+            return std::string("Names of ")
+                .append(counted(n(1), "program", "programs"))
+                .append(" in ")
+                .append(counted(n(0), "bank", "banks"))
+                .append(" written successfully as ")
+                .append(s.subject);
         case model::Done::DumpsCaptured: return "Dumps captured successfully";
         case model::Done::DumpsCapturedApart:
             return counted(n(0), "dump", "dumps").append(" captured successfully, each in a file of its own");

@@ -183,5 +183,21 @@ TEST(SynthNames, ListsABankByItsNamesDumpOrItsPrograms) {
     }
 }
 
+// All eight banks straight into a name list for a DAW.
+TEST(SynthNames, WritesEveryBankAsANameList) {
+    SimulatedDeepMind sim(testing::bankOfRecords(128), testing::editBuffer(), {});
+    for (std::uint8_t bank = 0; bank < 8; ++bank) sim.store(bankNamedFor(bank));
+    ScratchFolder folder;
+    const auto file = folder.path() / "deepmind.midnam";
+    const auto result = runCli(midi({"names", "--all", "-o", file.string()}));
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "Everything OK!\nNames of 1024 programs in 8 banks written successfully as MIDNAM\n");
+    const std::string document = read(file);
+    EXPECT_NE(document.find("<Patch Number=\"H-128\" Name=\"H 128\" ProgramChange=\"127\"/>"), std::string::npos);
+    EXPECT_NE(document.find("<ControlChange Control=\"32\" Value=\"7\"/>"), std::string::npos);
+    const auto refused = runCli(midi({"names", "--all", "--bank", "A"}));
+    EXPECT_EQ(refused.status, 2);
+}
+
 }  // namespace
 }  // namespace orbelune::cli

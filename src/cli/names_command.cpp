@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: MIT
+#include "cli/names_command.h"
+
+#include <algorithm>
+#include <map>
+
+#include "cli/cli.h"
+#include "cli/command_files.h"
+#include "cli/printable.h"
+#include "model/dump_layout.h"
+#include "sysex/bank_reading.h"
+#include "sysex/private_temp_folder.h"
+#include "tools/destination_rules.h"
+#include "tools/write_outcome.h"
+
+namespace orbelune::cli {
+
+std::optional<exporting::NameFormat> formatOfDestination(const std::filesystem::path& destination) {
+    std::string extension = destination.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".midnam") return exporting::NameFormat::Midnam;
+    if (extension == ".reabank") return exporting::NameFormat::Reabank;
+    if (extension == ".txt") return exporting::NameFormat::Text;
+    return std::nullopt;
+}
+
+const char* formatName(exporting::NameFormat format) {
+    switch (format) {
+        case exporting::NameFormat::Midnam: return "MIDNAM";
+        case exporting::NameFormat::Reabank: return "REAPER bank";
+        case exporting::NameFormat::Cubase: return "Cubase patch names";
+        case exporting::NameFormat::Text: break;
+    }
+    return "text";
+}
+
+int writeNameList(const exporting::NameList& banks, exporting::NameFormat format,
+                  const std::filesystem::path& destination, Console& console) {
+    const std::string text = exporting::nameListIn(format, banks);
+    std::size_t programs = 0;
+    for (const exporting::NamedBank& bank : banks) programs += bank.programs.size();
+    sysex::PrivateTempFolder temp;
+    return writeDestination(destination, temp, console, [&](const std::filesystem::path& out) {
+        return tools::replaceDestination(
+            out, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+            model::Success{model::Done::NamesWritten, {banks.size(), programs}, formatName(format)});
+    });
+}
+
+int runNameListing(const NameListing& listing, Console& console) {
+    const auto usage = [&console](const std::string& what) {
+        console.err << "orbelune-cli: " << what << "; see 'orbelune-cli names --help'\n";
+        return kExitUsage;
+    };
+    if (listing.as.size() > listing.files.size()) return usage("more --as than files");
+    const std::optional<exporting::NameFormat> format =
+        listing.format ? listing.format : formatOfDestination(listing.destination);
+    if (!format) return usage("say the format: --midnam, --reabank, --cubase or --text");
+
+    sysex::PrivateTempFolder temp;
+    std::map<std::uint8_t, std::pair<std::filesystem::path, exporting::NamedBank>> banks;
+    for (std::size_t k = 0; k < listing.files.size(); ++k) {
+        const std::filesystem::path& file = listing.files[k];
+        const auto taken = takeSourceAsItIs(file, temp, console, file.string());
+        if (!taken) return kExitRefused;
+        if (refusesOverwritingSource(listing.destination, file, *taken, console)) return kExitRefused;
+        const std::vector<model::Program> programs = sysex::programsOf(taken->dump, taken->kind);
+        std::optional<std::uint8_t> bank;
+        if (k < listing.as.size()) bank = model::bankByteForLetter(listing.as[k]);
+        else if (!programs.empty()) bank = programs.front().bank();
+        if (!bank || *bank >= model::kBankCount) {
+            console.err << "orbelune-cli: " << printablePath(file.string())
+                        << ": its programs name no bank A to H (an edit buffer has none); give it one with --as\n";
+            return kExitRefused;
+        }
+        exporting::NamedBank named{*bank, {}};
+        for (const model::Program& program : programs) {
+            const std::uint8_t number = program.number().value_or(0);
+            const bool seen = std::any_of(named.programs.begin(), named.programs.end(),
+                                          [number](const exporting::NamedProgram& p) { return p.program == number; });
+            if (!seen && number < model::kRecordsPerBank) named.programs.push_back({number, program.name()});
+        }
+        std::sort(named.programs.begin(), named.programs.end(),
+                  [](const exporting::NamedProgram& a, const exporting::NamedProgram& b) { return a.program < b.program; });
+        const auto [at, added] = banks.emplace(*bank, std::pair(file, std::move(named)));
+        if (!added) {
+            console.err << "orbelune-cli: " << printablePath(at->second.first.string()) << " and "
+                        << printablePath(file.string()) << " are both bank " << static_cast<char>('A' + *bank)
+                        << "; give one another letter with --as\n";
+            return kExitRefused;
+        }
+    }
+    exporting::NameList list;
+    for (auto& [bank, named] : banks) list.push_back(std::move(named.second));
+    return writeNameList(list, *format, listing.destination, console);
+}
+
+}  // namespace orbelune::cli

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+// orbelune-cli names: the program names of bank files as a list a DAW reads.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/report.h"
+#include "export/daw_names.h"
+
+namespace orbelune::cli {
+
+struct NameListing {
+    std::vector<std::filesystem::path> files;
+    // The bank letter of each file in turn, over the one its programs carry.
+    std::vector<std::string> as;
+    std::optional<exporting::NameFormat> format;
+    std::filesystem::path destination;
+};
+
+int runNameListing(const NameListing& listing, Console& console);
+
+// The format a destination's extension names: .midnam, .reabank, .txt.
+std::optional<exporting::NameFormat> formatOfDestination(const std::filesystem::path& destination);
+const char* formatName(exporting::NameFormat format);
+// Writes the list where asked ("-": standard output), saying so.
+int writeNameList(const exporting::NameList& banks, exporting::NameFormat format,
+                  const std::filesystem::path& destination, Console& console);
+
+}  // namespace orbelune::cli

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: MIT
+#include "export/daw_names.h"
+
+#include <string_view>
+
+namespace orbelune::exporting {
+namespace {
+
+constexpr int kChannels = 16;
+constexpr std::string_view kNameSet = "DeepMind";
+
+char letterOf(std::uint8_t bank) { return static_cast<char>('A' + bank); }
+
+std::string bankName(std::uint8_t bank) { return std::string("Bank ") + letterOf(bank); }
+
+std::string slotName(std::uint8_t bank, std::uint8_t program) {
+    return std::string(1, letterOf(bank)) + "-" + std::to_string(program + 1);
+}
+
+// An attribute's value in double quotes.
+std::string xmlText(const std::string& text) {
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+            case '&': escaped += "&amp;"; break;
+            case '<': escaped += "&lt;"; break;
+            case '>': escaped += "&gt;"; break;
+            case '"': escaped += "&quot;"; break;
+            case '\'': escaped += "&apos;"; break;
+            default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+}  // namespace
+
+std::string shownName(const std::string& stored) {
+    std::string name;
+    for (const char c : stored) name += (c >= 0x20 && c < 0x7F) ? c : '?';
+    name.erase(name.find_last_not_of(' ') + 1);
+    return name;
+}
+
+std::string midnamDocument(const NameList& banks) {
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE MIDINameDocument PUBLIC \"-//MIDI Manufacturers Association//DTD MIDINameDocument 1.0//EN\" "
+        "\"http://www.midi.org/dtds/MIDINameDocument10.dtd\">\n"
+        "<MIDINameDocument>\n"
+        "  <Author>Orbelune</Author>\n"
+        "  <MasterDeviceNames>\n"
+        "    <Manufacturer>Behringer</Manufacturer>\n"
+        "    <Model>DeepMind 12</Model>\n"
+        "    <Model>DeepMind 6</Model>\n"
+        "    <Model>DeepMind 12D</Model>\n"
+        "    <CustomDeviceMode Name=\"Default\">\n"
+        "      <ChannelNameSetAssignments>\n";
+    for (int channel = 1; channel <= kChannels; ++channel) {
+        xml += "        <ChannelNameSetAssign Channel=\"" + std::to_string(channel) + "\" NameSet=\"" +
+               std::string(kNameSet) + "\"/>\n";
+    }
+    xml += "      </ChannelNameSetAssignments>\n"
+           "    </CustomDeviceMode>\n"
+           "    <ChannelNameSet Name=\"" + std::string(kNameSet) + "\">\n"
+           "      <AvailableForChannels>\n";
+    for (int channel = 1; channel <= kChannels; ++channel) {
+        xml += "        <AvailableChannel Channel=\"" + std::to_string(channel) + "\" Available=\"true\"/>\n";
+    }
+    xml += "      </AvailableForChannels>\n";
+    for (const NamedBank& bank : banks) {
+        xml += "      <PatchBank Name=\"" + bankName(bank.bank) + "\">\n"
+               "        <MIDICommands>\n"
+               "          <ControlChange Control=\"0\" Value=\"0\"/>\n"
+               "          <ControlChange Control=\"32\" Value=\"" + std::to_string(bank.bank) + "\"/>\n"
+               "        </MIDICommands>\n"
+               "        <UsesPatchNameList Name=\"" + bankName(bank.bank) + "\"/>\n"
+               "      </PatchBank>\n";
+    }
+    xml += "    </ChannelNameSet>\n";
+    for (const NamedBank& bank : banks) {
+        xml += "    <PatchNameList Name=\"" + bankName(bank.bank) + "\">\n";
+        for (const NamedProgram& program : bank.programs) {
+            xml += "      <Patch Number=\"" + slotName(bank.bank, program.program) + "\" Name=\"" +
+                   xmlText(shownName(program.name)) + "\" ProgramChange=\"" + std::to_string(program.program) + "\"/>\n";
+        }
+        xml += "    </PatchNameList>\n";
+    }
+    xml += "  </MasterDeviceNames>\n"
+           "</MIDINameDocument>\n";
+    return xml;
+}
+
+std::string reabankFile(const NameList& banks) {
+    std::string text =
+        "// Behringer DeepMind 6, 12 and 12D program names, written by Orbelune\n"
+        "// Bank select: CC 0 = 0, CC 32 = the bank (A = 0 ... H = 7), then the program\n";
+    for (const NamedBank& bank : banks) {
+        text += "\nBank 0 " + std::to_string(bank.bank) + " DeepMind " + letterOf(bank.bank) + "\n";
+        for (const NamedProgram& program : bank.programs) {
+            text += std::to_string(program.program) + " " + shownName(program.name) + "\n";
+        }
+    }
+    return text;
+}
+
+std::string cubaseScript(const NameList& banks) {
+    std::string text =
+        "[cubase parse file]\n"
+        "[parser version 0001]\n"
+        "[creators first name]Orbelune\n"
+        "[creators last name]\n"
+        "[device manufacturer]Behringer\n"
+        "[device name]DeepMind\n"
+        "[script name]Behringer DeepMind\n"
+        "[script version]version 1.00\n"
+        "\n"
+        "[define patchnames]\n"
+        "\n"
+        "[mode] DeepMind\n";
+    for (const NamedBank& bank : banks) {
+        text += "\n[g1] " + bankName(bank.bank) + "\n";
+        for (const NamedProgram& program : bank.programs) {
+            text += "[p2, " + std::to_string(program.program) + ", 0, " + std::to_string(bank.bank) + "] " +
+                    shownName(program.name) + "\n";
+        }
+    }
+    text += "\n[end]\n";
+    return text;
+}
+
+std::string plainNames(const NameList& banks) {
+    std::string text;
+    for (const NamedBank& bank : banks) {
+        if (!text.empty()) text += "\n";
+        for (const NamedProgram& program : bank.programs) {
+            text += slotName(bank.bank, program.program) + " " + shownName(program.name) + "\n";
+        }
+    }
+    return text;
+}
+
+std::string nameListIn(NameFormat format, const NameList& banks) {
+    switch (format) {
+        case NameFormat::Midnam: return midnamDocument(banks);
+        case NameFormat::Reabank: return reabankFile(banks);
+        case NameFormat::Cubase: return cubaseScript(banks);
+        case NameFormat::Text: break;
+    }
+    return plainNames(banks);
+}
+
+}  // namespace orbelune::exporting

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// The synth's program names as the DAWs read them: a MIDNAM document
+// (Ardour, Pro Tools, Digital Performer), a REAPER .reabank, a Cubase
+// patch-name script, and plain text (Logic takes it pasted). A program is
+// chosen by bank select CC 0 = 0 and CC 32 = the bank (A = 0 ... H = 7), then
+// Program Change 0..127: this fits the synth's own bank numbers, but no
+// sentence of its manual says so.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orbelune::exporting {
+
+struct NamedProgram {
+    std::uint8_t program;  // 0..127
+    std::string name;      // as the synth stores it
+};
+
+struct NamedBank {
+    std::uint8_t bank;  // 0..7
+    // In program order; a program missing from a partial bank is left out.
+    std::vector<NamedProgram> programs;
+};
+
+// Up to eight banks, each once, in the order of their letters.
+using NameList = std::vector<NamedBank>;
+
+enum class NameFormat { Midnam, Reabank, Cubase, Text };
+
+// A name as a format can hold it: trailing spaces dropped, and any byte that
+// is not printable ASCII written as "?". XML's own characters are escaped by
+// the MIDNAM writer, not here.
+std::string shownName(const std::string& stored);
+
+std::string midnamDocument(const NameList& banks);
+std::string reabankFile(const NameList& banks);
+std::string cubaseScript(const NameList& banks);
+// "A-1 name" per line, a blank line between banks.
+std::string plainNames(const NameList& banks);
+
+std::string nameListIn(NameFormat format, const NameList& banks);
+
+}  // namespace orbelune::exporting

@@ -6,7 +6,7 @@ _orbelune_cli() {
 
     for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
         case $word in
-            info|program|bank|extract|split|list|create|rename|arrange|show|edit|compare|dupes|library|midi)
+            info|program|bank|extract|split|list|names|create|rename|arrange|show|edit|compare|dupes|library|midi)
                 [[ -z $command ]] && command=$word ;;
             add|find|names|stats|ports|identify|receive|send|capture|compare)
                 [[ $command == library || $command == midi ]] && subcommand=$word ;;
@@ -14,7 +14,7 @@ _orbelune_cli() {
     done
 
     case $previous in
-        --bank) mapfile -t COMPREPLY < <(compgen -W "A B C D E F G H" -- "${current^^}"); return ;;
+        --bank|--as) mapfile -t COMPREPLY < <(compgen -W "A B C D E F G H" -- "${current^^}"); return ;;
         --channel) mapfile -t COMPREPLY < <(compgen -W "$(echo {1..16})" -- "$current"); return ;;
         --number|--position) return ;;
         -d|--directory) mapfile -t COMPREPLY < <(compgen -d -- "$current"); return ;;
@@ -38,13 +38,14 @@ _orbelune_cli() {
 
     local options
     case $command in
-        "") options="info program bank extract split list create rename arrange show edit compare dupes library midi -q --quiet --help --version" ;;
+        "") options="info program bank extract split list names create rename arrange show edit compare dupes library midi -q --quiet --help --version" ;;
         info) options="--json --help" ;;
         program) options="-o --output --bank --number --channel --help" ;;
         bank) options="-o --output --bank --channel --help" ;;
         extract) options="--position -o --output --help" ;;
         split) options="-d --directory --pad --dry-run --help" ;;
         list) options="--csv --html --xls --help" ;;
+        names) options="--as --midnam --reabank --cubase --text -o --output --help" ;;
         create) options="-o --output --bank --channel --renumber --dry-run --help" ;;
         rename) options="--position --name -o --output --json --help" ;;
         show) options="--section --json --help" ;;
@@ -65,7 +66,8 @@ _orbelune_cli() {
                 receive) options="--bank --first --last --program --edit-buffer --all --partial -o --output -d --directory --name-format --replace --help" ;;
                 send) options="--interval --dry-run --verify --help" ;;
                 capture) options="--seconds -o --output -d --directory --help" ;;
-                compare|names) options="--bank --help" ;;
+                compare) options="--bank --help" ;;
+                names) options="--bank --all --midnam --reabank --cubase --text -o --output --help" ;;
                 *) options="ports identify receive send capture compare names --api --port --channel --timeout --retries --json --help" ;;
             esac ;;
     esac

@@ -17,6 +17,7 @@
 #include "export/daw_names.h"
 #include "export/text_listing.h"
 #include "midi/backup.h"
+#include "midi/bank_names.h"
 #include "midi/rtmidi_link.h"
 #include "midi/transfer.h"
 #include "midi/verify.h"
@@ -295,24 +296,6 @@ int compareWithSynth(midi::Link& link, const MidiRequest& r, Console& console) {
 
 int usage(const std::string& what, const char* command, Console& console);
 
-// A bank's 128 names: by the names dump, else by its programs, saying so.
-std::optional<std::vector<std::string>> namesOfBank(midi::Link& link, const MidiRequest& r, std::uint8_t bank,
-                                                    Console& console) {
-    std::optional<std::vector<std::string>> names =
-        midi::receiveBankNames(link, deviceOf(r), bank, milliseconds(r.timeoutMs));
-    if (names) return names;
-    if (!console.quiet) {
-        console.err << "orbelune-cli: the synth did not send bank " << static_cast<char>('A' + bank) << "'s names within "
-                    << r.timeoutMs << " ms; receiving its programs instead\n";
-    }
-    const std::optional<model::Bytes> programs = wholeBank(link, r, bank, console);
-    if (!programs) return std::nullopt;
-    names.emplace();
-    const model::Bank came = model::Bank::fromDump(*programs);
-    for (const model::Program& program : came.programs()) names->push_back(program.name());
-    return names;
-}
-
 int names(midi::Link& link, const MidiRequest& r, Console& console) {
     std::vector<std::uint8_t> banks;
     if (r.all) {
@@ -322,11 +305,15 @@ int names(midi::Link& link, const MidiRequest& r, Console& console) {
     }
     exporting::NameList list;
     for (const std::uint8_t bank : banks) {
-        const std::optional<std::vector<std::string>> names = namesOfBank(link, r, bank, console);
-        if (!names) return kExitRefused;
-        exporting::NamedBank named{bank, {}};
-        for (std::size_t k = 0; k < names->size(); ++k) named.programs.push_back({static_cast<std::uint8_t>(k), (*names)[k]});
-        list.push_back(std::move(named));
+        midi::NamesReceived names =
+            midi::receiveNames(link, deviceOf(r), bank, milliseconds(r.timeoutMs), r.retries,
+                               progressLine(console, "receiving from " + link.deviceName()));
+        if (names.fromPrograms && !console.quiet) {
+            console.err << "orbelune-cli: the synth did not send bank " << static_cast<char>('A' + bank)
+                        << "'s names within " << r.timeoutMs << " ms; its programs were received instead\n";
+        }
+        if (names.failure) return reportOutcome(*names.failure, console);
+        list.push_back(std::move(names.bank));
     }
     if (!r.listFormat && r.destination.empty()) {
         if (r.all) {

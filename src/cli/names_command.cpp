@@ -25,16 +25,6 @@ std::optional<exporting::NameFormat> formatOfDestination(const std::filesystem::
     return std::nullopt;
 }
 
-const char* formatName(exporting::NameFormat format) {
-    switch (format) {
-        case exporting::NameFormat::Midnam: return "MIDNAM";
-        case exporting::NameFormat::Reabank: return "REAPER bank";
-        case exporting::NameFormat::Cubase: return "Cubase patch names";
-        case exporting::NameFormat::Text: break;
-    }
-    return "text";
-}
-
 int writeNameList(const exporting::NameList& banks, exporting::NameFormat format,
                   const std::filesystem::path& destination, Console& console) {
     const std::string text = exporting::nameListIn(format, banks);
@@ -44,7 +34,7 @@ int writeNameList(const exporting::NameList& banks, exporting::NameFormat format
     return writeDestination(destination, temp, console, [&](const std::filesystem::path& out) {
         return tools::replaceDestination(
             out, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-            model::Success{model::Done::NamesWritten, {banks.size(), programs}, formatName(format)});
+            model::Success{model::Done::NamesWritten, {banks.size(), programs}, exporting::nameFormatName(format)});
     });
 }
 

@@ -24,7 +24,6 @@ int runNameListing(const NameListing& listing, Console& console);
 
 // The format a destination's extension names: .midnam, .reabank, .txt.
 std::optional<exporting::NameFormat> formatOfDestination(const std::filesystem::path& destination);
-const char* formatName(exporting::NameFormat format);
 // Writes the list where asked ("-": standard output), saying so.
 int writeNameList(const exporting::NameList& banks, exporting::NameFormat format,
                   const std::filesystem::path& destination, Console& console);

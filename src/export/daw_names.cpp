@@ -150,4 +150,14 @@ std::string nameListIn(NameFormat format, const NameList& banks) {
     return plainNames(banks);
 }
 
+const char* nameFormatName(NameFormat format) {
+    switch (format) {
+        case NameFormat::Midnam: return "MIDNAM";
+        case NameFormat::Reabank: return "REAPER bank";
+        case NameFormat::Cubase: return "Cubase patch names";
+        case NameFormat::Text: break;
+    }
+    return "text";
+}
+
 }  // namespace orbelune::exporting

@@ -41,5 +41,7 @@ std::string cubaseScript(const NameList& banks);
 std::string plainNames(const NameList& banks);
 
 std::string nameListIn(NameFormat format, const NameList& banks);
+// "MIDNAM", "REAPER bank", "Cubase patch names", "text": for messages.
+const char* nameFormatName(NameFormat format);
 
 }  // namespace orbelune::exporting

@@ -24,6 +24,7 @@
 #include "tools/write_outcome.h"
 #include "ui/main_window.h"
 #include "ui/path_text.h"
+#include "ui/export_names_dialog.h"
 #include "ui/stop_sending.h"
 #include "ui/synth_settings.h"
 #include "midi/verify.h"
@@ -214,6 +215,9 @@ void BankEditorWindow::buildActions() {
            [this] { (void)saveAs(); });
     action(file, "bankRevert", tr("&Revert"), QKeySequence(), tr("Go back to the bank as it was last saved"),
            [this] { revert(); });
+    action(file, "bankExportNames", tr("&Export names for DAW\u2026"), QKeySequence(),
+           tr("Write the names of the open banks as a list a DAW reads: MIDNAM, REAPER, Cubase or text"),
+           [this] { exportNames(); });
     file->addSeparator();
     action(file, "bankClose", tr("&Close"), QKeySequence::Close, tr("Close this bank editor"), [this] { close(); });
 
@@ -623,6 +627,22 @@ void BankEditorWindow::showComparison(const model::Bank& synth, std::uint8_t ban
     say(summary);
     window_.showMessage(tr("Compared with the synth"), lines.isEmpty() ? summary : summary + u'\n' + lines.join(u'\n'),
                         lines.isEmpty() ? 1 : 2);
+}
+
+void BankEditorWindow::exportNames() {
+    // Every open bank, each at the letter of its programs until told another.
+    QStringList titles;
+    std::vector<exporting::NamedBank> banks;
+    for (BankEditorWindow* editor : openEditors()) {
+        titles << editor->windowTitle().remove(QStringLiteral("[*]"));
+        exporting::NamedBank bank{editor->document().bankByte(), {}};
+        const std::vector<model::Slot>& placed = editor->document().allSlots();
+        for (std::size_t k = 0; k < placed.size(); ++k) {
+            if (placed[k]) bank.programs.push_back({static_cast<std::uint8_t>(k), placed[k]->name()});
+        }
+        banks.push_back(std::move(bank));
+    }
+    exportNamesForDaw(window_, titles, std::move(banks), this);
 }
 
 void BankEditorWindow::openAnother() {

@@ -71,6 +71,8 @@ private:
     void paste();
     void say(const QString& text);
     void openAnother();
+    // The names of every open bank as a list a DAW reads.
+    void exportNames();
     void revert();
     // The selected program to the synth's edit buffer, on the window's
     // channel: heard, not stored in any slot.

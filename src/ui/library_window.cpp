@@ -15,6 +15,7 @@
 #include "library/sqlite.h"
 #include "model/parameters.h"
 #include "tools/counted.h"
+#include "ui/export_names_dialog.h"
 #include "ui/main_window.h"
 #include "ui/path_text.h"
 #include "ui/program_clipboard.h"
@@ -58,6 +59,9 @@ LibraryWindow::LibraryWindow(MainWindow& window, std::filesystem::path libraryFi
     duplicatesButton = new QPushButton(tr("Duplicates"), this);
     duplicatesButton->setObjectName(QStringLiteral("duplicatesButton"));
     duplicatesButton->setCheckable(true);
+    exportNamesButton = new QPushButton(tr("Export names for DAW\u2026"), this);
+    exportNamesButton->setObjectName(QStringLiteral("exportNamesButton"));
+    exportNamesButton->setToolTip(tr("The selected programs' names, in the order shown, as one bank of a list a DAW reads"));
     openInEditorButton = new QPushButton(tr("Open in bank editor"), this);
     openInEditorButton->setObjectName(QStringLiteral("openInEditorButton"));
     openInEditorButton->setToolTip(tr("The selected programs, in the order shown, as a new bank (at most 128)"));
@@ -101,6 +105,7 @@ LibraryWindow::LibraryWindow(MainWindow& window, std::filesystem::path libraryFi
     tools->addWidget(categoryFilter);
     tools->addWidget(duplicatesButton);
     tools->addWidget(openInEditorButton);
+    tools->addWidget(exportNamesButton);
     tools->addWidget(addFolderButton);
     auto* progress = new QHBoxLayout;
     progress->addWidget(scanProgress, 1);
@@ -137,6 +142,7 @@ LibraryWindow::LibraryWindow(MainWindow& window, std::filesystem::path libraryFi
     connect(model_, &LibraryModel::renameAsked, this, &LibraryWindow::renameAsked);
     connect(addFolderButton, &QPushButton::clicked, this, &LibraryWindow::askForFolder);
     connect(openInEditorButton, &QPushButton::clicked, this, &LibraryWindow::openSelectedInBankEditor);
+    connect(exportNamesButton, &QPushButton::clicked, this, &LibraryWindow::exportSelectedNames);
     // Copied rows paste into a bank editor as programs.
     auto* copy = new QAction(tr("Copy"), this);
     copy->setObjectName(QStringLiteral("libraryCopy"));
@@ -294,6 +300,22 @@ std::vector<model::Slot> LibraryWindow::selectedPrograms() {
                                                "add them again.").arg(changed));
     }
     return programs;
+}
+
+void LibraryWindow::exportSelectedNames() {
+    QModelIndexList selected = programTable->selectionModel()->selectedRows();
+    std::sort(selected.begin(), selected.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    // The names the rows show: as one bank, in the order shown.
+    exporting::NamedBank bank{0, {}};
+    for (const QModelIndex& index : selected) {
+        if (index.row() >= model_->rowCount() || bank.programs.size() == model::BankDocument::kSlots) continue;
+        bank.programs.push_back({static_cast<std::uint8_t>(bank.programs.size()), model_->program(index.row()).name});
+    }
+    if (bank.programs.empty()) {
+        statusLabel->setText(tr("Select the programs whose names to export."));
+        return;
+    }
+    exportNamesForDaw(window_, {tr("The %1 selected programs").arg(bank.programs.size())}, {bank}, this);
 }
 
 void LibraryWindow::openSelectedInBankEditor() {

@@ -70,6 +70,7 @@ private:
     // rows whose file changed are left out and said.
     std::vector<model::Slot> selectedPrograms();
     void openSelectedInBankEditor();
+    void exportSelectedNames();
     library::Library* index();
 
     MainWindow& window_;
@@ -83,6 +84,7 @@ private:
     QPushButton* addFolderButton = nullptr;
     QPushButton* duplicatesButton = nullptr;
     QPushButton* openInEditorButton = nullptr;
+    QPushButton* exportNamesButton = nullptr;
     QProgressBar* scanProgress = nullptr;
     QPushButton* cancelScanButton = nullptr;
     QTableView* programTable = nullptr;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "midi/backup.h"
+#include "midi/bank_names.h"
 #include "midi/rtmidi_link.h"
 #include "midi/verify.h"
 #include "sysex/load_rules.h"
@@ -16,6 +17,7 @@
 #include "tools/write_outcome.h"
 #include "ui/main_window.h"
 #include "ui/path_text.h"
+#include "ui/export_names_dialog.h"
 #include "ui/stop_sending.h"
 #include "ui/synth_settings.h"
 
@@ -78,6 +80,8 @@ SynthWindow::SynthWindow(MainWindow& window, QWidget* parent)
     receiveEditBufferButton = button("receiveEditBufferButton", tr("Receive edit buffer\u2026"));
     sendFileButton = button("sendFileButton", tr("Send file\u2026"));
     backUpButton = button("backUpButton", tr("Back up all banks\u2026"));
+    exportNamesButton = button("exportNamesButton", tr("Export names\u2026"));
+    exportNamesButton->setToolTip(tr("Write the names of the synth's eight banks as a list a DAW reads"));
     backUpButton->setToolTip(tr("Receive banks A to H into a folder, each bank in a file of its own"));
     verifyAfterSending = new QCheckBox(tr("Verify after sending"), this);
     verifyAfterSending->setObjectName(QStringLiteral("verifyAfterSending"));
@@ -115,7 +119,8 @@ SynthWindow::SynthWindow(MainWindow& window, QWidget* parent)
     form->addRow(tr("Bank:"), range);
     form->addRow(QString(), verifyAfterSending);
     auto* actions = new QHBoxLayout;
-    for (QPushButton* b : {identifyButton, receiveBankButton, receiveEditBufferButton, sendFileButton, backUpButton}) {
+    for (QPushButton* b : {identifyButton, receiveBankButton, receiveEditBufferButton, sendFileButton, backUpButton,
+                           exportNamesButton}) {
         actions->addWidget(b);
     }
     auto* progress = new QHBoxLayout;
@@ -134,6 +139,7 @@ SynthWindow::SynthWindow(MainWindow& window, QWidget* parent)
     connect(receiveEditBufferButton, &QPushButton::clicked, this, &SynthWindow::receiveEditBuffer);
     connect(sendFileButton, &QPushButton::clicked, this, &SynthWindow::sendFile);
     connect(backUpButton, &QPushButton::clicked, this, &SynthWindow::backUp);
+    connect(exportNamesButton, &QPushButton::clicked, this, &SynthWindow::exportNames);
     connect(cancelTransferButton, &QPushButton::clicked, transfer_, &BackgroundJob::cancel);
     connect(transfer_, &BackgroundJob::progressed, this, [this](std::size_t done, std::size_t total) {
         transferProgress->setRange(0, static_cast<int>(total));
@@ -207,7 +213,8 @@ void SynthWindow::start(const QString& doing, midi::Directions needed, Work work
     rememberSynth(window_.app().synthSettingsFile,
                   {chosenApi, QString::fromStdString(port), QString::fromStdString(chosen.input),
                    QString::fromStdString(chosen.output), channelChoice->value()});
-    for (QPushButton* b : {identifyButton, receiveBankButton, receiveEditBufferButton, sendFileButton, backUpButton}) {
+    for (QPushButton* b : {identifyButton, receiveBankButton, receiveEditBufferButton, sendFileButton, backUpButton,
+                           exportNamesButton}) {
         b->setEnabled(false);
     }
     cancelTransferButton->setEnabled(true);
@@ -231,7 +238,8 @@ void SynthWindow::start(const QString& doing, midi::Directions needed, Work work
 
 void SynthWindow::finished(const QString& failure) {
     sending_ = false;
-    for (QPushButton* b : {identifyButton, receiveBankButton, receiveEditBufferButton, sendFileButton, backUpButton}) {
+    for (QPushButton* b : {identifyButton, receiveBankButton, receiveEditBufferButton, sendFileButton, backUpButton,
+                           exportNamesButton}) {
         b->setEnabled(true);
     }
     cancelTransferButton->setEnabled(false);
@@ -332,6 +340,35 @@ void SynthWindow::sendFile() {
         },
         [this, sent, verification] { window_.showMessage(midi::outcomeOfSend(*sent, *verification)); },
         true);
+}
+
+void SynthWindow::exportNames() {
+    const std::optional<NameListTarget> target = askNameListTarget(window_, {}, {}, this);
+    if (!target) return;
+    auto banks = std::make_shared<std::vector<exporting::NamedBank>>();
+    auto failure = std::make_shared<std::optional<model::Failure>>();
+    start(tr("Receiving the names of banks A to H\u2026"), midi::Directions::Both,
+          [banks, failure, device = device()](midi::Link& link, const midi::Progress& progress,
+                                             const std::atomic<bool>& cancel) {
+              for (std::uint8_t bank = 0; bank < model::kBankCount && !cancel; ++bank) {
+                  const std::size_t before = std::size_t{bank} * model::kRecordsPerBank;
+                  midi::NamesReceived names = midi::receiveNames(
+                      link, device, bank, midi::kDefaultTimeout, midi::kDefaultRetries,
+                      [&progress, before](std::size_t done, std::size_t) { progress(before + done, 1024); }, &cancel);
+                  if (names.failure) {
+                      *failure = names.failure;
+                      return;
+                  }
+                  banks->push_back(std::move(names.bank));
+              }
+          },
+          [this, banks, failure, target = *target] {
+              if (*failure) return window_.showMessage(**failure);
+              if (banks->size() != static_cast<std::size_t>(model::kBankCount)) {
+                  return window_.showMessage(model::Failure{model::Reason::ReceiveCancelled});
+              }
+              writeNameList(window_, target, *banks);
+          });
 }
 
 void SynthWindow::backUp() {

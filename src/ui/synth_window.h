@@ -49,6 +49,8 @@ private:
     void sendFile();
     // Banks A to H into a folder the user chooses, each file whole.
     void backUp();
+    // The names of the eight banks as a list a DAW reads.
+    void exportNames();
     // Opens the link and runs the work beside the window; finish then runs
     // on the window's thread.
     void start(const QString& doing, midi::Directions needed, Work work, std::function<void()> finish,
@@ -73,6 +75,7 @@ private:
     QPushButton* receiveEditBufferButton = nullptr;
     QPushButton* sendFileButton = nullptr;
     QPushButton* backUpButton = nullptr;
+    QPushButton* exportNamesButton = nullptr;
     QCheckBox* verifyAfterSending = nullptr;
     QProgressBar* transferProgress = nullptr;
     QPushButton* cancelTransferButton = nullptr;

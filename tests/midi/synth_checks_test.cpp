@@ -173,7 +173,7 @@ TEST(SynthNames, ListsABankByItsNamesDumpOrItsPrograms) {
         const auto result = runCli(midi({"--timeout", "500", "names", "--bank", "D"}));
         ASSERT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.out, listed) << answersNames;
-        EXPECT_EQ(result.err.find("receiving its programs instead") != std::string::npos, !answersNames) << result.err;
+        EXPECT_EQ(result.err.find("its programs were received instead") != std::string::npos, !answersNames) << result.err;
         // The programs are asked for only when the names did not come.
         const auto heard = sim.messagesHeard(1, std::chrono::seconds(1));
         const auto bankRequests = std::count_if(heard.begin(), heard.end(), [](const auto& h) {

@@ -6,10 +6,13 @@
 #include <memory>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QComboBox>
+#include <QTimer>
 
 #include "model/bank.h"
 #include "support/window_fixture.h"
 #include "ui/bank_editor_window.h"
+#include "ui/export_names_dialog.h"
 #include "ui/library_window.h"
 
 using namespace orbelune;
@@ -173,6 +176,39 @@ private slots:
         QCOMPARE(e.seams.messages->asked.size(), std::size_t{1});
         QCOMPARE(model::Bank::fromDump(testing::readFile(bank)).size(), std::size_t{2});
         QVERIFY(!editor->isWindowModified());
+    }
+
+    // The open banks' names as one list for a DAW, each bank at the letter
+    // chosen for it; two banks at one letter are refused.
+    void exportsTheNamesOfTheOpenBanksForADaw() {
+        Editing e;
+        ui::BankEditorWindow* first = e.open(e.folder.write("a.syx", testing::bankOfRecords(2, 0)));
+        ui::BankEditorWindow* second = e.open(e.folder.write("b.syx", testing::bankOfRecords(3, 0)));
+        second->selectSlots({0});
+        second->findChild<QAction*>(QStringLiteral("bankDelete"))->trigger();
+        const auto answerDialog = [](int format, int secondLetter) {
+            QTimer::singleShot(0, [format, secondLetter] {
+                auto* dialog = qobject_cast<ui::ExportNamesDialog*>(QApplication::activeModalWidget());
+                if (!dialog) return;
+                dialog->findChild<QComboBox*>(QStringLiteral("nameListFormat"))->setCurrentIndex(format);
+                dialog->findChild<QComboBox*>(QStringLiteral("nameListBank1"))->setCurrentIndex(secondLetter);
+                dialog->accept();
+            });
+        };
+        answerDialog(3, 0);
+        first->findChild<QAction*>(QStringLiteral("bankExportNames"))->trigger();
+        QCOMPARE(e.messages().size(), std::size_t{1});
+        QCOMPARE(e.messages()[0].text, QStringLiteral("Two banks cannot take one letter: give each its own."));
+
+        const auto names = e.folder.path() / "names.txt";
+        e.answer({names});
+        answerDialog(3, 2);
+        first->findChild<QAction*>(QStringLiteral("bankExportNames"))->trigger();
+        QCOMPARE(e.messages().back().text,
+                 QStringLiteral("Everything OK!\nNames of 4 programs in 2 banks written successfully as text"));
+        const testing::Bytes written = testing::readFile(names);
+        QCOMPARE(QString::fromStdString(std::string(written.begin(), written.end())),
+                 QStringLiteral("A-1 Program 1\nA-2 Program 2\n\nC-2 Program 2\nC-3 Program 3\n"));
     }
 };
 

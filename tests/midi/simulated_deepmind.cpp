@@ -12,9 +12,12 @@ namespace orbelune::testing {
 
 SimulatedDeepMind::SimulatedDeepMind(model::Bytes bank, model::Bytes editBuffer, Behaviour behaviour)
     : editBuffer_(std::move(editBuffer)), behaviour_(behaviour) {
+    // A bank of fewer programs fills the 128 slots over again.
+    const std::size_t given = std::max<std::size_t>(bank.size() / model::kRecordSize, 1);
+    bank.resize(std::max(bank.size(), model::kRecordSize));
     for (std::uint8_t letter = 0; letter < 8; ++letter) {
         for (std::size_t number = 0; number < model::kRecordsPerBank; ++number) {
-            const auto start = bank.begin() + static_cast<std::ptrdiff_t>(number * model::kRecordSize);
+            const auto start = bank.begin() + static_cast<std::ptrdiff_t>(number % given * model::kRecordSize);
             model::Bytes record(start, start + model::kRecordSize);
             record[model::kBankOffset] = letter;
             record[model::kProgramOffset] = static_cast<std::uint8_t>(number);

@@ -56,8 +56,8 @@ public:
     };
 
     // The ports are "deepmind-sim-in:in" and "deepmind-sim-out:out". Every
-    // one of the eight banks starts as the bank given, each program with
-    // its own bank letter.
+    // one of the eight banks starts as the bank given (repeated to 128
+    // programs when it holds fewer), each program with its own bank letter.
     SimulatedDeepMind(model::Bytes bank, model::Bytes editBuffer, Behaviour behaviour);
     ~SimulatedDeepMind();
 

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include <QElapsedTimer>
-#include <QSignalSpy>
+#include <QApplication>
 #include <QComboBox>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QTableView>
 
 #include "library/sqlite.h"
 #include "model/program.h"
 #include "support/window_fixture.h"
+#include "ui/export_names_dialog.h"
 #include "ui/library_window.h"
 
 using namespace orbelune;
@@ -237,6 +240,29 @@ private slots:
 
     // The file changed after it was added: the row no longer names what
     // stands at its position, and nothing is written.
+    // The selected rows' names, in the order shown, as one bank for a DAW.
+    void exportsTheSelectedNamesForADaw() {
+        Librarian l;
+        auto* library = l.open();
+        l.addSounds(library);
+        QCOMPARE(library->model()->rowCount(), 3);
+        l.select(library, {2, 0});
+        const auto names = l.folder.path() / "selection.txt";
+        l.answer({names});
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<ui::ExportNamesDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            dialog->findChild<QComboBox*>(QStringLiteral("nameListFormat"))->setCurrentIndex(3);
+            dialog->findChild<QComboBox*>(QStringLiteral("nameListBank0"))->setCurrentIndex(4);
+            dialog->accept();
+        });
+        QTest::mouseClick(library->findChild<QPushButton*>(QStringLiteral("exportNamesButton")), Qt::LeftButton);
+        const QStringList shown = l.column(library, ui::LibraryWindow::NameColumn);
+        const testing::Bytes written = testing::readFile(names);
+        QCOMPARE(QString::fromStdString(std::string(written.begin(), written.end())),
+                 QStringLiteral("E-1 %1\nE-2 %2\n").arg(shown[0].trimmed(), shown[2].trimmed()));
+    }
+
     void renamesOnlyTheProgramTheUserSaw() {
         Librarian l;
         auto* library = l.open();

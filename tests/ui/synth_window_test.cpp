@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The Synth window against the simulated DeepMind on the JACK server.
+#include <QApplication>
+#include <QComboBox>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include "midi/simulated_deepmind.h"
 #include "support/window_fixture.h"
+#include "ui/export_names_dialog.h"
 #include "ui/synth_settings.h"
 #include "ui/synth_window.h"
 
@@ -184,6 +188,28 @@ private slots:
         QVERIFY2(s.messages().empty(), s.messages().empty() ? "" : qPrintable(s.messages()[0].text));
         QCOMPARE(synth->findChild<QSpinBox*>(QStringLiteral("channelChoice"))->value(), 3);
         QCOMPARE(ui::rememberedSynth(s.app.synthSettingsFile, 1).output, QStringLiteral("deepmind-sim-in:in"));
+    }
+
+    // The names of the eight banks straight into a name list for a DAW.
+    void exportsTheNamesOfEveryBank() {
+        SimulatedDeepMind sim(testing::bankOfRecords(128), testing::editBuffer(), {});
+        Studio s;
+        auto* synth = s.open();
+        const auto file = s.folder.path() / "DeepMind.reabank";
+        s.answer({file});
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<ui::ExportNamesDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            dialog->findChild<QComboBox*>(QStringLiteral("nameListFormat"))->setCurrentIndex(1);
+            dialog->accept();
+        });
+        s.press(synth, "exportNamesButton");
+        QCOMPARE(s.messages().back().text,
+                 QStringLiteral("Everything OK!\nNames of 1024 programs in 8 banks written successfully as REAPER bank"));
+        const Bytes written = testing::readFile(file);
+        const std::string text(written.begin(), written.end());
+        QVERIFY(text.find("Bank 0 7 DeepMind H\n0 Program 1\n") != std::string::npos);
+        QVERIFY(text.find("\n127 Program 128\n") != std::string::npos);
     }
 
     // The synth and channel used last come back in the next run; the

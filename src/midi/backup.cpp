@@ -103,8 +103,9 @@ model::Result<std::vector<std::filesystem::path>> backupFiles(const BackupPlan& 
     std::vector<std::filesystem::path> files;
     std::set<std::string> names;
     for (std::uint8_t bank = 0; bank < model::kBankCount; ++bank) {
-        std::string name = format;
-        name.replace(at, kPlaceholderLength, std::string(1, *model::bankLetter(bank)));
+        std::string name = format.substr(0, at);
+        name += *model::bankLetter(bank);
+        name.append(format, at + kPlaceholderLength);
         if (name == "." || name == ".." || name == kBackupReport || !names.insert(name).second) return bad;
         files.push_back(plan.folder / name);
     }
@@ -134,12 +135,12 @@ Backup backUpSynth(Link& link, const BackupPlan& plan, const Progress& progress,
         return backup;
     }
     constexpr std::size_t kPerBank = model::kRecordsPerBank;
-    const std::size_t total = kPerBank * model::kBankCount;
-    if (progress) progress(0, total);
+    constexpr std::size_t kTotal = kPerBank * model::kBankCount;
+    if (progress) progress(0, kTotal);
     for (std::uint8_t bank = 0; bank < model::kBankCount; ++bank) {
         const std::size_t before = kPerBank * bank;
-        const Progress bankProgress = [&progress, before, total](std::size_t done, std::size_t) {
-            if (progress) progress(before + done, total);
+        const Progress bankProgress = [&progress, before](std::size_t done, std::size_t) {
+            if (progress) progress(before + done, kTotal);
         };
         BankBackup done{bank, (*files)[bank],
                         receiveBank(link, plan.device, bank, 0, kPerBank - 1, plan.timeout, bankProgress, cancel,

@@ -27,22 +27,10 @@ export XDG_RUNTIME_DIR=$work XDG_CONFIG_HOME=$work XDG_DATA_HOME=$work
 "$orbelune" --edit "$work/demo.syx" &
 app_pid=$!
 
-line=
-for _ in $(seq 100); do
-  line=$(xwininfo -root -tree 2>/dev/null | grep 'demo.syx' | grep -i 'bank editor' | head -n 1 || true)
-  [[ -n $line ]] && break
-  sleep 0.1
-done
-if [[ -z $line ]]; then
+# The editor's title: "demo.syx — Bank editor".
+if ! find_window 'demo.syx'; then
   echo "No bank editor window for demo.syx appeared."
   exit 1
 fi
-sleep 0.5
-id=$(awk '{print $1}' <<<"$line")
-info=$(xwininfo -id "$id")
-width=$(awk '/^ *Width:/ {print $2}' <<<"$info")
-height=$(awk '/^ *Height:/ {print $2}' <<<"$info")
-left=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
-top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
 "$grab_screen" "$out" "$left" "$top" "$width" "$height"
 echo "Saved $out (${width} x ${height})"

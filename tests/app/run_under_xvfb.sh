@@ -25,23 +25,10 @@ export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 "$orbelune" &
 app_pid=$!
 
-line=
-for _ in $(seq 100); do
-  line=$(xwininfo -root -tree 2>/dev/null | grep '"Orbelune 1.7.6"' | head -n 1 || true)
-  [[ -n $line ]] && break
-  sleep 0.1
-done
-if [[ -z $line ]]; then
+if ! find_window '"Orbelune 1.7.6"'; then
   echo "No window titled \"Orbelune 1.7.6\" appeared."
   exit 1
 fi
-sleep 0.5
-id=$(awk '{print $1}' <<<"$line")
-info=$(xwininfo -id "$id")
-width=$(awk '/^ *Width:/ {print $2}' <<<"$info")
-height=$(awk '/^ *Height:/ {print $2}' <<<"$info")
-left=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
-top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
 echo "Window \"Orbelune 1.7.6\": ${width} x ${height} at ${left},${top}"
 # 752 x 415 below the menu bar, which this platform puts inside the window.
 if [[ $width != $((752 * scale)) ]] || ((height <= 415 * scale || height > (415 + 60) * scale)); then

@@ -19,3 +19,23 @@ start_xvfb() {
   display=":$(head -n 1 "$numbers")"
   rm -f "$numbers"
 }
+
+# Sourced: find_window TEXT waits up to 10 s for a top-level window whose
+# line in the window tree contains TEXT, and sets width, height, left and
+# top from it. Returns 1 when none appears.
+find_window() {
+  local line=
+  for _ in $(seq 100); do
+    line=$(xwininfo -root -tree 2>/dev/null | grep -F -- "$1" | head -n 1 || true)
+    [[ -n $line ]] && break
+    sleep 0.1
+  done
+  [[ -n $line ]] || return 1
+  sleep 0.5
+  local info
+  info=$(xwininfo -id "$(awk '{print $1}' <<<"$line")")
+  width=$(awk '/^ *Width:/ {print $2}' <<<"$info")
+  height=$(awk '/^ *Height:/ {print $2}' <<<"$info")
+  left=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+  top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+}

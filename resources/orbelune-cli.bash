@@ -49,7 +49,7 @@ _orbelune_cli() {
         create) options="-o --output --bank --channel --renumber --dry-run --help" ;;
         rename) options="--position --name -o --output --json --help" ;;
         show) options="--section --json --help" ;;
-        arrange) options="--move --swap --put --clear --renumber --dry-run -o --output --help" ;;
+        arrange) options="--move --swap --put --clear --dry-run -o --output --help" ;;
         edit) options="--position --name --category --set -o --output --json --help" ;;
         compare) options="--params --json --help" ;;
         dupes) options="--json --help" ;;

@@ -6,6 +6,7 @@
 #include "cli/cli.h"
 #include "cli/command_files.h"
 #include "cli/printable.h"
+#include "model/slot_names.h"
 #include "sysex/bank_reading.h"
 #include "tools/whole_number.h"
 #include "tools/write_outcome.h"
@@ -97,9 +98,12 @@ int runArrange(const Arranging& a, Console& console) {
         edits.push_back(std::move(*edit));
     }
     const tools::Arrangement arrangement =
-        tools::arrangeBank(model::Bank(sysex::programsOf(taken->dump, taken->kind)), edits, a.renumber);
+        tools::arrangeBank(model::Bank(sysex::programsOf(taken->dump, taken->kind)), edits);
     const model::BankDocument& document = arrangement.document;
-    const char letter = model::bankLetter(document.bankByte()).value_or('?');
+    if (document.placedByPosition()) {
+        console.err << "orbelune-cli: the programs' numbers in " << printablePath(a.source.string())
+                    << " repeat or are missing: they are taken in the file's order, numbered by their slots\n";
+    }
 
     for (const std::size_t k : arrangement.unchanged) {
         console.err << "orbelune-cli: " << optionOf(a.edits[k].first) << " \"" << printablePath(a.edits[k].second)
@@ -107,21 +111,20 @@ int runArrange(const Arranging& a, Console& console) {
     }
     const model::Selection gaps = document.gaps();
     if (!gaps.empty()) {
-        console.err << "orbelune-cli: empty slots skipped, the programs after them move up:";
-        for (const std::size_t slot : gaps) console.err << " " << tools::slotName(letter, slot);
+        console.err << "orbelune-cli: empty slots, left out of the file while every program keeps its slot:";
+        for (const std::size_t slot : gaps) console.err << " " << model::slotName(document.bankByte(), slot);
         console.err << "\n";
     }
-    const model::Bank bank = document.bank();
+    const model::Bank bank = document.saved();
     if (bank.size() == 0) {
         console.err << "orbelune-cli: the arranged bank holds no program: nothing was written\n";
         return kExitRefused;
     }
     if (a.dryRun) {
-        std::size_t saved = 0;
-        for (std::size_t slot = 0; slot < document.allSlots().size(); ++slot) {
-            const model::Slot& program = document.slot(slot);
-            if (!program) continue;
-            console.out << tools::slotName(letter, saved++) << "  " << printableName(program->name()) << "\n";
+        // The file's own bank and number bytes, as info would read them back.
+        for (const model::Program& program : bank.programs()) {
+            console.out << model::slotName(program.bank().value_or(0), program.number().value_or(0)) << "  "
+                        << printableName(program.name()) << "\n";
         }
         return 0;
     }

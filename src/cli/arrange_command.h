@@ -17,7 +17,6 @@ struct Arranging {
     std::filesystem::path destination;
     // Each edit as typed, in the order given on the line.
     std::vector<std::pair<tools::ArrangeEdit::Kind, std::string>> edits;
-    bool renumber = false;
     bool dryRun = false;
 };
 

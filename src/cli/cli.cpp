@@ -250,8 +250,10 @@ CLI::App* setUpArrange(CLI::App& app, Requests& r) {
     edit("--move", Kind::Move, "FROM:TO: the program of slot FROM goes to slot TO; the slots between shift.");
     edit("--swap", Kind::Swap, "A:B: the programs of slots A and B change places.");
     edit("--put", Kind::Put, "SLOT=FILE[:N]: program N (default 1) of FILE replaces slot SLOT.");
-    edit("--clear", Kind::Clear, "SLOT: the slot becomes empty; the bank is written without it.");
-    arrange->add_flag("--renumber", a.renumber, "Give each program its slot as its program number, after the edits.");
+    edit("--clear", Kind::Clear, "SLOT: the slot becomes empty; the file leaves it out and nothing moves.");
+    // Every program is numbered by its slot now; the flag stays for the
+    // scripts that asked for exactly that.
+    arrange->add_flag("--renumber")->group("");
     arrange->add_flag("--dry-run", a.dryRun, "Print the bank that would be written; write nothing.");
     return arrange;
 }

@@ -22,6 +22,7 @@
 #include "midi/transfer.h"
 #include "midi/verify.h"
 #include "model/bank.h"
+#include "model/slot_names.h"
 #include "tools/bank_splitter.h"
 #include "tools/counted.h"
 #include "tools/whole_number.h"
@@ -156,7 +157,7 @@ bool refusesDestination(const std::filesystem::path& destination, Console& conso
 std::vector<std::string> missingSlots(const MidiRequest& r, const std::vector<std::uint8_t>& missing) {
     const std::uint8_t bank = model::bankByteForLetter(r.program.empty() ? r.bankLetter : r.program[0]).value_or(0);
     std::vector<std::string> slots;
-    for (const std::uint8_t program : missing) slots.push_back(midi::slotName(bank, program));
+    for (const std::uint8_t program : missing) slots.push_back(model::slotName(bank, program));
     return slots;
 }
 
@@ -253,7 +254,7 @@ int receiveAll(midi::Link& link, const MidiRequest& r, Console& console) {
             if (!bank.received.missing.empty()) {
                 console.out << "; missing:";
                 for (std::size_t i = 0; i < bank.received.missing.size(); ++i) {
-                    console.out << (i ? ", " : " ") << midi::slotName(bank.bank, bank.received.missing[i]);
+                    console.out << (i ? ", " : " ") << model::slotName(bank.bank, bank.received.missing[i]);
                 }
             }
             console.out << "\n";

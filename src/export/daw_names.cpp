@@ -3,19 +3,18 @@
 
 #include <string_view>
 
+#include "model/dump_layout.h"
+#include "model/slot_names.h"
+
 namespace orbelune::exporting {
 namespace {
 
 constexpr int kChannels = 16;
 constexpr std::string_view kNameSet = "DeepMind";
 
-char letterOf(std::uint8_t bank) { return static_cast<char>('A' + bank); }
+char letterOf(std::uint8_t bank) { return model::bankLetter(bank).value_or('?'); }
 
 std::string bankName(std::uint8_t bank) { return std::string("Bank ") + letterOf(bank); }
-
-std::string slotName(std::uint8_t bank, std::uint8_t program) {
-    return std::string(1, letterOf(bank)) + "-" + std::to_string(program + 1);
-}
 
 // An attribute's value in double quotes.
 std::string xmlText(const std::string& text) {
@@ -81,7 +80,7 @@ std::string midnamDocument(const NameList& banks) {
     for (const NamedBank& bank : banks) {
         xml += "    <PatchNameList Name=\"" + bankName(bank.bank) + "\">\n";
         for (const NamedProgram& program : bank.programs) {
-            xml += "      <Patch Number=\"" + slotName(bank.bank, program.program) + "\" Name=\"" +
+            xml += "      <Patch Number=\"" + model::slotName(bank.bank, program.program) + "\" Name=\"" +
                    xmlText(shownName(program.name)) + "\" ProgramChange=\"" + std::to_string(program.program) + "\"/>\n";
         }
         xml += "    </PatchNameList>\n";
@@ -134,7 +133,7 @@ std::string plainNames(const NameList& banks) {
     for (const NamedBank& bank : banks) {
         if (!text.empty()) text += "\n";
         for (const NamedProgram& program : bank.programs) {
-            text += slotName(bank.bank, program.program) + " " + shownName(program.name) + "\n";
+            text += model::slotName(bank.bank, program.program) + " " + shownName(program.name) + "\n";
         }
     }
     return text;

@@ -6,6 +6,7 @@
 
 #include "export/json.h"
 #include "model/bank.h"
+#include "model/slot_names.h"
 #include "model/dump_layout.h"
 #include "tools/write_outcome.h"
 
@@ -42,7 +43,7 @@ std::string backupReport(const BackupPlan& plan, const Backup& backup) {
         json.key("written").boolean(bank.written);
         json.key("programs").number(bank.written ? model::Bank::fromDump(bank.received.dump).size() : 0);
         json.key("missing").beginArray();
-        for (const std::uint8_t program : bank.received.missing) json.string(slotName(bank.bank, program));
+        for (const std::uint8_t program : bank.received.missing) json.string(model::slotName(bank.bank, program));
         json.endArray();
         json.endObject();
     }
@@ -83,14 +84,11 @@ model::Result<model::Success> outcomeOf(const Backup& backup, bool partial) {
     if (!backup.complete()) {
         std::vector<std::string> missing;
         for (const BankBackup& bank : backup.banks) {
-            for (const std::uint8_t program : bank.received.missing) missing.push_back(slotName(bank.bank, program));
+            for (const std::uint8_t program : bank.received.missing) missing.push_back(model::slotName(bank.bank, program));
         }
-        std::string list;
-        for (std::size_t i = 0; i < missing.size() && i < 8; ++i) list += (i ? ", " : "") + missing[i];
-        if (missing.size() > 8) list += " and " + std::to_string(missing.size() - 8) + " more";
         return model::Failure{model::Reason::BackupNotWhole,
                               {missing.size(), backup.banksWritten(), partial ? 1u : 0u},
-                              list};
+                              model::shortList(missing)};
     }
     return model::Success{model::Done::SynthBackedUp, {backup.banksWritten(), backup.programsWritten()}};
 }

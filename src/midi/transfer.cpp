@@ -8,6 +8,7 @@
 #include "midi/deepmind_protocol.h"
 #include "model/bank.h"
 #include "model/program.h"
+#include "model/slot_names.h"
 #include "sysex/bank_reading.h"
 
 namespace orbelune::midi {
@@ -42,20 +43,12 @@ std::optional<Answer> dumpIn(const Bytes& message) {
 bool cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(); }
 
 std::string slotList(const std::vector<std::uint8_t>& programs, std::uint8_t bank) {
-    std::string list;
-    for (std::size_t i = 0; i < programs.size(); ++i) {
-        if (i == 8) return list + " and " + std::to_string(programs.size() - 8) + " more";
-        list += (i ? ", " : "") + slotName(bank, programs[i]);
-    }
-    return list;
+    std::vector<std::string> names;
+    for (const std::uint8_t program : programs) names.push_back(model::slotName(bank, program));
+    return model::shortList(names);
 }
 
 }  // namespace
-
-std::string slotName(std::uint8_t bank, std::uint8_t program) {
-    const std::optional<char> letter = model::bankLetter(bank);
-    return std::string(1, letter.value_or('?')) + "-" + std::to_string(model::shownProgramNumber(program));
-}
 
 Identity identify(Link& link, milliseconds timeout) {
     if (!link.send(deviceInquiry())) return {std::nullopt, noAnswer(link, timeout, std::nullopt, 0)};
@@ -299,8 +292,8 @@ std::string slotsReplacedBy(std::span<const std::uint8_t> dump, DumpKind kind) {
                slot(j + 1).second == slot(j).second + 1) {
             ++j;
         }
-        slots += (slots.empty() ? "" : ", ") + slotName(slot(i).first, slot(i).second);
-        if (j > i) slots += " to " + slotName(slot(j).first, slot(j).second);
+        slots += (slots.empty() ? "" : ", ") + model::slotName(slot(i).first, slot(i).second);
+        if (j > i) slots += " to " + model::slotName(slot(j).first, slot(j).second);
         i = j + 1;
     }
     return slots;

@@ -103,7 +103,4 @@ std::uint8_t deviceOfDump(std::span<const std::uint8_t> dump);
 // "A-1 to A-128", "C-5", or "the edit buffer".
 std::string slotsReplacedBy(std::span<const std::uint8_t> dump, sysex::DumpKind kind);
 
-// "C-5" for bank byte 2, program byte 4.
-std::string slotName(std::uint8_t bank, std::uint8_t program);
-
 }  // namespace orbelune::midi

@@ -2,6 +2,7 @@
 #include "midi/verify.h"
 
 #include "model/program.h"
+#include "model/slot_names.h"
 #include "sysex/bank_reading.h"
 
 namespace orbelune::midi {
@@ -20,14 +21,14 @@ model::Result<model::Success> outcomeOfSend(const Sent& sent, const std::optiona
     if (verification->cancelled) return model::Failure{model::Reason::SendCancelled, {sent.messages, sent.total}};
     const std::vector<CheckedSlot> wrong = verification->wrong();
     if (wrong.empty()) return model::Success{model::Done::ProgramsSentAndChecked, {sent.messages}};
-    std::string list;
-    for (std::size_t i = 0; i < wrong.size() && i < 8; ++i) list += (i ? ", " : "") + checkedSlotName(wrong[i]);
-    if (wrong.size() > 8) list += " and " + std::to_string(wrong.size() - 8) + " more";
-    return model::Failure{model::Reason::SendNotStored, {wrong.size(), verification->checked.size()}, list};
+    std::vector<std::string> names;
+    for (const CheckedSlot& slot : wrong) names.push_back(checkedSlotName(slot));
+    return model::Failure{model::Reason::SendNotStored, {wrong.size(), verification->checked.size()},
+                          model::shortList(names)};
 }
 
 std::string checkedSlotName(const CheckedSlot& slot) {
-    return slot.editBuffer ? "edit buffer" : slotName(slot.bank, slot.program);
+    return slot.editBuffer ? "edit buffer" : model::slotName(slot.bank, slot.program);
 }
 
 Verification verifySent(Link& link, std::span<const std::uint8_t> dump, sysex::DumpKind kind, std::uint8_t device,

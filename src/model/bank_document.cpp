@@ -82,10 +82,16 @@ std::string contentName(const std::vector<Slot>& content) {
 
 }  // namespace
 
-std::uint8_t BankDocument::bankByte() const {
-    const auto known = std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s && s->bank(); });
-    return known == slots_.end() ? 0 : *(*known)->bank();
+namespace {
+
+std::optional<std::uint8_t> firstBankByte(const std::vector<Slot>& slots) {
+    const auto known = std::find_if(slots.begin(), slots.end(), [](const Slot& s) { return s && s->bank(); });
+    return known == slots.end() ? std::nullopt : (*known)->bank();
 }
+
+}  // namespace
+
+std::uint8_t BankDocument::bankByte() const { return firstBankByte(slots_).value_or(0); }
 
 std::vector<Slot> BankDocument::placed(std::vector<Slot> programs, std::size_t first) const {
     // A slot holds program dumps only: an edit buffer put in one takes the
@@ -98,12 +104,48 @@ std::vector<Slot> BankDocument::placed(std::vector<Slot> programs, std::size_t f
     return programs;
 }
 
-BankDocument::BankDocument(Bank bank) : slots_(kSlots), origin_(bank.origin()) {
-    const std::size_t count = std::min(bank.size(), kSlots);
-    for (std::size_t i = 0; i < count; ++i) slots_[i] = std::move(bank.programs()[i]);
+namespace {
+
+// The slot each program's number names, or nothing when a number is missing
+// or repeats: then no number can be trusted to mean a slot.
+std::optional<std::vector<std::size_t>> slotsByNumber(const std::vector<Program>& programs) {
+    std::vector<std::size_t> slots;
+    std::vector<bool> taken(BankDocument::kSlots, false);
+    for (const Program& program : programs) {
+        const std::optional<std::uint8_t> number = program.isEditBuffer() ? std::nullopt : program.number();
+        if (!number || *number >= BankDocument::kSlots || taken[*number]) return std::nullopt;
+        taken[*number] = true;
+        slots.push_back(*number);
+    }
+    return slots;
 }
 
-Bank BankDocument::bank() const {
+}  // namespace
+
+BankDocument::BankDocument(Bank bank) : slots_(kSlots), origin_(bank.origin()) {
+    std::vector<Program>& programs = bank.programs();
+    const std::size_t count = std::min(programs.size(), kSlots);
+    const std::optional<std::vector<std::size_t>> byNumber = slotsByNumber(programs);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t slot = byNumber ? (*byNumber)[k] : k;
+        // By position, a program numbered for another slot (or an edit
+        // buffer, numbered for none) is one the user should hear about.
+        if (!byNumber && !programs[k].isEditBuffer() && programs[k].number() != slot) placedByPosition_ = true;
+        slots_[slot] = std::move(programs[k]);
+    }
+    slots_ = inBankBySlot(placed(slots_, 0), bankByte());
+}
+
+std::vector<Slot> BankDocument::inBankBySlot(std::vector<Slot> slots, std::uint8_t bank) {
+    for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+        if (!slots[slot]) continue;
+        slots[slot]->setBank(bank);
+        slots[slot]->setNumber(static_cast<std::uint8_t>(slot));
+    }
+    return slots;
+}
+
+Bank BankDocument::saved() const {
     std::vector<Program> programs;
     for (const Slot& slot : slots_) {
         if (slot) programs.push_back(*slot);
@@ -131,7 +173,11 @@ void BankDocument::replace(std::size_t first, const std::vector<Slot>& content) 
     if (slotsChanged && !content.empty()) slotsChanged(first, first + content.size() - 1);
 }
 
-bool BankDocument::change(std::vector<Slot> after, std::string text, Typing typing, std::size_t typedField) {
+bool BankDocument::change(std::vector<Slot> after, std::string text, Typing typing, std::size_t typedField,
+                          std::optional<std::uint8_t> bank) {
+    if (!bank) bank = firstBankByte(slots_);
+    if (!bank) bank = firstBankByte(after).value_or(0);
+    after = inBankBySlot(std::move(after), *bank);
     std::size_t first = 0;
     while (first < kSlots && slots_[first] == after[first]) ++first;
     if (first == kSlots) return false;
@@ -238,7 +284,8 @@ bool BankDocument::setBank(std::uint8_t bank) {
         if (slot) slot->setBank(bank);
     }
     const std::optional<char> letter = bankLetter(bank);
-    return change(std::move(after), letter ? stepName("Move to bank", std::string(1, *letter)) : "Change the bank");
+    return change(std::move(after), letter ? stepName("Move to bank", std::string(1, *letter)) : "Change the bank",
+                  Typing::None, 0, bank);
 }
 
 bool BankDocument::setDeviceId(std::uint8_t deviceId) {
@@ -247,14 +294,6 @@ bool BankDocument::setDeviceId(std::uint8_t deviceId) {
         if (slot) slot->setDeviceId(deviceId);
     }
     return change(std::move(after), stepName("Set channel", std::to_string(deviceId + 1)));
-}
-
-bool BankDocument::renumber() {
-    std::vector<Slot> after = slots_;
-    for (std::size_t i = 0; i < kSlots; ++i) {
-        if (after[i]) after[i]->setNumber(static_cast<std::uint8_t>(i));
-    }
-    return change(std::move(after), "Renumber");
 }
 
 }  // namespace orbelune::model

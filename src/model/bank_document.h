@@ -23,7 +23,10 @@ class BankDocument {
 public:
     static constexpr std::size_t kSlots = kRecordsPerBank;
 
-    // The bank's programs fill the first slots; the others are empty.
+    // Each of the bank's programs goes to the slot its number names. Where
+    // numbers repeat or a program has none, every program goes by its place
+    // in the bank instead, and placedByPosition() says so. An edit buffer
+    // becomes a program dump of the bank at its slot.
     explicit BankDocument(Bank bank = {});
 
     const std::vector<Slot>& allSlots() const { return slots_; }
@@ -32,9 +35,18 @@ public:
     CommandStack& history() { return history_; }
     const CommandStack& history() const { return history_; }
 
-    // The programs of the non-empty slots in order: what is saved or sent.
-    Bank bank() const;
-    // The empty slots that come before the last program, which a save skips.
+    // The bank's numbers could not place its programs: they were put in
+    // order from the first slot, and their numbers will follow their slots.
+    bool placedByPosition() const { return placedByPosition_; }
+
+    // The bank as a save, a send or an arrangement writes it: the program in
+    // slot N carries number N and the bank's letter (every edit keeps it so),
+    // and empty slots are
+    // left out with nothing moving, so that the file opens again exactly as
+    // the document shows.
+    Bank saved() const;
+    // The empty slots that come before the last program: the ones Compact
+    // (remove) closes.
     Selection gaps() const;
     // The bank byte of the first program that has one, 0 (bank A) in a bank
     // of none: the bank an edit buffer put in a slot joins.
@@ -68,11 +80,10 @@ public:
     [[nodiscard]] bool rename(std::size_t slot, std::string_view name);
     [[nodiscard]] bool setCategory(std::size_t slot, std::uint8_t category);
     [[nodiscard]] bool setDataByte(std::size_t slot, std::size_t index, std::uint8_t value);
-    // Every program's bank byte, device ID (the channel minus one), or
-    // number (its slot, from 0).
+    // Every program's bank byte, or device ID (the channel minus one). A
+    // program put in a slot by any edit takes the bank's letter.
     [[nodiscard]] bool setBank(std::uint8_t bank);
     [[nodiscard]] bool setDeviceId(std::uint8_t deviceId);
-    [[nodiscard]] bool renumber();
 
 private:
     friend class SlotsCommand;
@@ -80,13 +91,19 @@ private:
     // Pushes the step that turns the slots into `after`, covering only the
     // slots that differ. Typing into the same field of the same slot (a data
     // byte's index, for Typing::DataByte) merges with the step before.
-    bool change(std::vector<Slot> after, std::string text, Typing typing = Typing::None, std::size_t typedField = 0);
+    // Every program of `after` is then numbered by its slot and takes the
+    // bank's letter: `bank`, or the document's (bankByte()), or for a
+    // document with no program yet the first one `after` brings.
+    bool change(std::vector<Slot> after, std::string text, Typing typing = Typing::None, std::size_t typedField = 0,
+                std::optional<std::uint8_t> bank = std::nullopt);
     void replace(std::size_t first, const std::vector<Slot>& content);
     std::vector<Slot> placed(std::vector<Slot> programs, std::size_t first) const;
+    static std::vector<Slot> inBankBySlot(std::vector<Slot> slots, std::uint8_t bank);
     std::string nameOf(const Selection& selection) const;
 
     std::vector<Slot> slots_;
     BankOrigin origin_;
+    bool placedByPosition_ = false;
     CommandStack history_;
 };
 

@@ -3,7 +3,7 @@
 
 namespace orbelune::tools {
 
-Arrangement arrangeBank(model::Bank bank, const std::vector<ArrangeEdit>& edits, bool renumber) {
+Arrangement arrangeBank(model::Bank bank, const std::vector<ArrangeEdit>& edits) {
     Arrangement arrangement{model::BankDocument(std::move(bank)), {}};
     model::BankDocument& document = arrangement.document;
     for (std::size_t k = 0; k < edits.size(); ++k) {
@@ -17,13 +17,7 @@ Arrangement arrangeBank(model::Bank bank, const std::vector<ArrangeEdit>& edits,
         }
         if (!changed) arrangement.unchanged.push_back(k);
     }
-    if (renumber) (void)document.renumber();
     return arrangement;
-}
-
-std::string slotName(char bankLetter, std::size_t slot) {
-    std::string name(1, bankLetter);
-    return name.append("-").append(std::to_string(slot + 1));
 }
 
 }  // namespace orbelune::tools

@@ -29,11 +29,8 @@ struct Arrangement {
     std::vector<std::size_t> unchanged;
 };
 
-// The bank with the edits applied in order, and with every program numbered
-// by its slot when asked.
-Arrangement arrangeBank(model::Bank bank, const std::vector<ArrangeEdit>& edits, bool renumber);
-
-// "A-1" .. "H-128" for the slot (from 0) of a bank of that letter.
-std::string slotName(char bankLetter, std::size_t slot);
+// The bank with the edits applied in order. Its saved() bank is what the
+// arrangement writes, as the bank editor's Save would.
+Arrangement arrangeBank(model::Bank bank, const std::vector<ArrangeEdit>& edits);
 
 }  // namespace orbelune::tools

@@ -9,7 +9,7 @@
 #include "model/parameters.h"
 #include "sysex/bank_reading.h"
 #include "sysex/load_rules.h"
-#include "tools/arranger.h"
+#include "model/slot_names.h"
 #include "tools/renamer.h"
 #include "ui/path_text.h"
 #include "ui/program_clipboard.h"
@@ -57,7 +57,7 @@ QVariant BankEditorModel::data(const QModelIndex& index, int role) const {
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     switch (index.column()) {
-        case SlotColumn: return QString::fromStdString(tools::slotName(letter_, row));
+        case SlotColumn: return QString::fromStdString(model::slotName(bankByte(), static_cast<std::size_t>(row)));
         case NameColumn: return slot ? QString::fromStdString(slot->name()) : QString();
         case CategoryColumn: {
             const std::optional<std::string> category = slot ? model::categoryText(*slot) : std::nullopt;

@@ -26,6 +26,7 @@ public:
     // The bank letter the slots are named by, "A-1" .. "H-128".
     void setBankLetter(char letter);
     char bankLetter() const { return letter_; }
+    std::uint8_t bankByte() const { return model::bankByteForLetter(std::string_view(&letter_, 1)).value_or(0); }
     // The slots as they are now count as unchanged.
     void markSaved();
     bool changedSinceSaved(int row) const;

@@ -19,7 +19,7 @@
 #include "model/parameters.h"
 #include "sysex/bank_reading.h"
 #include "sysex/load_rules.h"
-#include "tools/arranger.h"
+#include "model/slot_names.h"
 #include "tools/destination_rules.h"
 #include "tools/write_outcome.h"
 #include "ui/main_window.h"
@@ -55,6 +55,10 @@ BankEditorWindow::BankEditorWindow(MainWindow& window, const std::optional<std::
     : QMainWindow(parent, Qt::Window), window_(window), document_(std::make_unique<model::BankDocument>()) {
     if (file) load(*file);
     build();
+    if (document_->placedByPosition()) {
+        say(tr("The programs' numbers repeat or are missing: they are shown in the file's order, and a save "
+               "numbers each by its slot."));
+    }
 }
 
 BankEditorWindow::BankEditorWindow(MainWindow& window, std::vector<model::Slot> programs, QWidget* parent)
@@ -271,8 +275,6 @@ void BankEditorWindow::buildActions() {
         });
     }
     edit->addSeparator();
-    action(edit, "bankRenumber", tr("Re&number"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
-           tr("Give every program its slot as its number"), [this] { (void)document_->renumber(); });
     action(edit, "bankCompact", tr("Co&mpact"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K),
            tr("Close the empty slots between programs"), [this] { (void)document_->remove(document_->gaps()); });
 
@@ -360,7 +362,7 @@ void BankEditorWindow::paste() {
     if (!document_->paste(first, *copied)) {
         return say(tr("%1 programs do not fit from slot %2 on.")
                        .arg(copied->size())
-                       .arg(QString::fromStdString(tools::slotName(model_->bankLetter(), first))));
+                       .arg(QString::fromStdString(model::slotName(model_->bankByte(), first))));
     }
     model::Selection pasted;
     for (std::size_t k = 0; k < copied->size(); ++k) pasted.push_back(first + k);
@@ -375,7 +377,7 @@ void BankEditorWindow::showSelected() {
     }
     const model::Program& program = *document_->slot(selected.front());
     parameterPanel->showProgram(QStringLiteral("%1  \u201C%2\u201D")
-                                    .arg(QString::fromStdString(tools::slotName(model_->bankLetter(), selected.front())),
+                                    .arg(QString::fromStdString(model::slotName(model_->bankByte(), selected.front())),
                                          QString::fromStdString(program.name()).trimmed()),
                                 program.data());
 }
@@ -422,16 +424,6 @@ bool BankEditorWindow::writeTo(const std::filesystem::path& destination) {
             return false;
         }
     }
-    const model::Selection gaps = document_->gaps();
-    if (!gaps.empty()) {
-        QStringList names;
-        for (const std::size_t slot : gaps) names << QString::fromStdString(tools::slotName(model_->bankLetter(), slot));
-        const QString text = tr("%1 empty: the bank is saved without them, the programs after them moving up. "
-                                "Save all the same? (Edit \u2192 Compact closes them first.)")
-                                 .arg(names.size() == 1 ? tr("Slot %1 is").arg(names.front())
-                                                        : tr("Slots %1 are").arg(names.join(QStringLiteral(", "))));
-        if (!window_.messages().confirm(tr("Empty slots"), text)) return false;
-    }
     const std::optional<model::Bytes> bytes = bankBytes();
     if (!bytes) return false;
     const tools::Outcome outcome = tools::replaceDestination(destination, *bytes, {model::Done::BankSaved});
@@ -448,14 +440,12 @@ bool BankEditorWindow::writeTo(const std::filesystem::path& destination) {
 }
 
 std::optional<model::Bytes> BankEditorWindow::bankBytes() {
-    // Slot N holds program N, as the synth numbers a bank it is sent.
-    std::vector<model::Program> programs = document_->bank().programs();
-    if (programs.empty()) {
+    const model::Bank bank = document_->saved();
+    if (bank.empty()) {
         window_.showMessage(tr("Error"), tr("The bank holds no program."), 3);
         return std::nullopt;
     }
-    for (std::size_t k = 0; k < programs.size(); ++k) programs[k].setNumber(static_cast<std::uint8_t>(k));
-    return model::Bank(std::move(programs)).bytes();
+    return bank.bytes();
 }
 
 void BankEditorWindow::setUntitledName(const QString& name) {
@@ -538,13 +528,10 @@ void BankEditorWindow::receiveBank() {
 void BankEditorWindow::sendBank(bool selectedOnly) {
     model::Bytes dump;
     if (selectedOnly) {
-        // Each selected program to its own slot of the bank, numbered by it.
+        // Each selected program to its own slot of the bank, as its number says.
         std::vector<model::Program> programs;
         for (const std::size_t slot : selectedSlots()) {
-            if (!document_->slot(slot)) continue;
-            model::Program program = *document_->slot(slot);
-            program.setNumber(static_cast<std::uint8_t>(slot));
-            programs.push_back(std::move(program));
+            if (document_->slot(slot)) programs.push_back(*document_->slot(slot));
         }
         if (programs.empty()) return say(tr("Select the programs to send."));
         dump = model::Bank(std::move(programs)).bytes();
@@ -606,7 +593,7 @@ void BankEditorWindow::showComparison(const model::Bank& synth, std::uint8_t ban
             ++same;
             continue;
         }
-        const QString slot = QString::fromStdString(midi::slotName(bank, static_cast<std::uint8_t>(p.position)));
+        const QString slot = QString::fromStdString(model::slotName(bank, static_cast<std::uint8_t>(p.position)));
         const QString synthName = QString::fromStdString(p.nameA).trimmed();
         const QString bankName = QString::fromStdString(p.nameB).trimmed();
         switch (p.match) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "cli_runner.h"
@@ -32,12 +33,15 @@ protected:
     std::vector<model::Program> original;
 };
 
-TEST_F(Arrange, AppliesTheEditsInTheOrderGiven) {
-    const model::Program elsewhere = model::Program::fromMessage(testing::readFile(single));
+TEST_F(Arrange, AppliesTheEditsInTheOrderGivenAndNumbersEachProgramByItsSlot) {
+    // A program put in takes the bank's letter with its slot's number.
+    model::Program elsewhere = model::Program::fromMessage(testing::readFile(single));
+    elsewhere.setBank(0);
     const auto& p = original;
     const struct {
         std::vector<std::string> edits;
-        std::vector<model::Program> expected;
+        // Slot by slot, from A-1; nothing for an empty slot.
+        std::vector<std::optional<model::Program>> expected;
         std::string warning;
     } cases[] = {
         {{"--move", "1:3"}, {p[1], p[2], p[0], p[3], p[4]}, ""},
@@ -46,10 +50,16 @@ TEST_F(Arrange, AppliesTheEditsInTheOrderGiven) {
         {{"--swap", "1:2", "--move", "1:5"}, {p[0], p[2], p[3], p[4], p[1]}, ""},
         {{"--move", "1:5", "--swap", "1:2"}, {p[2], p[1], p[3], p[4], p[0]}, ""},
         {{"--put", "2=" + single}, {p[0], elsewhere, p[2], p[3], p[4]}, ""},
-        {{"--put", "7=" + bank + ":1"}, {p[0], p[1], p[2], p[3], p[4], p[0]},
-         "empty slots skipped, the programs after them move up: A-6\n"},
-        {{"--clear", "2", "--clear", "4"}, {p[0], p[2], p[4]}, "empty slots skipped, the programs after them move up: A-2 A-4\n"},
+        {{"--put", "5=" + bank + ":1"}, {p[0], p[1], p[2], p[3], p[0]}, ""},
+        {{"--put", "7=" + bank + ":1"}, {p[0], p[1], p[2], p[3], p[4], std::nullopt, p[0]},
+         "empty slots, left out of the file while every program keeps its slot: A-6\n"},
+        {{"--clear", "2", "--clear", "4"}, {p[0], std::nullopt, p[2], std::nullopt, p[4]},
+         "empty slots, left out of the file while every program keeps its slot: A-2 A-4\n"},
+        {{"--clear", "1"}, {std::nullopt, p[1], p[2], p[3], p[4]},
+         "empty slots, left out of the file while every program keeps its slot: A-1\n"},
         {{"--move", "3:3"}, {p[0], p[1], p[2], p[3], p[4]}, "--move FROM:TO \"3:3\" changed nothing\n"},
+        // The flag of the old renumbering changes nothing: every arrangement numbers so.
+        {{"--move", "1:3", "--renumber"}, {p[1], p[2], p[0], p[3], p[4]}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.edits));
@@ -57,25 +67,39 @@ TEST_F(Arrange, AppliesTheEditsInTheOrderGiven) {
         args.insert(args.end(), c.edits.begin(), c.edits.end());
         const auto result = runCli(args);
         ASSERT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(testing::readFile(out("arranged.syx")), bankOf(c.expected));
+        std::vector<model::Program> expected;
+        for (std::size_t slot = 0; slot < c.expected.size(); ++slot) {
+            if (!c.expected[slot]) continue;
+            model::Program program = *c.expected[slot];
+            program.setNumber(static_cast<std::uint8_t>(slot));
+            expected.push_back(program);
+        }
+        EXPECT_EQ(testing::readFile(out("arranged.syx")), bankOf(expected));
         EXPECT_EQ(result.err, c.warning.empty() ? "" : "orbelune-cli: " + c.warning);
+        // The dry run names exactly the slots the file holds.
+        args.push_back("--dry-run");
+        std::string listed;
+        for (const model::Program& program : expected) {
+            listed += "A-" + std::to_string(*program.number() + 1) + "  " + program.name() + "\n";
+        }
+        EXPECT_EQ(runCli(args).out, listed);
     }
     EXPECT_EQ(testing::readFile(bank), bankOf(original));
 }
 
-TEST_F(Arrange, RenumbersEachProgramToItsSlot) {
-    ASSERT_EQ(runCli({"arrange", bank, "--move", "1:5", "--renumber", "-o", out("renumbered.syx")}).status, 0);
-    const std::vector<model::Program> written = model::Bank::fromDump(testing::readFile(out("renumbered.syx"))).programs();
-    ASSERT_EQ(written.size(), 5u);
-    for (std::size_t slot = 0; slot < written.size(); ++slot) EXPECT_EQ(written[slot].number(), slot);
-    EXPECT_EQ(written[4].name(), original[0].name());
-}
-
-TEST_F(Arrange, ADryRunListsTheBankAndWritesNothing) {
-    const auto result = runCli({"arrange", bank, "--swap", "1:2", "--clear", "3", "--dry-run"});
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "A-1  Program 2       \nA-2  Program 1       \nA-3  Program 4       \nA-4  Program 5       \n");
-    EXPECT_EQ(testing::namesIn(folder.path()).size(), 2u);
+TEST_F(Arrange, TakesABanksProgramsAtTheSlotsTheirNumbersNameOrSaysWhyNot) {
+    const std::string gapped = folder.write("gapped.syx", testing::joined({
+        testing::programRecord(7, 2, 0, "Brass Set 1"), testing::programRecord(7, 3, 0, "Brass Swell"),
+        testing::programRecord(7, 10, 0, "Far Away")})).string();
+    const auto kept = runCli({"arrange", gapped, "--swap", "3:2", "--dry-run"});
+    EXPECT_EQ(kept.out, "H-2  Brass Set 1     \nH-4  Brass Swell     \nH-11  Far Away        \n");
+    EXPECT_EQ(kept.err, "orbelune-cli: empty slots, left out of the file while every program keeps its slot: "
+                        "H-1 H-3 H-5 H-6 H-7 H-8 H-9 H-10\n");
+    const std::string repeated = folder.write("repeated.syx", testing::joined({
+        testing::programRecord(7, 4, 0, "One"), testing::programRecord(7, 4, 0, "Two")})).string();
+    const auto byPosition = runCli({"arrange", repeated, "--swap", "1:2", "--dry-run"});
+    EXPECT_EQ(byPosition.out, "H-1  Two             \nH-2  One             \n");
+    EXPECT_NE(byPosition.err.find("repeat or are missing"), std::string::npos) << byPosition.err;
 }
 
 TEST_F(Arrange, RefusesMistakesBeforeWriting) {

@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 7: done = document.setCategory(a, input.next()); break;
             case 8: done = document.setDataByte(a, b, input.next()); break;
             case 9: done = document.setBank(input.next() % 8); break;
-            default: done = document.renumber(); break;
+            default: done = document.setDeviceId(input.next() % 16); break;
         }
         require(document.allSlots().size() == BankDocument::kSlots);
         if (done) {

@@ -53,7 +53,6 @@ TEST(BankDocument, EveryEditUndoesAndRedoesByteForByte) {
         {"data byte", [](BankDocument& d) { return d.setDataByte(4, 39, 0xF0); }, "Change 'Program 3'"},
         {"re-bank", [](BankDocument& d) { return d.setBank(7); }, "Move to bank H"},
         {"channel", [](BankDocument& d) { return d.setDeviceId(9); }, "Set channel 10"},
-        {"renumber", [](BankDocument& d) { return d.renumber(); }, "Renumber"},
     };
     const struct {
         const char* bank;
@@ -216,16 +215,70 @@ TEST(BankDocument, TellsWhichSlotsChanged) {
     EXPECT_EQ(told, (std::vector<std::pair<std::size_t, std::size_t>>{{2, 5}, {2, 5}}));
 }
 
-TEST(BankDocument, SavesTheProgramsOfItsSlotsAndNamesTheGaps) {
-    BankDocument document = documentOf(5);
-    ASSERT_TRUE(document.clear({1, 3}));
-    EXPECT_EQ(document.gaps(), (Selection{1, 3}));
-    const Bank bank = document.bank();
-    ASSERT_EQ(bank.size(), 3u);
-    EXPECT_EQ(bank.bytes(), testing::joined({bank[0].bytes(), bank[1].bytes(), bank[2].bytes()}));
-    EXPECT_EQ(bank[1].name().substr(0, 9), "Program 3");
-    const Bytes whole = testing::bankOfRecords(5, 2);
-    EXPECT_EQ(documentOf(5).bank().bytes(), whole);
+// A program at slot N is saved as program N of the file, and a file opens
+// with each program at the slot its number names: a save then an opening
+// gives back the document, gaps and all.
+TEST(BankDocument, SavesEachProgramAsTheNumberOfItsSlotAndOpensItThereAgain) {
+    BankDocument document = documentOf(6);
+    ASSERT_TRUE(document.move({0}, 3));
+    ASSERT_TRUE(document.clear({1, 4}));
+    EXPECT_EQ(document.gaps(), (Selection{1, 4}));
+    const Bank saved = document.saved();
+    ASSERT_EQ(saved.size(), 4u);
+    const struct {
+        std::uint8_t number;
+        const char* name;
+    } expected[] = {{0, "Program 2"}, {2, "Program 4"}, {3, "Program 1"}, {5, "Program 6"}};
+    for (std::size_t k = 0; k < std::size(expected); ++k) {
+        EXPECT_EQ(saved[k].number(), expected[k].number) << k;
+        EXPECT_EQ(saved[k].name().substr(0, 9), expected[k].name) << k;
+        EXPECT_EQ(saved[k].bank(), 2) << k;
+    }
+    const BankDocument reopened(Bank::fromDump(saved.bytes()));
+    EXPECT_FALSE(reopened.placedByPosition());
+    EXPECT_EQ(everySlot(reopened), everySlot(document));
+    EXPECT_EQ(reopened.saved().bytes(), saved.bytes());
+    // A bank numbered 0..N-1 in order is saved as it came.
+    EXPECT_EQ(documentOf(5).saved().bytes(), testing::bankOfRecords(5, 2));
+}
+
+TEST(BankDocument, PlacesABanksProgramsByTheirNumbersOrElseByPosition) {
+    const auto program = [](std::uint8_t number, std::string_view name) {
+        return Program(ProgramForm::ProgramDump, testing::programRecord(1, number, 0, name));
+    };
+    const Program buffer = Program::fromMessage(testing::editBuffer("Buffer"));
+    const struct {
+        const char* bank;
+        std::vector<Program> programs;
+        std::vector<std::string> firstSlots;
+        bool byPosition;
+    } cases[] = {
+        {"numbers with gaps", {program(2, "Two"), program(5, "Five"), program(0, "Zero")},
+         {"Zero", "-", "Two", "-", "-", "Five"}, false},
+        {"the last slot", {program(127, "Last")}, {"-"}, false},
+        {"a number repeated", {program(3, "One"), program(3, "Two"), program(0, "Three")},
+         {"One", "Two", "Three", "-"}, true},
+        {"an edit buffer among them", {program(4, "One"), buffer}, {"One", "Buffer", "-"}, true},
+        {"an edit buffer alone", {buffer}, {"Buffer", "-"}, false},
+        {"numbered as placed", {program(0, "One"), program(1, "Two")}, {"One", "Two", "-"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bank);
+        const BankDocument document{Bank(c.programs)};
+        std::vector<std::string> shown = names(document);
+        shown.resize(c.firstSlots.size());
+        EXPECT_EQ(shown, c.firstSlots);
+        EXPECT_EQ(document.placedByPosition(), c.byPosition);
+        // Whatever the placing, every program is a program dump numbered by
+        // its slot, as it will be saved.
+        for (std::size_t slot = 0; slot < BankDocument::kSlots; ++slot) {
+            if (!document.slot(slot)) continue;
+            EXPECT_FALSE(document.slot(slot)->isEditBuffer()) << slot;
+            EXPECT_EQ(document.slot(slot)->number(), slot);
+            EXPECT_EQ(document.slot(slot)->bytes().size(), kRecordSize);
+        }
+    }
+    EXPECT_EQ(names(BankDocument(Bank({program(127, "Last")})))[127], "Last");
 }
 
 }  // namespace

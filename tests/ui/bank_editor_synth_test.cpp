@@ -63,7 +63,7 @@ private slots:
 
         ui::BankEditorWindow* received = ui::BankEditorWindow::openEditors().back();
         QCOMPARE(received->windowTitle(), QStringLiteral("Bank B from the synth[*] \u2014 Bank editor"));
-        QCOMPARE(received->document().bank().bytes(), bank);
+        QCOMPARE(received->document().saved().bytes(), bank);
         received->selectSlots({0});
         received->findChild<QAction*>(QStringLiteral("bankMoveDown"))->trigger();
         received->findChild<QAction*>(QStringLiteral("bankMoveDown"))->trigger();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The bank editor driven from the keyboard, as a user would.
 #include <QApplication>
+#include <algorithm>
 #include <QMimeData>
 #include <QUrl>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <QTimer>
 
 #include "model/bank.h"
+#include "cli_runner.h"
 #include "support/window_fixture.h"
 #include "ui/bank_editor_window.h"
 #include "ui/export_names_dialog.h"
@@ -153,29 +155,76 @@ private slots:
         file.setUrls({QUrl::fromLocalFile(QString::fromStdString(pad.string()))});
         QVERIFY(table->dropMimeData(&file, Qt::CopyAction, -1, -1, table->index(6, 0)));
         QCOMPARE(e.names(editor, 8), QStringList({"Program 2", "Program 3", "Program 1", "", "Glass Pad", "", "Glass Pad", ""}));
-        QCOMPARE(editor->document().slot(6)->bytes(), testing::readFile(pad));
+        // The file's program, numbered by the slot it went to.
+        model::Program dropped = model::Program::fromMessage(testing::readFile(pad));
+        dropped.setNumber(6);
+        QCOMPARE(editor->document().slot(6)->bytes(), dropped.bytes());
         // Each drop is one step back.
         for (int step = 0; step < 3; ++step) e.press(editor, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(e.names(editor, 5), QStringList({"Program 1", "Program 2", "Program 3", "", ""}));
     }
 
-    void savesWithEmptySlotsOnlyWhenTold() {
-        Editing e;
-        const std::filesystem::path bank = e.folder.write("bank.syx", testing::bankOfRecords(3));
-        ui::BankEditorWindow* editor = e.open(bank);
-        e.press(editor, Qt::Key_Delete);
-        e.seams.messages->answersYes = false;
-        e.press(editor, Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(e.seams.messages->asked.size(), std::size_t{1});
-        QVERIFY(e.seams.messages->asked.front().text.startsWith(QStringLiteral("Slot A-1 is empty")));
-        QCOMPARE(testing::readFile(bank), testing::bankOfRecords(3));
-        QVERIFY(editor->isWindowModified());
-        // Compact closes the gap: saved without a question.
-        editor->findChild<QAction*>(QStringLiteral("bankCompact"))->trigger();
-        e.press(editor, Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(e.seams.messages->asked.size(), std::size_t{1});
-        QCOMPARE(model::Bank::fromDump(testing::readFile(bank)).size(), std::size_t{2});
-        QVERIFY(!editor->isWindowModified());
+    // One rule for the bank as saved: the window's Save and arrange write the
+    // same file, each program numbered by its slot, the gaps left where they
+    // are, and the file opens again as it was shown.
+    void savesABankWithGapsAsArrangeWritesIt() {
+        using testing::programRecord;
+        const struct {
+            const char* bank;
+            Bytes file;
+            std::size_t cleared;
+            // (number, name) of every program the saved file holds, in order.
+            std::vector<std::pair<std::uint8_t, const char*>> saved;
+        } cases[] = {
+            {"programs at H-3 to H-6 and H-11",
+             testing::joined({programRecord(7, 2, 0, "Brass Set 1"), programRecord(7, 3, 0, "Brass Swell"),
+                              programRecord(7, 4, 0, "Horns"), programRecord(7, 5, 0, "Strings"),
+                              programRecord(7, 10, 0, "Far Away")}),
+             4,
+             {{2, "Brass Set 1"}, {3, "Brass Swell"}, {5, "Strings"}, {10, "Far Away"}}},
+            {"a bank from A-1, its first slot emptied", testing::bankOfRecords(3), 0, {{1, "Program 2"}, {2, "Program 3"}}},
+            {"numbers repeated, taken in order", testing::joined({programRecord(1, 0, 0, "One"), programRecord(1, 0, 0, "Two")}),
+             1, {{0, "One"}}},
+        };
+        for (const auto& c : cases) {
+            Editing e;
+            const std::filesystem::path bank = e.folder.write("bank.syx", c.file);
+            ui::BankEditorWindow* editor = e.open(bank);
+            editor->selectSlots({c.cleared});
+            e.press(editor, Qt::Key_Delete);
+            const std::filesystem::path fromWindow = e.folder.path() / "window.syx";
+            e.answer({fromWindow});
+            e.press(editor, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+            QVERIFY2(e.seams.messages->asked.empty(), c.bank);
+            QVERIFY2(!editor->isWindowModified(), c.bank);
+
+            const std::string fromArrange = (e.folder.path() / "arrange.syx").string();
+            const auto arranged =
+                testing::runCli({"arrange", bank.string(), "--clear", std::to_string(c.cleared + 1), "-o", fromArrange});
+            QCOMPARE(arranged.status, 0);
+            QCOMPARE(testing::readFile(fromWindow), testing::readFile(fromArrange));
+
+            const model::Bank saved = model::Bank::fromDump(testing::readFile(fromWindow));
+            QCOMPARE(saved.size(), c.saved.size());
+            for (std::size_t k = 0; k < c.saved.size(); ++k) {
+                QCOMPARE(saved[k].number(), std::optional<std::uint8_t>(c.saved[k].first));
+                QCOMPARE(QString::fromStdString(saved[k].name()).trimmed(), QString::fromLatin1(c.saved[k].second));
+                // Every other byte as the file had it.
+                const model::Bank original = model::Bank::fromDump(c.file);
+                const auto same = std::find_if(original.programs().begin(), original.programs().end(),
+                                               [&](const model::Program& p) { return p.name() == saved[k].name(); });
+                QVERIFY(same != original.programs().end());
+                model::Program expected = *same;
+                expected.setNumber(c.saved[k].first);
+                QCOMPARE(saved[k].bytes(), expected.bytes());
+            }
+            // Opened again, the editor shows what it showed before the save.
+            ui::BankEditorWindow* reopened = e.open(fromWindow);
+            QCOMPARE(e.names(reopened, 12), e.names(editor, 12));
+            QCOMPARE(testing::readFile(bank), c.file);
+            reopened->close();
+            editor->close();
+        }
     }
 
     // The open banks' names as one list for a DAW, each bank at the letter

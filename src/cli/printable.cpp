@@ -9,27 +9,17 @@
 #include "model/name_text.h"
 
 namespace orbelune::cli {
-namespace {
-
-bool isControlCode(char c) {
-    const auto value = static_cast<unsigned char>(c);
-    return value < 0x20 || (value >= 0x7F && value < 0xA0);
-}
-
-}  // namespace
 
 void writePrintableName(model::NameBytes name, std::ostream& out) {
+    // The model's name rule, without an allocation: info lists many.
     std::replace_if(name.bytes.begin(), name.bytes.begin() + static_cast<std::ptrdiff_t>(name.length),
-                    isControlCode, '?');
+                    [](char c) { return model::isControlCharacter(static_cast<unsigned char>(c)); },
+                    model::kNameReplacement);
     const model::NameUtf8 text(name.view());
     out.write(text.view().data(), static_cast<std::streamsize>(text.view().size()));
 }
 
-std::string printableName(std::string_view nameBytes) {
-    std::string shown(nameBytes);
-    std::replace_if(shown.begin(), shown.end(), isControlCode, '?');
-    return model::nameToUtf8(shown);
-}
+std::string printableName(std::string_view nameBytes) { return model::shownName(nameBytes); }
 
 std::string printablePath(const std::string& path) {
     std::string shown;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "model/dump_layout.h"
+#include "model/name_text.h"
 #include "model/slot_names.h"
 
 namespace orbelune::exporting {
@@ -34,12 +35,17 @@ std::string xmlText(const std::string& text) {
 
 }  // namespace
 
-std::string shownName(const std::string& stored) {
-    std::string name;
-    for (const char c : stored) name += (c >= 0x20 && c < 0x7F) ? c : '?';
+namespace {
+
+std::string withoutTrailingSpaces(std::string name) {
     name.erase(name.find_last_not_of(' ') + 1);
     return name;
 }
+
+}  // namespace
+
+std::string listedName(const std::string& stored) { return withoutTrailingSpaces(model::shownName(stored)); }
+std::string listedAsciiName(const std::string& stored) { return withoutTrailingSpaces(model::asciiName(stored)); }
 
 std::string midnamDocument(const NameList& banks) {
     std::string xml =
@@ -81,7 +87,7 @@ std::string midnamDocument(const NameList& banks) {
         xml += "    <PatchNameList Name=\"" + bankName(bank.bank) + "\">\n";
         for (const NamedProgram& program : bank.programs) {
             xml += "      <Patch Number=\"" + model::slotName(bank.bank, program.program) + "\" Name=\"" +
-                   xmlText(shownName(program.name)) + "\" ProgramChange=\"" + std::to_string(program.program) + "\"/>\n";
+                   xmlText(listedName(program.name)) + "\" ProgramChange=\"" + std::to_string(program.program) + "\"/>\n";
         }
         xml += "    </PatchNameList>\n";
     }
@@ -97,7 +103,7 @@ std::string reabankFile(const NameList& banks) {
     for (const NamedBank& bank : banks) {
         text += "\nBank 0 " + std::to_string(bank.bank) + " DeepMind " + letterOf(bank.bank) + "\n";
         for (const NamedProgram& program : bank.programs) {
-            text += std::to_string(program.program) + " " + shownName(program.name) + "\n";
+            text += std::to_string(program.program) + " " + listedName(program.name) + "\n";
         }
     }
     return text;
@@ -121,7 +127,7 @@ std::string cubaseScript(const NameList& banks) {
         text += "\n[g1] " + bankName(bank.bank) + "\n";
         for (const NamedProgram& program : bank.programs) {
             text += "[p2, " + std::to_string(program.program) + ", 0, " + std::to_string(bank.bank) + "] " +
-                    shownName(program.name) + "\n";
+                    listedAsciiName(program.name) + "\n";
         }
     }
     text += "\n[end]\n";
@@ -133,7 +139,7 @@ std::string plainNames(const NameList& banks) {
     for (const NamedBank& bank : banks) {
         if (!text.empty()) text += "\n";
         for (const NamedProgram& program : bank.programs) {
-            text += model::slotName(bank.bank, program.program) + " " + shownName(program.name) + "\n";
+            text += model::slotName(bank.bank, program.program) + " " + listedName(program.name) + "\n";
         }
     }
     return text;

@@ -29,10 +29,13 @@ using NameList = std::vector<NamedBank>;
 
 enum class NameFormat { Midnam, Reabank, Cubase, Text };
 
-// A name as a format can hold it: trailing spaces dropped, and any byte that
-// is not printable ASCII written as "?". XML's own characters are escaped by
-// the MIDNAM writer, not here.
-std::string shownName(const std::string& stored);
+// A name as a format holds it: by the model's name rule (name_text.h), in
+// UTF-8 for the MIDNAM, REAPER and text lists and in ASCII for Cubase's
+// script (whose encoding is not UTF-8), a byte it cannot hold as "?" in
+// both; trailing spaces dropped. XML's own characters are escaped by the
+// MIDNAM writer, not here.
+std::string listedName(const std::string& stored);
+std::string listedAsciiName(const std::string& stored);
 
 std::string midnamDocument(const NameList& banks);
 std::string reabankFile(const NameList& banks);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "model/name_text.h"
 #include "model/packing.h"
 
 namespace orbelune::midi {
@@ -56,8 +57,7 @@ std::optional<BankNames> bankNamesIn(std::span<const std::uint8_t> message) {
     if (characters.size() < kBankNameCharacters) return std::nullopt;
     BankNames names{message[model::kDeviceIdOffset], message[8], {}};
     for (std::size_t start = 0; start < kBankNameCharacters; start += kNameCharacters) {
-        names.names.emplace_back(characters.begin() + static_cast<std::ptrdiff_t>(start),
-                                 characters.begin() + static_cast<std::ptrdiff_t>(start + kNameCharacters));
+        names.names.push_back(model::nameOfCharacters(std::span(characters).subspan(start, kNameCharacters)));
     }
     return names;
 }

@@ -20,6 +20,31 @@ void convert(std::string_view nameBytes, Put&& put) {
 
 }  // namespace
 
+std::string nameOfCharacters(std::span<const std::uint8_t> characters) {
+    std::string name;
+    for (const std::uint8_t c : characters) {
+        if (!isNamePadding(c)) name += static_cast<char>(c);
+    }
+    return name;
+}
+
+std::string shownName(std::string_view nameBytes) {
+    std::string shown(nameBytes);
+    for (char& c : shown) {
+        if (isControlCharacter(static_cast<unsigned char>(c))) c = kNameReplacement;
+    }
+    return nameToUtf8(shown);
+}
+
+std::string asciiName(std::string_view nameBytes) {
+    std::string shown(nameBytes);
+    for (char& c : shown) {
+        const auto value = static_cast<unsigned char>(c);
+        if (value < 0x20 || value > 0x7E) c = kNameReplacement;
+    }
+    return shown;
+}
+
 std::string nameToUtf8(std::string_view nameBytes) {
     std::string text;
     text.reserve(nameBytes.size());

@@ -1,15 +1,37 @@
 // SPDX-License-Identifier: MIT
 // Program names are stored one byte per character; front ends show them as
-// Unicode text.
+// Unicode text. The one rule for reading and showing a name, wherever it comes
+// from (a program, the synth's names dump) and wherever it goes (the windows,
+// the command line, the DAW lists).
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "model/dump_layout.h"
 
 namespace orbelune::model {
+
+// The synth pads a short name with NUL bytes: they are not part of it.
+constexpr bool isNamePadding(std::uint8_t byte) { return byte == 0x00; }
+
+// A name's stored characters with the padding dropped, nothing else changed.
+std::string nameOfCharacters(std::span<const std::uint8_t> characters);
+
+// Control characters (0x01-0x1F, 0x7F-0x9F) are shown as this: nothing in a
+// name may be invisible, or be acted on by a terminal.
+inline constexpr char kNameReplacement = '?';
+constexpr bool isControlCharacter(unsigned char byte) { return byte < 0x20 || (byte >= 0x7F && byte < 0xA0); }
+
+// A name as every front end shows it: each byte as the Unicode character of
+// its value (0xE9 is "é"), in UTF-8, a control character as "?".
+std::string shownName(std::string_view nameBytes);
+// The same for a format that holds ASCII only: every byte that is not
+// printable ASCII as "?".
+std::string asciiName(std::string_view nameBytes);
 
 // Each byte becomes the Unicode character of the same value, in UTF-8
 // (0xE9 becomes "é").

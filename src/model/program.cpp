@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "model/name_text.h"
 #include "model/packing.h"
 
 namespace orbelune::model {
@@ -115,7 +116,7 @@ NameBytes Program::nameBytes() const {
     for (std::size_t i = 0; i < kNameLength; ++i) {
         const std::size_t at = dataStart() + packedPlaceOf(kNameFirstDataByte + i).low;
         if (at >= bytes_.size()) break;
-        if (bytes_[at] != 0x00) name.bytes[name.length++] = static_cast<char>(bytes_[at]);
+        if (!isNamePadding(bytes_[at])) name.bytes[name.length++] = static_cast<char>(bytes_[at]);
     }
     return name;
 }

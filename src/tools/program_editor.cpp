@@ -51,7 +51,6 @@ Result<EditedDump> editedDump(std::span<const std::uint8_t> dump, sysex::DumpKin
     EditedDump edited;
     edited.oldName = program.name();
     if (edit.name) program.setName(*edit.name);
-    edited.newName = program.name();
     for (const Setting& setting : settings) {
         const std::optional<std::uint8_t> before = program.dataByte(setting.parameter->number);
         // Data of the older protocol stop short of the last parameters.
@@ -63,6 +62,8 @@ Result<EditedDump> editedDump(std::span<const std::uint8_t> dump, sysex::DumpKin
         };
         edited.changes.push_back({setting.parameter, valueOf(*before), valueOf(setting.value)});
     }
+    // After the settings too: a name character is a parameter.
+    edited.newName = program.name();
     edited.dump = sysex::dumpOf(std::move(programs), kind);
     return edited;
 }

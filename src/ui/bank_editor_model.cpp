@@ -11,6 +11,7 @@
 #include "sysex/load_rules.h"
 #include "model/slot_names.h"
 #include "tools/renamer.h"
+#include "ui/name_text.h"
 #include "ui/path_text.h"
 #include "ui/program_clipboard.h"
 
@@ -58,7 +59,7 @@ QVariant BankEditorModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     switch (index.column()) {
         case SlotColumn: return QString::fromStdString(model::slotName(bankByte(), static_cast<std::size_t>(row)));
-        case NameColumn: return slot ? QString::fromStdString(slot->name()) : QString();
+        case NameColumn: return slot ? shownName(slot->name()) : QString();
         case CategoryColumn: {
             const std::optional<std::string> category = slot ? model::categoryText(*slot) : std::nullopt;
             return category ? QString::fromStdString(*category) : QString();

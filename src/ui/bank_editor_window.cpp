@@ -23,6 +23,7 @@
 #include "tools/destination_rules.h"
 #include "tools/write_outcome.h"
 #include "ui/main_window.h"
+#include "ui/name_text.h"
 #include "ui/path_text.h"
 #include "ui/export_names_dialog.h"
 #include "ui/stop_sending.h"
@@ -378,7 +379,7 @@ void BankEditorWindow::showSelected() {
     const model::Program& program = *document_->slot(selected.front());
     parameterPanel->showProgram(QStringLiteral("%1  \u201C%2\u201D")
                                     .arg(QString::fromStdString(model::slotName(model_->bankByte(), selected.front())),
-                                         QString::fromStdString(program.name()).trimmed()),
+                                         shownName(program.name()).trimmed()),
                                 program.data());
 }
 
@@ -690,7 +691,7 @@ void BankEditorWindow::audition() {
     model::Program heard = document_->slot(selected.front())->asEditBuffer();
     heard.setDeviceId(static_cast<std::uint8_t>(channel->value() - 1));
     const QString what = tr("\u201C%1\u201D sent to the synth's edit buffer on channel %2")
-                             .arg(QString::fromStdString(heard.name()).trimmed())
+                             .arg(shownName(heard.name()).trimmed())
                              .arg(channel->value());
     // One at a time: a selection moving fast sends the program it stops on next.
     if (audition_->running()) return;

@@ -7,6 +7,7 @@
 
 #include "library/program_of_row.h"
 #include "model/parameters.h"
+#include "ui/name_text.h"
 #include "ui/program_clipboard.h"
 #include "ui/library_reader.h"
 #include "ui/path_text.h"
@@ -79,7 +80,7 @@ QVariant LibraryModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     switch (index.column()) {
         case GroupColumn: return row.group ? QVariant(static_cast<qulonglong>(row.group)) : QVariant();
-        case NameColumn: return QString::fromStdString(row.name);
+        case NameColumn: return shownName(nameBytesOfLibraryName(row.name));
         case BankColumn: return row.bankLetter ? QString(QChar(*row.bankLetter)) : QString();
         case NumberColumn: return row.number ? QVariant(*row.number) : QVariant();
         case CategoryColumn: return row.category ? QString::fromStdString(model::categoryName(*row.category)) : QString();

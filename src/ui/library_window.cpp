@@ -16,6 +16,7 @@
 #include "model/parameters.h"
 #include "tools/counted.h"
 #include "ui/export_names_dialog.h"
+#include "ui/name_text.h"
 #include "ui/main_window.h"
 #include "ui/path_text.h"
 #include "ui/program_clipboard.h"
@@ -268,7 +269,7 @@ void LibraryWindow::showSelectedSound() {
         return;
     }
     const auto titleOf = [](const library::ProgramRow& program) {
-        return QStringLiteral("\u201C%1\u201D").arg(QString::fromStdString(program.name).trimmed());
+        return QStringLiteral("\u201C%1\u201D").arg(shownName(nameBytesOfLibraryName(program.name)).trimmed());
     };
     for (const library::ProgramRow& program : programs) {
         if (program.data.empty()) {
@@ -309,7 +310,8 @@ void LibraryWindow::exportSelectedNames() {
     exporting::NamedBank bank{0, {}};
     for (const QModelIndex& index : selected) {
         if (index.row() >= model_->rowCount() || bank.programs.size() == model::BankDocument::kSlots) continue;
-        bank.programs.push_back({static_cast<std::uint8_t>(bank.programs.size()), model_->program(index.row()).name});
+        bank.programs.push_back(
+            {static_cast<std::uint8_t>(bank.programs.size()), nameBytesOfLibraryName(model_->program(index.row()).name)});
     }
     if (bank.programs.empty()) {
         statusLabel->setText(tr("Select the programs whose names to export."));

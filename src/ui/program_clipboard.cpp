@@ -3,6 +3,8 @@
 
 #include <QStringList>
 
+#include "ui/name_text.h"
+
 namespace orbelune::ui {
 namespace {
 
@@ -26,7 +28,7 @@ QMimeData* mimeOfSlots(const std::vector<model::Slot>& content) {
         bytes.append(static_cast<char>((program.size() >> 8) & 0xFF));
         bytes.append(static_cast<char>(program.size() & 0xFF));
         bytes.append(reinterpret_cast<const char*>(program.data()), static_cast<qsizetype>(program.size()));
-        names << QString::fromStdString(slot->name()).trimmed();
+        names << shownName(slot->name()).trimmed();
     }
     auto* data = new QMimeData;
     data->setData(QString::fromLatin1(kProgramsMimeType), bytes);

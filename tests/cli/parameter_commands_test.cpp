@@ -142,6 +142,12 @@ TEST_F(ParameterCommands, EditReportsWhatChangedAsJson) {
                                      "  {\"number\": 39, \"name\": \"VCF cutoff\", \"before\": 101, "
                                      "\"before_text\": \"101\", \"after\": 120, \"after_text\": \"120\"}]\n}\n"))
         << edited.out;
+    // A name character set as a parameter is in the new name.
+    const auto renamed =
+        runCli({"edit", bank, "--set", "Name character 1=Z", "--json", "-o", out("renamed.syx")});
+    ASSERT_EQ(renamed.status, 0) << renamed.err;
+    EXPECT_TRUE(contains(renamed.out, "\"old_name\": \"Choir           \",\n \"new_name\": \"Zhoir           \""))
+        << renamed.out;
 }
 
 TEST_F(ParameterCommands, EditRefusesBeforeWritingAnything) {

@@ -54,7 +54,7 @@ TEST(DawNames, EveryFormatListsEachBankAndProgramOfTheList) {
             if (!expected.empty()) expected.push_back("");
             for (const NamedProgram& p : bank.programs) {
                 expected.push_back(std::string(1, static_cast<char>('A' + bank.bank)) + "-" +
-                                   std::to_string(p.program + 1) + " " + shownName(p.name));
+                                   std::to_string(p.program + 1) + " " + listedName(p.name));
             }
         }
         EXPECT_EQ(linesOf(plainNames(list.banks)), expected) << list.what;
@@ -68,7 +68,7 @@ TEST(DawNames, EveryFormatListsEachBankAndProgramOfTheList) {
         for (const NamedBank& bank : list.banks) {
             expectedReaper.push_back("Bank 0 " + std::to_string(bank.bank) + " DeepMind " +
                                      static_cast<char>('A' + bank.bank));
-            for (const NamedProgram& p : bank.programs) expectedReaper.push_back(std::to_string(p.program) + " " + shownName(p.name));
+            for (const NamedProgram& p : bank.programs) expectedReaper.push_back(std::to_string(p.program) + " " + listedName(p.name));
         }
         EXPECT_EQ(reaper, expectedReaper) << list.what;
 
@@ -88,7 +88,7 @@ TEST(DawNames, EveryFormatListsEachBankAndProgramOfTheList) {
         EXPECT_NE(std::find(cubase.begin(), cubase.end(),
                             "[p2, " + std::to_string(list.banks.back().programs.back().program) + ", 0, " +
                                 std::to_string(list.banks.back().bank) + "] " +
-                                shownName(list.banks.back().programs.back().name)),
+                                listedAsciiName(list.banks.back().programs.back().name)),
                   cubase.end())
             << list.what;
 
@@ -109,19 +109,22 @@ TEST(DawNames, EveryFormatListsEachBankAndProgramOfTheList) {
 TEST(DawNames, NamesAreWrittenAsTheSynthShowsThemAndEscapedByEachFormatsRules) {
     const struct {
         std::string stored;
-        std::string shown;  // the text formats
-        std::string xml;    // the MIDNAM attribute
+        std::string shown;  // the text and REAPER lists, in UTF-8
+        std::string ascii;  // Cubase's script
+        std::string xml;    // the MIDNAM attribute, in UTF-8
     } cases[] = {
-        {"Strings & Pads  ", "Strings & Pads", "Strings &amp; Pads"},
-        {"<Lead> \"Big\" 'A'", "<Lead> \"Big\" 'A'", "&lt;Lead&gt; &quot;Big&quot; &apos;A&apos;"},
-        {std::string("Tab\there\x7F\xC3"), "Tab?here??", "Tab?here??"},
-        {"                ", "", ""},
+        {"Strings & Pads  ", "Strings & Pads", "Strings & Pads", "Strings &amp; Pads"},
+        {"<Lead> \"Big\" 'A'", "<Lead> \"Big\" 'A'", "<Lead> \"Big\" 'A'", "&lt;Lead&gt; &quot;Big&quot; &apos;A&apos;"},
+        // Control characters as "?" everywhere; a byte above them as its
+        // character where the format holds it, else "?" too.
+        {std::string("Tab\there\x7F\x85\xE9"), "Tab?here??\u00E9", "Tab?here???", "Tab?here??\u00E9"},
+        {"                ", "", "", ""},
     };
     for (const auto& c : cases) {
         const NameList list{{2, {{4, c.stored}}}};
         EXPECT_EQ(plainNames(list), "C-5 " + c.shown + "\n") << c.shown;
         EXPECT_NE(reabankFile(list).find("\n4 " + c.shown + "\n"), std::string::npos) << c.shown;
-        EXPECT_NE(cubaseScript(list).find("[p2, 4, 0, 2] " + c.shown + "\n"), std::string::npos) << c.shown;
+        EXPECT_NE(cubaseScript(list).find("[p2, 4, 0, 2] " + c.ascii + "\n"), std::string::npos) << c.shown;
         EXPECT_NE(midnamDocument(list).find("<Patch Number=\"C-5\" Name=\"" + c.xml + "\" ProgramChange=\"4\"/>"),
                   std::string::npos)
             << c.shown;

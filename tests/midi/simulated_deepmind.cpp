@@ -169,11 +169,14 @@ void SimulatedDeepMind::answer(const model::Bytes& request) {
             if (!behaviour_.answersNames) break;
             // The names of the bank's programs, padded to whole groups of
             // seven as the manual's length (2,344 packed bytes) suggests.
+            // Each name's 16 characters as stored, NUL padding and all.
             model::Bytes characters;
             for (unsigned number = 0; number < model::kRecordsPerBank; ++number) {
-                const std::string name =
-                    model::Program::fromMessage(program(request[7], static_cast<std::uint8_t>(number))).name();
-                characters.insert(characters.end(), name.begin(), name.end());
+                const model::Program stored =
+                    model::Program::fromMessage(program(request[7], static_cast<std::uint8_t>(number)));
+                for (std::size_t i = 0; i < model::kNameLength; ++i) {
+                    characters.push_back(stored.dataByte(model::kNameFirstDataByte + i).value_or(0) & 0x7F);
+                }
             }
             characters.resize(2051, 0);
             model::Bytes names{0xF0, 0x00, 0x20, 0x32, 0x20, answersAs, 0x0B, 0x06, request[7]};

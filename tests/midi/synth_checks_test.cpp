@@ -28,11 +28,22 @@ std::vector<std::string> midi(std::initializer_list<std::string> rest) {
     return args;
 }
 
-// Bank L of the test synth: programs named "L 1" to "L 128".
+// Bank L of the test synth: programs named "L 1" to "L 128", but for the
+// first two of bank D, named as only the synth itself would: "Sim" padded
+// with NUL bytes, and a name holding byte 0x7F.
 Bytes bankNamedFor(std::uint8_t bank) {
     model::Bank programs = model::Bank::fromDump(testing::bankOfRecords(128, bank));
     for (std::size_t k = 0; k < programs.size(); ++k) {
         programs.programs()[k].setName(std::string(1, static_cast<char>('A' + bank)) + " " + std::to_string(k + 1));
+    }
+    if (bank == 3) {
+        const std::string odd[] = {std::string("Sim") + std::string(13, '\0'), "Odd\x7F" "Name"};
+        for (std::size_t k = 0; k < std::size(odd); ++k) {
+            for (std::size_t i = 0; i < model::kNameLength; ++i) {
+                programs.programs()[k].setDataByte(model::kNameFirstDataByte + i,
+                                                   i < odd[k].size() ? static_cast<std::uint8_t>(odd[k][i]) : ' ');
+            }
+        }
     }
     return programs.bytes();
 }
@@ -166,6 +177,8 @@ TEST(SynthNames, ListsABankByItsNamesDumpOrItsPrograms) {
     ScratchFolder folder;
     const Bytes bank = bankNamedFor(3);
     const std::string listed = runCli({"list", folder.write("d.syx", bank).string()}).out;
+    // The Bank List's lines keep a name's bytes as characters; the padding is not part of it.
+    ASSERT_EQ(listed.substr(0, 47), "1;Sim\r\n2;Odd\x7F" "Name        \r\n3;D 3             \r\n");
     for (const bool answersNames : {true, false}) {
         SimulatedDeepMind sim(testing::bankOfRecords(128), testing::editBuffer(),
                               SimulatedDeepMind::behaving([&](auto& b) { b.answersNames = answersNames; }));
@@ -194,6 +207,8 @@ TEST(SynthNames, WritesEveryBankAsANameList) {
     EXPECT_EQ(result.out, "Everything OK!\nNames of 1024 programs in 8 banks written successfully as MIDNAM\n");
     const std::string document = read(file);
     EXPECT_NE(document.find("<Patch Number=\"H-128\" Name=\"H 128\" ProgramChange=\"127\"/>"), std::string::npos);
+    EXPECT_NE(document.find("<Patch Number=\"D-1\" Name=\"Sim\" ProgramChange=\"0\"/>"), std::string::npos);
+    EXPECT_NE(document.find("<Patch Number=\"D-2\" Name=\"Odd?Name\" ProgramChange=\"1\"/>"), std::string::npos);
     EXPECT_NE(document.find("<ControlChange Control=\"32\" Value=\"7\"/>"), std::string::npos);
     const auto refused = runCli(midi({"names", "--all", "--bank", "A"}));
     EXPECT_EQ(refused.status, 2);

@@ -227,6 +227,31 @@ private slots:
         }
     }
 
+    // A name padded with NUL bytes, and one holding a control character, as
+    // the command line shows them: the padding dropped, the control as "?".
+    void showsNamesByTheOneNameRule() {
+        Editing e;
+        Bytes bank = testing::bankOfRecords(2);
+        model::Bank programs = model::Bank::fromDump(bank);
+        const std::string odd[] = {std::string("Sim") + std::string(13, '\0'), "Odd\x7F" "Name"};
+        for (std::size_t k = 0; k < 2; ++k) {
+            for (std::size_t i = 0; i < model::kNameLength; ++i) {
+                programs.programs()[k].setDataByte(model::kNameFirstDataByte + i,
+                                                   i < odd[k].size() ? static_cast<std::uint8_t>(odd[k][i]) : ' ');
+            }
+        }
+        const std::filesystem::path file = e.folder.write("odd.syx", programs.bytes());
+        ui::BankEditorWindow* editor = e.open(file);
+        QCOMPARE(e.names(editor, 2), QStringList({"Sim", "Odd?Name"}));
+        const auto shown = testing::runCli({"show", file.string() + ":2"});
+        QVERIFY2(shown.out.find("Odd?Name") != std::string::npos, shown.out.c_str());
+        editor->selectSlots({0, 1});
+        std::unique_ptr<QMimeData> copied(editor->model()->mimeData(
+            {editor->model()->index(0, 0), editor->model()->index(1, 0)}));
+        QCOMPARE(copied->text(), QStringLiteral("Sim\nOdd?Name"));
+        editor->close();
+    }
+
     // The open banks' names as one list for a DAW, each bank at the letter
     // chosen for it; two banks at one letter are refused.
     void exportsTheNamesOfTheOpenBanksForADaw() {

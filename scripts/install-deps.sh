@@ -12,6 +12,7 @@ packages=(
   libcli11-dev
   libsqlite3-dev
   librtmidi-dev
+  libjack-jackd2-dev
   qt6-base-dev
   libxcb1-dev
 )

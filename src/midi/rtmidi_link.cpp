@@ -12,15 +12,14 @@
 #include <mutex>
 #include <thread>
 
+#include "midi/jack_link.h"
 
 namespace orbelune::midi {
 namespace {
 
 constexpr const char* kClientName = "Orbelune";
-// A JACK connection carries messages from one of the server's next cycles
-// on, and a busy machine can delay those cycles: a single program sent at
-// once was seen lost under load. ALSA's sequencer connects at once.
-constexpr std::chrono::milliseconds kJackConnectionSettles{300};
+// ALSA's sequencer connects at once, but a message sent in the same breath
+// was seen lost. (JACK links wait on the server's cycles: jack_link.h.)
 constexpr std::chrono::milliseconds kAlsaConnectionSettles{100};
 
 // RtMidi, with ALSA and JACK behind it, is loaded when MIDI is first used:
@@ -176,14 +175,27 @@ std::string missingDirection(const Device& device, bool input) {
            (input ? ": the synth's answers cannot reach Orbelune" : ": nothing can reach the synth");
 }
 
+// The directions a transfer needs, each refused when the device lacks it.
+struct Wanted {
+    bool input;
+    bool output;
+};
+
+Wanted wantedOf(const Device& device, Directions needed) {
+    const Wanted wanted{needed != Directions::OutputOnly, needed != Directions::InputOnly};
+    if (wanted.input && !device.input) throw MidiError(missingDirection(device, true));
+    if (wanted.output && !device.output) throw MidiError(missingDirection(device, false));
+    return wanted;
+}
+
+// ALSA's link: RtMidi's ALSA side has no process thread of its own to race.
 class RtMidiLink : public Link {
 public:
-    RtMidiLink(MidiApi api, const Device& device, Directions needed) : api_(api), ports_(api), device_(device) {
+    RtMidiLink(MidiApi api, const Device& device, Directions needed) : ports_(api), device_(device) {
         const RtMidiLibrary& l = rtmidi();
-        const bool wantsInput = needed != Directions::OutputOnly;
-        const bool wantsOutput = needed != Directions::InputOnly;
-        if (wantsInput && !device.input) throw MidiError(missingDirection(device, true));
-        if (wantsOutput && !device.output) throw MidiError(missingDirection(device, false));
+        const Wanted wanted = wantedOf(device, needed);
+        const bool wantsInput = wanted.input;
+        const bool wantsOutput = wanted.output;
         if (wantsInput) {
             const std::optional<unsigned> input = indexOf(namesOf(ports_.in.get()), device.input);
             if (!input) throw MidiError("the MIDI port \"" + *device.input + "\" is gone");
@@ -201,16 +213,11 @@ public:
             check(ports_.out.get(), "the MIDI port \"" + *device.output + "\" cannot be opened");
             outputOpen_ = true;
         }
-        // A connection carries messages only from the server's next cycles
-        // on: the first request would otherwise be lost.
-        std::this_thread::sleep_for(api == MidiApi::Jack ? kJackConnectionSettles : kAlsaConnectionSettles);
+        std::this_thread::sleep_for(kAlsaConnectionSettles);
     }
 
     ~RtMidiLink() override {
         const RtMidiLibrary& l = rtmidi();
-        // JACK hands a message over at one of its next cycles: the port
-        // stays open that long, or the last program sent is lost with it.
-        if (outputOpen_ && sentAny_ && api_ == MidiApi::Jack) std::this_thread::sleep_for(kJackConnectionSettles);
         if (inputOpen_) {
             l.inCancelCallback(ports_.in.get());
             l.closePort(ports_.in.get());
@@ -221,7 +228,6 @@ public:
     bool send(std::span<const std::uint8_t> message) override {
         if (!outputOpen_) return false;
         const int result = rtmidi().outSend(ports_.out.get(), message.data(), static_cast<int>(message.size()));
-        sentAny_ = true;
         return result >= 0 && ports_.out->ok;
     }
 
@@ -258,8 +264,6 @@ private:
     std::deque<model::Bytes> queue_;
     bool inputOpen_ = false;
     bool outputOpen_ = false;
-    bool sentAny_ = false;
-    MidiApi api_;
     // Last, so that it goes first: freeing RtMidi's client stops its thread,
     // which may be delivering a message to the queue above.
     Ports ports_;
@@ -304,6 +308,13 @@ std::unique_ptr<Link> openLink(MidiApi api, const std::string& port, Directions 
     if (!chosen.output.empty()) device.output = chosen.output;
     if (!chosen.input.empty() || !chosen.output.empty()) {
         device.name = device.output.value_or("no output") + " / " + device.input.value_or("no input");
+    }
+    if (api == MidiApi::Jack) {
+        const Wanted wanted = wantedOf(device, needed);
+        JackEnds ends{kClientName, wanted.input ? "from synth" : "", wanted.output ? "to synth" : "",
+                      wanted.input ? device.input : std::nullopt, wanted.output ? device.output : std::nullopt,
+                      device.name};
+        return std::make_unique<JackLink>(ends);
     }
     return std::make_unique<RtMidiLink>(api, device, needed);
 }

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "simulated_deepmind.h"
 
-#include <rtmidi/RtMidi.h>
-
 #include <algorithm>
 
+#include "midi/jack_link.h"
 #include "model/packing.h"
 #include "model/program.h"
 
@@ -26,28 +25,11 @@ SimulatedDeepMind::SimulatedDeepMind(model::Bytes bank, model::Bytes editBuffer,
     }
     // Two clients whose names differ by their direction only, as a synth's
     // ports do under JACK: one device to Orbelune.
-    in_ = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, "deepmind-sim-in");
-    out_ = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "deepmind-sim-out");
-    in_->ignoreTypes(false, true, true);
-    in_->setCallback(
-        [](double, std::vector<unsigned char>* message, void* self) {
-            auto* sim = static_cast<SimulatedDeepMind*>(self);
-            const std::lock_guard lock(sim->mutex_);
-            sim->requests_.emplace_back(message->begin(), message->end());
-            sim->everything_.push_back({model::Bytes(message->begin(), message->end()), std::chrono::steady_clock::now()});
-            if (message->size() > 6 && (*message)[6] == model::kProgramDumpType) {
-                sim->heard_.push_back({model::Bytes(message->begin(), message->end()), std::chrono::steady_clock::now()});
-                // The synth takes a program sent to its own device ID.
-                if (message->size() == model::kRecordSize && (*message)[model::kDeviceIdOffset] == sim->behaviour_.device &&
-                    sim->behaviour_.forgets != (*message)[model::kProgramOffset]) {
-                    sim->storeProgram(model::Bytes(message->begin(), message->end()));
-                }
-            }
-            sim->changed_.notify_all();
-        },
-        this);
-    in_->openVirtualPort("in");
-    out_->openVirtualPort("out");
+    // Each returns once its port is there and carrying messages: the synth
+    // listens from the moment it is made.
+    in_ = std::make_unique<midi::JackLink>(midi::JackEnds{"deepmind-sim-in", "in", "", {}, {}, "simulated DeepMind"});
+    out_ = std::make_unique<midi::JackLink>(midi::JackEnds{"deepmind-sim-out", "", "out", {}, {}, "simulated DeepMind"});
+    listener_ = std::thread([this] { listen(); });
     worker_ = std::thread([this] { work(); });
 }
 
@@ -58,8 +40,38 @@ SimulatedDeepMind::~SimulatedDeepMind() {
     }
     changed_.notify_all();
     worker_.join();
-    in_.reset();
-    out_.reset();
+    listening_ = false;
+    listener_.join();
+    in_->close();
+    out_->close();
+}
+
+void SimulatedDeepMind::listen() {
+    // The wait is short only so that the destructor need not wait long.
+    while (listening_) {
+        if (std::optional<model::Bytes> message = in_->receive(std::chrono::milliseconds(20))) {
+            heard(std::move(*message));
+        } else if (!in_->stillThere()) {
+            // Vanished: nothing more can come.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+}
+
+void SimulatedDeepMind::heard(model::Bytes message) {
+    const std::lock_guard lock(mutex_);
+    const auto now = std::chrono::steady_clock::now();
+    requests_.push_back(message);
+    everything_.push_back({message, now});
+    if (message.size() > 6 && message[6] == model::kProgramDumpType) {
+        heard_.push_back({message, now});
+        // The synth takes a program sent to its own device ID.
+        if (message.size() == model::kRecordSize && message[model::kDeviceIdOffset] == behaviour_.device &&
+            behaviour_.forgets != message[model::kProgramOffset]) {
+            storeProgram(message);
+        }
+    }
+    changed_.notify_all();
 }
 
 std::vector<SimulatedDeepMind::Heard> SimulatedDeepMind::dumpsHeard(std::size_t count,
@@ -126,13 +138,13 @@ void SimulatedDeepMind::sendFromMenu(const model::Bytes& dump) {
 void SimulatedDeepMind::reply(model::Bytes message) {
     if (gone_) return;
     if (behaviour_.vanishesAfter && answers_ >= *behaviour_.vanishesAfter) {
-        in_->closePort();
-        out_->closePort();
+        in_->close();
+        out_->close();
         gone_ = true;
         return;
     }
     ++answers_;
-    out_->sendMessage(&message);
+    (void)out_->send(message);
     // A JACK cycle carries a few dumps; a real synth is slower still.
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
 }

@@ -5,6 +5,7 @@
 // answer as another device, leave names dumps unanswered, or vanish.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -17,8 +18,9 @@
 
 #include "model/dump_layout.h"
 
-class RtMidiIn;
-class RtMidiOut;
+namespace orbelune::midi {
+class JackLink;
+}
 
 namespace orbelune::testing {
 
@@ -80,6 +82,8 @@ private:
     void storeProgram(const model::Bytes& record);
     model::Bytes program(std::uint8_t bank, std::uint8_t number);
     void reply(model::Bytes message);
+    void heard(model::Bytes message);
+    void listen();
     void work();
 
     // 8 x 128 program records, bank by bank.
@@ -95,11 +99,12 @@ private:
     std::vector<Heard> heard_;
     std::vector<Heard> everything_;
     bool stopping_ = false;
+    std::atomic<bool> listening_{true};
+    // The synth's two ports, opened before the threads that use them start.
+    std::unique_ptr<midi::JackLink> in_;
+    std::unique_ptr<midi::JackLink> out_;
+    std::thread listener_;
     std::thread worker_;
-    // Last, so that they go first: closing the JACK clients stops the thread
-    // that hands their messages to the members above.
-    std::unique_ptr<RtMidiIn> in_;
-    std::unique_ptr<RtMidiOut> out_;
 };
 
 }  // namespace orbelune::testing

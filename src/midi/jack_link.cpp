@@ -1,0 +1,371 @@
+// SPDX-License-Identifier: MIT
+#include "midi/jack_link.h"
+
+#include <dlfcn.h>
+#include <jack/jack.h>
+#include <jack/midiport.h>
+#include <semaphore.h>
+
+#include <atomic>
+#include <cerrno>
+#include <ctime>
+#include <cstring>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "midi/rtmidi_link.h"
+
+namespace orbelune::midi {
+namespace {
+
+// libjack, loaded when a JACK link is first opened, as RtMidi is: linked in,
+// it would cost every command that never touches MIDI its start time.
+struct JackLibrary {
+    decltype(&jack_client_open) clientOpen;
+    decltype(&jack_client_close) clientClose;
+    decltype(&jack_set_process_callback) setProcessCallback;
+    decltype(&jack_on_shutdown) onShutdown;
+    decltype(&jack_set_error_function) setErrorFunction;
+    decltype(&jack_port_register) portRegister;
+    decltype(&jack_port_get_buffer) portGetBuffer;
+    decltype(&jack_port_name) portName;
+    decltype(&jack_port_by_name) portByName;
+    decltype(&jack_activate) activate;
+    decltype(&jack_deactivate) deactivate;
+    decltype(&jack_connect) connect;
+    decltype(&jack_midi_get_event_count) eventCount;
+    decltype(&jack_midi_event_get) eventGet;
+    decltype(&jack_midi_clear_buffer) clearBuffer;
+    decltype(&jack_midi_event_reserve) eventReserve;
+};
+
+template <typename Function>
+void resolve(void* handle, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(handle, name));
+    if (!function) throw MidiError(std::string("the JACK library lacks ") + name);
+}
+
+const JackLibrary& jack() {
+    static const JackLibrary library = [] {
+        void* handle = dlopen("libjack.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) throw MidiError("JACK cannot be loaded (install libjack-jackd2-0): " + std::string(dlerror()));
+        JackLibrary l{};
+        resolve(handle, "jack_client_open", l.clientOpen);
+        resolve(handle, "jack_client_close", l.clientClose);
+        resolve(handle, "jack_set_process_callback", l.setProcessCallback);
+        resolve(handle, "jack_on_shutdown", l.onShutdown);
+        resolve(handle, "jack_set_error_function", l.setErrorFunction);
+        resolve(handle, "jack_port_register", l.portRegister);
+        resolve(handle, "jack_port_get_buffer", l.portGetBuffer);
+        resolve(handle, "jack_port_name", l.portName);
+        resolve(handle, "jack_port_by_name", l.portByName);
+        resolve(handle, "jack_activate", l.activate);
+        resolve(handle, "jack_deactivate", l.deactivate);
+        resolve(handle, "jack_connect", l.connect);
+        resolve(handle, "jack_midi_get_event_count", l.eventCount);
+        resolve(handle, "jack_midi_event_get", l.eventGet);
+        resolve(handle, "jack_midi_clear_buffer", l.clearBuffer);
+        resolve(handle, "jack_midi_event_reserve", l.eventReserve);
+        // JACK explains a missing server on standard error in its own
+        // words; ours follow.
+        l.setErrorFunction([](const char*) {});
+        return l;
+    }();
+    return library;
+}
+
+// Messages between the process callback and the rest, each as its length
+// then its bytes: one writer and one reader, neither ever waiting for the
+// other, as a real-time thread must not.
+class MessageRing {
+public:
+    explicit MessageRing(std::size_t capacity) : bytes_(capacity) {}
+
+    bool write(const std::uint8_t* data, std::uint32_t size) {
+        const std::uint64_t at = written_.load(std::memory_order_relaxed);
+        if (bytes_.size() - (at - read_.load(std::memory_order_acquire)) < sizeof size + size) return false;
+        copyIn(at, reinterpret_cast<const std::uint8_t*>(&size), sizeof size);
+        copyIn(at + sizeof size, data, size);
+        written_.store(at + sizeof size + size, std::memory_order_release);
+        return true;
+    }
+
+    std::optional<std::uint32_t> nextSize() const {
+        const std::uint64_t at = read_.load(std::memory_order_relaxed);
+        if (written_.load(std::memory_order_acquire) - at < sizeof(std::uint32_t)) return std::nullopt;
+        std::uint32_t size = 0;
+        copyOut(at, reinterpret_cast<std::uint8_t*>(&size), sizeof size);
+        return size;
+    }
+
+    // The next message into `to` (nextSize() bytes), or past it when `to`
+    // is null.
+    void take(std::uint8_t* to) {
+        const std::uint64_t at = read_.load(std::memory_order_relaxed);
+        const std::uint32_t size = *nextSize();
+        if (to) copyOut(at + sizeof size, to, size);
+        read_.store(at + sizeof size + size, std::memory_order_release);
+    }
+
+    bool empty() const {
+        return written_.load(std::memory_order_acquire) == read_.load(std::memory_order_acquire);
+    }
+
+private:
+    void copyIn(std::uint64_t at, const std::uint8_t* data, std::size_t size) {
+        for (std::size_t i = 0; i < size; ++i) bytes_[(at + i) % bytes_.size()] = data[i];
+    }
+    void copyOut(std::uint64_t at, std::uint8_t* data, std::size_t size) const {
+        for (std::size_t i = 0; i < size; ++i) data[i] = bytes_[(at + i) % bytes_.size()];
+    }
+
+    std::vector<std::uint8_t> bytes_;
+    std::atomic<std::uint64_t> written_{0};
+    std::atomic<std::uint64_t> read_{0};
+};
+
+// Room for a few full banks each way: a bank is 37,248 bytes.
+constexpr std::size_t kRingBytes = 256 * 1024;
+// A connection made, or a message written to a port, is carried from one of
+// the server's next cycles on: two whole cycles later it has been.
+constexpr std::uint64_t kCyclesToSettle = 2;
+// Only for a server that stopped turning without saying so.
+constexpr std::chrono::seconds kStalledServer{2};
+
+// Clock and time code (F1, F8) and active sensing (FE) are left out, as a
+// transfer never needs them.
+bool ignored(const std::uint8_t* data, std::size_t size) {
+    return size == 0 || (size <= 2 && (data[0] == 0xF1 || data[0] == 0xF8 || data[0] == 0xFE));
+}
+
+timespec monotonicIn(std::chrono::nanoseconds wait) {
+    timespec at{};
+    clock_gettime(CLOCK_MONOTONIC, &at);
+    const auto total = std::chrono::nanoseconds(at.tv_nsec) + wait;
+    at.tv_sec += static_cast<time_t>(std::chrono::duration_cast<std::chrono::seconds>(total).count());
+    at.tv_nsec = static_cast<long>((total % std::chrono::seconds(1)).count());
+    return at;
+}
+
+}  // namespace
+
+struct JackLink::State {
+    JackEnds ends;
+    jack_client_t* client = nullptr;
+    jack_port_t* in = nullptr;
+    jack_port_t* out = nullptr;
+    bool active = false;
+
+    MessageRing toSend{kRingBytes};
+    MessageRing received{kRingBytes};
+    std::atomic<std::uint64_t> cycles{0};
+    std::atomic<std::uint64_t> lastWriteCycle{0};
+    std::atomic<bool> serverGone{false};
+    // Set once the client is closed; `life` keeps a question about the
+    // server's ports from meeting the closing.
+    std::atomic<bool> closed{false};
+    std::mutex life;
+    std::atomic<bool> lostInput{false};
+    sem_t arrived{};
+    sem_t cycled{};
+
+    std::mutex sending;
+    std::mutex receiving;
+    // A SysEx message split over several events, put together here.
+    model::Bytes assembling;
+
+    State() {
+        sem_init(&arrived, 0, 0);
+        sem_init(&cycled, 0, 0);
+    }
+    ~State() {
+        sem_destroy(&arrived);
+        sem_destroy(&cycled);
+    }
+
+    static int process(jack_nframes_t frames, void* self) {
+        static_cast<State*>(self)->cycle(frames);
+        return 0;
+    }
+
+    static void shutDown(void* self) {
+        auto* state = static_cast<State*>(self);
+        state->serverGone = true;
+        sem_post(&state->arrived);
+        sem_post(&state->cycled);
+    }
+
+    // The real-time part: no lock, no allocation, no wait.
+    void cycle(jack_nframes_t frames) {
+        const JackLibrary& j = jack();
+        if (in) {
+            void* buffer = j.portGetBuffer(in, frames);
+            const std::uint32_t count = j.eventCount(buffer);
+            bool any = false;
+            for (std::uint32_t i = 0; i < count; ++i) {
+                jack_midi_event_t event{};
+                if (j.eventGet(&event, buffer, i) != 0 || ignored(event.buffer, event.size)) continue;
+                if (!received.write(event.buffer, static_cast<std::uint32_t>(event.size))) lostInput = true;
+                any = true;
+            }
+            if (any) sem_post(&arrived);
+        }
+        if (out) {
+            void* buffer = j.portGetBuffer(out, frames);
+            j.clearBuffer(buffer);
+            bool wrote = false;
+            while (const std::optional<std::uint32_t> size = toSend.nextSize()) {
+                std::uint8_t* room = j.eventReserve(buffer, 0, *size);
+                // A message that does not fit an empty buffer never will: it
+                // is dropped rather than holding back everything after it.
+                if (!room && wrote) break;
+                toSend.take(room);
+                wrote = wrote || room != nullptr;
+            }
+            if (wrote) lastWriteCycle.store(cycles.load(std::memory_order_relaxed), std::memory_order_release);
+        }
+        cycles.fetch_add(1, std::memory_order_release);
+        sem_post(&cycled);
+    }
+
+    // Until `count` more cycles have run from now, the server stops, or it
+    // stalls. False unless the cycles ran.
+    bool waitCycles(std::uint64_t count) { return waitUntilCycle(cycles.load(std::memory_order_acquire) + count); }
+
+    bool waitUntilCycle(std::uint64_t target) {
+        std::uint64_t seen = cycles.load(std::memory_order_acquire);
+        auto progress = std::chrono::steady_clock::now();
+        while (seen < target && !serverGone) {
+            const timespec at = monotonicIn(std::chrono::milliseconds(100));
+            sem_clockwait(&cycled, CLOCK_MONOTONIC, &at);
+            const std::uint64_t now = cycles.load(std::memory_order_acquire);
+            if (now != seen) {
+                seen = now;
+                progress = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - progress > kStalledServer) {
+                return false;
+            }
+        }
+        return seen >= target;
+    }
+
+    void shut() {
+        const std::lock_guard lock(life);
+        if (!client) return;
+        const JackLibrary& j = jack();
+        if (active) {
+            // What was sent leaves the port before the client goes.
+            if (out && !serverGone) {
+                while (!toSend.empty() && !serverGone) {
+                    if (!waitCycles(1)) break;
+                }
+                (void)waitUntilCycle(lastWriteCycle.load(std::memory_order_acquire) + kCyclesToSettle);
+            }
+            // Returns once the process callback will not run again: only
+            // then may what it reads go.
+            j.deactivate(client);
+            active = false;
+        }
+        j.clientClose(client);
+        closed = true;
+        sem_post(&arrived);
+        client = nullptr;
+        in = nullptr;
+        out = nullptr;
+    }
+};
+
+JackLink::JackLink(const JackEnds& ends) : state_(std::make_unique<State>()) {
+    const JackLibrary& j = jack();
+    State& s = *state_;
+    s.ends = ends;
+    jack_status_t status{};
+    s.client = j.clientOpen(ends.client.c_str(), JackNoStartServer, &status);
+    if (!s.client) throw MidiError("no JACK server runs: start one (jackd, or PipeWire's JACK) and try again");
+    try {
+        const auto portOf = [&](const std::string& name, unsigned long flags) {
+            jack_port_t* port = j.portRegister(s.client, name.c_str(), JACK_DEFAULT_MIDI_TYPE, flags, 0);
+            if (!port) throw MidiError("the JACK port \"" + name + "\" cannot be made");
+            return port;
+        };
+        if (!ends.input.empty()) s.in = portOf(ends.input, JackPortIsInput);
+        if (!ends.output.empty()) s.out = portOf(ends.output, JackPortIsOutput);
+        j.setProcessCallback(s.client, &State::process, &s);
+        j.onShutdown(s.client, &State::shutDown, &s);
+        if (j.activate(s.client) != 0) throw MidiError("the JACK server cannot be reached");
+        s.active = true;
+        const auto connect = [&](const std::string& from, const std::string& to, const std::string& theirs) {
+            if (!j.portByName(s.client, theirs.c_str())) throw MidiError("the MIDI port \"" + theirs + "\" is gone");
+            if (j.connect(s.client, from.c_str(), to.c_str()) != 0) {
+                throw MidiError("the MIDI port \"" + theirs + "\" cannot be opened");
+            }
+        };
+        if (s.in && ends.connectInputFrom) connect(*ends.connectInputFrom, j.portName(s.in), *ends.connectInputFrom);
+        if (s.out && ends.connectOutputTo) connect(j.portName(s.out), *ends.connectOutputTo, *ends.connectOutputTo);
+        // The connections carry messages from one of the next cycles on.
+        if (!s.waitCycles(kCyclesToSettle)) throw MidiError("the JACK server does not answer");
+    } catch (...) {
+        s.shut();
+        throw;
+    }
+}
+
+JackLink::~JackLink() { close(); }
+
+void JackLink::close() { state_->shut(); }
+
+bool JackLink::send(std::span<const std::uint8_t> message) {
+    State& s = *state_;
+    const std::lock_guard lock(s.sending);
+    if (!s.out || s.closed || s.serverGone || message.empty()) return false;
+    // A full ring empties a cycle at a time.
+    while (!s.toSend.write(message.data(), static_cast<std::uint32_t>(message.size()))) {
+        if (message.size() + sizeof(std::uint32_t) > kRingBytes || !s.waitCycles(1)) return false;
+    }
+    return true;
+}
+
+std::optional<model::Bytes> JackLink::receive(std::chrono::milliseconds timeout) {
+    State& s = *state_;
+    const std::lock_guard lock(s.receiving);
+    const timespec deadline = monotonicIn(timeout);
+    for (;;) {
+        while (const std::optional<std::uint32_t> size = s.received.nextSize()) {
+            model::Bytes event(*size);
+            s.received.take(event.data());
+            const bool startsSysEx = event.front() == model::kSysExStart;
+            if (!s.assembling.empty() && !startsSysEx && event.front() < 0x80) {
+                s.assembling.insert(s.assembling.end(), event.begin(), event.end());
+                if (s.assembling.back() != model::kSysExEnd) continue;
+                return std::exchange(s.assembling, {});
+            }
+            s.assembling.clear();
+            if (startsSysEx && event.back() != model::kSysExEnd) {
+                s.assembling = std::move(event);
+                continue;
+            }
+            return event;
+        }
+        if (s.serverGone || s.closed) return std::nullopt;
+        if (sem_clockwait(&s.arrived, CLOCK_MONOTONIC, &deadline) != 0 && errno == ETIMEDOUT) {
+            // One last look: a message may have come with the deadline.
+            if (s.received.empty()) return std::nullopt;
+        }
+    }
+}
+
+bool JackLink::stillThere() {
+    State& s = *state_;
+    const std::lock_guard lock(s.life);
+    if (!s.client || s.serverGone) return false;
+    const JackLibrary& j = jack();
+    for (const std::optional<std::string>& theirs : {s.ends.connectInputFrom, s.ends.connectOutputTo}) {
+        if (theirs && !j.portByName(s.client, theirs->c_str())) return false;
+    }
+    return true;
+}
+
+std::string JackLink::deviceName() const { return state_->ends.deviceName; }
+
+}  // namespace orbelune::midi

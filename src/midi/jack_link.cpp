@@ -11,6 +11,7 @@
 #include <ctime>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct JackLibrary {
     decltype(&jack_port_get_buffer) portGetBuffer;
     decltype(&jack_port_name) portName;
     decltype(&jack_port_by_name) portByName;
+    decltype(&jack_port_connected) portConnected;
     decltype(&jack_activate) activate;
     decltype(&jack_deactivate) deactivate;
     decltype(&jack_connect) connect;
@@ -60,6 +62,7 @@ const JackLibrary& jack() {
         resolve(handle, "jack_port_get_buffer", l.portGetBuffer);
         resolve(handle, "jack_port_name", l.portName);
         resolve(handle, "jack_port_by_name", l.portByName);
+        resolve(handle, "jack_port_connected", l.portConnected);
         resolve(handle, "jack_activate", l.activate);
         resolve(handle, "jack_deactivate", l.deactivate);
         resolve(handle, "jack_connect", l.connect);
@@ -130,6 +133,8 @@ constexpr std::size_t kRingBytes = 256 * 1024;
 // A connection made, or a message written to a port, is carried from one of
 // the server's next cycles on: two whole cycles later it has been.
 constexpr std::uint64_t kCyclesToSettle = 2;
+// Asking again after 10, 20 ... 640 ms: well past a socket's cleaning up.
+constexpr std::chrono::milliseconds kRefusedClientRetries{640};
 // Only for a server that stopped turning without saying so.
 constexpr std::chrono::seconds kStalledServer{2};
 
@@ -280,9 +285,21 @@ JackLink::JackLink(const JackEnds& ends) : state_(std::make_unique<State>()) {
     const JackLibrary& j = jack();
     State& s = *state_;
     s.ends = ends;
-    jack_status_t status{};
-    s.client = j.clientOpen(ends.client.c_str(), JackNoStartServer, &status);
-    if (!s.client) throw MidiError("no JACK server runs: start one (jackd, or PipeWire's JACK) and try again");
+    // JACK names a client's socket after the client: a client of the same
+    // name closed a moment before (the previous command, the previous
+    // test's synth) can still be taking its socket away as this one makes
+    // it, and the server then refuses the new client: it is asked again.
+    for (std::chrono::milliseconds pause{10};; pause *= 2) {
+        jack_status_t status{};
+        s.client = j.clientOpen(ends.client.c_str(), JackNoStartServer, &status);
+        if (s.client) break;
+        if (pause > kRefusedClientRetries) {
+            throw MidiError((status & JackServerFailed) != 0
+                                ? "no JACK server runs: start one (jackd, or PipeWire's JACK) and try again"
+                                : "the JACK server refused Orbelune's client");
+        }
+        std::this_thread::sleep_for(pause);
+    }
     try {
         const auto portOf = [&](const std::string& name, unsigned long flags) {
             jack_port_t* port = j.portRegister(s.client, name.c_str(), JACK_DEFAULT_MIDI_TYPE, flags, 0);
@@ -367,5 +384,20 @@ bool JackLink::stillThere() {
 }
 
 std::string JackLink::deviceName() const { return state_->ends.deviceName; }
+
+bool JackLink::waitForListener(std::chrono::milliseconds atMost) {
+    State& s = *state_;
+    const auto deadline = std::chrono::steady_clock::now() + atMost;
+    for (;;) {
+        {
+            const std::lock_guard lock(s.life);
+            if (!s.client || !s.out || s.serverGone) return false;
+            if (jack().portConnected(s.out) > 0) break;
+        }
+        if (std::chrono::steady_clock::now() > deadline || !s.waitCycles(1)) return false;
+    }
+    // The new connection carries messages from one of the next cycles on.
+    return s.waitCycles(kCyclesToSettle);
+}
 
 }  // namespace orbelune::midi

@@ -45,6 +45,11 @@ public:
     bool stillThere() override;
     std::string deviceName() const override;
 
+    // Until another client connects to our output and the connection
+    // carries messages, a cycle of the server at a time: for a device that
+    // sends when it is listened to. False when none came in the time given.
+    bool waitForListener(std::chrono::milliseconds atMost);
+
     // Waits for what was sent to leave, then closes the client: its ports
     // are gone for every other client. Safe to call more than once.
     void close();

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "model/parameters.h"
 #include "sysex/bank_reading.h"
@@ -100,11 +101,8 @@ void BankEditorWindow::build() {
     editors().append(this);
     audition_ = new BackgroundJob(this);
     transfer_ = new BackgroundJob(this);
-    // The synth of the last run, unless the environment names another.
-    const SynthSettings remembered = rememberedSynth(window_.app().synthSettingsFile, 1);
-    api_ = remembered.api;
-    port_ = remembered.port;
-    chosenPorts_ = {remembered.input.toStdString(), remembered.output.toStdString()};
+    session_ = window_.synthSession();
+    connect(session_.get(), &SynthSession::lost, this, [this](const QString& why) { say(why); });
     setObjectName(QStringLiteral("bankEditorWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(1100, 680);
@@ -470,11 +468,9 @@ bool BankEditorWindow::startTransfer(
     transferProgress->show();
     cancelTransferButton->show();
     say(doing);
-    const bool started = transfer_->start([api = api_, port = port_.trimmed().toStdString(), chosen = chosenPorts_,
-                                           needed, work = std::move(work)](const BackgroundJob::Progress& progress,
-                                                                           const std::atomic<bool>& cancel) {
-        const std::unique_ptr<midi::Link> link = midi::openLink(api, port, needed, chosen);
-        work(*link, progress, cancel);
+    const bool started = transfer_->start([session = session_, needed, work = std::move(work)](
+                                              const BackgroundJob::Progress& progress, const std::atomic<bool>& cancel) {
+        session->use(needed, [&](midi::Link& link) { work(link, progress, cancel); });
     });
     if (!started) return false;
     connect(transfer_, &BackgroundJob::finished, this, [this, finish = std::move(finish)](const QString& failure) {
@@ -642,26 +638,26 @@ void BankEditorWindow::openAnother() {
 
 void BankEditorWindow::listPorts(QMenu* menu) {
     menu->clear();
+    const SynthPort current = session_->port();
     for (const auto& [api, name] : {std::pair(midi::MidiApi::Alsa, tr("ALSA")), std::pair(midi::MidiApi::Jack, tr("JACK"))}) {
         QAction* choice = menu->addAction(name, this, [this, api = api] {
-            api_ = api;
-            rememberPort();
+            SynthPort port = session_->port();
+            port.api = api;
+            choosePort(port);
         });
         choice->setCheckable(true);
-        choice->setChecked(api_ == api);
+        choice->setChecked(current.api == api);
     }
     menu->addSeparator();
     try {
-        for (const midi::Device& device : midi::listDevices(api_)) {
+        for (const midi::Device& device : midi::listDevices(current.api)) {
             const QString name = QString::fromStdString(device.name);
-            QAction* choice = menu->addAction(name, this, [this, name] {
-                port_ = name;
+            QAction* choice = menu->addAction(name, this, [this, device = device.name] {
                 // A device chosen here has its own ports.
-                chosenPorts_ = {};
-                rememberPort();
+                choosePort({session_->port().api, device, {}});
             });
             choice->setCheckable(true);
-            choice->setChecked(name == port_);
+            choice->setChecked(device.name == current.device);
         }
     } catch (const std::exception& error) {
         menu->addAction(QString::fromStdString(error.what()))->setEnabled(false);
@@ -669,17 +665,16 @@ void BankEditorWindow::listPorts(QMenu* menu) {
     if (menu->actions().size() == 3) menu->addAction(tr("No MIDI port: connect the synth"))->setEnabled(false);
 }
 
-bool BankEditorWindow::hasPort() const {
-    return !port_.trimmed().isEmpty() || (!chosenPorts_.input.empty() && !chosenPorts_.output.empty());
-}
+bool BankEditorWindow::hasPort() const { return session_->port().chosen(); }
 
-void BankEditorWindow::rememberPort() {
+void BankEditorWindow::choosePort(const SynthPort& port) {
+    session_->choose(port);
     // The channel remembered is the Synth window's; this window's belongs to the bank.
     SynthSettings settings = rememberedSynth(window_.app().synthSettingsFile, 1);
-    settings.api = api_;
-    settings.port = port_;
-    settings.input = QString::fromStdString(chosenPorts_.input);
-    settings.output = QString::fromStdString(chosenPorts_.output);
+    settings.api = port.api;
+    settings.port = QString::fromStdString(port.device);
+    settings.input = QString::fromStdString(port.ports.input);
+    settings.output = QString::fromStdString(port.ports.output);
     rememberSynth(window_.app().synthSettingsFile, settings);
 }
 
@@ -690,20 +685,29 @@ void BankEditorWindow::audition() {
     // An edit-buffer dump: the synth plays it and stores it in no slot.
     model::Program heard = document_->slot(selected.front())->asEditBuffer();
     heard.setDeviceId(static_cast<std::uint8_t>(channel->value() - 1));
+    hear(std::move(heard));
+}
+
+void BankEditorWindow::hear(model::Program heard) {
+    // One at a time: a selection moving fast sends the program it stops on
+    // next, and the ones it passed over not at all.
+    if (audition_->running()) {
+        pendingAudition_ = std::move(heard);
+        return;
+    }
     const QString what = tr("\u201C%1\u201D sent to the synth's edit buffer on channel %2")
                              .arg(shownName(heard.name()).trimmed())
-                             .arg(channel->value());
-    // One at a time: a selection moving fast sends the program it stops on next.
-    if (audition_->running()) return;
+                             .arg(*heard.deviceId() + 1);
     const bool started = audition_->start(
-        [api = api_, port = port_.trimmed().toStdString(), chosen = chosenPorts_,
-         bytes = heard.bytes()](const BackgroundJob::Progress&, const std::atomic<bool>&) {
-            const std::unique_ptr<midi::Link> link = midi::openLink(api, port, midi::Directions::OutputOnly, chosen);
-            if (!link->send(bytes)) throw std::runtime_error("the MIDI port did not take the program");
+        [session = session_, bytes = heard.bytes()](const BackgroundJob::Progress&, const std::atomic<bool>&) {
+            session->use(midi::Directions::OutputOnly, [&](midi::Link& link) {
+                if (!link.send(bytes)) throw std::runtime_error("the MIDI port did not take the program");
+            });
         });
     if (!started) return;
     connect(audition_, &BackgroundJob::finished, this, [this, what](const QString& failure) {
         say(failure.isEmpty() ? what : failure);
+        if (pendingAudition_) hear(*std::exchange(pendingAudition_, std::nullopt));
     }, Qt::SingleShotConnection);
 }
 

@@ -22,6 +22,7 @@
 #include "ui/background_job.h"
 #include "ui/bank_editor_model.h"
 #include "ui/parameter_panel.h"
+#include "ui/synth_session.h"
 
 namespace orbelune::ui {
 
@@ -79,7 +80,11 @@ private:
     void audition();
     void listPorts(QMenu* menu);
     // The port chosen in the Synth menu, for the next run and the Synth window.
-    void rememberPort();
+    // The port for every window, remembered for the next run.
+    void choosePort(const SynthPort& port);
+    // Sends the edit buffer to the synth, or keeps it for when the one
+    // being sent has gone.
+    void hear(model::Program heard);
     // A device named, or an input and an output chosen apart.
     bool hasPort() const;
     // The bank as it is saved or sent: its non-empty slots in order, slot N
@@ -115,13 +120,13 @@ private:
     QAction* auditionOnSelect = nullptr;
     QAction* verifyAfterSending = nullptr;
 
-    // The synth, as the Synth window finds it: $ORBELUNE_MIDI_API and
-    // $ORBELUNE_MIDI_PORT until the user chooses in the Synth menu.
-    midi::MidiApi api_ = midi::MidiApi::Alsa;
-    QString port_;
-    // The input and output the Synth window chose apart from any device.
-    midi::ChosenPorts chosenPorts_;
+    // The synth every window shares; the port chosen in the Synth menu is
+    // chosen for all of them.
+    std::shared_ptr<SynthSession> session_;
     BackgroundJob* audition_ = nullptr;
+    // The program to hear once the one being sent has gone: the selection
+    // may move on faster than the synth is sent programs.
+    std::optional<model::Program> pendingAudition_;
     BackgroundJob* transfer_ = nullptr;
     bool sending_ = false;
     QString untitledName_;

@@ -18,6 +18,8 @@
 #include "ui/path_text.h"
 #include "ui/preferences_window.h"
 #include "ui/qt_seams.h"
+#include "ui/synth_session.h"
+#include "ui/synth_settings.h"
 #include "ui/synth_window.h"
 #include "ui/tabs/bank_changer_tab.h"
 #include "ui/tabs/bank_creator_tab.h"
@@ -152,6 +154,16 @@ void MainWindow::buildMenu() {
     bankEditor->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     bankEditor->setToolTip(tr("Arrange a bank slot by slot, with undo"));
     connect(bankEditor, &QAction::triggered, this, [this] { openBankEditor(); });
+}
+
+std::shared_ptr<SynthSession> MainWindow::synthSession() {
+    if (!synthSession_) {
+        const SynthSettings remembered = rememberedSynth(app_.synthSettingsFile, 1);
+        synthSession_ = std::make_shared<SynthSession>(
+            SynthPort{remembered.api, remembered.port.trimmed().toStdString(),
+                      {remembered.input.toStdString(), remembered.output.toStdString()}});
+    }
+    return synthSession_;
 }
 
 BankEditorWindow* MainWindow::openBankEditor(const std::optional<std::filesystem::path>& file) {

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,7 @@ class BankCreatorTab;
 class LibraryWindow;
 class BankEditorWindow;
 class SynthWindow;
+class SynthSession;
 
 // mainWindow: the frame around the six tools and the routines they share.
 class MainWindow : public QMainWindow {
@@ -99,6 +101,9 @@ public:
     void setManualFolders(std::vector<std::filesystem::path> folders) { manualFolders_ = std::move(folders); }
 
     App& app() { return app_; }
+    // The one connection to the synth every window shares, made at its
+    // first use with the synth remembered from the last run.
+    std::shared_ptr<SynthSession> synthSession();
     FilePrompts& prompts() { return *seams_.prompts; }
     Desktop& desktop() { return *seams_.desktop; }
     MessageDisplay& messages() { return *seams_.messages; }
@@ -124,6 +129,7 @@ private:
     void gui_immagineTitolo_MouseDown();
     void gui_PayPalMainWindow_MouseDown();
 
+    std::shared_ptr<SynthSession> synthSession_;
     App& app_;
     Seams seams_;
     std::vector<std::filesystem::path> manualFolders_;

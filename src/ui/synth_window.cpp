@@ -30,7 +30,7 @@ const char* const kBankLetters[] = {"A", "B", "C", "D", "E", "F", "G", "H"};
 }  // namespace
 
 SynthWindow::SynthWindow(MainWindow& window, QWidget* parent)
-    : QWidget(parent, Qt::Window), window_(window), transfer_(new BackgroundJob(this)) {
+    : QWidget(parent, Qt::Window), window_(window), transfer_(new BackgroundJob(this)), session_(window.synthSession()) {
     setObjectName(QStringLiteral("synthWindow"));
     setWindowTitle(tr("Orbelune Synth"));
 
@@ -95,6 +95,7 @@ SynthWindow::SynthWindow(MainWindow& window, QWidget* parent)
     statusLabel = new QLabel(this);
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
     statusLabel->setWordWrap(true);
+    connect(session_.get(), &SynthSession::lost, statusLabel, &QLabel::setText);
 
     auto* port = new QHBoxLayout;
     port->addWidget(apiChoice);
@@ -220,13 +221,13 @@ void SynthWindow::start(const QString& doing, midi::Directions needed, Work work
     cancelTransferButton->setEnabled(true);
     transferProgress->setRange(0, 0);
     statusLabel->setText(doing);
-    const midi::MidiApi api = apiChoice->currentIndex() == 1 ? midi::MidiApi::Jack : midi::MidiApi::Alsa;
+    // The port chosen here is every window's.
+    session_->choose({chosenApi, port, chosen});
     // Whatever goes wrong beside the window ends as its message.
     const bool started =
-        transfer_->start([api, port, chosen, needed, work = std::move(work)](const BackgroundJob::Progress& progress,
-                                                                              const std::atomic<bool>& cancel) {
-            const std::unique_ptr<midi::Link> link = midi::openLink(api, port, needed, chosen);
-            work(*link, progress, cancel);
+        transfer_->start([session = session_, needed, work = std::move(work)](const BackgroundJob::Progress& progress,
+                                                                               const std::atomic<bool>& cancel) {
+            session->use(needed, [&](midi::Link& link) { work(link, progress, cancel); });
         });
     if (!started) return;
     connect(transfer_, &BackgroundJob::finished, this, [this, finish = std::move(finish)](const QString& failure) {

@@ -12,10 +12,12 @@
 #include <QWidget>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 #include "midi/rtmidi_link.h"
 #include "midi/transfer.h"
 #include "ui/background_job.h"
+#include "ui/synth_session.h"
 
 namespace orbelune::ui {
 
@@ -82,6 +84,7 @@ private:
     QLabel* statusLabel = nullptr;
 
     BackgroundJob* transfer_ = nullptr;
+    std::shared_ptr<SynthSession> session_;
     // The transfer running is a send, which the user is asked before stopping.
     bool sending_ = false;
 };

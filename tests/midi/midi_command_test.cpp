@@ -100,7 +100,8 @@ TEST(MidiCommand, CapturesOnlyWhatMakesOneFileOrEachInAFolder) {
     SimulatedDeepMind sim(testing::bankOfRecords(2), edited, {});
     ScratchFolder folder;
     const auto sendMix = [&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        // The user presses Send on the synth once Orbelune listens.
+        if (!sim.waitUntilListenedTo()) return;
         sim.sendFromMenu(first);
         sim.sendFromMenu(edited);
         sim.sendFromMenu(last);

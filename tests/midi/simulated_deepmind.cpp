@@ -128,6 +128,8 @@ void SimulatedDeepMind::work() {
     }
 }
 
+bool SimulatedDeepMind::waitUntilListenedTo() { return out_->waitForListener(std::chrono::seconds(20)); }
+
 void SimulatedDeepMind::sendFromMenu(const model::Bytes& dump) {
     for (std::size_t start = 0; start < dump.size(); start += model::kRecordSize) {
         reply(model::Bytes(dump.begin() + static_cast<std::ptrdiff_t>(start),

@@ -65,6 +65,8 @@ public:
 
     // Sends the dump's programs, as the synth's own menu does.
     void sendFromMenu(const model::Bytes& dump);
+    // Until a client listens to the synth's output: a capture has started.
+    bool waitUntilListenedTo();
     // Stores each program of the dump at its own bank and number, as if sent.
     void store(const model::Bytes& dump);
     // The program stored at a bank (0..7) and number (0..127), with the

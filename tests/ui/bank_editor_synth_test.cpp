@@ -24,7 +24,7 @@ private slots:
         qputenv("ORBELUNE_MIDI_API", "jack");
         qputenv("ORBELUNE_MIDI_PORT", "deepmind-sim");
         WindowFixture f;
-        const std::filesystem::path bank = f.folder.write("bank.syx", testing::bankOfRecords(3, 2));
+        const std::filesystem::path bank = f.folder.write("bank.syx", testing::bankOfRecords(5, 2));
         ui::BankEditorWindow* editor = f.window.openBankEditor(bank);
         QVERIFY(QTest::qWaitForWindowActive(editor));
         auto* table = editor->findChild<QTableView*>(QStringLiteral("slotTable"));
@@ -48,6 +48,20 @@ private slots:
         QCOMPARE(sim.messagesHeard(2, std::chrono::milliseconds(1)).size(), std::size_t{1});
         QTRY_VERIFY(editor->statusBar()->currentMessage().contains(QStringLiteral("channel 5")));
         QVERIFY(!editor->isWindowModified());
+
+        // Presses faster than the sends: the program the selection stops on
+        // is the last one heard, and the ones passed over may be skipped.
+        QTest::keyClick(table, Qt::Key_Down);
+        QTest::keyClick(table, Qt::Key_Space);
+        QTest::keyClick(table, Qt::Key_Down);
+        QTest::keyClick(table, Qt::Key_Space);
+        model::Program last = model::Bank::fromDump(testing::readFile(bank)).programs()[3].asEditBuffer();
+        last.setDeviceId(4);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.messagesHeard(1, std::chrono::milliseconds(1)).back().message == last.bytes(), 10000);
+        QTest::qWait(200);
+        const std::vector<SimulatedDeepMind::Heard> all = sim.messagesHeard(1, std::chrono::milliseconds(1));
+        QCOMPARE(all.back().message, last.bytes());
+        QVERIFY(all.size() <= 3);
     }
 
     void receivesMovesAndSendsABank() {

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+#include "ui/synth_session.h"
+
+namespace orbelune::ui {
+namespace {
+
+bool covers(midi::Directions open, midi::Directions needed) {
+    return open == midi::Directions::Both || open == needed;
+}
+
+}  // namespace
+
+SynthSession::SynthSession(SynthPort port) : chosen_(std::move(port)) {}
+
+SynthSession::~SynthSession() = default;
+
+void SynthSession::choose(const SynthPort& port) {
+    const std::lock_guard lock(choosing_);
+    chosen_ = port;
+}
+
+SynthPort SynthSession::port() const {
+    const std::lock_guard lock(choosing_);
+    return chosen_;
+}
+
+bool SynthSession::isOpen() const { return open_; }
+
+void SynthSession::use(midi::Directions needed, const std::function<void(midi::Link&)>& work) {
+    const std::lock_guard lock(using_);
+    const SynthPort wanted = port();
+    if (link_ && (!(linkPort_ == wanted) || !covers(linkDirections_, needed) || !link_->stillThere())) {
+        link_.reset();
+        open_ = false;
+    }
+    if (!link_) {
+        // Both ways where the device has them, so that a send and a receive
+        // share one link; a device with one direction gets that one.
+        try {
+            link_ = midi::openLink(wanted.api, wanted.device, midi::Directions::Both, wanted.ports);
+            linkDirections_ = midi::Directions::Both;
+        } catch (const midi::MidiError&) {
+            if (needed == midi::Directions::Both) throw;
+            link_ = midi::openLink(wanted.api, wanted.device, needed, wanted.ports);
+            linkDirections_ = needed;
+        }
+        linkPort_ = wanted;
+        open_ = true;
+    }
+    try {
+        work(*link_);
+    } catch (...) {
+        if (!link_->stillThere()) {
+            link_.reset();
+            open_ = false;
+            emit lost(tr("The synth's MIDI port is gone: check the cable, then try again."));
+        }
+        throw;
+    }
+    if (!link_->stillThere()) {
+        link_.reset();
+        open_ = false;
+        emit lost(tr("The synth's MIDI port is gone: check the cable, then try again."));
+    }
+}
+
+}  // namespace orbelune::ui

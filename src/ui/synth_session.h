@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: MIT
+// The one connection to the synth that every window shares: the port chosen,
+// and a link opened when first used and kept open while it is there, so that
+// an audition goes at once instead of waiting for a port to open and close.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "midi/link.h"
+#include "midi/rtmidi_link.h"
+
+namespace orbelune::ui {
+
+struct SynthPort {
+    midi::MidiApi api = midi::MidiApi::Alsa;
+    // The device as listed, or empty with both ports chosen apart.
+    std::string device;
+    midi::ChosenPorts ports;
+
+    bool chosen() const { return !device.empty() || (!ports.input.empty() && !ports.output.empty()); }
+    bool operator==(const SynthPort& other) const {
+        return api == other.api && device == other.device && ports.input == other.ports.input &&
+               ports.output == other.ports.output;
+    }
+};
+
+class SynthSession : public QObject {
+    Q_OBJECT
+
+public:
+    explicit SynthSession(SynthPort port = {});
+    ~SynthSession() override;
+
+    // Thread-safe. Choosing another port closes the link at its next use.
+    void choose(const SynthPort& port);
+    SynthPort port() const;
+
+    // Runs on a background thread: the work gets the open link, opened now
+    // when none is open, the port changed, or the one open has lost the
+    // synth or lacks a direction needed. One work at a time: a second waits
+    // for the first. Throws MidiError when the link cannot be opened; a
+    // link found gone after the work is closed and told as lost.
+    void use(midi::Directions needed, const std::function<void(midi::Link&)>& work);
+
+    // Whether a link is open now, for tests and the status line.
+    bool isOpen() const;
+
+signals:
+    // The synth's port went away under an open link; sent from the thread
+    // that found it, received on each window's.
+    void lost(const QString& why);
+
+private:
+    mutable std::mutex choosing_;
+    SynthPort chosen_;
+
+    std::mutex using_;
+    std::unique_ptr<midi::Link> link_;
+    SynthPort linkPort_;
+    midi::Directions linkDirections_ = midi::Directions::Both;
+    std::atomic<bool> open_{false};
+};
+
+}  // namespace orbelune::ui

@@ -20,7 +20,8 @@
 #include "midi/bank_names.h"
 #include "midi/rtmidi_link.h"
 #include "midi/transfer.h"
-#include "midi/verify.h"
+#include "midi/send.h"
+#include "sysex/bank_reading.h"
 #include "model/bank.h"
 #include "model/slot_names.h"
 #include "tools/bank_splitter.h"
@@ -359,22 +360,22 @@ int send(midi::Link* link, const MidiRequest& r, Console& console) {
     if (!console.quiet && !r.json) {
         console.err << "orbelune-cli: replacing on the synth: " << slots << ", on " << channel << "\n";
     }
-    const midi::Sent sent = midi::sendDump(*link, taken->dump, taken->kind, milliseconds(r.intervalMs),
-                                           progressLine(console, "sending to " + link->deviceName()), nullptr, device);
-    if (sent.failure) return reportOutcome(*sent.failure, console);
-    if (!r.verify) {
+    const midi::SendRequest request{device, r.verify, milliseconds(r.intervalMs), milliseconds(r.timeoutMs), r.retries};
+    const midi::SendResult result =
+        midi::sendBank(*link, model::Bank(sysex::programsOf(taken->dump, taken->kind)), request,
+                       progressLine(console, "sending to " + link->deviceName()), progressLine(console, "reading back"));
+    if (result.sent.failure) return reportOutcome(*result.sent.failure, console);
+    if (!result.verification) {
         if (r.json) {
-            writeSendReport(r, slots, sent.messages, console.out, nullptr);
+            writeSendReport(r, slots, result.sent.messages, console.out, nullptr);
             return 0;
         }
-        return reportOutcome(midi::outcomeOfSend(sent, std::nullopt), console);
+        return reportOutcome(midi::outcomeOf(result), console);
     }
-    const midi::Verification verification =
-        midi::verifySent(*link, taken->dump, taken->kind, device.value_or(midi::deviceOfDump(taken->dump)),
-                         milliseconds(r.timeoutMs), r.retries, progressLine(console, "reading back"));
+    const midi::Verification& verification = *result.verification;
     const std::vector<midi::CheckedSlot> wrong = verification.wrong();
     if (r.json) {
-        writeSendReport(r, slots, sent.messages, console.out, &verification);
+        writeSendReport(r, slots, result.sent.messages, console.out, &verification);
     } else {
         for (const midi::CheckedSlot& slot : wrong) {
             console.out << midi::checkedSlotName(slot) << "  "
@@ -383,7 +384,7 @@ int send(midi::Link* link, const MidiRequest& r, Console& console) {
     }
     Console saying = console;
     saying.quiet = console.quiet || (r.json && wrong.empty());
-    return reportOutcome(midi::outcomeOfSend(sent, verification), saying);
+    return reportOutcome(midi::outcomeOf(result), saying);
 }
 
 // Each dump in a new file of its own, named as a split names its programs.

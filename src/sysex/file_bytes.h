@@ -8,7 +8,6 @@
 #include <string>
 
 #include "model/dump_layout.h"
-#include "tools/message.h"
 
 namespace orbelune::sysex {
 

@@ -29,7 +29,7 @@
 #include "ui/export_names_dialog.h"
 #include "ui/stop_sending.h"
 #include "ui/synth_settings.h"
-#include "midi/verify.h"
+#include "midi/send.h"
 #include "tools/comparison.h"
 #include "ui/program_clipboard.h"
 
@@ -73,7 +73,6 @@ BankEditorWindow::BankEditorWindow(MainWindow& window, std::vector<model::Slot> 
 
 BankEditorWindow::~BankEditorWindow() {
     editors().removeAll(this);
-    audition_->stop();
     transfer_->stop();
     // The model refers to the document, which goes before the window's children.
     slotTable->setModel(nullptr);
@@ -99,9 +98,10 @@ void BankEditorWindow::load(const std::filesystem::path& file) {
 
 void BankEditorWindow::build() {
     editors().append(this);
-    audition_ = new BackgroundJob(this);
-    transfer_ = new BackgroundJob(this);
     session_ = window_.synthSession();
+    audition_ = new Audition(session_, this);
+    connect(audition_, &Audition::told, this, &BankEditorWindow::say);
+    transfer_ = new BackgroundJob(this);
     connect(session_.get(), &SynthSession::lost, this, [this](const QString& why) { say(why); });
     setObjectName(QStringLiteral("bankEditorWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -285,6 +285,16 @@ void BankEditorWindow::buildActions() {
     auditionOnSelect = action(synth, "bankAuditionOnSelect", tr("Audition on &select"), QKeySequence(),
                               tr("Audition each program as the selection moves to it"), [] {});
     auditionOnSelect->setCheckable(true);
+    QAction* testNote = action(synth, "bankTestNote", tr("Play a &test note"), QKeySequence(),
+                               tr("End each audition with a note, for a synth with no keyboard at hand"), [] {});
+    testNote->setCheckable(true);
+    testNote->setChecked(session_->testNote().has_value());
+    connect(testNote, &QAction::toggled, this, [this](bool on) {
+        SynthSettings settings = rememberedSynth(window_.app().synthSettingsFile, 1);
+        settings.testNote = on;
+        rememberSynth(window_.app().synthSettingsFile, settings);
+        session_->setTestNote(testNoteOf(settings));
+    });
     synth->addSeparator();
     action(synth, "bankReceive", tr("&Receive bank\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
            tr("Receive the bank of the letter shown from the synth, into a new bank editor"), [this] { receiveBank(); });
@@ -523,21 +533,19 @@ void BankEditorWindow::receiveBank() {
 }
 
 void BankEditorWindow::sendBank(bool selectedOnly) {
-    model::Bytes dump;
+    // As saved: each program to the slot its number names.
+    model::Bank bank = document_->saved();
     if (selectedOnly) {
-        // Each selected program to its own slot of the bank, as its number says.
         std::vector<model::Program> programs;
         for (const std::size_t slot : selectedSlots()) {
             if (document_->slot(slot)) programs.push_back(*document_->slot(slot));
         }
         if (programs.empty()) return say(tr("Select the programs to send."));
-        dump = model::Bank(std::move(programs)).bytes();
-    } else {
-        std::optional<model::Bytes> bytes = bankBytes();
-        if (!bytes) return;
-        dump = std::move(*bytes);
+        bank = model::Bank(std::move(programs));
+    } else if (bank.empty()) {
+        return window_.showMessage(tr("Error"), tr("The bank holds no program."), 3);
     }
-    const QString places = QString::fromStdString(midi::slotsReplacedBy(dump, sysex::DumpKind::Bank));
+    const QString places = QString::fromStdString(midi::slotsReplacedBy(bank));
     if (!window_.messages().confirm(tr("Send to the synth"),
                                     tr("The synth on channel %1 stores these programs at %2, replacing what is "
                                        "there. Send them?")
@@ -545,23 +553,21 @@ void BankEditorWindow::sendBank(bool selectedOnly) {
                                         .arg(places))) {
         return;
     }
-    auto sent = std::make_shared<midi::Sent>();
-    auto verification = std::make_shared<std::optional<midi::Verification>>();
-    const bool verify = verifyAfterSending->isChecked();
-    sending_ = startTransfer(tr("Sending %1\u2026").arg(places), verify ? midi::Directions::Both : midi::Directions::OutputOnly,
-                  [sent, verification, verify, dump, device = static_cast<std::uint8_t>(channel->value() - 1)](
-                      midi::Link& link, const BackgroundJob::Progress& progress, const std::atomic<bool>& cancel) {
-                      *sent = midi::sendDump(link, dump, sysex::DumpKind::Bank, midi::kDefaultInterval, progress,
-                                             &cancel, device);
-                      if (sent->failure || !verify) return;
-                      *verification = midi::verifySent(link, dump, sysex::DumpKind::Bank, device, midi::kDefaultTimeout,
-                                                       midi::kDefaultRetries, progress, &cancel);
+    auto result = std::make_shared<midi::SendResult>();
+    midi::SendRequest request;
+    request.device = static_cast<std::uint8_t>(channel->value() - 1);
+    request.verify = verifyAfterSending->isChecked();
+    sending_ = startTransfer(tr("Sending %1\u2026").arg(places),
+                  request.verify ? midi::Directions::Both : midi::Directions::OutputOnly,
+                  [result, request, bank = std::move(bank)](midi::Link& link, const BackgroundJob::Progress& progress,
+                                                            const std::atomic<bool>& cancel) {
+                      *result = midi::sendBank(link, bank, request, progress, progress, &cancel);
                   },
-                  [this, sent, verification, places] {
-                      const tools::Outcome outcome = midi::outcomeOfSend(*sent, *verification);
+                  [this, result, places] {
+                      const tools::Outcome outcome = midi::outcomeOf(*result);
                       if (!outcome.ok()) return window_.showMessage(outcome);
-                      say(*verification ? tr("Sent %1 to the synth and read every program back.").arg(places)
-                                        : tr("Sent %1 to the synth.").arg(places));
+                      say(result->verification ? tr("Sent %1 to the synth and read every program back.").arg(places)
+                                               : tr("Sent %1 to the synth.").arg(places));
                   });
 }
 
@@ -683,32 +689,7 @@ void BankEditorWindow::audition() {
     if (selected.empty() || !document_->slot(selected.front())) return say(tr("Select a program to hear it."));
     if (!hasPort()) return say(tr("Choose the synth in Synth \u2192 MIDI port first."));
     // An edit-buffer dump: the synth plays it and stores it in no slot.
-    model::Program heard = document_->slot(selected.front())->asEditBuffer();
-    heard.setDeviceId(static_cast<std::uint8_t>(channel->value() - 1));
-    hear(std::move(heard));
-}
-
-void BankEditorWindow::hear(model::Program heard) {
-    // One at a time: a selection moving fast sends the program it stops on
-    // next, and the ones it passed over not at all.
-    if (audition_->running()) {
-        pendingAudition_ = std::move(heard);
-        return;
-    }
-    const QString what = tr("\u201C%1\u201D sent to the synth's edit buffer on channel %2")
-                             .arg(shownName(heard.name()).trimmed())
-                             .arg(*heard.deviceId() + 1);
-    const bool started = audition_->start(
-        [session = session_, bytes = heard.bytes()](const BackgroundJob::Progress&, const std::atomic<bool>&) {
-            session->use(midi::Directions::OutputOnly, [&](midi::Link& link) {
-                if (!link.send(bytes)) throw std::runtime_error("the MIDI port did not take the program");
-            });
-        });
-    if (!started) return;
-    connect(audition_, &BackgroundJob::finished, this, [this, what](const QString& failure) {
-        say(failure.isEmpty() ? what : failure);
-        if (pendingAudition_) hear(*std::exchange(pendingAudition_, std::nullopt));
-    }, Qt::SingleShotConnection);
+    audition_->play(*document_->slot(selected.front()), static_cast<std::uint8_t>(channel->value() - 1));
 }
 
 void BankEditorWindow::revert() {

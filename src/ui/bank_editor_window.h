@@ -19,6 +19,7 @@
 #include "midi/rtmidi_link.h"
 #include "midi/transfer.h"
 #include "model/bank_document.h"
+#include "ui/audition.h"
 #include "ui/background_job.h"
 #include "ui/bank_editor_model.h"
 #include "ui/parameter_panel.h"
@@ -82,9 +83,6 @@ private:
     // The port chosen in the Synth menu, for the next run and the Synth window.
     // The port for every window, remembered for the next run.
     void choosePort(const SynthPort& port);
-    // Sends the edit buffer to the synth, or keeps it for when the one
-    // being sent has gone.
-    void hear(model::Program heard);
     // A device named, or an input and an output chosen apart.
     bool hasPort() const;
     // The bank as it is saved or sent: its non-empty slots in order, slot N
@@ -123,10 +121,7 @@ private:
     // The synth every window shares; the port chosen in the Synth menu is
     // chosen for all of them.
     std::shared_ptr<SynthSession> session_;
-    BackgroundJob* audition_ = nullptr;
-    // The program to hear once the one being sent has gone: the selection
-    // may move on faster than the synth is sent programs.
-    std::optional<model::Program> pendingAudition_;
+    Audition* audition_ = nullptr;
     BackgroundJob* transfer_ = nullptr;
     bool sending_ = false;
     QString untitledName_;

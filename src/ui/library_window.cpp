@@ -20,6 +20,8 @@
 #include "ui/main_window.h"
 #include "ui/path_text.h"
 #include "ui/program_clipboard.h"
+#include "ui/synth_session.h"
+#include "ui/synth_settings.h"
 
 namespace orbelune::ui {
 
@@ -66,6 +68,11 @@ LibraryWindow::LibraryWindow(MainWindow& window, std::filesystem::path libraryFi
     openInEditorButton = new QPushButton(tr("Open in bank editor"), this);
     openInEditorButton->setObjectName(QStringLiteral("openInEditorButton"));
     openInEditorButton->setToolTip(tr("The selected programs, in the order shown, as a new bank (at most 128)"));
+    auditionOnSelect = new QCheckBox(tr("Audition on select"), this);
+    auditionOnSelect->setObjectName(QStringLiteral("libraryAuditionOnSelect"));
+    auditionOnSelect->setToolTip(tr("Send each program to the synth's edit buffer as the cursor moves to it "
+                                    "(Space sends the one at the cursor)"));
+    audition_ = new Audition(window_.synthSession(), this);
     scanProgress = new QProgressBar(this);
     scanProgress->setObjectName(QStringLiteral("scanProgress"));
     cancelScanButton = new QPushButton(tr("Cancel"), this);
@@ -107,6 +114,7 @@ LibraryWindow::LibraryWindow(MainWindow& window, std::filesystem::path libraryFi
     tools->addWidget(duplicatesButton);
     tools->addWidget(openInEditorButton);
     tools->addWidget(exportNamesButton);
+    tools->addWidget(auditionOnSelect);
     tools->addWidget(addFolderButton);
     auto* progress = new QHBoxLayout;
     progress->addWidget(scanProgress, 1);
@@ -154,6 +162,16 @@ LibraryWindow::LibraryWindow(MainWindow& window, std::filesystem::path libraryFi
         const std::vector<model::Slot> programs = selectedPrograms();
         if (!programs.empty()) QApplication::clipboard()->setMimeData(mimeOfSlots(programs));
     });
+    auto* audition = new QAction(tr("Audition"), this);
+    audition->setObjectName(QStringLiteral("libraryAudition"));
+    audition->setShortcut(QKeySequence(Qt::Key_Space));
+    audition->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    programTable->addAction(audition);
+    connect(audition, &QAction::triggered, this, &LibraryWindow::auditionCurrent);
+    connect(programTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (auditionOnSelect->isChecked()) auditionCurrent();
+    });
+    connect(audition_, &Audition::told, statusLabel, &QLabel::setText);
     connect(cancelScanButton, &QPushButton::clicked, scan_, &BackgroundJob::cancel);
     connect(scan_, &BackgroundJob::progressed, this, [this](std::size_t done, std::size_t total) {
         scanProgress->setRange(0, static_cast<int>(total));
@@ -283,6 +301,18 @@ void LibraryWindow::showSelectedSound() {
     } else {
         parameterPanel->showComparison(titleOf(programs[0]), titleOf(programs[1]), programs[0].data, programs[1].data);
     }
+}
+
+void LibraryWindow::auditionCurrent() {
+    const int row = programTable->currentIndex().row();
+    if (row < 0 || row >= model_->rowCount()) return statusLabel->setText(tr("Select a program to hear it."));
+    if (!window_.synthSession()->port().chosen()) {
+        return statusLabel->setText(tr("Choose the synth in the Synth window first."));
+    }
+    const model::Result<model::Program> program = library::programOfRow(model_->program(row));
+    if (!program) return statusLabel->setText(tr("Its file changed since it was added: add it again."));
+    const int channel = rememberedSynth(window_.app().synthSettingsFile, 1).channel;
+    audition_->play(program.value(), static_cast<std::uint8_t>(channel - 1));
 }
 
 std::vector<model::Slot> LibraryWindow::selectedPrograms() {

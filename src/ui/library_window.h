@@ -5,6 +5,7 @@
 // library of a million programs opens and answers at once.
 #pragma once
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 
 #include "library/library.h"
 #include "model/bank_document.h"
+#include "ui/audition.h"
 #include "ui/background_job.h"
 #include "ui/library_model.h"
 #include "ui/parameter_panel.h"
@@ -70,6 +72,9 @@ private:
     // rows whose file changed are left out and said.
     std::vector<model::Slot> selectedPrograms();
     void openSelectedInBankEditor();
+    // The program of the row at the cursor to the synth's edit buffer, on
+    // the Synth window's channel, through the session every window shares.
+    void auditionCurrent();
     void exportSelectedNames();
     library::Library* index();
 
@@ -91,8 +96,10 @@ private:
     ParameterPanel* parameterPanel = nullptr;
     QLabel* statusLabel = nullptr;
     QLabel* countLabel = nullptr;
+    QCheckBox* auditionOnSelect = nullptr;
 
     BackgroundJob* scan_ = nullptr;
+    Audition* audition_ = nullptr;
 };
 
 }  // namespace orbelune::ui

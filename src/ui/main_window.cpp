@@ -162,6 +162,7 @@ std::shared_ptr<SynthSession> MainWindow::synthSession() {
         synthSession_ = std::make_shared<SynthSession>(
             SynthPort{remembered.api, remembered.port.trimmed().toStdString(),
                       {remembered.input.toStdString(), remembered.output.toStdString()}});
+        synthSession_->setTestNote(testNoteOf(remembered));
     }
     return synthSession_;
 }
@@ -276,12 +277,12 @@ void MainWindow::GUI_reset() {
 }
 
 void MainWindow::showMessage(const QString& title, const QString& text, int kind) {
-    seams_.messages->showMessage(title, text, kind);
+    seams_.messages->showMessage(title, text, static_cast<tools::MessageKind>(kind));
 }
 
 void MainWindow::showMessage(const tools::Message& message) {
-    showMessage(QString::fromStdString(message.title), QString::fromStdString(message.text),
-                static_cast<int>(message.kind));
+    seams_.messages->showMessage(QString::fromStdString(message.title), QString::fromStdString(message.text),
+                                 message.kind);
 }
 
 void MainWindow::showMessage(const model::Failure& failure) { showMessage(tools::messageFor(failure)); }

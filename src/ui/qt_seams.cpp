@@ -57,10 +57,10 @@ OptionalPath DialogFilePrompts::chooseFolder(const QString& title) {
     return answer(dialog);
 }
 
-void MessageWindowDisplay::showMessage(const QString& title, const QString& text, int kind) {
+void MessageWindowDisplay::showMessage(const QString& title, const QString& text, tools::MessageKind kind) {
     // A fresh window for every message: nothing of one message survives into the next.
     MessageWindow window(QApplication::activeWindow());
-    window.setMessage(title, text, kind);
+    window.setMessage(title, text, static_cast<int>(kind));
     window.exec();
 }
 

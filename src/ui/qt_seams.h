@@ -29,7 +29,7 @@ QString defaultSuffixOf(const QString& filter);
 
 class MessageWindowDisplay : public MessageDisplay {
 public:
-    void showMessage(const QString& title, const QString& text, int kind) override;
+    void showMessage(const QString& title, const QString& text, tools::MessageKind kind) override;
     bool confirm(const QString& title, const QString& text) override;
     Unsaved askAboutUnsaved(const QString& title, const QString& text) override;
 };

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include "tools/message.h"
+
 namespace orbelune::ui {
 
 using OptionalPath = std::optional<std::filesystem::path>;
@@ -26,7 +28,7 @@ class MessageDisplay {
 public:
     virtual ~MessageDisplay() = default;
     // Returns once the user has closed the message.
-    virtual void showMessage(const QString& title, const QString& text, int kind) = 0;
+    virtual void showMessage(const QString& title, const QString& text, tools::MessageKind kind) = 0;
     // A yes-or-no question before something that cannot be undone; true
     // only when the user said yes.
     virtual bool confirm(const QString& title, const QString& text) = 0;

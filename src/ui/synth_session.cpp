@@ -26,6 +26,16 @@ SynthPort SynthSession::port() const {
 
 bool SynthSession::isOpen() const { return open_; }
 
+void SynthSession::setTestNote(std::optional<midi::TestNote> note) {
+    const std::lock_guard lock(choosing_);
+    testNote_ = note;
+}
+
+std::optional<midi::TestNote> SynthSession::testNote() const {
+    const std::lock_guard lock(choosing_);
+    return testNote_;
+}
+
 void SynthSession::use(midi::Directions needed, const std::function<void(midi::Link&)>& work) {
     const std::lock_guard lock(using_);
     const SynthPort wanted = port();

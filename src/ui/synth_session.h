@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 
+#include "midi/audition.h"
 #include "midi/link.h"
 #include "midi/rtmidi_link.h"
 
@@ -52,6 +53,10 @@ public:
     // Whether a link is open now, for tests and the status line.
     bool isOpen() const;
 
+    // The note an audition ends with, or none (the default). Thread-safe.
+    void setTestNote(std::optional<midi::TestNote> note);
+    std::optional<midi::TestNote> testNote() const;
+
 signals:
     // The synth's port went away under an open link; sent from the thread
     // that found it, received on each window's.
@@ -60,6 +65,7 @@ signals:
 private:
     mutable std::mutex choosing_;
     SynthPort chosen_;
+    std::optional<midi::TestNote> testNote_;
 
     std::mutex using_;
     std::unique_ptr<midi::Link> link_;

@@ -32,7 +32,23 @@ SynthSettings rememberedSynth(const std::filesystem::path& file, int channel) {
     bool number = false;
     const int remembered = stored.value(QStringLiteral("midi/channel")).toInt(&number);
     if (number && remembered >= 1 && remembered <= 16) settings.channel = remembered;
+    settings.testNote = stored.value(QStringLiteral("audition/testNote"), false).toBool();
+    // A value out of its range is the default's.
+    const auto within = [&stored](const char* key, int low, int high, int fallback) {
+        bool read = false;
+        const int value = stored.value(QString::fromLatin1(key)).toInt(&read);
+        return read && value >= low && value <= high ? value : fallback;
+    };
+    settings.note = within("audition/note", 0, 127, settings.note);
+    settings.velocity = within("audition/velocity", 1, 127, settings.velocity);
+    settings.noteMs = within("audition/lengthMs", 10, 10000, settings.noteMs);
     return settings;
+}
+
+std::optional<midi::TestNote> testNoteOf(const SynthSettings& settings) {
+    if (!settings.testNote) return std::nullopt;
+    return midi::TestNote{static_cast<std::uint8_t>(settings.note), static_cast<std::uint8_t>(settings.velocity),
+                          std::chrono::milliseconds(settings.noteMs)};
 }
 
 void rememberSynth(const std::filesystem::path& file, const SynthSettings& settings) {
@@ -46,6 +62,10 @@ void rememberSynth(const std::filesystem::path& file, const SynthSettings& setti
     stored.setValue(QStringLiteral("midi/input"), settings.input);
     stored.setValue(QStringLiteral("midi/output"), settings.output);
     stored.setValue(QStringLiteral("midi/channel"), settings.channel);
+    stored.setValue(QStringLiteral("audition/testNote"), settings.testNote);
+    stored.setValue(QStringLiteral("audition/note"), settings.note);
+    stored.setValue(QStringLiteral("audition/velocity"), settings.velocity);
+    stored.setValue(QStringLiteral("audition/lengthMs"), settings.noteMs);
     stored.sync();
 }
 

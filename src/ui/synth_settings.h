@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "midi/audition.h"
 #include "midi/rtmidi_link.h"
 
 namespace orbelune::ui {
@@ -18,7 +19,16 @@ struct SynthSettings {
     QString input;
     QString output;
     int channel = 1;
+    // The note an audition may end with, off unless asked for; the note,
+    // its velocity and length are kept in the file only.
+    bool testNote = false;
+    int note = 60;
+    int velocity = 100;
+    int noteMs = 500;
 };
+
+// The test note the settings ask for, or none.
+std::optional<midi::TestNote> testNoteOf(const SynthSettings& settings);
 
 // What the file remembers, over what $ORBELUNE_MIDI_API and
 // $ORBELUNE_MIDI_PORT say when they are set; the channel given when the

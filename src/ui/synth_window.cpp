@@ -11,7 +11,8 @@
 #include "midi/backup.h"
 #include "midi/bank_names.h"
 #include "midi/rtmidi_link.h"
-#include "midi/verify.h"
+#include "midi/send.h"
+#include "sysex/bank_reading.h"
 #include "sysex/load_rules.h"
 #include "tools/counted.h"
 #include "tools/write_outcome.h"
@@ -211,9 +212,14 @@ void SynthWindow::start(const QString& doing, midi::Directions needed, Work work
     }
     sending_ = sending;
     const midi::MidiApi chosenApi = apiChoice->currentIndex() == 1 ? midi::MidiApi::Jack : midi::MidiApi::Alsa;
-    rememberSynth(window_.app().synthSettingsFile,
-                  {chosenApi, QString::fromStdString(port), QString::fromStdString(chosen.input),
-                   QString::fromStdString(chosen.output), channelChoice->value()});
+    // The rest of what is remembered (the test note) stays as it was.
+    SynthSettings remembered = rememberedSynth(window_.app().synthSettingsFile, channelChoice->value());
+    remembered.api = chosenApi;
+    remembered.port = QString::fromStdString(port);
+    remembered.input = QString::fromStdString(chosen.input);
+    remembered.output = QString::fromStdString(chosen.output);
+    remembered.channel = channelChoice->value();
+    rememberSynth(window_.app().synthSettingsFile, remembered);
     for (QPushButton* b : {identifyButton, receiveBankButton, receiveEditBufferButton, sendFileButton, backUpButton,
                            exportNamesButton}) {
         b->setEnabled(false);
@@ -324,23 +330,19 @@ void SynthWindow::sendFile() {
                 .arg(places))) {
         return;
     }
-    auto dump = std::make_shared<sysex::CheckedDump>(std::move(checked));
-    auto sent = std::make_shared<midi::Sent>();
-    auto verification = std::make_shared<std::optional<midi::Verification>>();
-    const bool verify = verifyAfterSending->isChecked();
+    auto result = std::make_shared<midi::SendResult>();
+    midi::SendRequest request;
+    // Every message on the window's channel, the one the synth listens on.
+    request.device = device();
+    request.verify = verifyAfterSending->isChecked();
     start(
-        tr("Sending %1\u2026").arg(fileNameOf(*file)), verify ? midi::Directions::Both : midi::Directions::OutputOnly,
-        // Every message on the window's channel, the one the synth listens on.
-        [dump, sent, verification, verify, device = device()](midi::Link& link, const midi::Progress& progress,
-                                                              const std::atomic<bool>& cancel) {
-            *sent = midi::sendDump(link, dump->check.dump, dump->check.kind, midi::kDefaultInterval, progress, &cancel,
-                                   device);
-            if (sent->failure || !verify) return;
-            *verification = midi::verifySent(link, dump->check.dump, dump->check.kind, device, midi::kDefaultTimeout,
-                                             midi::kDefaultRetries, progress, &cancel);
+        tr("Sending %1\u2026").arg(fileNameOf(*file)),
+        request.verify ? midi::Directions::Both : midi::Directions::OutputOnly,
+        [result, request, programs = model::Bank(sysex::programsOf(checked.check.dump, checked.check.kind))](
+            midi::Link& link, const midi::Progress& progress, const std::atomic<bool>& cancel) {
+            *result = midi::sendBank(link, programs, request, progress, progress, &cancel);
         },
-        [this, sent, verification] { window_.showMessage(midi::outcomeOfSend(*sent, *verification)); },
-        true);
+        [this, result] { window_.showMessage(midi::outcomeOf(*result)); }, true);
 }
 
 void SynthWindow::exportNames() {

@@ -5,7 +5,9 @@
 
 #include "fake_link.h"
 #include "midi/deepmind_protocol.h"
+#include "midi/audition.h"
 #include "midi/devices.h"
+#include "midi/send.h"
 #include "midi/transfer.h"
 #include "support/dumps.h"
 #include "support/shown.h"
@@ -148,6 +150,68 @@ TEST(Send, NoProgramThatIsNotOneWholeMessageGoesOut) {
                   "The synth would not take it: nothing was sent.");
         EXPECT_TRUE(link.sent.empty());
     }
+}
+
+// The one send of every front end: programs out on the channel asked for,
+// then each place read back, a program the synth holds otherwise named.
+TEST(Send, ReadsBackWhatItSentAndNamesWhatTheSynthHoldsOtherwise) {
+    const model::Bank bank = model::Bank::fromDump(testing::bankOfRecords(2, 3));
+    const Bytes buffer = testing::editBuffer("Heard");
+    const struct {
+        const char* what;
+        model::Bank programs;
+        // What the synth answers each request with, in order.
+        std::vector<Bytes> answers;
+        std::string places;
+        bool ok;
+    } cases[] = {
+        {"a bank stored", bank, {bank[0].bytes(), bank[1].bytes()}, "D-1 to D-2", true},
+        {"a bank with its second program lost", bank, {bank[0].bytes(), bank[0].bytes()}, "D-1 to D-2", false},
+        {"an edit buffer", model::Bank({model::Program::fromMessage(buffer)}), {buffer}, "the edit buffer", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(slotsReplacedBy(c.programs), c.places);
+        FakeLink link;
+        for (Bytes answer : c.answers) {
+            answer[model::kDeviceIdOffset] = 6;
+            link.incoming.push_back(answer);
+        }
+        const SendResult result = sendBank(link, c.programs, {std::uint8_t{6}, true, 0ms, 10ms, 0});
+        ASSERT_FALSE(result.sent.failure);
+        ASSERT_TRUE(result.verification);
+        EXPECT_EQ(outcomeOf(result).ok(), c.ok);
+        // Each program, then a request for each place, all on channel 7.
+        ASSERT_EQ(link.sent.size(), 2 * c.programs.size());
+        for (const Bytes& message : link.sent) EXPECT_EQ(message[model::kDeviceIdOffset], 6);
+        EXPECT_EQ(link.sent[0].size(), c.programs[0].bytes().size());
+    }
+    FakeLink unchecked;
+    const SendResult sent = sendBank(unchecked, bank, {std::nullopt, false, 0ms, 10ms, 0});
+    EXPECT_FALSE(sent.verification);
+    EXPECT_EQ(unchecked.sent, (std::vector<Bytes>{bank[0].bytes(), bank[1].bytes()}));
+}
+
+// An audition is the edit buffer on the channel asked for; with a test note,
+// the note follows and is let go, early when the next audition comes.
+TEST(Audition, SendsTheEditBufferThenPlaysAndLetsGoOfTheTestNote) {
+    const model::Program program(model::ProgramForm::ProgramDump, testing::programRecord(2, 7, 0, "Heard"));
+    model::Program expected = program.asEditBuffer();
+    expected.setDeviceId(4);
+    FakeLink plain;
+    ASSERT_TRUE(audition(plain, program, 4));
+    EXPECT_EQ(plain.sent, (std::vector<Bytes>{expected.bytes()}));
+
+    FakeLink noted;
+    const std::atomic<bool> nextOne{true};
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(audition(noted, program, 4, TestNote{64, 90, 10s}, &nextOne));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    EXPECT_EQ(noted.sent, (std::vector<Bytes>{expected.bytes(), {0x94, 64, 90}, {0x84, 64, 0}}));
+
+    FakeLink held;
+    ASSERT_TRUE(audition(held, program, 0, TestNote{60, 100, 30ms}));
+    EXPECT_EQ(held.sent.back(), (Bytes{0x80, 60, 0}));
 }
 
 TEST(Identify, AnswerWithoutAChannelIsNoChannel) {

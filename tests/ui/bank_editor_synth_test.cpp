@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The bank editor and the synth: what an audition sends, against the
 // simulated DeepMind on the JACK server.
+#include <QCheckBox>
 #include <QComboBox>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableView>
@@ -10,6 +12,8 @@
 #include "model/bank.h"
 #include "support/window_fixture.h"
 #include "ui/bank_editor_window.h"
+#include "ui/library_window.h"
+#include "ui/synth_session.h"
 
 using namespace orbelune;
 using testing::SimulatedDeepMind;
@@ -123,6 +127,57 @@ private slots:
         QVERIFY2(f.messages().back().text.startsWith(QStringLiteral("126 of 128 slots are the same")) &&
                      f.messages().back().text.contains(QStringLiteral("B-4: renamed, \u201CProgram 4\u201D on the synth, \u201CProgram 5\u201D here")),
                  qPrintable(f.messages().back().text));
+    }
+
+    // The Library window auditions a row through the session the bank
+    // editor opened: Space, then the cursor moving with Audition on select.
+    void theLibraryAuditionsThroughTheSharedSession() {
+        SimulatedDeepMind sim(testing::bankOfRecords(128), testing::editBuffer(), {});
+        qputenv("ORBELUNE_MIDI_API", "jack");
+        qputenv("ORBELUNE_MIDI_PORT", "deepmind-sim");
+        WindowFixture f;
+        f.app.libraryFile = f.folder.path() / "library.sqlite3";
+        std::filesystem::create_directories(f.folder.path() / "sounds");
+        const testing::Bytes pads = testing::joined(
+            {testing::programRecord(0, 0, 0, "Glass Pad"), testing::programRecord(0, 1, 0, "Warm Pad")});
+        f.folder.write("sounds/pads.syx", pads);
+
+        ui::BankEditorWindow* editor = f.window.openBankEditor(f.folder.path() / "sounds" / "pads.syx");
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        editor->selectSlots({0});
+        editor->findChild<QAction*>(QStringLiteral("bankAudition"))->trigger();
+        QCOMPARE(sim.messagesHeard(1, std::chrono::seconds(10)).size(), std::size_t{1});
+        QTRY_VERIFY(f.window.synthSession()->isOpen());
+
+        f.control<QAction>("LibraryOpen")->trigger();
+        auto* library = f.window.findChild<ui::LibraryWindow*>(QStringLiteral("libraryWindow"));
+        QSignalSpy finished(library, &ui::LibraryWindow::scanFinished);
+        library->addFolder(f.folder.path() / "sounds");
+        QVERIFY(finished.wait(20000));
+        QTRY_COMPARE_WITH_TIMEOUT(library->model()->rowCount(), 2, 10000);
+        auto* rows = library->findChild<QTableView*>(QStringLiteral("programTable"));
+        QVERIFY(QTest::qWaitForWindowActive(library));
+        rows->setFocus();
+        rows->setCurrentIndex(library->model()->index(0, ui::LibraryModel::NameColumn));
+        QTest::keyClick(rows, Qt::Key_Space);
+        const auto heard = sim.messagesHeard(2, std::chrono::seconds(10));
+        QCOMPARE(heard.size(), std::size_t{2});
+        // The Synth window's channel, 1: device 0.
+        const model::Program first = model::Program::fromMessage(heard[1].message);
+        QVERIFY(first.isEditBuffer());
+        QCOMPARE(first.deviceId(), std::optional<std::uint8_t>(0));
+        QCOMPARE(first.data(), model::Program::fromMessage(testing::programRecord(0, 0, 0, "Glass Pad")).data());
+
+        library->findChild<QCheckBox*>(QStringLiteral("libraryAuditionOnSelect"))->setChecked(true);
+        QTest::keyClick(rows, Qt::Key_Down);
+        // The window's events run meanwhile: a send may wait for the one before.
+        QTRY_COMPARE_WITH_TIMEOUT(sim.messagesHeard(3, std::chrono::milliseconds(1)).size(), std::size_t{3}, 10000);
+        const auto moved = sim.messagesHeard(3, std::chrono::milliseconds(1));
+        QCOMPARE(model::Program::fromMessage(moved[2].message).data(),
+                 model::Program::fromMessage(testing::programRecord(0, 1, 0, "Warm Pad")).data());
+        QVERIFY(f.window.synthSession()->isOpen());
+        library->close();
+        editor->close();
     }
 };
 

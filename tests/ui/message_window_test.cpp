@@ -103,7 +103,8 @@ private slots:
             QVERIFY(!returned);
             QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("PushButton1")), Qt::LeftButton);
         });
-        display.showMessage(QStringLiteral("IO Error"), QStringLiteral("Cannot create temporary bank"), 3);
+        display.showMessage(QStringLiteral("IO Error"), QStringLiteral("Cannot create temporary bank"),
+                            orbelune::tools::MessageKind::Error);
         returned = true;
         QCOMPARE(titleShown, QStringLiteral("IO Error"));
         QVERIFY(!QApplication::activeModalWidget());

@@ -62,8 +62,8 @@ public:
     // Runs while the message is up, before the user presses "OK".
     std::function<void(const ShownMessage&)> whileShown;
 
-    void showMessage(const QString& title, const QString& text, int kind) override {
-        shown.push_back({title, text, kind});
+    void showMessage(const QString& title, const QString& text, tools::MessageKind kind) override {
+        shown.push_back({title, text, static_cast<int>(kind)});
         if (whileShown) whileShown(shown.back());
     }
 

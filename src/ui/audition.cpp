@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+#include "ui/audition.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "midi/audition.h"
+#include "ui/background_job.h"
+#include "ui/name_text.h"
+#include "ui/synth_session.h"
+
+namespace orbelune::ui {
+
+Audition::Audition(std::shared_ptr<SynthSession> session, QObject* parent)
+    : QObject(parent), session_(std::move(session)), job_(new BackgroundJob(this)) {}
+
+Audition::~Audition() { job_->stop(); }
+
+void Audition::play(const model::Program& program, std::uint8_t device) {
+    Asked asked{program, device};
+    if (job_->running()) {
+        pending_ = std::move(asked);
+        // A test note still held gives way to the next program.
+        job_->cancel();
+        return;
+    }
+    start(std::move(asked));
+}
+
+void Audition::start(Asked asked) {
+    const QString what = tr("\u201C%1\u201D sent to the synth's edit buffer on channel %2")
+                             .arg(shownName(asked.program.name()).trimmed())
+                             .arg(asked.device + 1);
+    const std::optional<midi::TestNote> note = session_->testNote();
+    const bool started = job_->start([session = session_, asked = std::move(asked), note](
+                                         const BackgroundJob::Progress&, const std::atomic<bool>& cancel) {
+        session->use(midi::Directions::OutputOnly, [&](midi::Link& link) {
+            if (!midi::audition(link, asked.program, asked.device, note, &cancel)) {
+                throw std::runtime_error("the MIDI port did not take the program");
+            }
+        });
+    });
+    if (!started) return;
+    connect(job_, &BackgroundJob::finished, this, [this, what](const QString& failure) {
+        emit told(failure.isEmpty() ? what : failure);
+        if (pending_) start(*std::exchange(pending_, std::nullopt));
+    }, Qt::SingleShotConnection);
+}
+
+}  // namespace orbelune::ui

@@ -42,7 +42,7 @@ midi::Progress progressLine(Console& console, std::string doing) {
     };
 }
 
-std::uint8_t deviceOf(const MidiRequest& r) { return static_cast<std::uint8_t>(r.channel - 1); }
+std::uint8_t deviceOf(const MidiRequest& r) { return model::deviceByteForChannel(r.channel); }
 
 // A report in JSON goes where it cannot be taken for part of a dump written
 // to standard output.
@@ -111,11 +111,11 @@ int identify(midi::Link& link, const MidiRequest& r, Console& console) {
     const midi::Identity identity = midi::identify(link, milliseconds(r.timeoutMs));
     if (!identity.device) return reportOutcome(*identity.failure, console);
     if (r.json) {
-        exporting::JsonWriter(console.out).beginObject().key("device").number(*identity.device).key("channel").number(*identity.device + 1).endObject();
+        exporting::JsonWriter(console.out).beginObject().key("device").number(*identity.device).key("channel").number(model::channelOfDeviceByte(*identity.device)).endObject();
         console.out << "\n";
     } else {
         console.out << "A DeepMind answered: device ID " << int{*identity.device} << ", MIDI channel "
-                    << *identity.device + 1 << "\n";
+                    << model::channelOfDeviceByte(*identity.device) << "\n";
     }
     return 0;
 }
@@ -334,7 +334,7 @@ int names(midi::Link& link, const MidiRequest& r, Console& console) {
 }
 
 std::string channelText(std::uint8_t device, bool filesOwn) {
-    return "MIDI channel " + std::to_string(device + 1) + (filesOwn ? " (the file's own)" : "");
+    return "MIDI channel " + std::to_string(model::channelOfDeviceByte(device)) + (filesOwn ? " (the file's own)" : "");
 }
 
 int send(midi::Link* link, const MidiRequest& r, Console& console) {

@@ -32,7 +32,7 @@ std::string backupReport(const BackupPlan& plan, const Backup& backup) {
     json.beginObject(exporting::JsonWriter::Layout::Lines);
     json.key("when").string(plan.when);
     json.key("port").string(plan.portName);
-    json.key("channel").number(plan.device + 1);
+    json.key("channel").number(model::channelOfDeviceByte(plan.device));
     json.key("complete").boolean(backup.complete());
     json.key("cancelled").boolean(backup.cancelled);
     json.key("banks").beginArray(exporting::JsonWriter::Layout::Items);

@@ -84,9 +84,11 @@ constexpr std::uint8_t programByteForNumber(int number) {
     return static_cast<std::uint8_t>(number - 1);
 }
 
+// The device ID a dump carries is the MIDI channel 1..16 minus one.
 constexpr std::uint8_t deviceByteForChannel(int channel) {
     return static_cast<std::uint8_t>(channel - 1);
 }
+constexpr int channelOfDeviceByte(std::uint8_t device) { return device + 1; }
 
 constexpr std::size_t recordStart(std::size_t record) { return record * kRecordSize; }
 constexpr std::size_t recordField(std::size_t record, std::size_t position) {

@@ -30,7 +30,7 @@ void Audition::play(const model::Program& program, std::uint8_t device) {
 void Audition::start(Asked asked) {
     const QString what = tr("\u201C%1\u201D sent to the synth's edit buffer on channel %2")
                              .arg(shownName(asked.program.name()).trimmed())
-                             .arg(asked.device + 1);
+                             .arg(model::channelOfDeviceByte(asked.device));
     const std::optional<midi::TestNote> note = session_->testNote();
     const bool started = job_->start([session = session_, asked = std::move(asked), note](
                                          const BackgroundJob::Progress&, const std::atomic<bool>& cancel) {

@@ -45,7 +45,7 @@ char letterOf(const model::BankDocument& document) { return model::bankLetter(do
 
 std::optional<int> channelOf(const model::BankDocument& document) {
     for (const model::Slot& slot : document.allSlots()) {
-        if (slot && slot->deviceId() && *slot->deviceId() < 16) return *slot->deviceId() + 1;
+        if (slot && slot->deviceId() && *slot->deviceId() < 16) return model::channelOfDeviceByte(*slot->deviceId());
     }
     return std::nullopt;
 }
@@ -187,7 +187,7 @@ void BankEditorWindow::build() {
         (void)document_->setBank(static_cast<std::uint8_t>(letter.front().toLatin1() - 'A'));
     });
     connect(channel, &QSpinBox::valueChanged, this,
-            [this](int value) { (void)document_->setDeviceId(static_cast<std::uint8_t>(value - 1)); });
+            [this](int value) { (void)document_->setDeviceId(model::deviceByteForChannel(value)); });
     document_->history().changed = [this] { historyChanged(); };
     historyChanged();
     selectSlots({0});
@@ -501,7 +501,7 @@ void BankEditorWindow::receiveShownBank(const QString& doing,
     const auto bank = static_cast<std::uint8_t>(bankLetter->currentText().front().toLatin1() - 'A');
     auto received = std::make_shared<midi::Received>();
     startTransfer(doing, midi::Directions::Both,
-                  [received, bank, device = static_cast<std::uint8_t>(channel->value() - 1)](
+                  [received, bank, device = model::deviceByteForChannel(channel->value())](
                       midi::Link& link, const BackgroundJob::Progress& progress, const std::atomic<bool>& cancel) {
                       *received = midi::receiveBank(link, device, bank, 0, 127, midi::kDefaultTimeout, progress, &cancel,
                                                     midi::kDefaultRetries);
@@ -555,7 +555,7 @@ void BankEditorWindow::sendBank(bool selectedOnly) {
     }
     auto result = std::make_shared<midi::SendResult>();
     midi::SendRequest request;
-    request.device = static_cast<std::uint8_t>(channel->value() - 1);
+    request.device = model::deviceByteForChannel(channel->value());
     request.verify = verifyAfterSending->isChecked();
     sending_ = startTransfer(tr("Sending %1\u2026").arg(places),
                   request.verify ? midi::Directions::Both : midi::Directions::OutputOnly,
@@ -689,7 +689,7 @@ void BankEditorWindow::audition() {
     if (selected.empty() || !document_->slot(selected.front())) return say(tr("Select a program to hear it."));
     if (!hasPort()) return say(tr("Choose the synth in Synth \u2192 MIDI port first."));
     // An edit-buffer dump: the synth plays it and stores it in no slot.
-    audition_->play(*document_->slot(selected.front()), static_cast<std::uint8_t>(channel->value() - 1));
+    audition_->play(*document_->slot(selected.front()), model::deviceByteForChannel(channel->value()));
 }
 
 void BankEditorWindow::revert() {

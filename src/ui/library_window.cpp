@@ -312,7 +312,7 @@ void LibraryWindow::auditionCurrent() {
     const model::Result<model::Program> program = library::programOfRow(model_->program(row));
     if (!program) return statusLabel->setText(tr("Its file changed since it was added: add it again."));
     const int channel = rememberedSynth(window_.app().synthSettingsFile, 1).channel;
-    audition_->play(program.value(), static_cast<std::uint8_t>(channel - 1));
+    audition_->play(program.value(), model::deviceByteForChannel(channel));
 }
 
 std::vector<model::Slot> LibraryWindow::selectedPrograms() {

@@ -197,7 +197,7 @@ void SynthWindow::refreshPorts() {
     outputChoice->setCurrentIndex(std::max(0, outputChoice->findData(output)));
 }
 
-std::uint8_t SynthWindow::device() const { return static_cast<std::uint8_t>(channelChoice->value() - 1); }
+std::uint8_t SynthWindow::device() const { return model::deviceByteForChannel(channelChoice->value()); }
 
 void SynthWindow::start(const QString& doing, midi::Directions needed, Work work, std::function<void()> finish,
                         bool sending) {
@@ -266,8 +266,8 @@ void SynthWindow::identify() {
                   window_.showMessage(*identity->failure);
                   return;
               }
-              channelChoice->setValue(*identity->device + 1);
-              statusLabel->setText(tr("A DeepMind answers on MIDI channel %1.").arg(*identity->device + 1));
+              channelChoice->setValue(model::channelOfDeviceByte(*identity->device));
+              statusLabel->setText(tr("A DeepMind answers on MIDI channel %1.").arg(model::channelOfDeviceByte(*identity->device)));
           });
 }
 

@@ -168,7 +168,7 @@ int writeReceived(const midi::Received& received, const MidiRequest& r, const ch
     // Said once below, whatever the write says.
     writing.quiet = console.quiet || r.json || received.failure.has_value();
     const int status = writeDestination(r.destination, temp, writing, [&](const std::filesystem::path& out) {
-        return tools::replaceDestination(out, received.dump,
+        return tools::replaceDestination(out, received.programs.bytes(),
                                          model::Success{.what = model::Done::Received, .subject = what});
     });
     if (status != 0) return status;
@@ -176,7 +176,7 @@ int writeReceived(const midi::Received& received, const MidiRequest& r, const ch
     if (received.failure) {
         console.err << "orbelune-cli: " << tools::counted(missing.size(), "program", "programs") << " did not arrive:";
         for (std::size_t i = 0; i < missing.size(); ++i) console.err << (i ? ", " : " ") << missing[i];
-        console.err << "; the " << model::Bank::fromDump(received.dump).size() << " that came were written to "
+        console.err << "; the " << received.programs.size() << " that came were written to "
                     << r.destination.string() << "\n";
     }
     if (r.json) {
@@ -184,7 +184,7 @@ int writeReceived(const midi::Received& received, const MidiRequest& r, const ch
         exporting::JsonWriter json(out);
         json.beginObject();
         json.key("destination").string(r.destination.string());
-        json.key("bytes").number(received.dump.size());
+        json.key("bytes").number(received.programs.bytes().size());
         json.key("missing").beginArray();
         for (const std::string& slot : missing) json.string(slot);
         json.endArray().endObject();
@@ -213,7 +213,7 @@ int receive(midi::Link& link, const MidiRequest& r, Console& console) {
                                      static_cast<std::uint8_t>(r.last - 1), timeout, progressLine(console, doing),
                                      nullptr, r.retries);
     }
-    const bool partialKept = r.partial && !received.dump.empty() && !received.cancelled;
+    const bool partialKept = r.partial && !received.programs.empty() && !received.cancelled;
     if (received.failure && !partialKept) return reportOutcome(*received.failure, console);
     return writeReceived(received, r, what, console);
 }
@@ -246,7 +246,7 @@ int receiveAll(midi::Link& link, const MidiRequest& r, Console& console) {
     } else if (!console.quiet) {
         for (const midi::BankBackup& bank : backup.banks) {
             console.out << *model::bankLetter(bank.bank) << "  " << printablePath(bank.file.filename().string()) << "  ";
-            const std::size_t came = model::Bank::fromDump(bank.received.dump).size();
+            const std::size_t came = bank.received.programs.size();
             if (bank.written) {
                 console.out << tools::counted(came, "program", "programs");
             } else {
@@ -280,7 +280,7 @@ std::optional<model::Bytes> wholeBank(midi::Link& link, const MidiRequest& r, st
         reportOutcome(*received.failure, console);
         return std::nullopt;
     }
-    return received.dump;
+    return received.programs.bytes();
 }
 
 int compareWithSynth(midi::Link& link, const MidiRequest& r, Console& console) {
@@ -418,12 +418,11 @@ int capture(midi::Link& link, const MidiRequest& r, Console& console) {
     Console writing = console;
     writing.quiet = console.quiet || r.json;
     const int status = writeDestination(r.destination, temp, writing, [&](const std::filesystem::path& out) {
-        return tools::replaceDestination(out, file.dump,
-                                         {model::Done::DumpsCaptured});
+        return tools::replaceDestination(out, file.programs.bytes(), {model::Done::DumpsCaptured});
     });
     if (status == 0 && r.json) {
         std::ostream& out = reportStream(r, console);
-        exporting::JsonWriter(out).beginObject().key("destination").string(r.destination.string()).key("bytes").number(file.dump.size()).endObject();
+        exporting::JsonWriter(out).beginObject().key("destination").string(r.destination.string()).key("bytes").number(file.programs.bytes().size()).endObject();
         out << "\n";
     }
     return status;

@@ -41,7 +41,7 @@ std::string backupReport(const BackupPlan& plan, const Backup& backup) {
         json.key("bank").string(std::string(1, model::bankLetter(bank.bank).value_or('?')));
         json.key("file").string(bank.file.filename().string());
         json.key("written").boolean(bank.written);
-        json.key("programs").number(bank.written ? model::Bank::fromDump(bank.received.dump).size() : 0);
+        json.key("programs").number(bank.written ? bank.received.programs.size() : 0);
         json.key("missing").beginArray();
         for (const std::uint8_t program : bank.received.missing) json.string(model::slotName(bank.bank, program));
         json.endArray();
@@ -62,7 +62,7 @@ std::size_t Backup::banksWritten() const {
 std::size_t Backup::programsWritten() const {
     std::size_t programs = 0;
     for (const BankBackup& bank : banks) {
-        if (bank.written) programs += model::Bank::fromDump(bank.received.dump).size();
+        if (bank.written) programs += bank.received.programs.size();
     }
     return programs;
 }
@@ -148,14 +148,14 @@ Backup backUpSynth(Link& link, const BackupPlan& plan, const Progress& progress,
             backup.cancelled = true;
             break;
         }
-        if (model::Bank::fromDump(done.received.dump).size() == 0) {
+        if (done.received.programs.empty()) {
             backup.failure = done.received.failure;
             backup.banks.push_back(std::move(done));
             break;
         }
         if (done.received.missing.empty() || plan.partial) {
             const tools::Outcome written = tools::replaceDestination(
-                done.file, done.received.dump, model::Success{model::Done::Received, {}, "Bank"});
+                done.file, done.received.programs.bytes(), model::Success{model::Done::Received, {}, "Bank"});
             done.written = tools::succeeded(written);
             if (!done.written) done.writeFailure = written.failure();
         }

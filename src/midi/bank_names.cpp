@@ -22,7 +22,7 @@ NamesReceived receiveNames(Link& link, std::uint8_t device, std::uint8_t bank, m
         received.failure = programs.failure;
         return received;
     }
-    const model::Bank came = model::Bank::fromDump(programs.dump);
+    const model::Bank& came = programs.programs;
     for (const model::Program& program : came.programs()) {
         received.bank.programs.push_back({program.number().value_or(0), program.name()});
     }

@@ -111,14 +111,14 @@ Received receiveBank(Link& link, std::uint8_t device, std::uint8_t bank, std::ui
             }
             const Received one = receiveProgram(link, device, bank, program, timeout);
             if (one.failure) continue;
-            programs.emplace(program, one.dump);
+            programs.emplace(program, one.programs[0].bytes());
             if (progress) progress(programs.size(), total);
         }
     }
     // In slot order, whatever order they came in.
     model::Bank came({}, {.kind = model::BankOrigin::Kind::Synth, .synthBank = bank});
     for (const auto& [number, record] : programs) came.programs().emplace_back(model::ProgramForm::ProgramDump, record);
-    received.dump = came.bytes();
+    received.programs = std::move(came);
     received.kind = programs.size() == 1 && total == 1 ? DumpKind::Program : DumpKind::Bank;
     for (unsigned number = first; number <= last; ++number) {
         if (!programs.count(static_cast<std::uint8_t>(number))) received.missing.push_back(static_cast<std::uint8_t>(number));
@@ -155,7 +155,8 @@ Received awaitOne(Link& link, const Bytes& request, std::uint8_t device, millise
                 otherDevice = answer->device;
                 continue;
             }
-            received.dump = *message;
+            received.programs = model::Bank({model::Program::fromMessage(*message)},
+                                            {.kind = model::BankOrigin::Kind::Synth});
             received.kind = kind;
             return received;
         }
@@ -222,7 +223,7 @@ Received oneFileOf(const std::vector<Bytes>& dumps) {
     if (dumps.size() == 1 || (editBuffers == 0 && programs <= model::kRecordsPerBank)) {
         model::Bank came({}, {.kind = model::BankOrigin::Kind::Synth});
         for (const Bytes& dump : dumps) came.programs().push_back(model::Program::fromMessage(dump));
-        file.dump = came.bytes();
+        file.programs = std::move(came);
         file.kind = editBuffers == 1 ? DumpKind::EditBuffer : programs == 1 ? DumpKind::Program : DumpKind::Bank;
         return file;
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "midi/link.h"
+#include "model/bank.h"
 #include "model/result.h"
 #include "sysex/file_check.h"
 
@@ -37,7 +38,8 @@ Identity identify(Link& link, milliseconds timeout = kDefaultTimeout);
 
 struct [[nodiscard]] Received {
     // What came, in slot order: the whole request when nothing is missing.
-    model::Bytes dump;
+    // Its bytes are made only where a file is written.
+    model::Bank programs;
     sysex::DumpKind kind = sysex::DumpKind::Refused;
     // The program bytes (0..127) asked for that did not come.
     std::vector<std::uint8_t> missing;

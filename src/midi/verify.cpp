@@ -48,8 +48,7 @@ Verification verifySent(Link& link, std::span<const std::uint8_t> dump, sysex::D
             const Received back = slot.editBuffer ? receiveEditBuffer(link, device, timeout)
                                                   : receiveProgram(link, device, slot.bank, slot.program, timeout);
             if (back.failure) continue;
-            slot.check = model::Program::fromMessage(back.dump).data() == program.data() ? SlotCheck::Same
-                                                                                           : SlotCheck::Differs;
+            slot.check = back.programs[0].data() == program.data() ? SlotCheck::Same : SlotCheck::Differs;
         }
         verification.checked.push_back(slot);
         if (progress) progress(verification.checked.size(), sent.size());

@@ -516,7 +516,7 @@ void BankEditorWindow::receiveBank() {
                       // Each program at its own slot; a missing one leaves its slot empty.
                       std::vector<model::Slot> placed(model::BankDocument::kSlots);
                       bool any = false;
-                      model::Bank came = model::Bank::fromDump(received.dump);
+                      model::Bank came = received.programs;
                       for (model::Program& program : came.programs()) {
                           const std::uint8_t number = program.number().value_or(0);
                           if (number < placed.size()) placed[number] = std::move(program);
@@ -576,7 +576,7 @@ void BankEditorWindow::compareWithSynth() {
                      [this](const midi::Received& received, std::uint8_t bank) {
                          if (received.cancelled) return say(tr("Comparison cancelled."));
                          if (received.failure) return window_.showMessage(*received.failure);
-                         showComparison(model::Bank::fromDump(received.dump), bank);
+                         showComparison(received.programs, bank);
                      });
 }
 

@@ -278,7 +278,7 @@ void SynthWindow::saveReceived(const midi::Received& received, const std::filesy
         return;
     }
     window_.showMessage(tools::replaceDestination(
-        destination, received.dump,
+        destination, received.programs.bytes(),
         model::Success{.what = model::Done::Received, .subject = what}));
 }
 

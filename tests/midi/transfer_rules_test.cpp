@@ -86,7 +86,7 @@ TEST(Capture, WritesOnlyWhatMakesOneValidFile) {
         EXPECT_EQ(captured.dumps, c.dumps) << c.what;
         if (c.kind == sysex::DumpKind::Refused) {
             ASSERT_TRUE(captured.file.failure) << c.what;
-            EXPECT_TRUE(captured.file.dump.empty()) << c.what;
+            EXPECT_TRUE(captured.file.programs.empty()) << c.what;
             EXPECT_EQ(testing::shown(captured.file.failure)->text.rfind(c.said, 0), 0u) << c.what << ": " << testing::shown(captured.file.failure)->text;
             continue;
         }
@@ -94,7 +94,7 @@ TEST(Capture, WritesOnlyWhatMakesOneValidFile) {
         EXPECT_EQ(captured.file.kind, c.kind) << c.what;
         Bytes joined;
         for (const Bytes& dump : c.dumps) joined.insert(joined.end(), dump.begin(), dump.end());
-        EXPECT_EQ(captured.file.dump, joined) << c.what;
+        EXPECT_EQ(captured.file.programs.bytes(), joined) << c.what;
     }
 }
 

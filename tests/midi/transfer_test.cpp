@@ -43,7 +43,7 @@ TEST(JackTransfer, ReceivesAWholeBankByteForByte) {
                                               lastDone = done;
                                           });
     ASSERT_FALSE(received.failure) << testing::shown(received.failure)->text;
-    EXPECT_EQ(received.dump, synth.fixture);
+    EXPECT_EQ(received.programs.bytes(), synth.fixture);
     EXPECT_EQ(received.kind, sysex::DumpKind::Bank);
     EXPECT_EQ(lastDone, 128u);
 }
@@ -52,10 +52,10 @@ TEST(JackTransfer, ReceivesOneProgramAndTheEditBuffer) {
     Synth synth;
     const Received program = receiveProgram(*synth.link, 0, 2, 77, 3000ms);
     ASSERT_FALSE(program.failure);
-    EXPECT_EQ(program.dump, Bytes(synth.fixture.begin() + 77 * 291, synth.fixture.begin() + 78 * 291));
+    EXPECT_EQ(program.programs.bytes(), Bytes(synth.fixture.begin() + 77 * 291, synth.fixture.begin() + 78 * 291));
     const Received buffer = receiveEditBuffer(*synth.link, 0, 3000ms);
     ASSERT_FALSE(buffer.failure);
-    EXPECT_EQ(buffer.dump, testing::editBuffer("Being Edited"));
+    EXPECT_EQ(buffer.programs.bytes(), testing::editBuffer("Being Edited"));
     EXPECT_EQ(buffer.kind, sysex::DumpKind::EditBuffer);
 }
 
@@ -69,7 +69,7 @@ TEST(JackTransfer, CapturesWhatTheSynthSendsFromItsMenu) {
     const Captured captured = capture(*synth.link, 1500ms);
     menu.join();
     ASSERT_FALSE(captured.file.failure);
-    EXPECT_EQ(captured.file.dump, three);
+    EXPECT_EQ(captured.file.programs.bytes(), three);
     EXPECT_EQ(captured.file.kind, sysex::DumpKind::Bank);
     EXPECT_EQ(captured.dumps.size(), 3u);
 
@@ -123,7 +123,7 @@ TEST(JackTransfer, TellsWhatWentWrong) {
         const Received received = receiveBank(*synth.link, 0, 2, 0, 127, c.timeout);
         if (*c.said == '\0') {
             EXPECT_FALSE(received.failure) << c.what;
-            EXPECT_EQ(received.dump, synth.fixture) << c.what;
+            EXPECT_EQ(received.programs.bytes(), synth.fixture) << c.what;
             continue;
         }
         ASSERT_TRUE(received.failure) << c.what;

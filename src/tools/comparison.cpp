@@ -2,6 +2,7 @@
 #include "tools/comparison.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "sysex/bank_reading.h"
@@ -21,30 +22,37 @@ PositionMatch matchOf(const Fingerprints& a, const Fingerprints& b) {
 }  // namespace
 
 Comparison compareDumps(DumpSide a, DumpSide b) {
-    const std::vector<Program> recordsA = programsOf(a.dump, a.kind);
-    const std::vector<Program> recordsB = programsOf(b.dump, b.kind);
-    std::vector<Fingerprints> printsA;
+    const std::vector<Program> programsA = programsOf(a.dump, a.kind);
+    const std::vector<Program> programsB = programsOf(b.dump, b.kind);
+    return compareSlots(std::vector<Slot>(programsA.begin(), programsA.end()),
+                        std::vector<Slot>(programsB.begin(), programsB.end()));
+}
+
+Comparison compareSlots(const std::vector<Slot>& a, const std::vector<Slot>& b) {
+    std::vector<std::optional<Fingerprints>> printsA;
     std::unordered_map<std::uint64_t, std::size_t> firstPlaceInA;
-    for (std::size_t k = 0; k < recordsA.size(); ++k) {
-        printsA.push_back(recordsA[k].fingerprints());
-        firstPlaceInA.emplace(printsA.back().sound, k);
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        printsA.push_back(a[k] ? std::optional(a[k]->fingerprints()) : std::nullopt);
+        if (printsA.back()) firstPlaceInA.emplace(printsA.back()->sound, k);
     }
 
     Comparison comparison;
-    const std::size_t positions = std::max(recordsA.size(), recordsB.size());
+    const std::size_t positions = std::max(a.size(), b.size());
     for (std::size_t k = 0; k < positions; ++k) {
-        if (k >= recordsB.size()) {
-            comparison.positions.push_back({k, PositionMatch::OnlyInA, recordsA[k].name(), {}});
+        const bool inA = k < a.size() && a[k];
+        const bool inB = k < b.size() && b[k];
+        if (!inB) {
+            if (inA) comparison.positions.push_back({k, PositionMatch::OnlyInA, a[k]->name(), {}});
             continue;
         }
-        const Fingerprints printB = recordsB[k].fingerprints();
-        const std::string nameB = recordsB[k].name();
-        if (k >= recordsA.size()) {
+        const Fingerprints printB = b[k]->fingerprints();
+        const std::string nameB = b[k]->name();
+        if (!inA) {
             comparison.positions.push_back({k, PositionMatch::OnlyInB, {}, nameB});
         } else {
-            comparison.positions.push_back({k, matchOf(printsA[k], printB), recordsA[k].name(), nameB});
+            comparison.positions.push_back({k, matchOf(*printsA[k], printB), a[k]->name(), nameB});
         }
-        const bool sameSoundHere = k < recordsA.size() && printsA[k].sound == printB.sound;
+        const bool sameSoundHere = inA && printsA[k]->sound == printB.sound;
         const auto elsewhere = firstPlaceInA.find(printB.sound);
         if (!sameSoundHere && elsewhere != firstPlaceInA.end()) comparison.moved.push_back({k, elsewhere->second});
     }

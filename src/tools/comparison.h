@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/bank_document.h"
 #include "sysex/file_check.h"
 
 namespace orbelune::tools {
@@ -43,5 +44,10 @@ struct DumpSide {
 };
 
 Comparison compareDumps(DumpSide a, DumpSide b);
+
+// Slot by slot, position k of one against position k of the other: a slot
+// empty on one side holds a program only on the other; a slot empty on both
+// is not compared.
+Comparison compareSlots(const std::vector<model::Slot>& a, const std::vector<model::Slot>& b);
 
 }  // namespace orbelune::tools

@@ -581,14 +581,13 @@ void BankEditorWindow::compareWithSynth() {
 }
 
 void BankEditorWindow::showComparison(const model::Bank& synth, std::uint8_t bank) {
-    // Slot by slot, as saving would number them: slot N against program N.
-    std::vector<model::Program> mine;
-    for (const model::Slot& slot : document_->allSlots()) {
-        if (slot) mine.push_back(*slot);
+    // Slot by slot, as a send would store them: each program at its number.
+    std::vector<model::Slot> onSynth(model::BankDocument::kSlots);
+    for (const model::Program& program : synth.programs()) {
+        const std::uint8_t number = program.number().value_or(0);
+        if (number < onSynth.size()) onSynth[number] = program;
     }
-    const model::Bytes here = model::Bank(mine).bytes();
-    const tools::Comparison comparison =
-        tools::compareDumps({synth.bytes(), sysex::DumpKind::Bank}, {here, sysex::DumpKind::Bank});
+    const tools::Comparison comparison = tools::compareSlots(onSynth, document_->allSlots());
     QStringList lines;
     std::size_t same = 0;
     for (const tools::PositionComparison& p : comparison.positions) {

@@ -67,5 +67,23 @@ TEST(Compare, AnEditBufferIsOneProgram) {
               std::vector<PositionMatch>{PositionMatch::Same});
 }
 
+// The bank editor against the synth: slot k against slot k, gaps and all.
+TEST(Compare, SetsSlotAgainstSlotWithGapsOnEitherSide) {
+    using enum PositionMatch;
+    const auto slot = [](std::uint8_t which, std::string_view name) {
+        return Slot(Program::fromMessage(sound(which, name)));
+    };
+    const std::vector<Slot> synth{slot(1, "One"), slot(2, "Two"), std::nullopt, slot(4, "Four"), std::nullopt};
+    const std::vector<Slot> here{slot(1, "One"), std::nullopt, std::nullopt, slot(4, "Vier"), slot(2, "Two")};
+    const Comparison c = compareSlots(synth, here);
+    EXPECT_EQ(matches(c), (std::vector<PositionMatch>{Same, OnlyInA, RenamedOnly, OnlyInB}));
+    std::vector<std::size_t> positions;
+    for (const auto& p : c.positions) positions.push_back(p.position);
+    EXPECT_EQ(positions, (std::vector<std::size_t>{0, 1, 3, 4}));
+    ASSERT_EQ(c.moved.size(), 1u);
+    EXPECT_EQ(c.moved[0].positionB, 4u);
+    EXPECT_EQ(c.moved[0].positionA, 1u);
+}
+
 }  // namespace
 }  // namespace orbelune::tools

@@ -78,7 +78,17 @@ MainWindow::MainWindow(App& app, Seams seams, QWidget* parent)
     Event_Open();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The windows beside this one go first: their work beside the window
+    // ends, and lets go of the synth session, while the session is still
+    // this window's to end here.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow()) windows.append(child);
+    }
+    // One window may take another with it.
+    for (const QPointer<QWidget>& window : windows) delete window.data();
+}
 
 void MainWindow::buildFrame() {
     auto* backdrop = new Backdrop(this);

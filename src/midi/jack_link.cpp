@@ -171,9 +171,11 @@ struct JackLink::State {
     // server's ports from meeting the closing.
     std::atomic<bool> closed{false};
     std::mutex life;
-    std::atomic<bool> lostInput{false};
     sem_t arrived{};
+    // Posted at the end of a cycle only while someone waits for one, so
+    // that a link left open for hours does not pile up posts.
     sem_t cycled{};
+    std::atomic<int> cycleWaiters{0};
 
     std::mutex sending;
     std::mutex receiving;
@@ -211,8 +213,9 @@ struct JackLink::State {
             for (std::uint32_t i = 0; i < count; ++i) {
                 jack_midi_event_t event{};
                 if (j.eventGet(&event, buffer, i) != 0 || ignored(event.buffer, event.size)) continue;
-                if (!received.write(event.buffer, static_cast<std::uint32_t>(event.size))) lostInput = true;
-                any = true;
+                // A full ring drops the message, as a busy MIDI cable would;
+                // the transfers ask again for what did not come.
+                any = received.write(event.buffer, static_cast<std::uint32_t>(event.size)) || any;
             }
             if (any) sem_post(&arrived);
         }
@@ -231,7 +234,7 @@ struct JackLink::State {
             if (wrote) lastWriteCycle.store(cycles.load(std::memory_order_relaxed), std::memory_order_release);
         }
         cycles.fetch_add(1, std::memory_order_release);
-        sem_post(&cycled);
+        if (cycleWaiters.load(std::memory_order_acquire) > 0) sem_post(&cycled);
     }
 
     // Until `count` more cycles have run from now, the server stops, or it
@@ -239,6 +242,15 @@ struct JackLink::State {
     bool waitCycles(std::uint64_t count) { return waitUntilCycle(cycles.load(std::memory_order_acquire) + count); }
 
     bool waitUntilCycle(std::uint64_t target) {
+        // Counted as waiting before the counter is read: a cycle that ends
+        // after the read posts for us.
+        cycleWaiters.fetch_add(1, std::memory_order_acq_rel);
+        const bool reached = cyclesReach(target);
+        cycleWaiters.fetch_sub(1, std::memory_order_acq_rel);
+        return reached;
+    }
+
+    bool cyclesReach(std::uint64_t target) {
         std::uint64_t seen = cycles.load(std::memory_order_acquire);
         auto progress = std::chrono::steady_clock::now();
         while (seen < target && !serverGone) {

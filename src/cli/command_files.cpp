@@ -16,7 +16,7 @@ std::optional<TakenSource> take(const std::filesystem::path& source, std::option
                                 sysex::PrivateTempFolder& temp, Console& console, const std::string& about) {
     std::optional<std::filesystem::path> file = sourceFile(source, console, temp);
     if (!file) {
-        reportOutcome(model::Failure{model::Reason::StandardInputUnreadable}, console, about);
+        reportOutcome(reason::StandardInputUnreadable{}, console, about);
         return std::nullopt;
     }
     sysex::CheckedDump checked = use ? sysex::checkDumpFor(*file, *use) : sysex::checkDumpAsItIs(*file);
@@ -77,7 +77,7 @@ int writeDestination(const std::filesystem::path& destination, sysex::PrivateTem
     const std::filesystem::path written = destinationFile(destination, temp);
     const tools::Outcome outcome = write(written);
     if (!toStandardOutput || !tools::succeeded(outcome)) return reportOutcome(outcome, console);
-    if (!sendWrittenFile(destination, written, console)) return reportOutcome(model::Failure{model::Reason::StandardOutputUnwritable}, console);
+    if (!sendWrittenFile(destination, written, console)) return reportOutcome(reason::StandardOutputUnwritable{}, console);
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "cli/printable.h"
 #include "model/parameter_condition.h"
 #include "library/library.h"
+#include "library/messages.h"
 #include "model/parameters.h"
 #include "library/sqlite.h"
 #include "sysex/bank_reading.h"
@@ -171,12 +172,12 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
                 library::ProgramQuery query;
                 query.text = r.text;
                 if (!r.category.empty()) {
-                    const model::Result<std::uint8_t> category = model::parseCategory(r.category);
+                    const auto category = model::parseCategory(r.category);
                     if (!category) return reportOutcome(category.failure(), console);
                     query.category = *category;
                 }
                 for (const std::string& text : r.conditions) {
-                    const model::Result<model::ParameterCondition> condition = model::parseCondition(text);
+                    const auto condition = model::parseCondition(text);
                     if (!condition) return reportOutcome(condition.failure(), console);
                     query.conditions.push_back(*condition);
                 }
@@ -254,8 +255,9 @@ int runLibrary(const LibraryRequest& request, Console& console) {
     try {
         library::Library index(file, changes ? library::Access::ReadWrite : library::Access::ReadOnly);
         return run(index, request, console);
-    } catch (const library::SqliteError& error) {
-        console.err << "orbelune-cli: " << printablePath(file.string()) << ": " << error.what() << "\n";
+    } catch (const library::LibraryError& error) {
+        console.err << "orbelune-cli: " << printablePath(file.string()) << ": "
+                    << library::messageFor(error.failure()).text << "\n";
         return kExitRefused;
     }
 }

@@ -18,6 +18,7 @@
 #include "export/text_listing.h"
 #include "midi/backup.h"
 #include "midi/bank_names.h"
+#include "midi/messages.h"
 #include "midi/rtmidi_link.h"
 #include "midi/transfer.h"
 #include "midi/send.h"
@@ -261,7 +262,7 @@ int receiveAll(midi::Link& link, const MidiRequest& r, Console& console) {
             console.out << "\n";
         }
     }
-    const tools::Outcome outcome = midi::outcomeOf(backup, r.partial);
+    const midi::MidiOutcome outcome = midi::outcomeOf(backup, r.partial);
     for (const midi::BankBackup& bank : backup.banks) {
         if (bank.writeFailure) return reportOutcome(outcome, console, bank.file.string());
     }
@@ -342,7 +343,7 @@ int send(midi::Link* link, const MidiRequest& r, Console& console) {
     const auto taken = takeSourceAsItIs(r.file, temp, console);
     if (!taken) return kExitRefused;
     // Refused in a dry run too: it says what the send would do.
-    if (const std::optional<model::Failure> refusal = midi::refusalToSend(taken->dump, taken->kind)) {
+    if (const std::optional<midi::MidiFailure> refusal = midi::refusalToSend(taken->dump, taken->kind)) {
         return reportOutcome(*refusal, console);
     }
     const std::string slots = midi::slotsReplacedBy(taken->dump, taken->kind);
@@ -487,7 +488,7 @@ int runMidi(const MidiRequest& r, Console& console) {
             plan.folder = r.folder;
             plan.nameFormat = r.nameFormat;
             plan.replace = r.replace;
-            if (const std::optional<model::Failure> refusal = midi::refusalToBackUp(plan)) {
+            if (const std::optional<midi::MidiFailure> refusal = midi::refusalToBackUp(plan)) {
                 return reportOutcome(*refusal, console);
             }
         }
@@ -506,7 +507,7 @@ int runMidi(const MidiRequest& r, Console& console) {
         }
         return 0;
     } catch (const midi::MidiError& error) {
-        console.err << "orbelune-cli: " << error.what() << "\n";
+        console.err << "orbelune-cli: " << midi::messageFor(error.failure()).text << "\n";
         return kExitRefused;
     }
 }

@@ -120,7 +120,7 @@ int runEdit(const Editing& e, Console& console) {
     const auto taken = takeSourceAsItIs(e.source, temp, console);
     if (!taken || refusesOverwritingSource(e.destination, e.source, *taken, console)) return kExitRefused;
     const tools::ProgramEdit edit{e.name, e.category, e.settings};
-    const model::Result<tools::EditedDump> edited =
+    const auto edited =
         tools::editedDump(taken->dump, taken->kind, static_cast<std::size_t>(e.shownPosition - 1), edit);
     if (!edited) return reportOutcome(edited.failure(), console);
 

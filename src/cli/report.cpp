@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "library/messages.h"
+#include "midi/messages.h"
 #include "tools/messages.h"
 
 namespace orbelune::cli {
@@ -31,9 +33,33 @@ int reportOutcome(const tools::Outcome& outcome, Console& console, const std::st
     return reportOutcome(tools::messageFor(outcome), console, about);
 }
 
-int reportOutcome(const model::Failure& failure, Console& console, const std::string& about) {
-    printMessage(console.err, tools::messageFor(failure), about);
-    return kExitRefused;
+int reportOutcome(const midi::MidiOutcome& outcome, Console& console, const std::string& about) {
+    return reportOutcome(midi::messageFor(outcome), console, about);
+}
+
+int reportOutcome(const library::LibraryOutcome& outcome, Console& console, const std::string& about) {
+    return reportOutcome(library::messageFor(outcome), console, about);
+}
+
+int reportOutcome(const tools::ToolFailure& failure, Console& console, const std::string& about) {
+    return reportOutcome(tools::messageFor(failure), console, about);
+}
+
+int reportOutcome(const midi::MidiFailure& failure, Console& console, const std::string& about) {
+    return reportOutcome(midi::messageFor(failure), console, about);
+}
+
+int reportOutcome(const library::LibraryFailure& failure, Console& console, const std::string& about) {
+    return reportOutcome(library::messageFor(failure), console, about);
+}
+
+int reportOutcome(const StreamFailure& failure, Console& console, const std::string& about) {
+    const bool input = std::holds_alternative<reason::StandardInputUnreadable>(failure);
+    return reportOutcome(tools::Message{"Error",
+                                        input ? "Sorry, standard input could not be read"
+                                              : "Sorry, standard output could not be written",
+                                        tools::MessageKind::Error},
+                         console, about);
 }
 
 }  // namespace orbelune::cli

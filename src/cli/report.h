@@ -5,7 +5,10 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <type_traits>
 
+#include "library/library_failure.h"
+#include "midi/midi_failure.h"
 #include "model/result.h"
 #include "tools/message.h"
 #include "tools/outcome.h"
@@ -13,6 +16,22 @@
 namespace orbelune::cli {
 
 inline constexpr int kExitRefused = 1;
+
+namespace reason {
+
+// The command line's "-" for a file.
+struct StandardInputUnreadable {
+    bool operator==(const StandardInputUnreadable&) const = default;
+};
+struct StandardOutputUnwritable {
+    bool operator==(const StandardOutputUnwritable&) const = default;
+};
+
+}  // namespace reason
+
+struct StreamFailure : model::OneOf<reason::StandardInputUnreadable, reason::StandardOutputUnwritable> {
+    using OneOf::OneOf;
+};
 
 // The command's standard streams, and whether success is to be said.
 struct Console {
@@ -30,8 +49,19 @@ void printMessage(std::ostream& stream, const tools::Message& message, const std
 // A routine's outcome as the exit status: the success text on out (unless
 // quiet) and 0, or the message on err and 1.
 int reportOutcome(const tools::Message& outcome, Console& console, const std::string& about = {});
-// A failure in the same words, on err, and 1.
-int reportOutcome(const model::Failure& failure, Console& console, const std::string& about = {});
+// Each layer's outcome, or its failure alone; the command line's own failures too.
 int reportOutcome(const tools::Outcome& outcome, Console& console, const std::string& about = {});
+int reportOutcome(const tools::ToolFailure& failure, Console& console, const std::string& about = {});
+int reportOutcome(const midi::MidiFailure& failure, Console& console, const std::string& about = {});
+int reportOutcome(const library::LibraryFailure& failure, Console& console, const std::string& about = {});
+// A file's or a parameter's failure, or a tool's reason, as the tool's failure.
+template <typename Why>
+    requires(std::is_constructible_v<tools::ToolFailure, const Why&> && !std::is_same_v<Why, tools::ToolFailure>)
+int reportOutcome(const Why& why, Console& console, const std::string& about = {}) {
+    return reportOutcome(tools::ToolFailure(why), console, about);
+}
+int reportOutcome(const midi::MidiOutcome& outcome, Console& console, const std::string& about = {});
+int reportOutcome(const library::LibraryOutcome& outcome, Console& console, const std::string& about = {});
+int reportOutcome(const StreamFailure& failure, Console& console, const std::string& about = {});
 
 }  // namespace orbelune::cli

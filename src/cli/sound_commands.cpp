@@ -37,7 +37,7 @@ const char* matchName(tools::PositionMatch match) {
 }  // namespace
 
 int runRename(const Renaming& r, Console& console) {
-    if (std::optional<model::Failure> refusal = tools::refusalOfName(r.name)) return reportOutcome(*refusal, console);
+    if (std::optional<tools::reason::BadName> refusal = tools::refusalOfName(r.name)) return reportOutcome(*refusal, console);
     sysex::PrivateTempFolder temp;
     const auto taken = takeSourceAsItIs(r.source, temp, console);
     if (!taken || refusesOverwritingSource(r.destination, r.source, *taken, console)) return kExitRefused;

@@ -27,8 +27,7 @@ int printSplitPlan(const model::Bytes& bank, const Split& s, Console& console) {
         const std::string first = files.empty() ? std::string() : files.front().name;
         const int why = folder ? errno : std::filesystem::exists(s.folder, error) ? ENOTDIR : ENOENT;
         return reportOutcome(
-            model::Failure{.reason = model::Reason::CannotWriteFolder, .file = s.folder / first, .detail = std::strerror(why)},
-            console);
+            tools::reason::CannotWriteFolder{{.file = s.folder / first, .words = std::strerror(why)}}, console);
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::filesystem::path file = s.folder / files[i].name;

@@ -160,7 +160,7 @@ std::filesystem::path defaultLibraryPath() {
 Library::Library(const std::filesystem::path& file, Access access) : file_(file) {
     std::error_code error;
     if (access == Access::ReadOnly && !std::filesystem::exists(file, error)) {
-        throw SqliteError("there is no library here yet: add a folder to it first");
+        throw LibraryError(reason::NoLibraryYet{});
     }
     if (access == Access::ReadWrite && file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), error);
@@ -170,7 +170,7 @@ Library::Library(const std::filesystem::path& file, Access access) : file_(file)
     // Before anything is changed: another program's database is left
     // exactly as it was.
     if (!isOurs()) {
-        throw SqliteError("an SQLite database, but not an Orbelune library: it was left as it was");
+        throw LibraryError(reason::NotALibrary{});
     }
     if (access == Access::ReadOnly) {
         const int version = schemaVersion();
@@ -184,7 +184,7 @@ Library::Library(const std::filesystem::path& file, Access access) : file_(file)
             db_->defineByteAt();
             if (schemaVersion() == kSchemaVersion) return;
         }
-        throw SqliteError("the library is of another version: an add brings it up to date");
+        throw LibraryError(reason::OtherVersion{});
     }
     // Room for a whole add of a large collection in memory before it is
     // written, and reads straight from the file. A file's programs go with
@@ -201,8 +201,7 @@ Library::Library(const std::filesystem::path& file, Access access) : file_(file)
     WriteTransaction migration(*db_);
     const int version = schemaVersion();
     if (version > kSchemaVersion) {
-        throw SqliteError("the library " + file.string() + " was made by a newer Orbelune (version " +
-                          std::to_string(version) + ")");
+        throw LibraryError(reason::NewerVersion{.file = file, .version = version});
     }
     for (int next = version; next < kSchemaVersion; ++next) {
         db_->execute(kMigrations[next]);

@@ -106,7 +106,7 @@ class Library {
 public:
     // Opens the library, creating it and its folder when missing and bringing
     // an older one up to date; read-only, it is only opened, never made or
-    // changed. Throws SqliteError, with the reason, when it cannot: a file
+    // changed. Throws LibraryError, with the reason, when it cannot: a file
     // that is no database, a database that is not an Orbelune library (left
     // exactly as it was), or a library of a newer version.
     explicit Library(const std::filesystem::path& file, Access access = Access::ReadWrite);

@@ -4,6 +4,7 @@
 
 #include "library/library.h"
 #include "model/program.h"
+#include "library/library_failure.h"
 #include "model/result.h"
 #include "sysex/load_rules.h"
 
@@ -12,8 +13,8 @@ namespace orbelune::library {
 // The row's file as it is now, or LibraryFileChanged when it no longer
 // holds the program the row was made from at the row's place: a file
 // changed since it was added may hold another program there.
-model::Result<sysex::CheckedDump> fileOfRow(const ProgramRow& row);
+model::Result<sysex::CheckedDump, LibraryFailure> fileOfRow(const ProgramRow& row);
 // The program at the row's place, on the same terms.
-model::Result<model::Program> programOfRow(const ProgramRow& row);
+model::Result<model::Program, LibraryFailure> programOfRow(const ProgramRow& row);
 
 }  // namespace orbelune::library

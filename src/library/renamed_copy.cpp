@@ -7,11 +7,11 @@
 
 namespace orbelune::library {
 
-tools::Outcome renameIntoCopy(Library& library, const ProgramRow& row, std::string_view name,
+LibraryOutcome renameIntoCopy(Library& library, const ProgramRow& row, std::string_view name,
                               const std::filesystem::path& destination) {
-    if (std::optional<model::Failure> refusal = tools::refusalOfName(name)) return *refusal;
-    if (tools::destinationOverwritesSource(destination, row.file, row.file)) return tools::sameFileRefusal();
-    const model::Result<sysex::CheckedDump> checked = fileOfRow(row);
+    if (std::optional<tools::reason::BadName> refusal = tools::refusalOfName(name)) return tools::ToolFailure(*refusal);
+    if (tools::destinationOverwritesSource(destination, row.file, row.file)) return tools::ToolFailure(tools::sameFileRefusal());
+    const auto checked = fileOfRow(row);
     if (!checked) {
         // Brought up to date, so that the window shows what the file holds;
         // what the add finds is shown there, and the answer here is the same.
@@ -20,11 +20,11 @@ tools::Outcome renameIntoCopy(Library& library, const ProgramRow& row, std::stri
     }
     const tools::Outcome written =
         tools::writeRenamedCopy(checked->check.dump, checked->check.kind, row.position, name, destination);
-    if (!tools::succeeded(written)) return written;
+    if (!written) return written.failure();
     // The copy is written whatever the library says; a copy it could not
     // take is said, not dropped.
     const AddReport added = library.add({destination});
-    if (added.refused.empty()) return written;
+    if (added.refused.empty()) return written.value();
     return model::Success{.what = model::Done::ProgramRenamedNotIndexed, .subject = added.refused.front().second};
 }
 

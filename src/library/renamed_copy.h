@@ -7,11 +7,12 @@
 #include <string_view>
 
 #include "library/library.h"
+#include "library/library_failure.h"
 #include "tools/outcome.h"
 
 namespace orbelune::library {
 
-tools::Outcome renameIntoCopy(Library& library, const ProgramRow& row, std::string_view name,
+LibraryOutcome renameIntoCopy(Library& library, const ProgramRow& row, std::string_view name,
                               const std::filesystem::path& destination);
 
 }  // namespace orbelune::library

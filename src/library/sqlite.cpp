@@ -11,7 +11,7 @@ namespace {
 constexpr int kBusyTimeoutMs = 60000;
 
 [[noreturn]] void fail(sqlite3* db, const char* what) {
-    throw SqliteError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+    throw LibraryError(reason::SqliteFailed{.step = what, .sqliteWords = db ? sqlite3_errmsg(db) : "out of memory"});
 }
 
 void byteAt(sqlite3_context* context, int, sqlite3_value** values) {
@@ -42,7 +42,7 @@ Connection::Connection(const std::filesystem::path& file, Access access) {
         const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
         db_ = nullptr;
-        throw SqliteError("cannot open the library: " + why);
+        throw LibraryError(reason::CannotOpen{why});
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db_, 1);
@@ -55,7 +55,7 @@ void Connection::execute(const char* sql) {
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
         const std::string why = message ? message : sqlite3_errmsg(db_);
         sqlite3_free(message);
-        throw SqliteError(why);
+        throw LibraryError(reason::SqliteFailed{.step = {}, .sqliteWords = why});
     }
 }
 
@@ -143,7 +143,7 @@ WriteTransaction::~WriteTransaction() {
     if (done_) return;
     try {
         connection_.execute("ROLLBACK");
-    } catch (const SqliteError&) {
+    } catch (const LibraryError&) {
         // Nothing more can be done: SQLite rolls back an unfinished
         // transaction when the connection closes.
     }

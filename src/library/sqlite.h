@@ -7,21 +7,17 @@
 #include <filesystem>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "library/library_failure.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace orbelune::library {
 
-// What SQLite said when a call failed.
-class SqliteError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 class Statement;
 

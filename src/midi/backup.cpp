@@ -75,28 +75,29 @@ bool Backup::complete() const {
     return true;
 }
 
-model::Result<model::Success> outcomeOf(const Backup& backup, bool partial) {
+MidiOutcome outcomeOf(const Backup& backup, bool partial) {
     if (backup.failure) return *backup.failure;
     for (const BankBackup& bank : backup.banks) {
         if (bank.writeFailure) return *bank.writeFailure;
     }
-    if (backup.cancelled) return model::Failure{model::Reason::BackupCancelled, {backup.banksWritten()}};
+    if (backup.cancelled) return reason::BackupCancelled{backup.banksWritten()};
     if (!backup.complete()) {
         std::vector<std::string> missing;
         for (const BankBackup& bank : backup.banks) {
             for (const std::uint8_t program : bank.received.missing) missing.push_back(model::slotName(bank.bank, program));
         }
-        return model::Failure{model::Reason::BackupNotWhole,
-                              {missing.size(), backup.banksWritten(), partial ? 1u : 0u},
-                              model::shortList(missing)};
+        return reason::BackupNotWhole{.programsMissing = missing.size(),
+                                      .banksWritten = backup.banksWritten(),
+                                      .writtenWithout = partial,
+                                      .missingSlots = model::shortList(missing)};
     }
     return model::Success{model::Done::SynthBackedUp, {backup.banksWritten(), backup.programsWritten()}};
 }
 
-model::Result<std::vector<std::filesystem::path>> backupFiles(const BackupPlan& plan) {
+model::Result<std::vector<std::filesystem::path>, MidiFailure> backupFiles(const BackupPlan& plan) {
     const std::string& format = plan.nameFormat;
     const std::size_t at = format.find("{bank}");
-    const model::Failure bad{model::Reason::BadBackupNameFormat, {}, format};
+    const reason::BadBackupNameFormat bad{format};
     if (at == std::string::npos || format.find_first_of("/\\") != std::string::npos) return bad;
     std::vector<std::filesystem::path> files;
     std::set<std::string> names;
@@ -110,8 +111,8 @@ model::Result<std::vector<std::filesystem::path>> backupFiles(const BackupPlan& 
     return files;
 }
 
-std::optional<model::Failure> refusalToBackUp(const BackupPlan& plan) {
-    const model::Result<std::vector<std::filesystem::path>> files = backupFiles(plan);
+std::optional<MidiFailure> refusalToBackUp(const BackupPlan& plan) {
+    const auto files = backupFiles(plan);
     if (!files) return files.failure();
     if (plan.replace) return std::nullopt;
     std::vector<std::filesystem::path> there;
@@ -122,12 +123,12 @@ std::optional<model::Failure> refusalToBackUp(const BackupPlan& plan) {
         there.push_back(plan.folder / kBackupReport);
     }
     if (there.empty()) return std::nullopt;
-    return model::Failure{model::Reason::BackupWouldReplace, {there.size()}, there.front().filename().string()};
+    return reason::BackupWouldReplace{.files = there.size(), .firstName = there.front().filename().string()};
 }
 
 Backup backUpSynth(Link& link, const BackupPlan& plan, const Progress& progress, const std::atomic<bool>* cancel) {
     Backup backup;
-    const model::Result<std::vector<std::filesystem::path>> files = backupFiles(plan);
+    const auto files = backupFiles(plan);
     if (!files) {
         backup.failure = files.failure();
         return backup;

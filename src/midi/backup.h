@@ -40,7 +40,7 @@ struct BankBackup {
     Received received;
     bool written = false;
     // Why the file could not be written, when it could not.
-    std::optional<model::Failure> writeFailure;
+    std::optional<MidiFailure> writeFailure;
 };
 
 struct [[nodiscard]] Backup {
@@ -48,7 +48,7 @@ struct [[nodiscard]] Backup {
     std::vector<BankBackup> banks;
     bool cancelled = false;
     // Why the backup stopped before bank H: no synth, or the port gone.
-    std::optional<model::Failure> failure;
+    std::optional<MidiFailure> failure;
     // Whether backup.json was written.
     bool reportWritten = false;
 
@@ -60,18 +60,18 @@ struct [[nodiscard]] Backup {
 
 // The eight files the plan names, bank A first, or why the format names
 // no eight distinct plain file names.
-model::Result<std::vector<std::filesystem::path>> backupFiles(const BackupPlan& plan);
+model::Result<std::vector<std::filesystem::path>, MidiFailure> backupFiles(const BackupPlan& plan);
 
 // Why the backup must not start: a bad name format, or files of an earlier
 // backup there without plan.replace. Nothing when it may.
-std::optional<model::Failure> refusalToBackUp(const BackupPlan& plan);
+std::optional<MidiFailure> refusalToBackUp(const BackupPlan& plan);
 
 // What backup.json says: when, the port and channel, and for each bank asked
 // for its file, whether it was written, its programs and the slots missing.
 std::string backupReport(const BackupPlan& plan, const Backup& backup);
 
 // What the backup did, in one result: every bank written whole, or why not.
-model::Result<model::Success> outcomeOf(const Backup& backup, bool partial);
+MidiOutcome outcomeOf(const Backup& backup, bool partial);
 
 // Receives banks A to H in turn and writes each as it comes. Progress runs
 // over all 1,024 programs. A cancel keeps the banks finished and writes

@@ -19,7 +19,7 @@ struct [[nodiscard]] NamesReceived {
     // Whether the names dump went unanswered and the programs were asked for.
     bool fromPrograms = false;
     // Why no names came: no synth, or programs still missing.
-    std::optional<model::Failure> failure;
+    std::optional<MidiFailure> failure;
     bool cancelled = false;
 };
 

@@ -79,33 +79,27 @@ std::vector<Device> devicesOf(const PortNames& ports) {
 }
 
 DeviceChoice chooseDevice(const std::vector<Device>& devices, std::string_view wanted) {
-    const std::string seeList = "; see 'orbelune-cli midi ports'";
-    if (wanted.empty()) return {std::nullopt, "no MIDI port was named" + seeList};
+    if (wanted.empty()) return {std::nullopt, reason::NoPortNamed{}};
     // Digits are a number, however many: one too large for any list is no
     // device, not part of a name.
     if (std::all_of(wanted.begin(), wanted.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) {
         const std::optional<unsigned long long> number = tools::wholeNumber(wanted);
-        if (number && *number < devices.size()) return {devices[*number], {}};
-        std::string refusal = "no MIDI device number ";
-        return {std::nullopt, refusal.append(wanted).append(seeList)};
+        if (number && *number < devices.size()) return {devices[*number], std::nullopt};
+        return {std::nullopt, reason::NoDeviceNumbered{std::string(wanted)}};
     }
     const std::string folded = lower(wanted);
     std::vector<const Device*> matches;
     for (const Device& device : devices) {
-        if (lower(device.name) == folded || device.input == wanted || device.output == wanted) return {device, {}};
+        if (lower(device.name) == folded || device.input == wanted || device.output == wanted) {
+            return {device, std::nullopt};
+        }
         if (contains(device.input, folded) || contains(device.output, folded)) matches.push_back(&device);
     }
-    if (matches.size() == 1) return {*matches.front(), {}};
-    // Appended rather than added up: GCC's optimizer reads a sum starting
-    // from a short literal as a possible overlap.
-    std::string refusal;
-    if (matches.empty()) {
-        refusal.append("no MIDI port \"").append(wanted).append("\"").append(seeList);
-    } else {
-        refusal.append("\"").append(wanted).append("\" names more than one MIDI device: \"").append(matches[0]->name);
-        refusal.append("\" and \"").append(matches[1]->name).append("\"; give more of the name or its number");
-    }
-    return {std::nullopt, refusal};
+    if (matches.size() == 1) return {*matches.front(), std::nullopt};
+    if (matches.empty()) return {std::nullopt, reason::NoDeviceNamed{std::string(wanted)}};
+    return {std::nullopt, reason::DeviceNameAmbiguous{.asked = std::string(wanted),
+                                                      .first = matches[0]->name,
+                                                      .second = matches[1]->name}};
 }
 
 std::string portAsked(const std::string& asked) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "midi/midi_failure.h"
+
 namespace orbelune::midi {
 
 struct PortNames {
@@ -30,8 +32,9 @@ std::vector<Device> devicesOf(const PortNames& ports);
 
 struct [[nodiscard]] DeviceChoice {
     std::optional<Device> device;
-    // Why no device was chosen: none matched, or two did.
-    std::string refusal;
+    // Why no device was chosen: none matched, or two did. Set exactly when
+    // no device is.
+    std::optional<MidiFailure> refusal;
 };
 
 // The device named by its number in the list, or by part of its name (or of

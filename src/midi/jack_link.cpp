@@ -45,13 +45,16 @@ struct JackLibrary {
 template <typename Function>
 void resolve(void* handle, const char* name, Function& function) {
     function = reinterpret_cast<Function>(dlsym(handle, name));
-    if (!function) throw MidiError(std::string("the JACK library lacks ") + name);
+    if (!function) throw MidiError(reason::MidiLibraryLacks{.library = "JACK", .function = name});
 }
 
 const JackLibrary& jack() {
     static const JackLibrary library = [] {
         void* handle = dlopen("libjack.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!handle) throw MidiError("JACK cannot be loaded (install libjack-jackd2-0): " + std::string(dlerror()));
+        if (!handle) {
+            throw MidiError(
+                reason::MidiLibraryMissing{.library = "JACK", .package = "libjack-jackd2-0", .loaderWords = dlerror()});
+        }
         JackLibrary l{};
         resolve(handle, "jack_client_open", l.clientOpen);
         resolve(handle, "jack_client_close", l.clientClose);
@@ -306,34 +309,33 @@ JackLink::JackLink(const JackEnds& ends) : state_(std::make_unique<State>()) {
         s.client = j.clientOpen(ends.client.c_str(), JackNoStartServer, &status);
         if (s.client) break;
         if (pause > kRefusedClientRetries) {
-            throw MidiError((status & JackServerFailed) != 0
-                                ? "no JACK server runs: start one (jackd, or PipeWire's JACK) and try again"
-                                : "the JACK server refused Orbelune's client");
+            if ((status & JackServerFailed) != 0) throw MidiError(reason::NoJackServer{});
+            throw MidiError(reason::JackRefusedClient{});
         }
         std::this_thread::sleep_for(pause);
     }
     try {
         const auto portOf = [&](const std::string& name, unsigned long flags) {
             jack_port_t* port = j.portRegister(s.client, name.c_str(), JACK_DEFAULT_MIDI_TYPE, flags, 0);
-            if (!port) throw MidiError("the JACK port \"" + name + "\" cannot be made");
+            if (!port) throw MidiError(reason::JackPortNotMade{name});
             return port;
         };
         if (!ends.input.empty()) s.in = portOf(ends.input, JackPortIsInput);
         if (!ends.output.empty()) s.out = portOf(ends.output, JackPortIsOutput);
         j.setProcessCallback(s.client, &State::process, &s);
         j.onShutdown(s.client, &State::shutDown, &s);
-        if (j.activate(s.client) != 0) throw MidiError("the JACK server cannot be reached");
+        if (j.activate(s.client) != 0) throw MidiError(reason::MidiSystemUnreachable{.jack = true});
         s.active = true;
         const auto connect = [&](const std::string& from, const std::string& to, const std::string& theirs) {
-            if (!j.portByName(s.client, theirs.c_str())) throw MidiError("the MIDI port \"" + theirs + "\" is gone");
+            if (!j.portByName(s.client, theirs.c_str())) throw MidiError(reason::PortMissing{theirs});
             if (j.connect(s.client, from.c_str(), to.c_str()) != 0) {
-                throw MidiError("the MIDI port \"" + theirs + "\" cannot be opened");
+                throw MidiError(reason::PortNotOpened{theirs});
             }
         };
         if (s.in && ends.connectInputFrom) connect(*ends.connectInputFrom, j.portName(s.in), *ends.connectInputFrom);
         if (s.out && ends.connectOutputTo) connect(j.portName(s.out), *ends.connectOutputTo, *ends.connectOutputTo);
         // The connections carry messages from one of the next cycles on.
-        if (!s.waitCycles(kCyclesToSettle)) throw MidiError("the JACK server does not answer");
+        if (!s.waitCycles(kCyclesToSettle)) throw MidiError(reason::JackServerSilent{});
     } catch (...) {
         s.shut();
         throw;

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "midi/link.h"
+#include "midi/midi_failure.h"
 
 namespace orbelune::midi {
 

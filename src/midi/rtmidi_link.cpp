@@ -42,14 +42,17 @@ struct RtMidiLibrary {
 template <typename Function>
 void resolve(void* handle, const char* name, Function& function) {
     function = reinterpret_cast<Function>(dlsym(handle, name));
-    if (!function) throw MidiError(std::string("the MIDI library lacks ") + name);
+    if (!function) throw MidiError(reason::MidiLibraryLacks{.library = "RtMidi", .function = name});
 }
 
 const RtMidiLibrary& rtmidi() {
     static const RtMidiLibrary library = [] {
         void* handle = dlopen("librtmidi.so.6", RTLD_NOW | RTLD_LOCAL);
         if (!handle) handle = dlopen("librtmidi.so", RTLD_NOW | RTLD_LOCAL);
-        if (!handle) throw MidiError("RtMidi cannot be loaded (install librtmidi6): " + std::string(dlerror()));
+        if (!handle) {
+            throw MidiError(
+                reason::MidiLibraryMissing{.library = "RtMidi", .package = "librtmidi6", .loaderWords = dlerror()});
+        }
         RtMidiLibrary l{};
         resolve(handle, "rtmidi_in_create", l.inCreate);
         resolve(handle, "rtmidi_in_free", l.inFree);
@@ -78,17 +81,13 @@ std::string lower(std::string_view text) {
 }
 
 // RtMidi's C wrapper keeps a pointer to its exception's text, which is gone
-// by the time it returns: only whether it failed can be read, and the words
-// are ours.
-void check(RtMidiPtr device, const std::string& failure) {
-    if (!device) throw MidiError(failure + ": out of memory");
-    if (!device->ok) throw MidiError(failure);
+// by the time it returns: only whether it failed can be read, and the reason
+// is ours.
+void check(RtMidiPtr device, const MidiFailure& failure) {
+    if (!device || !device->ok) throw MidiError(failure);
 }
 
-std::string serverUnreachable(MidiApi api) {
-    return api == MidiApi::Jack ? "the JACK server cannot be reached"
-                                : "ALSA's MIDI sequencer cannot be reached (is the snd-seq module loaded?)";
-}
+reason::MidiSystemUnreachable serverUnreachable(MidiApi api) { return {.jack = api == MidiApi::Jack}; }
 
 // Without a server, RtMidi's JACK ports list nothing and warn on standard
 // error: asking JACK itself tells "no server" from "no ports".
@@ -123,7 +122,7 @@ bool jackServerRuns() {
 
 void requireServer(MidiApi api) {
     if (api == MidiApi::Jack && !jackServerRuns()) {
-        throw MidiError("no JACK server runs: start one (jackd, or PipeWire's JACK) and try again");
+        throw MidiError(reason::NoJackServer{});
     }
 }
 
@@ -170,9 +169,8 @@ struct Ports {
     }
 };
 
-std::string missingDirection(const Device& device, bool input) {
-    return "the MIDI device \"" + device.name + "\" has no " + (input ? "input" : "output") +
-           (input ? ": the synth's answers cannot reach Orbelune" : ": nothing can reach the synth");
+reason::DeviceLacksDirection missingDirection(const Device& device, bool input) {
+    return {.device = device.name, .input = input};
 }
 
 // The directions a transfer needs, each refused when the device lacks it.
@@ -198,19 +196,19 @@ public:
         const bool wantsOutput = wanted.output;
         if (wantsInput) {
             const std::optional<unsigned> input = indexOf(namesOf(ports_.in.get()), device.input);
-            if (!input) throw MidiError("the MIDI port \"" + *device.input + "\" is gone");
+            if (!input) throw MidiError(reason::PortMissing{*device.input});
             // SysEx kept; clock and active sensing left out.
             l.inIgnoreTypes(ports_.in.get(), false, true, true);
             l.inSetCallback(ports_.in.get(), &RtMidiLink::arrived, this);
             l.openPort(ports_.in.get(), *input, "from synth");
-            check(ports_.in.get(), "the MIDI port \"" + *device.input + "\" cannot be opened");
+            check(ports_.in.get(), reason::PortNotOpened{*device.input});
             inputOpen_ = true;
         }
         if (wantsOutput) {
             const std::optional<unsigned> output = indexOf(namesOf(ports_.out.get()), device.output);
-            if (!output) throw MidiError("the MIDI port \"" + *device.output + "\" is gone");
+            if (!output) throw MidiError(reason::PortMissing{*device.output});
             l.openPort(ports_.out.get(), *output, "to synth");
-            check(ports_.out.get(), "the MIDI port \"" + *device.output + "\" cannot be opened");
+            check(ports_.out.get(), reason::PortNotOpened{*device.output});
             outputOpen_ = true;
         }
         std::this_thread::sleep_for(kAlsaConnectionSettles);
@@ -286,7 +284,7 @@ MidiApi chosenMidiApi(const std::string& asked) {
         name = fromEnvironment ? fromEnvironment : "alsa";
     }
     const std::optional<MidiApi> api = midiApiNamed(name);
-    if (!api) throw MidiError("no MIDI system \"" + name + "\": choose alsa or jack");
+    if (!api) throw MidiError(reason::NoSuchMidiSystem{name});
     return *api;
 }
 
@@ -301,7 +299,7 @@ std::unique_ptr<Link> openLink(MidiApi api, const std::string& port, Directions 
     Device device;
     if (!port.empty() || chosen.input.empty() || chosen.output.empty()) {
         const DeviceChoice choice = chooseDevice(listDevices(api), port);
-        if (!choice.device) throw MidiError(choice.refusal);
+        if (!choice.device) throw MidiError(*choice.refusal);
         device = *choice.device;
     }
     if (!chosen.input.empty()) device.input = chosen.input;

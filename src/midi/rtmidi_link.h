@@ -23,10 +23,6 @@ std::optional<MidiApi> midiApiNamed(std::string_view name);
 MidiApi chosenMidiApi(const std::string& asked);
 
 // Why MIDI could not be used: no server, no such port.
-class MidiError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The ports of the MIDI system, and the devices they make. Throws MidiError
 // when the system cannot be reached, or no JACK server runs.

@@ -23,7 +23,7 @@ SendResult sendBank(Link& link, const model::Bank& programs, const SendRequest& 
     return result;
 }
 
-model::Result<model::Success> outcomeOf(const SendResult& result) {
+MidiOutcome outcomeOf(const SendResult& result) {
     return outcomeOfSend(result.sent, result.verification);
 }
 

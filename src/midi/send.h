@@ -36,7 +36,7 @@ SendResult sendBank(Link& link, const model::Bank& programs, const SendRequest& 
                     const Progress& checking = {}, const std::atomic<bool>* cancel = nullptr);
 
 // The send in one result, as both front ends show it.
-model::Result<model::Success> outcomeOf(const SendResult& result);
+MidiOutcome outcomeOf(const SendResult& result);
 
 // What the synth's places the bank replaces are called: "A-1 to A-128",
 // "C-5", or "the edit buffer".

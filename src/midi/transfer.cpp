@@ -17,13 +17,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using model::Bytes;
 using sysex::DumpKind;
-using model::Failure;
-using model::Reason;
-
-model::Failure noAnswer(Link& link, milliseconds timeout, std::optional<std::uint8_t> otherDevice, std::uint8_t device) {
-    if (!link.stillThere()) return {Reason::PortGone};
-    if (otherDevice) return {Reason::AnsweredOnOtherChannel, {*otherDevice, device}};
-    return {Reason::NoDeepMindAnswered, {static_cast<std::uintmax_t>(timeout.count())}};
+MidiFailure noAnswer(Link& link, milliseconds timeout, std::optional<std::uint8_t> otherDevice, std::uint8_t device) {
+    if (!link.stillThere()) return reason::PortGone{};
+    if (otherDevice) return reason::AnsweredOnOtherChannel{.answeredDevice = *otherDevice, .askedDevice = device};
+    return reason::NoDeepMindAnswered{timeout};
 }
 
 // What a received message is, once it passed the gate.
@@ -61,7 +58,7 @@ Identity identify(Link& link, milliseconds timeout) {
         if (!device) continue;
         if (*device < 16) return {device, std::nullopt};
         // 7F answers for every channel: it names none.
-        return {std::nullopt, Failure{Reason::DeviceIdIsNoChannel, {*device}}};
+        return {std::nullopt, reason::DeviceIdIsNoChannel{*device}};
     }
     return {std::nullopt, noAnswer(link, timeout, std::nullopt, 0)};
 }
@@ -124,13 +121,14 @@ Received receiveBank(Link& link, std::uint8_t device, std::uint8_t bank, std::ui
         if (!programs.count(static_cast<std::uint8_t>(number))) received.missing.push_back(static_cast<std::uint8_t>(number));
     }
     if (received.cancelled) {
-        received.failure = Failure{Reason::ReceiveCancelled};
+        received.failure = reason::ReceiveCancelled{};
     } else if (programs.empty()) {
         received.failure = noAnswer(link, timeout, otherDevice, device);
     } else if (!received.missing.empty()) {
-        received.failure = Failure{Reason::ProgramsMissing,
-                                   {received.missing.size(), total, link.stillThere() ? 0u : 1u},
-                                   slotList(received.missing, bank)};
+        received.failure = reason::ProgramsMissing{.missing = received.missing.size(),
+                                                   .asked = total,
+                                                   .portWentAway = !link.stillThere(),
+                                                   .missingSlots = slotList(received.missing, bank)};
     }
     return received;
 }
@@ -206,7 +204,7 @@ Captured capture(Link& link, milliseconds duration) {
         captured.dumps.push_back(*message);
     }
     if (captured.dumps.empty()) {
-        captured.file.failure = Failure{Reason::NoProgramCame, {static_cast<std::uintmax_t>(duration.count())}};
+        captured.file.failure = reason::NoProgramCame{duration};
         return captured;
     }
     captured.file = oneFileOf(captured.dumps);
@@ -227,16 +225,16 @@ Received oneFileOf(const std::vector<Bytes>& dumps) {
         file.kind = editBuffers == 1 ? DumpKind::EditBuffer : programs == 1 ? DumpKind::Program : DumpKind::Bank;
         return file;
     }
-    file.failure = Failure{Reason::NoOneFile, {programs, editBuffers}};
+    file.failure = reason::NoOneFile{.programs = programs, .editBuffers = editBuffers};
     return file;
 }
 
-std::optional<Failure> refusalToSend(std::span<const std::uint8_t> dump, DumpKind kind) {
+std::optional<MidiFailure> refusalToSend(std::span<const std::uint8_t> dump, DumpKind kind) {
     if (kind == DumpKind::EditBuffer) return std::nullopt;
     const std::vector<model::Program> programs = sysex::programsOf(dump, kind);
     for (std::size_t k = 0; k < programs.size(); ++k) {
         if (sysex::isWholeProgramDump(programs[k].bytes())) continue;
-        return Failure{Reason::NotWholeProgramToSend, {k}};
+        return reason::NotWholeProgramToSend{k};
     }
     return std::nullopt;
 }
@@ -246,7 +244,7 @@ Sent sendDump(Link& link, std::span<const std::uint8_t> dump, DumpKind kind, mil
     const std::vector<model::Program> programs = sysex::programsOf(dump, kind);
     Sent sent;
     sent.total = programs.size();
-    if (std::optional<Failure> refusal = refusalToSend(dump, kind)) {
+    if (std::optional<MidiFailure> refusal = refusalToSend(dump, kind)) {
         sent.failure = std::move(refusal);
         return sent;
     }
@@ -255,7 +253,7 @@ Sent sendDump(Link& link, std::span<const std::uint8_t> dump, DumpKind kind, mil
         if (i > 0) std::this_thread::sleep_for(interval);
         if (cancelled(cancel)) {
             sent.cancelled = true;
-            sent.failure = Failure{Reason::SendCancelled, {sent.messages, sent.total}};
+            sent.failure = reason::SendCancelled{.sent = sent.messages, .total = sent.total};
             return sent;
         }
         model::Program message = programs[i];
@@ -265,7 +263,8 @@ Sent sendDump(Link& link, std::span<const std::uint8_t> dump, DumpKind kind, mil
         if (!link.stillThere() || !link.send(message.bytes())) {
             const std::span<const std::uint8_t> rest =
                 kind == DumpKind::EditBuffer ? dump : dump.subspan(model::recordStart(sent.messages));
-            sent.failure = Failure{Reason::PortWentAwayWhileSending, {sent.messages, sent.total}, slotsReplacedBy(rest, kind)};
+            sent.failure = reason::PortWentAwayWhileSending{
+                .sent = sent.messages, .total = sent.total, .slotsNotSent = slotsReplacedBy(rest, kind)};
             return sent;
         }
         ++sent.messages;

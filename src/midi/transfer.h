@@ -15,6 +15,7 @@
 
 #include "midi/link.h"
 #include "model/bank.h"
+#include "midi/midi_failure.h"
 #include "model/result.h"
 #include "sysex/file_check.h"
 
@@ -32,7 +33,7 @@ inline constexpr unsigned kDefaultRetries = 2;
 
 struct [[nodiscard]] Identity {
     std::optional<std::uint8_t> device;
-    std::optional<model::Failure> failure;
+    std::optional<MidiFailure> failure;
 };
 Identity identify(Link& link, milliseconds timeout = kDefaultTimeout);
 
@@ -44,7 +45,7 @@ struct [[nodiscard]] Received {
     // The program bytes (0..127) asked for that did not come.
     std::vector<std::uint8_t> missing;
     // Set whenever the dump is not the whole of what was asked.
-    std::optional<model::Failure> failure;
+    std::optional<MidiFailure> failure;
     bool cancelled = false;
 };
 
@@ -82,7 +83,7 @@ struct [[nodiscard]] Sent {
     std::size_t messages = 0;
     std::size_t total = 0;
     bool cancelled = false;
-    std::optional<model::Failure> failure;
+    std::optional<MidiFailure> failure;
 };
 // Each program of the dump as one message, with the interval between them.
 // The synth stores each at its bank and program bytes. With a device, every
@@ -96,7 +97,7 @@ Sent sendDump(Link& link, std::span<const std::uint8_t> dump, sysex::DumpKind ki
 // Why the dump cannot go to the synth: a program that is not one whole
 // message (a short program file, one without its F7) would reach it cut or
 // run into the next message. Nothing when every program is whole.
-[[nodiscard]] std::optional<model::Failure> refusalToSend(std::span<const std::uint8_t> dump, sysex::DumpKind kind);
+[[nodiscard]] std::optional<MidiFailure> refusalToSend(std::span<const std::uint8_t> dump, sysex::DumpKind kind);
 
 // The device ID the dump's messages carry (its first program's).
 std::uint8_t deviceOfDump(std::span<const std::uint8_t> dump);

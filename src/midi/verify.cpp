@@ -15,16 +15,16 @@ std::vector<CheckedSlot> Verification::wrong() const {
     return wrong;
 }
 
-model::Result<model::Success> outcomeOfSend(const Sent& sent, const std::optional<Verification>& verification) {
+MidiOutcome outcomeOfSend(const Sent& sent, const std::optional<Verification>& verification) {
     if (sent.failure) return *sent.failure;
     if (!verification) return model::Success{model::Done::ProgramsSent, {sent.messages}};
-    if (verification->cancelled) return model::Failure{model::Reason::SendCancelled, {sent.messages, sent.total}};
+    if (verification->cancelled) return reason::SendCancelled{.sent = sent.messages, .total = sent.total};
     const std::vector<CheckedSlot> wrong = verification->wrong();
     if (wrong.empty()) return model::Success{model::Done::ProgramsSentAndChecked, {sent.messages}};
     std::vector<std::string> names;
     for (const CheckedSlot& slot : wrong) names.push_back(checkedSlotName(slot));
-    return model::Failure{model::Reason::SendNotStored, {wrong.size(), verification->checked.size()},
-                          model::shortList(names)};
+    return reason::SendNotStored{
+        .differing = wrong.size(), .sent = verification->checked.size(), .wrongSlots = model::shortList(names)};
 }
 
 std::string checkedSlotName(const CheckedSlot& slot) {

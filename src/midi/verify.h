@@ -48,6 +48,6 @@ std::string checkedSlotName(const CheckedSlot& slot);
 
 // A send in one result: sent, sent and read back whole, or why not (the
 // slots that differ or did not answer named, eight at most).
-model::Result<model::Success> outcomeOfSend(const Sent& sent, const std::optional<Verification>& verification);
+MidiOutcome outcomeOfSend(const Sent& sent, const std::optional<Verification>& verification);
 
 }  // namespace orbelune::midi

@@ -9,7 +9,7 @@
 
 namespace orbelune::model {
 
-Result<ParameterCondition> parseCondition(std::string_view text) {
+Result<ParameterCondition, ParameterFailure> parseCondition(std::string_view text) {
     using Comparison = ParameterCondition::Comparison;
     // Two-character operators first, so that "<=" is not read as "<".
     constexpr std::array<std::pair<std::string_view, Comparison>, 6> kOperators{{
@@ -20,7 +20,7 @@ Result<ParameterCondition> parseCondition(std::string_view text) {
         {"<", Comparison::Less},
         {">", Comparison::Greater},
     }};
-    const Failure bad{.reason = Reason::BadCondition, .subject = std::string(text)};
+    const reason::BadCondition bad{.condition = std::string(text)};
     const std::size_t at = text.find_first_of("!<>=");
     if (at == std::string_view::npos) return bad;
     for (const auto& [word, comparison] : kOperators) {
@@ -30,9 +30,9 @@ Result<ParameterCondition> parseCondition(std::string_view text) {
         while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
         const Parameter* parameter = findParameter(name);
         if (!parameter) {
-            return Failure{.reason = Reason::UnknownParameter, .subject = std::string(name)};
+            return reason::UnknownParameter{.text = std::string(name)};
         }
-        const Result<std::uint8_t> value = parseParameterValue(*parameter, text.substr(at + word.size()));
+        const Result<std::uint8_t, ParameterFailure> value = parseParameterValue(*parameter, text.substr(at + word.size()));
         if (!value) return value.failure();
         return ParameterCondition{parameter->number, comparison, *value};
     }

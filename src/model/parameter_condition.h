@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "model/parameter_failure.h"
 #include "model/result.h"
 
 namespace orbelune::model {
@@ -23,6 +24,6 @@ struct ParameterCondition {
 // PARAMETER OPERATOR VALUE: a parameter by number or name (any case), one of
 // = != < <= > >=, and a number in the parameter's range or one of its
 // labels. The first operator in the text splits it.
-Result<ParameterCondition> parseCondition(std::string_view text);
+Result<ParameterCondition, ParameterFailure> parseCondition(std::string_view text);
 
 }  // namespace orbelune::model

@@ -188,14 +188,11 @@ const Parameter* findParameter(std::string_view numberOrName) {
     return named == table.end() ? nullptr : &*named;
 }
 
-Result<std::uint8_t> parseParameterValue(const Parameter& parameter, std::string_view given) {
+Result<std::uint8_t, ParameterFailure> parseParameterValue(const Parameter& parameter, std::string_view given) {
     const std::string_view text = trimmed(given);
     if (const std::optional<int> number = wholeNumber(text)) {
         if (!parameter.inRange(*number)) {
-            return Failure{.reason = Reason::ValueOutOfRange,
-                           .numbers = {static_cast<std::uintmax_t>(parameter.min),
-                                       static_cast<std::uintmax_t>(parameter.max)},
-                           .subject = parameter.name};
+            return reason::ValueOutOfRange{.parameter = parameter.name, .lowest = parameter.min, .highest = parameter.max};
         }
         return static_cast<std::uint8_t>(*number);
     }
@@ -205,7 +202,7 @@ Result<std::uint8_t> parseParameterValue(const Parameter& parameter, std::string
         const bool same = parameter.character ? shown == given || shown == text : sameIgnoringCase(shown, text);
         if (same) return static_cast<std::uint8_t>(value);
     }
-    return Failure{.reason = Reason::NotAValue, .numbers = {parameter.number}, .subject = std::string(text)};
+    return reason::NotAValue{.parameterNumber = parameter.number, .text = std::string(text)};
 }
 
 std::string valueWithText(const ParameterValue& value) {
@@ -266,7 +263,7 @@ std::optional<std::string> categoryText(const Program& program) {
     return categoryName(*category);
 }
 
-Result<std::uint8_t> parseCategory(std::string_view nameOrNumber) {
+Result<std::uint8_t, ParameterFailure> parseCategory(std::string_view nameOrNumber) {
     return parseParameterValue(categoryParameter(), nameOrNumber);
 }
 

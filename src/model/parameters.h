@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/program.h"
+#include "model/parameter_failure.h"
 #include "model/result.h"
 
 namespace orbelune::model {
@@ -66,7 +67,7 @@ const Parameter* findParameter(std::string_view numberOrName);
 // A value given as a number in the parameter's range, or as one of the texts
 // it shows (any case): "Triangle", "Spread 4", "+2". Refused with
 // ValueOutOfRange or NotAValue.
-Result<std::uint8_t> parseParameterValue(const Parameter& parameter, std::string_view text);
+Result<std::uint8_t, ParameterFailure> parseParameterValue(const Parameter& parameter, std::string_view text);
 
 // One parameter of one program.
 struct ParameterValue {
@@ -109,6 +110,6 @@ std::string categoryName(int value);
 // The program's category's name; nothing when the data do not reach it.
 std::optional<std::string> categoryText(const Program& program);
 // A category by name (any case) or by number 0 to 16.
-Result<std::uint8_t> parseCategory(std::string_view nameOrNumber);
+Result<std::uint8_t, ParameterFailure> parseCategory(std::string_view nameOrNumber);
 
 }  // namespace orbelune::model

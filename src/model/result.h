@@ -1,127 +1,20 @@
 // SPDX-License-Identifier: MIT
 // What a routine gives back: the value it made, or why it could not. The
-// reasons are typed; each front end turns them into its own words in one
-// place (tools/messages.h for the window's and the command line's texts).
+// reasons are typed, each layer's its own; the words for them are in one
+// place per layer (tools/messages.h, midi/messages.h, library/messages.h),
+// shared by the window and the command line.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
 
 namespace orbelune::model {
-
-enum class Reason {
-    // The file cannot be opened or read (detail: the system's words).
-    Unreadable,
-    // A file that passed its load cannot be read when it is needed again.
-    NoLongerReadable,
-    TooShort,
-    NotSysEx,
-    OtherBehringerModel,
-    // numbers: the bytes beyond the dump, and 1 for a program's length, 0 for a bank's.
-    NotEditorPadding,
-    // numbers: the message type.
-    NotAProgramMessage,
-    // numbers: the edit buffer's length.
-    BrokenEditBuffer,
-    // numbers: the record (from 0), its length, and 1 when it is the last.
-    NotWholeRecords,
-    // A load for one use given a file of another kind.
-    BankInsteadOfProgram,
-    ProgramInsteadOfBank,
-    EditBufferInsteadOfBank,
-    BankTooLong,
-    BankAddedAsProgram,
-    PaddedProgramAdded,
-    // The repaired copy of a padded dump: its folder, or the copy itself.
-    RepairFolderFailed,
-    RepairCopyFailed,
-
-    // The synth, over MIDI. Times are in milliseconds.
-    PortGone,
-    // numbers: the device ID that answered, the one asked.
-    AnsweredOnOtherChannel,
-    // numbers: the time waited.
-    NoDeepMindAnswered,
-    // numbers: the device ID, which names no channel.
-    DeviceIdIsNoChannel,
-    ReceiveCancelled,
-    // numbers: the programs missing, the programs asked for, and 1 when the
-    // port went away; subject: the slots missing.
-    ProgramsMissing,
-    // numbers: the time listened.
-    NoProgramCame,
-    // numbers: the programs and the edit buffers that came.
-    NoOneFile,
-    // numbers: the program (from 0) that is no whole program dump.
-    NotWholeProgramToSend,
-    // numbers: the programs sent and their total.
-    SendCancelled,
-    // numbers: the programs sent and their total; subject: the slots not sent.
-    PortWentAwayWhileSending,
-    // A send read back: numbers: the slots that differ or did not answer,
-    // the slots sent; subject: those slots.
-    SendNotStored,
-    // A backup into a folder that holds one already. numbers: the files
-    // that would be replaced; subject: the first one's name.
-    BackupWouldReplace,
-    // subject: a --name-format that does not give eight names of files.
-    BadBackupNameFormat,
-    // numbers: the banks written before the cancel.
-    BackupCancelled,
-    // numbers: the programs that never came, the banks written, and 1 when
-    // the banks they are missing from were written without them; subject:
-    // the slots missing.
-    BackupNotWhole,
-
-    // Writing what a tool made (file: the destination, detail: the system's words).
-    CannotWriteDestination,
-    // The same said of a folder a split or a capture writes into.
-    CannotWriteFolder,
-    // subject: the destination's name.
-    NotARegularFile,
-    // numbers: the program (from 0) whose file's name is taken; subject: the name.
-    SplitNameTaken,
-    // A destination that is the file read.
-    SameFile,
-    // A bank's destination that is one of the programs collected for it.
-    CollectedFile,
-    TooManyPrograms,
-    NoProgramsCollected,
-    // subject: the name of the program file that cannot be read.
-    CollectedProgramUnreadable,
-    ListNotCreated,
-    XlsNotCreated,
-    XlsNotReplaced,
-    PatchNumberTooHigh,
-    PatchNumberTooLow,
-    // A program name that cannot be stored.
-    BadName,
-    // numbers: the position asked for (from 0), the programs held, and 1
-    // when the file is a bank.
-    NoSuchProgram,
-    // The command line's "-" for a file.
-    StandardInputUnreadable,
-    StandardOutputUnwritable,
-    // A library's program whose file changed since it was added. numbers:
-    // the position (from 0); subject: the file's name.
-    LibraryFileChanged,
-
-    // A sound's parameters. subject: the text that names no parameter.
-    UnknownParameter,
-    // numbers: the lowest and highest value; subject: the parameter's name.
-    ValueOutOfRange,
-    // numbers: the parameter's number; subject: the text that is none of its values.
-    NotAValue,
-    // A parameter past the end of a program's data (the older protocol
-    // holds fewer). subject: the parameter's name.
-    ParameterBeyondData,
-    // A search condition that is not "PARAMETER OPERATOR VALUE"; subject: the condition.
-    BadCondition,
-};
 
 // What a tool did, for the words that say so.
 enum class Done {
@@ -161,27 +54,56 @@ struct Success {
     bool operator==(const Success&) const = default;
 };
 
-struct Failure {
-    Reason reason;
-    // What the words need beyond the reason, as each reason says above.
-    std::vector<std::uintmax_t> numbers = {};
-    // A name or a list the words quote.
-    std::string subject = {};
-    // The file concerned and the system's words, when the system refused.
+// Where the system refused: the file concerned and the system's own words,
+// which a message gives as its detail. They differ from one machine to the
+// next, so two failures are the same whatever the system said.
+struct SystemWords {
     std::filesystem::path file = {};
-    std::string detail = {};
+    std::string words = {};
 
-    // The same failure, wherever it happened.
-    bool operator==(const Failure& other) const {
-        return reason == other.reason && numbers == other.numbers && subject == other.subject;
-    }
+    bool operator==(const SystemWords&) const { return true; }
 };
 
-template <typename Value>
+// Each layer has its own failure (model::ParameterFailure, sysex::FileFailure,
+// tools::ToolFailure, midi::MidiFailure, library::LibraryFailure): a variant of
+// that layer's reasons, each a struct whose details are named fields.
+// A layer's failure: one of its reasons, or the failure of the layer below
+// that it passes on. Only these convert to it, so that a reason of a layer
+// below is passed on as that layer's failure, and names one alternative.
+template <typename... Reasons>
+struct OneOf : std::variant<Reasons...> {
+    template <typename Reason>
+        requires(std::is_same_v<std::remove_cvref_t<Reason>, Reasons> || ...)
+    OneOf(Reason&& reason) : std::variant<Reasons...>(std::forward<Reason>(reason)) {}
+};
+
+// The system's words a failure carries, when its reason has them: a layer's
+// failure may hold one from the layer below.
+template <typename Failure>
+std::optional<SystemWords> systemWordsOf(const Failure& failure) {
+    return std::visit(
+        [](const auto& why) -> std::optional<SystemWords> {
+            if constexpr (requires { why.system; }) {
+                return why.system;
+            } else if constexpr (requires { why.valueless_by_exception(); }) {
+                return systemWordsOf(why);
+            } else {
+                return std::nullopt;
+            }
+        },
+        failure);
+}
+
+template <typename Value, typename Failure>
 class [[nodiscard]] Result {
 public:
     Result(Value value) : state_(std::in_place_index<0>, std::move(value)) {}
     Result(Failure failure) : state_(std::in_place_index<1>, std::move(failure)) {}
+    // A reason of the layer, or a failure from a layer below that it holds.
+    template <typename Reason>
+        requires(std::is_constructible_v<Failure, Reason &&> && !std::is_same_v<std::remove_cvref_t<Reason>, Failure> &&
+                 !std::is_constructible_v<Value, Reason &&>)
+    Result(Reason&& reason) : state_(std::in_place_index<1>, std::forward<Reason>(reason)) {}
 
     bool ok() const { return state_.index() == 0; }
     explicit operator bool() const { return ok(); }
@@ -193,6 +115,13 @@ public:
     Failure& failure() { return std::get<1>(state_); }
 
     bool operator==(const Result& other) const { return state_ == other.state_; }
+    // A failure for this reason, or for a failure of a layer below.
+    template <typename Reason>
+        requires(std::is_constructible_v<Failure, const Reason&> && !std::is_same_v<Reason, Result> &&
+                 !std::is_constructible_v<Value, const Reason&>)
+    bool operator==(const Reason& reason) const {
+        return !ok() && failure() == Failure(reason);
+    }
 
 private:
     std::variant<Value, Failure> state_;

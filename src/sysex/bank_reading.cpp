@@ -32,10 +32,10 @@ std::vector<BankRecord> readBankRecords(std::span<const std::uint8_t> bank) {
     return records;
 }
 
-Result<std::vector<BankRecord>> readBankFile(const std::filesystem::path& bank) {
+Result<std::vector<BankRecord>, FileFailure> readBankFile(const std::filesystem::path& bank) {
     std::string why;
     const std::optional<Bytes> bytes = readFilePrefix(bank, kFullBankSize, &why);
-    if (!bytes) return Failure{.reason = Reason::NoLongerReadable, .file = bank, .detail = why};
+    if (!bytes) return reason::NoLongerReadable{{.file = bank, .words = why}};
     return readBankRecords(*bytes);
 }
 

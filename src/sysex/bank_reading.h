@@ -14,6 +14,7 @@
 #include "model/dump_layout.h"
 #include "model/program.h"
 #include "model/result.h"
+#include "sysex/file_failure.h"
 #include "sysex/file_check.h"
 
 namespace orbelune::sysex {
@@ -38,6 +39,6 @@ struct BankRecord {
 std::vector<BankRecord> readBankRecords(std::span<const std::uint8_t> bank);
 
 // Reads the bank file, which has passed the bank load, without changing it.
-model::Result<std::vector<BankRecord>> readBankFile(const std::filesystem::path& bank);
+model::Result<std::vector<BankRecord>, FileFailure> readBankFile(const std::filesystem::path& bank);
 
 }  // namespace orbelune::sysex

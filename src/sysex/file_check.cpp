@@ -17,15 +17,15 @@ namespace {
 // Bytes 1..3 carry the maker's ID; byte 4 the model.
 constexpr std::size_t kMakerIdEnd = kModelIdOffset;
 
-FileCheck refused(std::optional<std::uintmax_t> length, Failure failure) {
+FileCheck refused(std::optional<std::uintmax_t> length, FileFailure failure) {
     return {DumpKind::Refused, length, std::move(failure), false, {}};
 }
 
 // A padded length whose extra bytes are not an editor's messages: cutting 11
 // bytes off each end would cut into the dump itself.
-Failure notEditorPadding(std::uintmax_t length) {
+reason::NotEditorPadding notEditorPadding(std::uintmax_t length) {
     const bool program = length <= kLargestProgramFile;
-    return {Reason::NotEditorPadding, {length - (program ? kRecordSize : kFullBankSize), program ? 1u : 0u}};
+    return {.extraBytes = length - (program ? kRecordSize : kFullBankSize), .ofAProgram = program};
 }
 
 bool startsWithHeader(std::span<const std::uint8_t> bytes) {
@@ -52,11 +52,11 @@ bool hasEditorPadding(std::span<const std::uint8_t> file) {
 // byte, a newline a transfer tool appended, a record cut short or with a
 // status byte inside) would be copied into every file made from it, or sent
 // to the synth, as if it were a program. The first record that is not one:
-std::optional<Failure> brokenRecordOf(std::span<const std::uint8_t> bank) {
+std::optional<reason::NotWholeRecords> brokenRecordOf(std::span<const std::uint8_t> bank) {
     for (std::size_t start = 0, k = 0; start < bank.size(); start += kRecordSize, ++k) {
         const auto record = bank.subspan(start, std::min(kRecordSize, bank.size() - start));
         const bool last = start + kRecordSize >= bank.size();
-        if (!isWholeProgramDump(record)) return Failure{Reason::NotWholeRecords, {k, record.size(), last ? 1u : 0u}};
+        if (!isWholeProgramDump(record)) return reason::NotWholeRecords{.record = k, .length = record.size(), .last = last};
     }
     return std::nullopt;
 }
@@ -84,11 +84,11 @@ bool isWholeProgramDump(std::span<const std::uint8_t> record) {
 }
 
 FileCheck classifyDump(std::uintmax_t length, Bytes bytes) {
-    if (length < kShortestFile || bytes.size() < kShortestFile) return refused(length, {Reason::TooShort});
+    if (length < kShortestFile || bytes.size() < kShortestFile) return refused(length, reason::TooShort{});
     for (std::size_t i = 0; i < kMakerIdEnd; ++i) {
-        if (bytes[i] != kHeader[i]) return refused(length, {Reason::NotSysEx});
+        if (bytes[i] != kHeader[i]) return refused(length, reason::NotSysEx{});
     }
-    if (bytes[kModelIdOffset] != kHeader[kModelIdOffset]) return refused(length, {Reason::OtherBehringerModel});
+    if (bytes[kModelIdOffset] != kHeader[kModelIdOffset]) return refused(length, reason::OtherBehringerModel{});
 
     const bool padded = isPaddedProgram(length) || isPaddedBank(length);
     if (padded && !hasEditorPadding(bytes)) return refused(length, notEditorPadding(length));
@@ -103,13 +103,13 @@ FileCheck classifyDump(std::uintmax_t length, Bytes bytes) {
     const std::uint8_t type = (dump.empty() ? bytes : dump)[kMessageTypeOffset];
 
     if (type == kEditBufferDumpType) {
-        if (!isWholeEditBuffer(dump)) return refused(length, {Reason::BrokenEditBuffer, {dump.empty() ? length : dump.size()}});
+        if (!isWholeEditBuffer(dump)) return refused(length, reason::BrokenEditBuffer{dump.empty() ? length : dump.size()});
         return {DumpKind::EditBuffer, length, std::nullopt, padded, std::move(dump)};
     }
-    if (type != kProgramDumpType) return refused(length, {Reason::NotAProgramMessage, {type}});
+    if (type != kProgramDumpType) return refused(length, reason::NotAProgramMessage{type});
     const DumpKind kind = length <= kLargestProgramFile ? DumpKind::Program : DumpKind::Bank;
     if (kind == DumpKind::Bank) {
-        if (std::optional<Failure> broken = brokenRecordOf(dump)) return refused(length, std::move(*broken));
+        if (std::optional<reason::NotWholeRecords> broken = brokenRecordOf(dump)) return refused(length, *broken);
     }
     return {kind, length, std::nullopt, padded, std::move(dump)};
 }
@@ -123,7 +123,7 @@ FileCheck checkFile(const std::filesystem::path& file) {
     std::uintmax_t size = 0;
     std::optional<Bytes> bytes = readFilePrefix(file, kLargestBankFile + 1, &why, &size);
     if (!bytes) {
-        return refused(std::nullopt, {.reason = Reason::Unreadable, .file = file, .detail = why});
+        return refused(std::nullopt, reason::Unreadable{{.file = file, .words = why}});
     }
     // What was read is the truth for a short file; a long one may have grown
     // past what was read, and its size counts.

@@ -9,6 +9,7 @@
 
 #include "model/dump_layout.h"
 #include "model/result.h"
+#include "sysex/file_failure.h"
 
 namespace orbelune::sysex {
 
@@ -29,7 +30,7 @@ struct [[nodiscard]] FileCheck {
     // Unknown when the file could not be read at all.
     std::optional<std::uintmax_t> length;
     // Set exactly when kind is Refused.
-    std::optional<model::Failure> refusal;
+    std::optional<FileFailure> refusal;
     // The dump sits between the two 11-byte messages an editor adds; the
     // loads take it in without them.
     bool padded = false;

@@ -10,7 +10,7 @@ namespace orbelune::sysex {
 using namespace orbelune::model;
 namespace {
 
-LoadDecision refuse(Failure failure) { return {LoadVerdict::Refuse, std::move(failure)}; }
+LoadDecision refuse(FileFailure failure) { return {LoadVerdict::Refuse, std::move(failure)}; }
 
 LoadDecision acceptOrRepair(const FileCheck& check) {
     return {check.padded ? LoadVerdict::RepairFirst : LoadVerdict::Accept, std::nullopt};
@@ -18,32 +18,32 @@ LoadDecision acceptOrRepair(const FileCheck& check) {
 
 LoadDecision decideProgramChange(const FileCheck& check) {
     if (check.kind == DumpKind::Bank) {
-        return refuse({Reason::BankInsteadOfProgram});
+        return refuse(reason::BankInsteadOfProgram{});
     }
     return acceptOrRepair(check);
 }
 
 LoadDecision decideBank(const FileCheck& check) {
     if (check.kind == DumpKind::Program) {
-        return refuse({Reason::ProgramInsteadOfBank});
+        return refuse(reason::ProgramInsteadOfBank{});
     }
     if (check.kind == DumpKind::EditBuffer) {
-        return refuse({Reason::EditBufferInsteadOfBank});
+        return refuse(reason::EditBufferInsteadOfBank{});
     }
     // A repaired copy is never longer than a full bank, so only a file that
     // is too long before repair stays too long after it.
     if (*check.length > kLargestBankFile) {
-        return refuse({Reason::BankTooLong});
+        return refuse(reason::BankTooLong{});
     }
     return acceptOrRepair(check);
 }
 
 LoadDecision decideCollection(const FileCheck& check) {
     if (check.kind == DumpKind::Bank) {
-        return refuse({Reason::BankAddedAsProgram});
+        return refuse(reason::BankAddedAsProgram{});
     }
     if (*check.length > kRecordSize) {
-        return refuse({Reason::PaddedProgramAdded});
+        return refuse(reason::PaddedProgramAdded{});
     }
     return {LoadVerdict::Accept, std::nullopt};
 }
@@ -97,7 +97,7 @@ LoadedDump loadDump(const std::filesystem::path& file, FileCheck check, DumpUse 
         case LoadVerdict::RepairFirst:
             break;
     }
-    Result<std::filesystem::path> repaired = writeRepairedCopy(check.dump, repairs, repairedCopyName(check.kind));
+    Result<std::filesystem::path, FileFailure> repaired = writeRepairedCopy(check.dump, repairs, repairedCopyName(check.kind));
     if (!repaired) return {file, std::move(check), std::nullopt, repaired.failure()};
     return {file, std::move(check), std::move(repaired.value()), std::nullopt};
 }

@@ -32,7 +32,7 @@ enum class LoadVerdict {
 struct [[nodiscard]] LoadDecision {
     LoadVerdict verdict;
     // Set exactly when the verdict is Refuse.
-    std::optional<model::Failure> refusal;
+    std::optional<FileFailure> refusal;
 };
 
 LoadDecision decideLoad(const FileCheck& check, DumpUse use);
@@ -43,7 +43,7 @@ struct [[nodiscard]] CheckedDump {
     // The dump to work from, without its padding, is check.dump.
     FileCheck check;
     // Set exactly when the use refuses the file.
-    std::optional<model::Failure> refusal;
+    std::optional<FileFailure> refusal;
 };
 
 CheckedDump checkDumpFor(const std::filesystem::path& file, DumpUse use);
@@ -61,7 +61,7 @@ struct [[nodiscard]] LoadedDump {
     // file itself, or the repaired copy of a padded one.
     std::optional<std::filesystem::path> readable;
     // Why the file was refused, or why its repair failed.
-    std::optional<model::Failure> refusal;
+    std::optional<FileFailure> refusal;
 };
 
 // Reads the file once, decides by its content whether this use takes it in,

@@ -13,22 +13,22 @@ Bytes withoutPadding(std::span<const std::uint8_t> padded) {
     return Bytes(dump.begin(), dump.end());
 }
 
-Result<std::filesystem::path> writeRepairedCopy(std::span<const std::uint8_t> dump, PrivateTempFolder& folder,
+Result<std::filesystem::path, FileFailure> writeRepairedCopy(std::span<const std::uint8_t> dump, PrivateTempFolder& folder,
                                 std::string_view copyName) {
     const std::optional<std::filesystem::path> place = folder.file(copyName);
     // The folder or the copy's place in it could not be prepared.
-    if (!place) return Failure{Reason::RepairFolderFailed};
+    if (!place) return reason::RepairFolderFailed{};
     const std::filesystem::path& copy = *place;
 
     std::error_code error;
     std::filesystem::remove(copy, error);
-    if (error) return Failure{Reason::RepairFolderFailed};
+    if (error) return reason::RepairFolderFailed{};
 
     std::ofstream out(copy, std::ios::binary | std::ios::trunc);
-    if (!out) return Failure{Reason::RepairFolderFailed};
+    if (!out) return reason::RepairFolderFailed{};
     out.write(reinterpret_cast<const char*>(dump.data()), static_cast<std::streamsize>(dump.size()));
     out.close();
-    if (!out) return Failure{Reason::RepairCopyFailed};
+    if (!out) return reason::RepairCopyFailed{};
     return copy;
 }
 

@@ -10,6 +10,7 @@
 
 #include "model/dump_layout.h"
 #include "model/result.h"
+#include "sysex/file_failure.h"
 #include "sysex/private_temp_folder.h"
 
 namespace orbelune::sysex {
@@ -25,7 +26,7 @@ model::Bytes withoutPadding(std::span<const std::uint8_t> padded);
 // Writing the bytes the check looked at, rather than reading the source
 // again, means the copy is exactly what was accepted.
 // The repaired copy, or why it could not be written.
-model::Result<std::filesystem::path> writeRepairedCopy(std::span<const std::uint8_t> dump, PrivateTempFolder& folder,
+model::Result<std::filesystem::path, FileFailure> writeRepairedCopy(std::span<const std::uint8_t> dump, PrivateTempFolder& folder,
                                 std::string_view copyName);
 
 }  // namespace orbelune::sysex

@@ -37,7 +37,7 @@ Outcome assembleBank(const std::vector<std::filesystem::path>& programs, std::ui
     std::vector<Bytes> records;
     for (const std::filesystem::path& program : programs) {
         std::optional<Bytes> bytes = readWholeFile(program, kRecordSize);
-        if (!bytes) return Failure{.reason = Reason::CollectedProgramUnreadable, .subject = program.filename().string()};
+        if (!bytes) return reason::CollectedProgramUnreadable{program.filename().string()};
         records.push_back(std::move(*bytes));
     }
     return writeAssembledBank(assembledBank(records, bankByte, channel, numbers), programs, destination);
@@ -48,7 +48,7 @@ Outcome writeAssembledBank(std::span<const std::uint8_t> bank, std::span<const s
     if (programs.empty()) return noProgramsCollected();
     if (destinationIsCollected(destination, programs)) return collectedFileRefusal();
     return replaceDestination(destination, bank,
-                              {Done::BankCreated}, {Reason::CannotWriteFolder});
+                              {Done::BankCreated}, reason::CannotWriteFolder{});
 }
 
 std::vector<std::pair<std::size_t, std::size_t>> programsSharingANumber(std::span<const std::uint8_t> bank) {
@@ -81,10 +81,10 @@ bool destinationIsCollected(const std::filesystem::path& destination,
     });
 }
 
-Failure collectedFileRefusal() { return {Reason::CollectedFile}; }
+reason::CollectedFile collectedFileRefusal() { return {}; }
 
-Failure tooManyPrograms() { return {Reason::TooManyPrograms}; }
+reason::TooManyPrograms tooManyPrograms() { return {}; }
 
-Failure noProgramsCollected() { return {Reason::NoProgramsCollected}; }
+reason::NoProgramsCollected noProgramsCollected() { return {}; }
 
 }  // namespace orbelune::tools

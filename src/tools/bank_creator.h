@@ -43,8 +43,8 @@ std::vector<std::pair<std::size_t, std::size_t>> programsSharingANumber(std::spa
 bool destinationIsCollected(const std::filesystem::path& destination,
                             std::span<const std::filesystem::path> programs);
 
-model::Failure collectedFileRefusal();
-model::Failure tooManyPrograms();
-model::Failure noProgramsCollected();
+reason::CollectedFile collectedFileRefusal();
+reason::TooManyPrograms tooManyPrograms();
+reason::NoProgramsCollected noProgramsCollected();
 
 }  // namespace orbelune::tools

@@ -21,7 +21,7 @@ std::span<const std::uint8_t> bytesOf(const std::string& text) {
 Outcome exportText(const std::string& text, const std::filesystem::path& destination,
                    const std::filesystem::path& bank, const char* format) {
     if (sameFile(destination, bank)) return sameFileRefusal();
-    return replaceDestination(destination, bytesOf(text), exported(format), {model::Reason::ListNotCreated});
+    return replaceDestination(destination, bytesOf(text), exported(format), reason::ListNotCreated{});
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ Outcome exportXls(const std::vector<std::string>& names, const std::filesystem::
                   const std::filesystem::path& bank) {
     if (sameFile(destination, bank)) return sameFileRefusal();
     return replaceDestination(destination, bytesOf(exporting::xlsListing(names)), exported("Excel format"),
-                              {model::Reason::XlsNotCreated}, model::Failure{model::Reason::XlsNotReplaced});
+                              reason::XlsNotCreated{}, reason::XlsNotReplaced{});
 }
 
 }  // namespace orbelune::tools

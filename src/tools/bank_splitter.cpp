@@ -50,8 +50,8 @@ std::vector<SplitFile> planSplit(std::span<const std::uint8_t> bank, SplitNumber
     return files;
 }
 
-model::Failure splitNameTaken(const std::string& name, std::size_t position) {
-    return {Reason::SplitNameTaken, {position}, name};
+reason::SplitNameTaken splitNameTaken(const std::string& name, std::size_t position) {
+    return {.name = name, .program = position};
 }
 
 Outcome writeNewFiles(const std::vector<NewFile>& files, const std::filesystem::path& folder, Success success) {
@@ -69,7 +69,7 @@ Outcome writeNewFiles(const std::vector<NewFile>& files, const std::filesystem::
                 case WriteResult::NotARegularFile:
                     break;
             }
-            return Failure{.reason = Reason::CannotWriteFolder, .file = destination, .detail = why};
+            return reason::CannotWriteFolder{{.file = destination, .words = why}};
         }
         return success;
     }();
@@ -89,7 +89,7 @@ Outcome splitBank(std::span<const std::uint8_t> bank, const std::filesystem::pat
 Outcome splitBankFile(const std::filesystem::path& bank, const std::filesystem::path& folder, SplitNumbers numbers) {
     std::string why;
     const std::optional<Bytes> bytes = readWholeFile(bank, kLargestBankFile, &why);
-    if (!bytes) return Failure{.reason = Reason::CannotWriteFolder, .file = bank, .detail = why};
+    if (!bytes) return reason::CannotWriteFolder{{.file = bank, .words = why}};
     return splitBank(*bytes, folder, numbers);
 }
 

@@ -48,7 +48,7 @@ struct NewFile {
 Outcome writeNewFiles(const std::vector<NewFile>& files, const std::filesystem::path& folder, model::Success success);
 
 // What the split says when a name is taken: it stops there.
-model::Failure splitNameTaken(const std::string& name, std::size_t position);
+reason::SplitNameTaken splitNameTaken(const std::string& name, std::size_t position);
 
 // Writes each record of the bank (already accepted and repaired) to a new
 // file in the folder, in bank order. Stops at the first name that is taken,

@@ -26,6 +26,6 @@ bool destinationOverwritesSource(const std::filesystem::path& destination,
     return written == identityOf(pickedSource) || (readSource != pickedSource && written == identityOf(readSource));
 }
 
-model::Failure sameFileRefusal() { return {model::Reason::SameFile}; }
+reason::SameFile sameFileRefusal() { return {}; }
 
 }  // namespace orbelune::tools

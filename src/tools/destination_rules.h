@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "model/result.h"
+#include "tools/tool_failure.h"
 
 namespace orbelune::tools {
 
@@ -30,6 +30,6 @@ bool destinationOverwritesSource(const std::filesystem::path& destination,
                                  const std::filesystem::path& pickedSource,
                                  const std::filesystem::path& readSource);
 
-model::Failure sameFileRefusal();
+reason::SameFile sameFileRefusal();
 
 }  // namespace orbelune::tools

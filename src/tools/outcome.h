@@ -5,19 +5,20 @@
 #include <cstddef>
 
 #include "model/result.h"
+#include "tools/tool_failure.h"
 
 namespace orbelune::tools {
 
 // What a tool did, or why it could not; tools/messages.h has the words.
-using Outcome = model::Result<model::Success>;
+using Outcome = model::Result<model::Success, ToolFailure>;
 
 inline bool succeeded(const Outcome& outcome) { return outcome.ok(); }
 
-inline model::Failure cannotWriteDestination() { return {model::Reason::CannotWriteDestination}; }
+inline reason::CannotWriteDestination cannotWriteDestination() { return {}; }
 
 // A program asked for by its position (from 0) that the file does not hold.
-inline model::Failure noSuchProgram(std::size_t position, std::size_t programs, bool inABank) {
-    return {model::Reason::NoSuchProgram, {position, programs, inABank ? 1u : 0u}};
+inline reason::NoSuchProgram noSuchProgram(std::size_t position, std::size_t programs, bool inABank) {
+    return {.position = position, .programsHeld = programs, .inABank = inABank};
 }
 
 }  // namespace orbelune::tools

@@ -42,8 +42,8 @@ PatchNumberCheck checkPatchNumber(double value) {
 
 int patchNumber(double value) { return static_cast<int>(value); }
 
-model::Failure patchNumberTooHigh() { return {model::Reason::PatchNumberTooHigh}; }
+reason::PatchNumberTooHigh patchNumberTooHigh() { return {}; }
 
-model::Failure patchNumberTooLow() { return {model::Reason::PatchNumberTooLow}; }
+reason::PatchNumberTooLow patchNumberTooLow() { return {}; }
 
 }  // namespace orbelune::tools

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "model/result.h"
+#include "tools/tool_failure.h"
 
 namespace orbelune::tools {
 
@@ -20,7 +20,7 @@ PatchNumberCheck checkPatchNumber(double value);
 // The program number written for an accepted value: its integer part.
 int patchNumber(double value);
 
-model::Failure patchNumberTooHigh();
-model::Failure patchNumberTooLow();
+reason::PatchNumberTooHigh patchNumberTooHigh();
+reason::PatchNumberTooLow patchNumberTooLow();
 
 }  // namespace orbelune::tools

@@ -16,31 +16,31 @@ struct Setting {
     std::uint8_t value;
 };
 
-Result<Setting> settingOf(const std::string& text) {
+Result<Setting, ToolFailure> settingOf(const std::string& text) {
     const std::size_t equals = text.find('=');
     const Parameter* parameter = findParameter(text.substr(0, equals));
-    if (!parameter) return Failure{.reason = Reason::UnknownParameter, .subject = text.substr(0, equals)};
-    if (equals == std::string::npos) return Failure{.reason = Reason::NotAValue, .numbers = {parameter->number}};
-    const Result<std::uint8_t> value = parseParameterValue(*parameter, text.substr(equals + 1));
+    if (!parameter) return ParameterFailure(model::reason::UnknownParameter{text.substr(0, equals)});
+    if (equals == std::string::npos) return ParameterFailure(model::reason::NotAValue{.parameterNumber = parameter->number, .text = {}});
+    const auto value = parseParameterValue(*parameter, text.substr(equals + 1));
     if (!value) return value.failure();
     return Setting{parameter, *value};
 }
 
 }  // namespace
 
-Result<EditedDump> editedDump(std::span<const std::uint8_t> dump, sysex::DumpKind kind, std::size_t position,
+Result<EditedDump, ToolFailure> editedDump(std::span<const std::uint8_t> dump, sysex::DumpKind kind, std::size_t position,
                               const ProgramEdit& edit) {
     if (edit.name) {
-        if (std::optional<Failure> refusal = refusalOfName(*edit.name)) return *refusal;
+        if (std::optional<reason::BadName> refusal = refusalOfName(*edit.name)) return *refusal;
     }
     std::vector<Setting> settings;
     if (edit.category) {
-        const Result<std::uint8_t> category = parseCategory(*edit.category);
+        const auto category = parseCategory(*edit.category);
         if (!category) return category.failure();
         settings.push_back({&categoryParameter(), *category});
     }
     for (const std::string& text : edit.settings) {
-        Result<Setting> setting = settingOf(text);
+        Result<Setting, ToolFailure> setting = settingOf(text);
         if (!setting) return setting.failure();
         settings.push_back(*setting);
     }
@@ -55,7 +55,7 @@ Result<EditedDump> editedDump(std::span<const std::uint8_t> dump, sysex::DumpKin
         const std::optional<std::uint8_t> before = program.dataByte(setting.parameter->number);
         // Data of the older protocol stop short of the last parameters.
         if (!before || !program.setParameter(setting.parameter->number, setting.value)) {
-            return Failure{.reason = Reason::ParameterBeyondData, .subject = setting.parameter->name};
+            return ParameterFailure(model::reason::ParameterBeyondData{setting.parameter->name});
         }
         const auto valueOf = [&](int value) {
             return ParameterValue{setting.parameter, value, setting.parameter->textOf(value)};

@@ -43,7 +43,7 @@ struct EditedDump {
 // The dump with the program at position (from 0) edited, or the first
 // refusal: a bad name, an unknown parameter, a value out of range or no
 // label of its parameter, no such program.
-model::Result<EditedDump> editedDump(std::span<const std::uint8_t> dump, sysex::DumpKind kind, std::size_t position,
+model::Result<EditedDump, ToolFailure> editedDump(std::span<const std::uint8_t> dump, sysex::DumpKind kind, std::size_t position,
                                      const ProgramEdit& edit);
 
 // Writes the edited dump over the destination, complete or not at all.

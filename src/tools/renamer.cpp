@@ -13,11 +13,11 @@ namespace orbelune::tools {
 using namespace orbelune::model;
 using namespace orbelune::sysex;
 
-std::optional<Failure> refusalOfName(std::string_view name) {
+std::optional<reason::BadName> refusalOfName(std::string_view name) {
     const bool printable =
         std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
     if (!name.empty() && name.size() <= kNameLength && printable) return std::nullopt;
-    return Failure{Reason::BadName};
+    return reason::BadName{};
 }
 
 std::optional<RenamedDump> renamedDump(std::span<const std::uint8_t> dump, DumpKind kind, std::size_t position,
@@ -32,7 +32,7 @@ std::optional<RenamedDump> renamedDump(std::span<const std::uint8_t> dump, DumpK
 
 Outcome writeRenamedCopy(std::span<const std::uint8_t> dump, DumpKind kind, std::size_t position,
                          std::string_view name, const std::filesystem::path& destination) {
-    if (std::optional<Failure> refusal = refusalOfName(name)) return *refusal;
+    if (std::optional<reason::BadName> refusal = refusalOfName(name)) return *refusal;
     const std::optional<RenamedDump> renaming = renamedDump(dump, kind, position, name);
     if (!renaming) return noSuchProgram(position, programsOf(dump, kind).size(), kind == DumpKind::Bank);
     return replaceDestination(destination, renaming->dump,

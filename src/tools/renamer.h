@@ -15,7 +15,7 @@ namespace orbelune::tools {
 
 // Why a new name cannot be stored, or nothing: 1 to 16 printable ASCII
 // characters (space to "~").
-[[nodiscard]] std::optional<model::Failure> refusalOfName(std::string_view name);
+[[nodiscard]] std::optional<reason::BadName> refusalOfName(std::string_view name);
 
 // The dump with its program at position (from 0) renamed by
 // model::Program::setName, every other bit as it was.

@@ -10,11 +10,20 @@
 
 namespace orbelune::tools {
 
-model::Failure notARegularFile(const std::filesystem::path& destination) {
-    return {.reason = model::Reason::NotARegularFile, .subject = destination.filename().string()};
+reason::NotARegularFile notARegularFile(const std::filesystem::path& destination) {
+    return {.name = destination.filename().string()};
 }
 
-std::optional<model::Failure> refusalToWrite(const std::filesystem::path& destination) {
+ToolFailure withSystemWords(ToolFailure failure, model::SystemWords system) {
+    std::visit(
+        [&system](auto& why) {
+            if constexpr (requires { why.system; }) why.system = std::move(system);
+        },
+        failure);
+    return failure;
+}
+
+std::optional<ToolFailure> refusalToWrite(const std::filesystem::path& destination) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(destination, error);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
@@ -24,15 +33,14 @@ std::optional<model::Failure> refusalToWrite(const std::filesystem::path& destin
         destination.has_parent_path() ? destination.parent_path() : std::filesystem::path(".");
     // The new file is made beside the destination, then renamed over it.
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        return model::Failure{.reason = model::Reason::CannotWriteDestination, .file = destination,
-                              .detail = std::strerror(errno)};
+        return reason::CannotWriteDestination{{.file = destination, .words = std::strerror(errno)}};
     }
     return std::nullopt;
 }
 
 Outcome replaceDestination(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes,
-                           model::Success success, model::Failure failure,
-                           std::optional<model::Failure> failureToReplace) {
+                           model::Success success, ToolFailure failure,
+                           std::optional<ToolFailure> failureToReplace) {
     std::string why;
     switch (writeFileReplacing(destination, bytes, &why)) {
         case WriteResult::Written:
@@ -47,9 +55,7 @@ Outcome replaceDestination(const std::filesystem::path& destination, std::span<c
         case WriteResult::NameTaken:
             break;
     }
-    failure.file = destination;
-    failure.detail = why;
-    return failure;
+    return withSystemWords(std::move(failure), {.file = destination, .words = why});
 }
 
 }  // namespace orbelune::tools

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/audition.h"
 
-#include <stdexcept>
 #include <utility>
 
 #include "midi/audition.h"
+#include "midi/midi_failure.h"
 #include "ui/background_job.h"
 #include "ui/name_text.h"
 #include "ui/synth_session.h"
@@ -36,13 +36,13 @@ void Audition::start(Asked asked) {
                                          const BackgroundJob::Progress&, const std::atomic<bool>& cancel) {
         session->use(midi::Directions::OutputOnly, [&](midi::Link& link) {
             if (!midi::audition(link, asked.program, asked.device, note, &cancel)) {
-                throw std::runtime_error("the MIDI port did not take the program");
+                throw midi::MidiError(midi::reason::ProgramNotTaken{});
             }
         });
     });
     if (!started) return;
-    connect(job_, &BackgroundJob::finished, this, [this, what](const QString& failure) {
-        emit told(failure.isEmpty() ? what : failure);
+    connect(job_, &BackgroundJob::finished, this, [this, what](const JobEnd& end) {
+        emit told(end.failure ? QString::fromStdString(messageFor(*end.failure).text) : what);
         if (pending_) start(*std::exchange(pending_, std::nullopt));
     }, Qt::SingleShotConnection);
 }

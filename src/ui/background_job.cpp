@@ -20,7 +20,7 @@ bool BackgroundJob::start(Work work) {
     done_ = 0;
     total_ = 0;
     thread_ = std::thread([this, work = std::move(work)] {
-        QString failure;
+        JobEnd end;
         try {
             work(
                 [this](std::size_t done, std::size_t total) {
@@ -29,13 +29,17 @@ bool BackgroundJob::start(Work work) {
                     QMetaObject::invokeMethod(this, [this, done, total] { emit progressed(done, total); });
                 },
                 cancel_);
+        } catch (const midi::MidiError& error) {
+            end.failure = JobFailure{error.failure()};
+        } catch (const library::LibraryError& error) {
+            end.failure = JobFailure{error.failure()};
         } catch (const std::exception& error) {
-            failure = QString::fromStdString(error.what());
+            end.failure = JobFailure{reason::Unforeseen{error.what()}};
         }
-        QMetaObject::invokeMethod(this, [this, failure] {
+        QMetaObject::invokeMethod(this, [this, end = std::move(end)] {
             join();
             running_ = false;
-            emit finished(failure);
+            emit finished(end);
         });
     });
     return true;

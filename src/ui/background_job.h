@@ -5,13 +5,14 @@
 #pragma once
 
 #include <QObject>
-#include <QString>
 
 #include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <thread>
+
+#include "ui/job_failure.h"
 
 namespace orbelune::ui {
 
@@ -27,8 +28,9 @@ public:
     ~BackgroundJob() override;
 
     bool running() const { return running_; }
-    // Starts the work unless some is running. An exception thrown by the
-    // work ends it as a failure, with the exception's words.
+    // Starts the work unless some is running. A MIDI or library error thrown
+    // by the work ends it as that failure; any other exception as one no
+    // routine foresaw, with its words.
     [[nodiscard]] bool start(Work work);
     void cancel() { cancel_ = true; }
     // Cancels and waits until the work has stopped; finished still comes.
@@ -42,8 +44,8 @@ public:
 
 signals:
     void progressed(std::size_t done, std::size_t total);
-    // The failure's words, empty when the work ended by itself or was cancelled.
-    void finished(const QString& failure);
+    // With no failure when the work ended by itself or was cancelled.
+    void finished(const JobEnd& end);
 
 private:
     void join();

@@ -95,7 +95,7 @@ bool BankEditorModel::setData(const QModelIndex& index, const QVariant& value, i
     // The name as shown is padded; what the user left of it is the name.
     std::string typed = name;
     typed.erase(typed.find_last_not_of(' ') + 1);
-    if (std::optional<model::Failure> refusal = tools::refusalOfName(typed)) {
+    if (std::optional<tools::reason::BadName> refusal = tools::refusalOfName(typed)) {
         emit refused(*refusal);
         return false;
     }

@@ -8,6 +8,7 @@
 
 #include "model/bank_document.h"
 #include "model/result.h"
+#include "tools/tool_failure.h"
 
 namespace orbelune::ui {
 
@@ -49,7 +50,7 @@ public:
                       const QModelIndex& parent) override;
 
 signals:
-    void refused(const model::Failure& failure);
+    void refused(const tools::reason::BadName& why);
 
 private:
     model::BankDocument& document_;

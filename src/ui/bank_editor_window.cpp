@@ -179,7 +179,7 @@ void BankEditorWindow::build() {
     connect(slotTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (auditionOnSelect->isChecked()) audition();
     });
-    connect(model_, &BankEditorModel::refused, this, [this](const model::Failure& failure) { window_.showMessage(failure); });
+    connect(model_, &BankEditorModel::refused, this, [this](const tools::reason::BadName& why) { window_.showMessage(why); });
     connect(model_, &QAbstractItemModel::dataChanged, this, &BankEditorWindow::showSelected);
     connect(bankLetter, &QComboBox::currentTextChanged, this, [this](const QString& letter) {
         if (letter.isEmpty()) return;
@@ -483,14 +483,11 @@ bool BankEditorWindow::startTransfer(
         session->use(needed, [&](midi::Link& link) { work(link, progress, cancel); });
     });
     if (!started) return false;
-    connect(transfer_, &BackgroundJob::finished, this, [this, finish = std::move(finish)](const QString& failure) {
+    connect(transfer_, &BackgroundJob::finished, this, [this, finish = std::move(finish)](const JobEnd& end) {
         sending_ = false;
         transferProgress->hide();
         cancelTransferButton->hide();
-        if (!failure.isEmpty()) {
-            window_.showMessage(tr("Error"), failure, 3);
-            return;
-        }
+        if (end.failure) return window_.showMessage(messageFor(*end.failure));
         finish();
     }, Qt::SingleShotConnection);
     return true;
@@ -564,7 +561,7 @@ void BankEditorWindow::sendBank(bool selectedOnly) {
                       *result = midi::sendBank(link, bank, request, progress, progress, &cancel);
                   },
                   [this, result, places] {
-                      const tools::Outcome outcome = midi::outcomeOf(*result);
+                      const midi::MidiOutcome outcome = midi::outcomeOf(*result);
                       if (!outcome.ok()) return window_.showMessage(outcome);
                       say(result->verification ? tr("Sent %1 to the synth and read every program back.").arg(places)
                                                : tr("Sent %1 to the synth.").arg(places));

@@ -113,7 +113,7 @@ QMimeData* LibraryModel::mimeData(const QModelIndexList& indexes) const {
     for (const int row : rows) {
         if (row >= rowCount()) continue;
         // A row whose file changed since it was added is left out of the drag.
-        model::Result<model::Program> program = library::programOfRow(rows_[static_cast<std::size_t>(row)]);
+        auto program = library::programOfRow(rows_[static_cast<std::size_t>(row)]);
         if (program) programs.emplace_back(std::move(program.value()));
     }
     return programs.empty() ? nullptr : mimeOfSlots(programs);

@@ -227,9 +227,9 @@ void LibraryWindow::addFolder(const std::filesystem::path& folder) {
             *report = library.add({folder}, progress, &cancel, stages);
         });
     if (!started) return;
-    connect(scan_, &BackgroundJob::finished, this, [this, report, file = libraryFile_](const QString& failure) {
+    connect(scan_, &BackgroundJob::finished, this, [this, report, file = libraryFile_](const JobEnd& end) {
         // Whatever went wrong beside the window is told in it.
-        if (!failure.isEmpty()) report->refused.emplace_back(file, failure.toStdString());
+        if (end.failure) report->refused.emplace_back(file, messageFor(*end.failure).text);
         finishScan(*report);
     }, Qt::SingleShotConnection);
 }
@@ -309,7 +309,7 @@ void LibraryWindow::auditionCurrent() {
     if (!window_.synthSession()->port().chosen()) {
         return statusLabel->setText(tr("Choose the synth in the Synth window first."));
     }
-    const model::Result<model::Program> program = library::programOfRow(model_->program(row));
+    const auto program = library::programOfRow(model_->program(row));
     if (!program) return statusLabel->setText(tr("Its file changed since it was added: add it again."));
     const int channel = rememberedSynth(window_.app().synthSettingsFile, 1).channel;
     audition_->play(program.value(), model::deviceByteForChannel(channel));
@@ -322,7 +322,7 @@ std::vector<model::Slot> LibraryWindow::selectedPrograms() {
     std::size_t changed = 0;
     for (const QModelIndex& index : selected) {
         if (index.row() >= model_->rowCount()) continue;
-        model::Result<model::Program> program = library::programOfRow(model_->program(index.row()));
+        auto program = library::programOfRow(model_->program(index.row()));
         if (program) programs.emplace_back(std::move(program.value())); else ++changed;
     }
     if (changed > 0) {

@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include "library/messages.h"
+#include "midi/messages.h"
 #include "tools/destination_rules.h"
 #include "tools/messages.h"
 #include "ui/about_window.h"
@@ -295,9 +297,12 @@ void MainWindow::showMessage(const tools::Message& message) {
                                  message.kind);
 }
 
-void MainWindow::showMessage(const model::Failure& failure) { showMessage(tools::messageFor(failure)); }
-
 void MainWindow::showMessage(const tools::Outcome& outcome) { showMessage(tools::messageFor(outcome)); }
+void MainWindow::showMessage(const midi::MidiOutcome& outcome) { showMessage(midi::messageFor(outcome)); }
+void MainWindow::showMessage(const library::LibraryOutcome& outcome) { showMessage(library::messageFor(outcome)); }
+void MainWindow::showMessage(const tools::ToolFailure& failure) { showMessage(tools::messageFor(failure)); }
+void MainWindow::showMessage(const midi::MidiFailure& failure) { showMessage(midi::messageFor(failure)); }
+void MainWindow::showMessage(const library::LibraryFailure& failure) { showMessage(library::messageFor(failure)); }
 
 std::optional<sysex::LoadedDump> MainWindow::takeIn(const std::filesystem::path& file, sysex::DumpUse use,
                                                     std::optional<sysex::FileCheck> checked) {

@@ -9,9 +9,12 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "app/app.h"
+#include "library/library_failure.h"
+#include "midi/midi_failure.h"
 #include "model/bank_document.h"
 #include "sysex/load_rules.h"
 #include "tools/message.h"
@@ -47,8 +50,19 @@ public:
     // Returns once the user has closed the message.
     void showMessage(const QString& title, const QString& text, int kind);
     void showMessage(const tools::Message& message);
-    void showMessage(const model::Failure& failure);
+    // Each layer's outcome, or its failure alone.
     void showMessage(const tools::Outcome& outcome);
+    void showMessage(const midi::MidiOutcome& outcome);
+    void showMessage(const library::LibraryOutcome& outcome);
+    void showMessage(const tools::ToolFailure& failure);
+    void showMessage(const midi::MidiFailure& failure);
+    void showMessage(const library::LibraryFailure& failure);
+    // A file's or a parameter's failure, or a tool's reason, as the tool's failure.
+    template <typename Why>
+        requires(std::is_constructible_v<tools::ToolFailure, const Why&> && !std::is_same_v<Why, tools::ToolFailure>)
+    void showMessage(const Why& why) {
+        showMessage(tools::ToolFailure(why));
+    }
 
     // The core's one load, for the Program Changer and the bank tabs: the
     // gate, the use's rules and the repair of a padded dump into this run's

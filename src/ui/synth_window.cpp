@@ -236,14 +236,14 @@ void SynthWindow::start(const QString& doing, midi::Directions needed, Work work
             session->use(needed, [&](midi::Link& link) { work(link, progress, cancel); });
         });
     if (!started) return;
-    connect(transfer_, &BackgroundJob::finished, this, [this, finish = std::move(finish)](const QString& failure) {
-        finished(failure);
-        if (failure.isEmpty()) finish();
+    connect(transfer_, &BackgroundJob::finished, this, [this, finish = std::move(finish)](const JobEnd& end) {
+        finished(end);
+        if (!end.failure) finish();
         emit transferFinished();
     }, Qt::SingleShotConnection);
 }
 
-void SynthWindow::finished(const QString& failure) {
+void SynthWindow::finished(const JobEnd& end) {
     sending_ = false;
     for (QPushButton* b : {identifyButton, receiveBankButton, receiveEditBufferButton, sendFileButton, backUpButton,
                            exportNamesButton}) {
@@ -251,8 +251,10 @@ void SynthWindow::finished(const QString& failure) {
     }
     cancelTransferButton->setEnabled(false);
     if (transferProgress->maximum() == 0) transferProgress->setRange(0, 1);
-    statusLabel->setText(failure);
-    if (!failure.isEmpty()) window_.showMessage(tr("Error"), failure, 3);
+    if (!end.failure) return statusLabel->clear();
+    const tools::Message message = messageFor(*end.failure);
+    statusLabel->setText(QString::fromStdString(message.text));
+    window_.showMessage(message);
 }
 
 void SynthWindow::identify() {
@@ -315,11 +317,10 @@ void SynthWindow::receiveEditBuffer() {
 void SynthWindow::sendFile() {
     const OptionalPath file = window_.prompts().openFile(tr("Send a SysEx file to the synth"), window_.sysExFilter());
     if (!file) return;
-    sysex::CheckedDump checked = sysex::checkDumpAsItIs(*file);
-    if (!checked.refusal) checked.refusal = midi::refusalToSend(checked.check.dump, checked.check.kind);
-    if (checked.refusal) {
-        window_.showMessage(*checked.refusal);
-        return;
+    const sysex::CheckedDump checked = sysex::checkDumpAsItIs(*file);
+    if (checked.refusal) return window_.showMessage(*checked.refusal);
+    if (const auto refusal = midi::refusalToSend(checked.check.dump, checked.check.kind)) {
+        return window_.showMessage(*refusal);
     }
     const QString places = QString::fromStdString(midi::slotsReplacedBy(checked.check.dump, checked.check.kind));
     if (!window_.messages().confirm(
@@ -349,7 +350,7 @@ void SynthWindow::exportNames() {
     const std::optional<NameListTarget> target = askNameListTarget(window_, {}, {}, this);
     if (!target) return;
     auto banks = std::make_shared<std::vector<exporting::NamedBank>>();
-    auto failure = std::make_shared<std::optional<model::Failure>>();
+    auto failure = std::make_shared<std::optional<midi::MidiFailure>>();
     start(tr("Receiving the names of banks A to H\u2026"), midi::Directions::Both,
           [banks, failure, device = device()](midi::Link& link, const midi::Progress& progress,
                                              const std::atomic<bool>& cancel) {
@@ -368,7 +369,7 @@ void SynthWindow::exportNames() {
           [this, banks, failure, target = *target] {
               if (*failure) return window_.showMessage(**failure);
               if (banks->size() != static_cast<std::size_t>(model::kBankCount)) {
-                  return window_.showMessage(model::Failure{model::Reason::ReceiveCancelled});
+                  return window_.showMessage(midi::MidiFailure(midi::reason::ReceiveCancelled{}));
               }
               writeNameList(window_, target, *banks);
           });
@@ -379,8 +380,10 @@ void SynthWindow::backUp() {
     if (!folder) return;
     midi::BackupPlan plan;
     plan.folder = *folder;
-    const std::optional<model::Failure> refusal = midi::refusalToBackUp(plan);
-    if (refusal && refusal->reason != model::Reason::BackupWouldReplace) return window_.showMessage(*refusal);
+    const std::optional<midi::MidiFailure> refusal = midi::refusalToBackUp(plan);
+    if (refusal && !std::holds_alternative<midi::reason::BackupWouldReplace>(*refusal)) {
+        return window_.showMessage(*refusal);
+    }
     if (refusal && !window_.messages().confirm(tr("Replace the backup?"),
                                                tr("%1 holds a backup already. Replace it with the banks of the synth?")
                                                    .arg(toText(*folder)))) {

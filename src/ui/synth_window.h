@@ -57,7 +57,7 @@ private:
     // on the window's thread.
     void start(const QString& doing, midi::Directions needed, Work work, std::function<void()> finish,
                bool sending = false);
-    void finished(const QString& failure);
+    void finished(const JobEnd& end);
     void saveReceived(const midi::Received& received, const std::filesystem::path& destination, const char* what);
     std::uint8_t device() const;
 

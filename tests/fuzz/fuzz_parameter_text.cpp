@@ -30,10 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (value) {
         require(chosen.inRange(*value));
     } else {
-        const model::Reason reason = value.failure().reason;
-        require(reason == model::Reason::ValueOutOfRange || reason == model::Reason::NotAValue);
+        const model::ParameterFailure& refused = value.failure();
+        require(std::holds_alternative<model::reason::ValueOutOfRange>(refused) ||
+                std::holds_alternative<model::reason::NotAValue>(refused));
     }
-    const model::Result<model::ParameterCondition> condition = model::parseCondition(text);
+    const auto condition = model::parseCondition(text);
     if (condition) {
         require(condition->parameter < table.size());
         require(table[condition->parameter].inRange(condition->value));

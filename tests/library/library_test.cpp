@@ -118,7 +118,17 @@ TEST_F(LibraryTest, ACancelledAddWritesNothing) {
 
 TEST_F(LibraryTest, RefusesAFileThatIsNoLibrary) {
     folder.write("notes.sqlite3", Bytes(5000, 'z'));
-    EXPECT_THROW(Library(folder.path() / "notes.sqlite3"), SqliteError);
+    try {
+        Library library(folder.path() / "notes.sqlite3");
+        ADD_FAILURE() << "a file of text opened as a library";
+    } catch (const LibraryError& error) {
+        // SQLite's own words are a field of the reason, not the whole text.
+        const auto* refused = std::get_if<reason::SqliteFailed>(&error.failure());
+        ASSERT_NE(refused, nullptr) << error.what();
+        EXPECT_EQ(refused->sqliteWords, "file is not a database");
+        EXPECT_TRUE(std::string(error.what()).ends_with("file is not a database")) << error.what();
+    }
+    EXPECT_EQ(testing::readFile(folder.path() / "notes.sqlite3"), Bytes(5000, 'z'));
 }
 
 // A process killed while it adds leaves every file whole in the index: all of

@@ -105,9 +105,14 @@ TEST_F(SoundSearch, FindsByCategoryAndEveryCondition) {
 }
 
 TEST_F(SoundSearch, ReadsConditionsAsTyped) {
+    using Refused = model::ParameterFailure;
+    using model::reason::BadCondition;
+    using model::reason::NotAValue;
+    using model::reason::UnknownParameter;
+    using model::reason::ValueOutOfRange;
     const struct {
         const char* text;
-        std::variant<ParameterCondition, model::Reason> expected;
+        std::variant<ParameterCondition, model::ParameterFailure> expected;
     } cases[] = {
         {"VCF cutoff >= 100", ParameterCondition{39, Comparison::GreaterOrEqual, 100}},
         {"vcf cutoff<100", ParameterCondition{39, Comparison::Less, 100}},
@@ -115,22 +120,23 @@ TEST_F(SoundSearch, ReadsConditionsAsTyped) {
         {"LFO 1 waveform = Triangle", ParameterCondition{2, Comparison::Equal, 1}},
         {"Category = pad", ParameterCondition{240, Comparison::Equal, 2}},
         {"Mod matrix 1 amount > -8", ParameterCondition{95, Comparison::Greater, 120}},
-        {"VCF cutoff => 100", model::Reason::NotAValue},
-        {"VCF cutoff 100", model::Reason::BadCondition},
-        {"VCF cutoff = 256", model::Reason::ValueOutOfRange},
-        {"Cutoff = 1", model::Reason::UnknownParameter},
-        {"VCF cutoff >= 100 OR 1=1", model::Reason::NotAValue},
-        {"VCF cutoff; DROP TABLE programs; -- = 1", model::Reason::UnknownParameter},
+        {"VCF cutoff => 100", Refused(NotAValue{.parameterNumber = 39, .text = "> 100"})},
+        {"VCF cutoff 100", Refused(BadCondition{"VCF cutoff 100"})},
+        {"VCF cutoff = 256", Refused(ValueOutOfRange{.parameter = "VCF cutoff", .lowest = 0, .highest = 255})},
+        {"Cutoff = 1", Refused(UnknownParameter{"Cutoff"})},
+        {"VCF cutoff >= 100 OR 1=1", Refused(NotAValue{.parameterNumber = 39, .text = "100 OR 1=1"})},
+        {"VCF cutoff; DROP TABLE programs; -- = 1", Refused(UnknownParameter{"VCF cutoff; DROP TABLE programs; --"})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const model::Result<ParameterCondition> condition = model::parseCondition(c.text);
+        const auto condition = model::parseCondition(c.text);
         if (std::holds_alternative<ParameterCondition>(c.expected)) {
-            ASSERT_TRUE(condition.ok()) << static_cast<int>(condition.failure().reason);
+            ASSERT_TRUE(condition.ok()) << condition.failure().index();
             EXPECT_EQ(*condition, std::get<ParameterCondition>(c.expected));
         } else {
             ASSERT_FALSE(condition.ok());
-            EXPECT_EQ(condition.failure().reason, std::get<model::Reason>(c.expected));
+            EXPECT_TRUE(condition.failure() == std::get<model::ParameterFailure>(c.expected))
+                << condition.failure().index();
         }
     }
 }

@@ -10,7 +10,7 @@
 #include "midi/send.h"
 #include "midi/transfer.h"
 #include "support/dumps.h"
-#include "support/shown.h"
+#include "support/midi_shown.h"
 #include "model/packing.h"
 
 namespace orbelune::midi {
@@ -265,13 +265,23 @@ TEST(Devices, AreChosenByNumberOrByPartOfOneName) {
     for (const auto& c : cases) {
         const DeviceChoice choice = chooseDevice(devices, c.wanted);
         if (*c.chosen) {
-            ASSERT_TRUE(choice.device) << c.wanted << ": " << choice.refusal;
+            ASSERT_TRUE(choice.device) << c.wanted << ": " << testing::shown(choice.refusal)->text;
+            EXPECT_FALSE(choice.refusal);
             EXPECT_EQ(choice.device->name, c.chosen) << c.wanted;
             continue;
         }
         EXPECT_FALSE(choice.device) << c.wanted;
-        EXPECT_EQ(choice.refusal.rfind(c.said, 0), 0u) << c.wanted << ": " << choice.refusal;
+        ASSERT_TRUE(choice.refusal) << c.wanted;
+        const std::string said = testing::shown(choice.refusal)->text;
+        EXPECT_EQ(said.rfind(c.said, 0), 0u) << c.wanted << ": " << said;
     }
+    // The two devices a name matches are the reason's fields, in the list's order.
+    const DeviceChoice ambiguous = chooseDevice(devices, "deepmind");
+    ASSERT_TRUE(ambiguous.refusal);
+    EXPECT_TRUE(*ambiguous.refusal == MidiFailure(reason::DeviceNameAmbiguous{
+                                          .asked = "deepmind",
+                                          .first = "DeepMind 12:in / DeepMind 12:out",
+                                          .second = "DeepMind 12 (2):in / DeepMind 12 (2):out"}));
 }
 
 }  // namespace

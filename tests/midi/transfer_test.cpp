@@ -9,7 +9,7 @@
 #include "model/program.h"
 #include "simulated_deepmind.h"
 #include "support/dumps.h"
-#include "support/shown.h"
+#include "support/midi_shown.h"
 
 namespace orbelune::midi {
 namespace {

@@ -126,40 +126,50 @@ TEST(ParameterLookup, FindsByNumberOrNameInAnyCase) {
 }
 
 TEST(ParameterLookup, TakesANumberInRangeOrALabel) {
+    // The refusal names what the words need: the parameter and its range,
+    // or the parameter's number and the text that is none of its values.
+    const auto outOfRange = [](std::size_t number) {
+        const Parameter& p = parameter(number);
+        return ParameterFailure(reason::ValueOutOfRange{.parameter = p.name, .lowest = p.min, .highest = p.max});
+    };
+    const auto notAValue = [](std::size_t number, const char* text) {
+        return ParameterFailure(reason::NotAValue{.parameterNumber = number, .text = text});
+    };
     const struct {
         std::size_t number;
         const char* text;
-        std::variant<int, Reason> expected;
+        std::variant<int, ParameterFailure> expected;
     } cases[] = {
         {2, "triangle", 1},
         {2, "3", 3},
-        {2, "7", Reason::ValueOutOfRange},
-        {2, "Triangel", Reason::NotAValue},
+        {2, "7", outOfRange(2)},
+        {2, "Triangel", notAValue(2, "Triangel")},
         {5, "spread 4", 5},
         {95, "+2", 130},
         {95, "-128", 0},
         {240, "PAD", 2},
         {240, "16", 16},
-        {240, "17", Reason::ValueOutOfRange},
-        {39, "256", Reason::ValueOutOfRange},
-        {39, "-1", Reason::NotAValue},
-        {39, "1e2", Reason::NotAValue},
+        {240, "17", outOfRange(240)},
+        {39, "256", outOfRange(39)},
+        {39, "-1", notAValue(39, "-1")},
+        {39, "1e2", notAValue(39, "1e2")},
         {223, "M", 'M'},
-        {2, "1' OR '1'='1", Reason::NotAValue},
+        {2, "1' OR '1'='1", notAValue(2, "1' OR '1'='1")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const Result<std::uint8_t> value = parseParameterValue(parameter(c.number), c.text);
+        const auto value = parseParameterValue(parameter(c.number), c.text);
         if (std::holds_alternative<int>(c.expected)) {
             ASSERT_TRUE(value.ok());
             EXPECT_EQ(*value, std::get<int>(c.expected));
         } else {
             ASSERT_FALSE(value.ok());
-            EXPECT_EQ(value.failure().reason, std::get<Reason>(c.expected));
-            const bool outOfRange = value.failure().reason == Reason::ValueOutOfRange;
-            EXPECT_EQ(value.failure().subject, outOfRange ? parameter(c.number).name : std::string(c.text));
+            EXPECT_TRUE(value.failure() == std::get<ParameterFailure>(c.expected));
         }
     }
+    // The range is the parameter's own, not another's.
+    const Parameter& cutoff = parameter(39);
+    EXPECT_EQ(std::get<reason::ValueOutOfRange>(parseParameterValue(cutoff, "256").failure()).highest, cutoff.max);
 }
 
 TEST(ParameterLookup, ReadsBackEveryTextItShows) {
@@ -169,7 +179,7 @@ TEST(ParameterLookup, ReadsBackEveryTextItShows) {
         for (int value = p.min; value <= p.max; ++value) {
             const std::string text = p.textOf(value);
             if (text.find_first_not_of("0123456789") == std::string::npos) continue;
-            const Result<std::uint8_t> read = parseParameterValue(p, text);
+            const auto read = parseParameterValue(p, text);
             ASSERT_TRUE(read.ok()) << p.name << ": " << text;
             EXPECT_EQ(*read, value) << p.name << ": " << text;
         }
@@ -227,7 +237,7 @@ TEST(Categories, AreTheSeventeenTheSynthShows) {
     EXPECT_EQ(names.back(), "User 4");
     EXPECT_EQ(*parseCategory("bass"), 1);
     EXPECT_EQ(*parseCategory("13"), 13);
-    EXPECT_EQ(parseCategory("Strings").failure().reason, Reason::NotAValue);
+    EXPECT_TRUE(std::holds_alternative<reason::NotAValue>(parseCategory("Strings").failure()));
     // Data too short to reach the category: nothing to show.
     const Bytes record = testing::programRecord(0, 0, 0, "Short");
     const Program cut(ProgramForm::ProgramDump, Bytes(record.begin(), record.begin() + 200));

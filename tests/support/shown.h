@@ -11,12 +11,17 @@
 
 namespace orbelune::testing {
 
-inline std::optional<tools::Message> shown(const std::optional<model::Failure>& failure) {
+inline std::optional<tools::Message> shown(const std::optional<tools::ToolFailure>& failure) {
+    if (!failure) return std::nullopt;
+    return tools::messageFor(*failure);
+}
+inline std::optional<tools::Message> shown(const std::optional<sysex::FileFailure>& failure) {
     if (!failure) return std::nullopt;
     return tools::messageFor(*failure);
 }
 
-inline tools::Message shown(const model::Failure& failure) { return tools::messageFor(failure); }
+inline tools::Message shown(const tools::ToolFailure& failure) { return tools::messageFor(failure); }
+inline tools::Message shown(const sysex::FileFailure& failure) { return tools::messageFor(failure); }
 inline tools::Message shown(const tools::Outcome& outcome) { return tools::messageFor(outcome); }
 
 }  // namespace orbelune::testing
@@ -36,7 +41,7 @@ inline void PrintTo(const Message& message, std::ostream* out) {
 
 namespace orbelune::model {
 
-inline void PrintTo(const Result<Success>& outcome, std::ostream* out) {
+inline void PrintTo(const Result<Success, tools::ToolFailure>& outcome, std::ostream* out) {
     *out << tools::messageFor(outcome).title << ": " << tools::messageFor(outcome).text;
 }
 

@@ -50,7 +50,7 @@ TEST(ReadBankFile, ReadsTheBankFileAndLeavesItAsItWas) {
     testing::ScratchFolder folder;
     const Bytes bank = bankOfRecords(3, 7);
     const auto file = folder.write("bank.syx", bank);
-    const model::Result<std::vector<BankRecord>> reading = readBankFile(file);
+    const auto reading = readBankFile(file);
     ASSERT_TRUE(reading);
     ASSERT_EQ(reading->size(), 3u);
     EXPECT_EQ(reading.value()[2].name, "Program 3       ");
@@ -59,10 +59,17 @@ TEST(ReadBankFile, ReadsTheBankFileAndLeavesItAsItWas) {
 
 TEST(ReadBankFile, AFileThatVanishedIsReportedNotRead) {
     testing::ScratchFolder folder;
-    const model::Result<std::vector<BankRecord>> reading = readBankFile(folder.path() / "gone.syx");
+    const auto reading = readBankFile(folder.path() / "gone.syx");
     ASSERT_FALSE(reading);
-    EXPECT_EQ(reading.failure().reason, model::Reason::NoLongerReadable);
-    EXPECT_EQ(testing::shown(reading.failure()).kind, MessageKind::Error);
+    // The file and the system's words travel with the reason, and end as
+    // the message's detail.
+    const auto* gone = std::get_if<sysex::reason::NoLongerReadable>(&reading.failure());
+    ASSERT_NE(gone, nullptr);
+    EXPECT_EQ(gone->system.file, folder.path() / "gone.syx");
+    EXPECT_EQ(gone->system.words, "No such file or directory");
+    const tools::Message message = testing::shown(reading.failure());
+    EXPECT_EQ(message.kind, MessageKind::Error);
+    EXPECT_EQ(message.detail, (folder.path() / "gone.syx").string() + ": No such file or directory");
 }
 
 }  // namespace

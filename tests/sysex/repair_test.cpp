@@ -48,7 +48,7 @@ TEST(Repair, WritesTheCheckedBytesUnderTheGivenName) {
     ScratchFolder source;
     PrivateTempFolder temp(source.path());
     const Bytes dump = testing::programRecord();
-    const model::Result<std::filesystem::path> copy = writeRepairedCopy(dump, temp, "copy.syx");
+    const auto copy = writeRepairedCopy(dump, temp, "copy.syx");
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->filename(), "copy.syx");
     EXPECT_EQ(readFile(*copy), dump);

@@ -115,7 +115,10 @@ TEST(DividiBank, StopsAtAFileThatExistsAndKeepsItAndTheFilesBefore) {
     const Bytes bank = bankOfRecords(10);
     const auto fifth = out.write("5_Program_5_______.syx", Bytes{42});
 
-    EXPECT_EQ(splitBankFile(source.write("bank.syx", bank), out.path()), nameTaken("5_Program_5_______.syx", 5));
+    const Outcome split = splitBankFile(source.write("bank.syx", bank), out.path());
+    EXPECT_EQ(split, nameTaken("5_Program_5_______.syx", 5));
+    // The reason's fields: the name taken, and the program (from 0) it stopped at.
+    EXPECT_TRUE((split == reason::SplitNameTaken{.name = "5_Program_5_______.syx", .program = 4}));
 
     EXPECT_EQ(namesIn(out.path()).size(), 5u);
     EXPECT_EQ(readFile(fifth), Bytes{42});

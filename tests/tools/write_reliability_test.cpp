@@ -84,7 +84,7 @@ TEST(Destinations, ThatAreNoRegularFileAreRefusedAndLeftAsTheyWere) {
         EXPECT_EQ(std::filesystem::symlink_status(device).type(), std::filesystem::file_type::character);
     }
     EXPECT_EQ(namesIn(folder.path()).size(), destinations.size() + 1);  // no scratch file left
-    EXPECT_EQ(testing::shown(notARegularFile(fifo)).text, "Sorry, \"pipe.syx\" is a device, a pipe or a folder, not a file.\n"
+    EXPECT_EQ(testing::shown(ToolFailure(notARegularFile(fifo))).text, "Sorry, \"pipe.syx\" is a device, a pipe or a folder, not a file.\n"
                                           "Nothing was written to it.");
 }
 

@@ -123,8 +123,8 @@ void ProgramChangerTab::gui_performProgChange_Action() {
     const double value = tools::patchNumberValue(gui_saveNumber->text().toStdString());
     const tools::PatchNumberCheck check = tools::checkPatchNumber(value);
     if (check != tools::PatchNumberCheck::Accepted) {
-        window_.showMessage(check == tools::PatchNumberCheck::TooHigh ? tools::patchNumberTooHigh()
-                                                                      : tools::patchNumberTooLow());
+        window_.showMessage(check == tools::PatchNumberCheck::TooHigh ? tools::ToolFailure(tools::patchNumberTooHigh())
+                                                                      : tools::ToolFailure(tools::patchNumberTooLow()));
         gui_performProgChange->setEnabled(false);
         return;
     }

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// Why the library could not be opened, read or written, or a program it
+// shows is no longer what its file holds.
+#pragma once
+
+#include <cstddef>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <variant>
+
+#include "model/result.h"
+#include "tools/tool_failure.h"
+
+namespace orbelune::library {
+
+namespace reason {
+
+// A search before any add: nothing is made for a look.
+struct NoLibraryYet {
+    bool operator==(const NoLibraryYet&) const = default;
+};
+// An SQLite database of another program, left as it was.
+struct NotALibrary {
+    bool operator==(const NotALibrary&) const = default;
+};
+// An older library that a look alone cannot bring up to date.
+struct OtherVersion {
+    bool operator==(const OtherVersion&) const = default;
+};
+struct NewerVersion {
+    std::filesystem::path file;
+    int version;
+    bool operator==(const NewerVersion&) const = default;
+};
+struct CannotOpen {
+    std::string sqliteWords;
+    bool operator==(const CannotOpen&) const = default;
+};
+// A statement SQLite refused, with what it said.
+struct SqliteFailed {
+    // "cannot bind", "query failed"; empty for a statement run whole.
+    std::string step;
+    std::string sqliteWords;
+    bool operator==(const SqliteFailed&) const = default;
+};
+// A program whose file changed since it was added.
+struct FileChanged {
+    // From 0.
+    std::size_t position;
+    std::string fileName;
+    bool operator==(const FileChanged&) const = default;
+};
+
+}  // namespace reason
+
+// A copy the library writes is written by the tools' safe write.
+struct LibraryFailure : model::OneOf<tools::ToolFailure, reason::NoLibraryYet, reason::NotALibrary, reason::OtherVersion,
+                   reason::NewerVersion, reason::CannotOpen, reason::SqliteFailed, reason::FileChanged> {
+    using OneOf::OneOf;
+};
+
+using LibraryOutcome = model::Result<model::Success, LibraryFailure>;
+
+// The library's failure, thrown through the work that needed it.
+class LibraryError : public std::exception {
+public:
+    explicit LibraryError(LibraryFailure failure);
+    const LibraryFailure& failure() const { return failure_; }
+    // The failure's words, for a catch that knows no library.
+    const char* what() const noexcept override { return words_.c_str(); }
+
+private:
+    LibraryFailure failure_;
+    std::string words_;
+};
+
+}  // namespace orbelune::library

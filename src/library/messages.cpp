@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+#include "library/messages.h"
+
+#include <string>
+
+#include "tools/messages.h"
+
+namespace orbelune::library {
+
+using tools::Message;
+using tools::MessageKind;
+using tools::twoLines;
+
+namespace {
+
+Message error(std::string text) { return {"Error", std::move(text), MessageKind::Error}; }
+
+// Opening and using the library: said as its state, which the command line
+// prints after its name.
+Message words(const reason::NoLibraryYet&) {
+    return error("there is no library here yet: add a folder to it first");
+}
+Message words(const reason::NotALibrary&) {
+    return error("an SQLite database, but not an Orbelune library: it was left as it was");
+}
+Message words(const reason::OtherVersion&) {
+    return error("the library is of another version: an add brings it up to date");
+}
+Message words(const reason::NewerVersion& r) {
+    return error("the library " + r.file.string() + " was made by a newer Orbelune (version " +
+                 std::to_string(r.version) + ")");
+}
+Message words(const reason::CannotOpen& r) { return error("cannot open the library: " + r.sqliteWords); }
+Message words(const reason::SqliteFailed& r) {
+    return error(r.step.empty() ? r.sqliteWords : r.step + ": " + r.sqliteWords);
+}
+Message words(const reason::FileChanged& r) {
+    std::string text = "Sorry, ";
+    text.append(r.fileName).append(" changed since it was added: program ").append(std::to_string(r.position + 1));
+    text.append(" is no longer the one shown.");
+    return error(twoLines(text, "Nothing was written; the library now shows what the file holds."));
+}
+Message words(const tools::ToolFailure& failure) { return tools::messageFor(failure); }
+
+}  // namespace
+
+tools::Message messageFor(const LibraryFailure& failure) {
+    return std::visit([](const auto& why) { return words(why); }, failure);
+}
+
+tools::Message messageFor(const LibraryOutcome& outcome) {
+    return outcome ? tools::messageFor(outcome.value()) : messageFor(outcome.failure());
+}
+
+LibraryError::LibraryError(LibraryFailure failure) : failure_(std::move(failure)), words_(messageFor(failure_).text) {}
+
+}  // namespace orbelune::library

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+// The words for every reason the library gives, as the window and the
+// command line show them.
+#pragma once
+
+#include "library/library_failure.h"
+#include "tools/message.h"
+
+namespace orbelune::library {
+
+tools::Message messageFor(const LibraryFailure& failure);
+tools::Message messageFor(const LibraryOutcome& outcome);
+
+}  // namespace orbelune::library

@@ -342,14 +342,15 @@ int send(midi::Link* link, const MidiRequest& r, Console& console) {
     sysex::PrivateTempFolder temp;
     const auto taken = takeSourceAsItIs(r.file, temp, console);
     if (!taken) return kExitRefused;
+    const model::Bank programs(sysex::programsOf(taken->dump, taken->kind));
     // Refused in a dry run too: it says what the send would do.
-    if (const std::optional<midi::MidiFailure> refusal = midi::refusalToSend(taken->dump, taken->kind)) {
+    if (const std::optional<midi::MidiFailure> refusal = midi::refusalToSend(programs)) {
         return reportOutcome(*refusal, console);
     }
-    const std::string slots = midi::slotsReplacedBy(taken->dump, taken->kind);
+    const std::string slots = midi::slotsReplacedBy(programs);
     const std::optional<std::uint8_t> device =
         r.channelGiven ? std::optional<std::uint8_t>(deviceOf(r)) : std::nullopt;
-    const std::string channel = channelText(device.value_or(midi::deviceOfDump(taken->dump)), !device);
+    const std::string channel = channelText(device.value_or(midi::deviceOf(programs)), !device);
     if (r.dryRun || !link) {
         if (r.json) {
             writeSendReport(r, slots, 0, console.out, nullptr);
@@ -363,7 +364,7 @@ int send(midi::Link* link, const MidiRequest& r, Console& console) {
     }
     const midi::SendRequest request{device, r.verify, milliseconds(r.intervalMs), milliseconds(r.timeoutMs), r.retries};
     const midi::SendResult result =
-        midi::sendBank(*link, model::Bank(sysex::programsOf(taken->dump, taken->kind)), request,
+        midi::sendBank(*link, programs, request,
                        progressLine(console, "sending to " + link->deviceName()), progressLine(console, "reading back"));
     if (result.sent.failure) return reportOutcome(*result.sent.failure, console);
     if (!result.verification) {

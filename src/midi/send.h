@@ -38,8 +38,4 @@ SendResult sendBank(Link& link, const model::Bank& programs, const SendRequest& 
 // The send in one result, as both front ends show it.
 MidiOutcome outcomeOf(const SendResult& result);
 
-// What the synth's places the bank replaces are called: "A-1 to A-128",
-// "C-5", or "the edit buffer".
-std::string slotsReplacedBy(const model::Bank& programs);
-
 }  // namespace orbelune::midi

@@ -229,22 +229,19 @@ Received oneFileOf(const std::vector<Bytes>& dumps) {
     return file;
 }
 
-std::optional<MidiFailure> refusalToSend(std::span<const std::uint8_t> dump, DumpKind kind) {
-    if (kind == DumpKind::EditBuffer) return std::nullopt;
-    const std::vector<model::Program> programs = sysex::programsOf(dump, kind);
+std::optional<MidiFailure> refusalToSend(const model::Bank& programs) {
+    if (programs.size() == 1 && programs[0].isEditBuffer()) return std::nullopt;
     for (std::size_t k = 0; k < programs.size(); ++k) {
-        if (sysex::isWholeProgramDump(programs[k].bytes())) continue;
-        return reason::NotWholeProgramToSend{k};
+        if (!sysex::isWholeProgramDump(programs[k].bytes())) return reason::NotWholeProgramToSend{k};
     }
     return std::nullopt;
 }
 
-Sent sendDump(Link& link, std::span<const std::uint8_t> dump, DumpKind kind, milliseconds interval,
-              const Progress& progress, const std::atomic<bool>* cancel, std::optional<std::uint8_t> device) {
-    const std::vector<model::Program> programs = sysex::programsOf(dump, kind);
+Sent sendPrograms(Link& link, const model::Bank& programs, milliseconds interval, const Progress& progress,
+                  const std::atomic<bool>* cancel, std::optional<std::uint8_t> device) {
     Sent sent;
     sent.total = programs.size();
-    if (std::optional<MidiFailure> refusal = refusalToSend(dump, kind)) {
+    if (std::optional<MidiFailure> refusal = refusalToSend(programs)) {
         sent.failure = std::move(refusal);
         return sent;
     }
@@ -261,10 +258,10 @@ Sent sendDump(Link& link, std::span<const std::uint8_t> dump, DumpKind kind, mil
         // A port gone before the message, or one that refused it: what was
         // not handed over never reached the synth.
         if (!link.stillThere() || !link.send(message.bytes())) {
-            const std::span<const std::uint8_t> rest =
-                kind == DumpKind::EditBuffer ? dump : dump.subspan(model::recordStart(sent.messages));
+            const model::Bank rest(std::vector<model::Program>(programs.programs().begin() + static_cast<std::ptrdiff_t>(i),
+                                                               programs.programs().end()));
             sent.failure = reason::PortWentAwayWhileSending{
-                .sent = sent.messages, .total = sent.total, .slotsNotSent = slotsReplacedBy(rest, kind)};
+                .sent = sent.messages, .total = sent.total, .slotsNotSent = slotsReplacedBy(rest)};
             return sent;
         }
         ++sent.messages;
@@ -273,13 +270,12 @@ Sent sendDump(Link& link, std::span<const std::uint8_t> dump, DumpKind kind, mil
     return sent;
 }
 
-std::uint8_t deviceOfDump(std::span<const std::uint8_t> dump) {
-    return model::Program::fromMessage(dump).deviceId().value_or(0);
+std::uint8_t deviceOf(const model::Bank& programs) {
+    return programs.empty() ? 0 : programs[0].deviceId().value_or(0);
 }
 
-std::string slotsReplacedBy(std::span<const std::uint8_t> dump, DumpKind kind) {
-    if (kind == DumpKind::EditBuffer) return "the edit buffer";
-    const std::vector<model::Program> programs = sysex::programsOf(dump, kind);
+std::string slotsReplacedBy(const model::Bank& programs) {
+    if (programs.size() == 1 && programs[0].isEditBuffer()) return "the edit buffer";
     std::string slots;
     std::size_t i = 0;
     while (i < programs.size()) {

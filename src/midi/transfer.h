@@ -85,25 +85,25 @@ struct [[nodiscard]] Sent {
     bool cancelled = false;
     std::optional<MidiFailure> failure;
 };
-// Each program of the dump as one message, with the interval between them.
-// The synth stores each at its bank and program bytes. With a device, every
-// message carries it, so that the synth on that channel takes them; without
-// one, each keeps the file's own. Stops at the first message the port does
-// not take, or once a port of the link is gone.
-Sent sendDump(Link& link, std::span<const std::uint8_t> dump, sysex::DumpKind kind,
-              milliseconds interval = kDefaultInterval, const Progress& progress = {},
-              const std::atomic<bool>* cancel = nullptr, std::optional<std::uint8_t> device = std::nullopt);
+// Each program as one message, with the interval between them. The synth
+// stores each at its bank and program bytes, an edit buffer in its edit
+// buffer. With a device, every message carries it, so that the synth on that
+// channel takes them; without one, each keeps its own. Stops at the first
+// message the port does not take, or once a port of the link is gone.
+Sent sendPrograms(Link& link, const model::Bank& programs, milliseconds interval = kDefaultInterval,
+                  const Progress& progress = {}, const std::atomic<bool>* cancel = nullptr,
+                  std::optional<std::uint8_t> device = std::nullopt);
 
-// Why the dump cannot go to the synth: a program that is not one whole
-// message (a short program file, one without its F7) would reach it cut or
-// run into the next message. Nothing when every program is whole.
-[[nodiscard]] std::optional<MidiFailure> refusalToSend(std::span<const std::uint8_t> dump, sysex::DumpKind kind);
+// Why the programs cannot go to the synth: one that is not one whole message
+// (a short program file, one without its F7) would reach it cut or run into
+// the next message. Nothing when every program is whole.
+[[nodiscard]] std::optional<MidiFailure> refusalToSend(const model::Bank& programs);
 
-// The device ID the dump's messages carry (its first program's).
-std::uint8_t deviceOfDump(std::span<const std::uint8_t> dump);
+// The device ID the programs' messages carry (the first one's).
+std::uint8_t deviceOf(const model::Bank& programs);
 
 // The synth's places a send replaces, for the user to confirm:
 // "A-1 to A-128", "C-5", or "the edit buffer".
-std::string slotsReplacedBy(std::span<const std::uint8_t> dump, sysex::DumpKind kind);
+std::string slotsReplacedBy(const model::Bank& programs);
 
 }  // namespace orbelune::midi

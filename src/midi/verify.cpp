@@ -31,13 +31,12 @@ std::string checkedSlotName(const CheckedSlot& slot) {
     return slot.editBuffer ? "edit buffer" : model::slotName(slot.bank, slot.program);
 }
 
-Verification verifySent(Link& link, std::span<const std::uint8_t> dump, sysex::DumpKind kind, std::uint8_t device,
+Verification verifySent(Link& link, const model::Bank& sent, std::uint8_t device,
                         milliseconds timeout, unsigned retries, const Progress& progress,
                         const std::atomic<bool>* cancel) {
     Verification verification;
-    const std::vector<model::Program> sent = sysex::programsOf(dump, kind);
     if (progress) progress(0, sent.size());
-    for (const model::Program& program : sent) {
+    for (const model::Program& program : sent.programs()) {
         if (cancel && cancel->load()) {
             verification.cancelled = true;
             break;

@@ -34,12 +34,12 @@ struct [[nodiscard]] Verification {
     std::vector<CheckedSlot> wrong() const;
 };
 
-// Asks the synth on the device for each place the dump was sent to and
+// Asks the synth on the device for each place the programs were sent to and
 // compares what it holds with what was sent: the data, name included. The
 // device ID, bank and number bytes are the synth's to set and are not
 // compared. Each slot is asked for `1 + retries` times before it counts as
 // not answering.
-Verification verifySent(Link& link, std::span<const std::uint8_t> dump, sysex::DumpKind kind, std::uint8_t device,
+Verification verifySent(Link& link, const model::Bank& sent, std::uint8_t device,
                         milliseconds timeout = kDefaultTimeout, unsigned retries = kDefaultRetries,
                         const Progress& progress = {}, const std::atomic<bool>* cancel = nullptr);
 

@@ -319,10 +319,9 @@ void SynthWindow::sendFile() {
     if (!file) return;
     const sysex::CheckedDump checked = sysex::checkDumpAsItIs(*file);
     if (checked.refusal) return window_.showMessage(*checked.refusal);
-    if (const auto refusal = midi::refusalToSend(checked.check.dump, checked.check.kind)) {
-        return window_.showMessage(*refusal);
-    }
-    const QString places = QString::fromStdString(midi::slotsReplacedBy(checked.check.dump, checked.check.kind));
+    const model::Bank programs(sysex::programsOf(checked.check.dump, checked.check.kind));
+    if (const auto refusal = midi::refusalToSend(programs)) return window_.showMessage(*refusal);
+    const QString places = QString::fromStdString(midi::slotsReplacedBy(programs));
     if (!window_.messages().confirm(
             tr("Send to the synth"),
             tr("Sending %1 on MIDI channel %2 replaces on the synth: %3.\nThose programs will be lost. Send it?")
@@ -339,7 +338,7 @@ void SynthWindow::sendFile() {
     start(
         tr("Sending %1\u2026").arg(fileNameOf(*file)),
         request.verify ? midi::Directions::Both : midi::Directions::OutputOnly,
-        [result, request, programs = model::Bank(sysex::programsOf(checked.check.dump, checked.check.kind))](
+        [result, request, programs](
             midi::Link& link, const midi::Progress& progress, const std::atomic<bool>& cancel) {
             *result = midi::sendBank(link, programs, request, progress, progress, &cancel);
         },

@@ -101,7 +101,7 @@ TEST(Capture, WritesOnlyWhatMakesOneValidFile) {
 TEST(Send, AddressesTheChannelAskedForOrKeepsTheFilesOwn) {
     const Bytes bank = testing::bankOfRecords(3);
     FakeLink asked;
-    ASSERT_FALSE(sendDump(asked, bank, sysex::DumpKind::Bank, 0ms, {}, nullptr, std::uint8_t{9}).failure);
+    ASSERT_FALSE(sendPrograms(asked, model::Bank::fromDump(bank), 0ms, {}, nullptr, std::uint8_t{9}).failure);
     ASSERT_EQ(asked.sent.size(), 3u);
     for (std::size_t k = 0; k < 3; ++k) {
         Bytes expected(bank.begin() + static_cast<std::ptrdiff_t>(k * 291),
@@ -110,13 +110,13 @@ TEST(Send, AddressesTheChannelAskedForOrKeepsTheFilesOwn) {
         EXPECT_EQ(asked.sent[k], expected) << k;
     }
     FakeLink own;
-    ASSERT_FALSE(sendDump(own, bank, sysex::DumpKind::Bank, 0ms).failure);
+    ASSERT_FALSE(sendPrograms(own, model::Bank::fromDump(bank), 0ms).failure);
     EXPECT_EQ(own.sent.size(), 3u);
     EXPECT_EQ(own.sent[2], Bytes(bank.begin() + 2 * 291, bank.end()));
 
     FakeLink editBuffer;
-    ASSERT_FALSE(sendDump(editBuffer, testing::editBuffer(), sysex::DumpKind::EditBuffer, 0ms, {}, nullptr,
-                          std::uint8_t{15})
+    ASSERT_FALSE(sendPrograms(editBuffer, model::Bank({model::Program::fromMessage(testing::editBuffer())}), 0ms, {},
+                              nullptr, std::uint8_t{15})
                      .failure);
     EXPECT_EQ(editBuffer.sent.at(0)[model::kDeviceIdOffset], 15);
 }
@@ -126,8 +126,8 @@ TEST(Send, APortThatGoesStopsTheSendAndSaysWhatWasNotSent) {
     FakeLink link;
     link.vanishesAfter = 60;
     std::size_t lastDone = 0;
-    const Sent sent = sendDump(link, bank, sysex::DumpKind::Bank, 0ms,
-                               [&](std::size_t done, std::size_t) { lastDone = done; });
+    const Sent sent = sendPrograms(link, model::Bank::fromDump(bank), 0ms,
+                                   [&](std::size_t done, std::size_t) { lastDone = done; });
     ASSERT_TRUE(sent.failure);
     EXPECT_EQ(sent.messages, 60u);
     EXPECT_EQ(lastDone, 60u);
@@ -143,7 +143,7 @@ TEST(Send, NoProgramThatIsNotOneWholeMessageGoesOut) {
     const Bytes cut = testing::withHeader(200);
     for (const Bytes& dump : {noEnd, cut}) {
         FakeLink link;
-        const Sent sent = sendDump(link, dump, sysex::DumpKind::Program, 0ms);
+        const Sent sent = sendPrograms(link, model::Bank::fromDump(dump), 0ms);
         ASSERT_TRUE(sent.failure) << dump.size();
         EXPECT_EQ(testing::shown(sent.failure)->text,
                   "Sorry, program 1 of the file is not a whole program dump (F0 to F7, 291 bytes).\n"

@@ -88,7 +88,7 @@ TEST(JackTransfer, IdentifiesTheSynthAndItsChannel) {
 TEST(JackTransfer, SendsABankInOrderWithTheIntervalBetweenPrograms) {
     Synth synth;
     const Bytes bank = bankFixture(5);
-    const Sent sent = sendDump(*synth.link, bank, sysex::DumpKind::Bank, 20ms);
+    const Sent sent = sendPrograms(*synth.link, model::Bank::fromDump(bank), 20ms);
     ASSERT_FALSE(sent.failure);
     EXPECT_EQ(sent.messages, 128u);
     const auto heard = synth.sim.dumpsHeard(128, 20s);
@@ -101,7 +101,7 @@ TEST(JackTransfer, SendsABankInOrderWithTheIntervalBetweenPrograms) {
     // The synth hears each at the start of a JACK cycle: one gap may be a
     // cycle short, the whole of them not.
     EXPECT_GE(heard.back().at - heard.front().at, 127 * 20ms - 12ms);
-    EXPECT_EQ(slotsReplacedBy(bank, sysex::DumpKind::Bank), "F-1 to F-128");
+    EXPECT_EQ(slotsReplacedBy(model::Bank::fromDump(bank)), "F-1 to F-128");
 }
 
 TEST(JackTransfer, TellsWhatWentWrong) {

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <exception>
 #include <cctype>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/arrange_command.h"
@@ -70,6 +72,18 @@ std::string commandWord(int argc, const char* const* argv) {
     }
     return {};
 }
+
+bool hasWord(int argc, const char* const* argv, std::initializer_list<std::string_view> words) {
+    for (int i = 1; i < argc; ++i) {
+        for (const std::string_view word : words) {
+            if (argv[i] == word) return true;
+        }
+    }
+    return false;
+}
+
+bool asksForHelp(int argc, const char* const* argv) { return hasWord(argc, argv, {"-h", "--help", "--help-all"}); }
+bool asksForVersion(int argc, const char* const* argv) { return hasWord(argc, argv, {"--version"}); }
 
 int usageError(const std::string& what, const std::string& command, std::ostream& err) {
     const std::string help = command.empty() ? "orbelune-cli --help" : "orbelune-cli " + command + " --help";
@@ -506,14 +520,16 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     app.add_flag("-q,--quiet", console.quiet, "Print nothing on success.");
 
     // Only the command asked for is set up: a short command's run is mostly
-    // its start. Without one, or with a word that names none, every command
-    // is, for the help and the error.
+    // its start, and a new command costs the others nothing. --version alone
+    // needs none; with a word that names none, or with no command, every
+    // command is, for the help and the error.
     const std::string word = commandWord(argc, argv);
     const Command* named = commandNamed(word);
+    const bool versionOnly = word.empty() && asksForVersion(argc, argv) && !asksForHelp(argc, argv);
     Requests requests;
     std::vector<std::pair<const Command*, CLI::App*>> setUp;
     for (const Command& command : kCommands) {
-        if (!named || named == &command) setUp.emplace_back(&command, command.setUp(app, requests));
+        if (named ? named == &command : !versionOnly) setUp.emplace_back(&command, command.setUp(app, requests));
     }
 
     try {

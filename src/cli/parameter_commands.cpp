@@ -5,6 +5,7 @@
 
 #include "cli/cli.h"
 #include "cli/command_files.h"
+#include "cli/json_shapes.h"
 #include "export/json.h"
 #include "cli/printable.h"
 #include "cli/standard_streams.h"
@@ -140,16 +141,7 @@ int runEdit(const Editing& e, Console& console) {
     json.key("old_name").name(edited->oldName);
     json.key("new_name").name(edited->newName);
     json.key("changes").beginArray(exporting::JsonWriter::Layout::Items);
-    for (const tools::ParameterChange& change : edited->changes) {
-        json.beginObject();
-        json.key("number").number(change.parameter->number);
-        json.key("name").string(change.parameter->name);
-        json.key("before").number(change.before.value);
-        json.key("before_text").string(change.before.text);
-        json.key("after").number(change.after.value);
-        json.key("after_text").string(change.after.text);
-        json.endObject();
-    }
+    for (const model::ParameterChange& change : edited->changes) writeParameterChange(json, change);
     json.endArray().endObject();
     out << "\n";
     return 0;

@@ -7,6 +7,7 @@
 #include <iomanip>
 
 #include "cli/command_files.h"
+#include "cli/json_shapes.h"
 #include "export/json.h"
 #include "cli/printable.h"
 #include "cli/standard_streams.h"
@@ -84,7 +85,7 @@ int reportComparison(const ComparedSide& a, const ComparedSide& b, const Compari
     const std::vector<model::Program> programsB = sysex::programsOf(b.dump, b.kind);
     // Where the sounds differ, what differs in them.
     const auto differences = [&](const tools::PositionComparison& p) {
-        if (!c.parameters || p.match != tools::PositionMatch::Different) return std::vector<model::ParameterDifference>{};
+        if (!c.parameters || p.match != tools::PositionMatch::Different) return std::vector<model::ParameterChange>{};
         return model::differingParameters(programsA.at(p.position), programsB.at(p.position));
     };
 
@@ -107,16 +108,7 @@ int reportComparison(const ComparedSide& a, const ComparedSide& b, const Compari
             if (p.match == tools::PositionMatch::OnlyInA) json.null(); else json.name(p.nameB);
             if (c.parameters && p.match == tools::PositionMatch::Different) {
                 json.key("parameters").beginArray();
-                for (const model::ParameterDifference& d : differences(p)) {
-                    json.beginObject();
-                    json.key("number").number(d.parameter->number);
-                    json.key("name").string(d.parameter->name);
-                    json.key("a").number(d.a.value);
-                    json.key("b").number(d.b.value);
-                    json.key("a_text").string(d.a.text);
-                    json.key("b_text").string(d.b.text);
-                    json.endObject();
-                }
+                for (const model::ParameterChange& change : differences(p)) writeParameterChange(json, change);
                 json.endArray();
             }
             json.endObject();
@@ -144,8 +136,8 @@ int reportComparison(const ComparedSide& a, const ComparedSide& b, const Compari
         out << std::setw(5) << p.position + 1 << "  " << std::left << std::setw(10) << matchName(p.match)
             << std::right << "  " << printableName(p.nameA.empty() ? std::string(16, ' ') : p.nameA) << "  "
             << printableName(p.nameB) << "\n";
-        for (const model::ParameterDifference& d : differences(p)) {
-            out << "         " << d.parameter->name << ": " << d.a.text << " \u2192 " << d.b.text << "\n";
+        for (const model::ParameterChange& change : differences(p)) {
+            out << "         " << change.parameter->name << ": " << change.from.text << " \u2192 " << change.to.text << "\n";
         }
     }
     for (const auto& m : comparison.moved) {

@@ -98,43 +98,64 @@ ValueLabel labelOf(std::string_view entry, std::size_t line) {
     return label;
 }
 
+// One row of the table; earlier: the rows before it, which "like N" names.
+Parameter readRow(std::string_view row, std::size_t line, const std::vector<Parameter>& earlier) {
+    const std::vector<std::string_view> fields = split(row, '\t');
+    if (fields.size() != 8) badTable(line, "not 8 fields");
+    Parameter parameter;
+    const std::optional<int> number = wholeNumber(fields[0]);
+    if (!number) badTable(line, "no number");
+    parameter.number = static_cast<std::size_t>(*number);
+    const auto section = std::find(kSections.begin(), kSections.end(), fields[1]);
+    if (section == kSections.end()) badTable(line, "unknown section");
+    parameter.section = *section;
+    parameter.sectionIndex = static_cast<std::size_t>(section - kSections.begin());
+    parameter.name = std::string(fields[2]);
+    const std::optional<int> min = wholeNumber(fields[3]);
+    const std::optional<int> max = wholeNumber(fields[4]);
+    if (!min || !max || *min > *max || *max > 255) badTable(line, "bad range");
+    parameter.min = *min;
+    parameter.max = *max;
+    if (!fields[5].empty()) parameter.zero = wholeNumber(fields[5]);
+    const std::string_view labels = fields[6];
+    if (labels == "characters") {
+        parameter.character = true;
+    } else if (labels.starts_with("like ")) {
+        const std::optional<int> other = wholeNumber(labels.substr(5));
+        if (!other || static_cast<std::size_t>(*other) >= earlier.size()) badTable(line, "\"like\" an unknown parameter");
+        parameter.labels = earlier[static_cast<std::size_t>(*other)].labels;
+    } else if (!labels.empty()) {
+        for (const std::string_view entry : split(labels, ';')) parameter.labels.push_back(labelOf(entry, line));
+    }
+    parameter.note = std::string(fields[7]);
+    return parameter;
+}
+
+bool isRow(std::string_view row) { return !trimmed(row).empty() && row.front() != '#'; }
+
 std::vector<Parameter> readTable() {
     std::vector<Parameter> table;
     std::size_t line = 0;
     for (const std::string_view row : split(parameterTableText(), '\n')) {
         ++line;
-        if (trimmed(row).empty() || row.front() == '#') continue;
-        const std::vector<std::string_view> fields = split(row, '\t');
-        if (fields.size() != 8) badTable(line, "not 8 fields");
-        Parameter parameter;
-        const std::optional<int> number = wholeNumber(fields[0]);
-        if (!number || static_cast<std::size_t>(*number) != table.size()) badTable(line, "out of order");
-        parameter.number = static_cast<std::size_t>(*number);
-        const auto section = std::find(kSections.begin(), kSections.end(), fields[1]);
-        if (section == kSections.end()) badTable(line, "unknown section");
-        parameter.section = *section;
-        parameter.sectionIndex = static_cast<std::size_t>(section - kSections.begin());
-        parameter.name = std::string(fields[2]);
-        const std::optional<int> min = wholeNumber(fields[3]);
-        const std::optional<int> max = wholeNumber(fields[4]);
-        if (!min || !max || *min > *max || *max > 255) badTable(line, "bad range");
-        parameter.min = *min;
-        parameter.max = *max;
-        if (!fields[5].empty()) parameter.zero = wholeNumber(fields[5]);
-        const std::string_view labels = fields[6];
-        if (labels == "characters") {
-            parameter.character = true;
-        } else if (labels.starts_with("like ")) {
-            const std::optional<int> other = wholeNumber(labels.substr(5));
-            if (!other || static_cast<std::size_t>(*other) >= table.size()) badTable(line, "\"like\" an unknown parameter");
-            parameter.labels = table[static_cast<std::size_t>(*other)].labels;
-        } else if (!labels.empty()) {
-            for (const std::string_view entry : split(labels, ';')) parameter.labels.push_back(labelOf(entry, line));
-        }
-        parameter.note = std::string(fields[7]);
+        if (!isRow(row)) continue;
+        Parameter parameter = readRow(row, line, table);
+        if (parameter.number != table.size()) badTable(line, "out of order");
         table.push_back(std::move(parameter));
     }
     return table;
+}
+
+// The category row alone: naming a program's category is what every listing
+// does, and it should not cost reading the other 244 rows.
+Parameter readCategoryRow() {
+    const std::string number = std::to_string(kCategoryDataByte) + '\t';
+    std::size_t line = 0;
+    for (const std::string_view row : split(parameterTableText(), '\n')) {
+        ++line;
+        if (isRow(row) && row.starts_with(number)) return readRow(row, line, {});
+    }
+    badTable(line, "no category row");
 }
 
 ParameterValue valueOf(const Parameter& parameter, int value) {
@@ -230,8 +251,8 @@ std::vector<ParameterValue> parametersBySection(std::span<const std::uint8_t> da
 
 std::vector<ParameterValue> parametersBySection(const Program& program) { return parametersBySection(program.data()); }
 
-std::vector<ParameterDifference> differingParameters(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
-    std::vector<ParameterDifference> differences;
+std::vector<ParameterChange> differingParameters(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
+    std::vector<ParameterChange> differences;
     // Where one program's data are shorter, the parameters it lacks are not compared.
     for (const ParameterValue& value : parametersBySection(a.first(std::min(a.size(), b.size())))) {
         const std::size_t number = value.parameter->number;
@@ -241,11 +262,14 @@ std::vector<ParameterDifference> differingParameters(std::span<const std::uint8_
     return differences;
 }
 
-std::vector<ParameterDifference> differingParameters(const Program& a, const Program& b) {
+std::vector<ParameterChange> differingParameters(const Program& a, const Program& b) {
     return differingParameters(a.data(), b.data());
 }
 
-const Parameter& categoryParameter() { return parameterTable()[kCategoryDataByte]; }
+const Parameter& categoryParameter() {
+    static const Parameter category = readCategoryRow();
+    return category;
+}
 
 std::vector<std::string> categoryNames() {
     std::vector<std::string> names;

@@ -89,16 +89,19 @@ std::vector<ParameterValue> parametersOf(std::span<const std::uint8_t> data);
 std::vector<ParameterValue> parametersBySection(const Program& program);
 std::vector<ParameterValue> parametersBySection(std::span<const std::uint8_t> data);
 
-struct ParameterDifference {
+// One parameter from one value to another: an edit's change, or what
+// differs between two programs (from the first's value to the second's).
+struct ParameterChange {
     const Parameter* parameter = nullptr;
-    ParameterValue a;
-    ParameterValue b;
+    ParameterValue from;
+    ParameterValue to;
 };
 
-// The parameters whose values differ, in the order a sound is shown. The
-// name's characters are left out: a name is compared as a whole elsewhere.
-std::vector<ParameterDifference> differingParameters(const Program& a, const Program& b);
-std::vector<ParameterDifference> differingParameters(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b);
+// The parameters whose values differ, in the order a sound is shown, each
+// from a's value to b's. The name's characters are left out: a name is
+// compared as a whole elsewhere.
+std::vector<ParameterChange> differingParameters(const Program& a, const Program& b);
+std::vector<ParameterChange> differingParameters(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b);
 
 // The 17 categories the synth's program screen shows, by value: None, Bass,
 // Pad, Lead ... User 4.

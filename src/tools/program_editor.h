@@ -27,17 +27,11 @@ struct ProgramEdit {
 };
 
 // One value that changed, or was set to what it was.
-struct ParameterChange {
-    const model::Parameter* parameter = nullptr;
-    model::ParameterValue before;
-    model::ParameterValue after;
-};
-
 struct EditedDump {
     model::Bytes dump;
     std::string oldName;
     std::string newName;
-    std::vector<ParameterChange> changes;
+    std::vector<model::ParameterChange> changes;
 };
 
 // The dump with the program at position (from 0) edited, or the first

@@ -71,16 +71,16 @@ void ParameterPanel::showComparison(const QString& titleA, const QString& titleB
     parameterTree->clear();
     parameterTree->setColumnCount(4);
     parameterTree->setHeaderLabels({tr("Parameter"), tr("No."), titleA, titleB});
-    const std::vector<model::ParameterDifference> differences = model::differingParameters(a, b);
+    const std::vector<model::ParameterChange> differences = model::differingParameters(a, b);
     const QString count = differences.empty()        ? tr("no parameter differs")
                           : differences.size() == 1 ? tr("1 parameter differs")
                                                     : tr("%1 parameters differ").arg(differences.size());
     parameterTitle->setText(tr("%1 and %2: %3.").arg(titleA, titleB, count));
-    for (const model::ParameterDifference& difference : differences) {
+    for (const model::ParameterChange& difference : differences) {
         new QTreeWidgetItem(sectionItem(QString::fromStdString(difference.parameter->section)),
                             {QString::fromStdString(difference.parameter->name),
-                             QString::number(difference.parameter->number), QString::fromStdString(difference.a.text),
-                             QString::fromStdString(difference.b.text)});
+                             QString::number(difference.parameter->number), QString::fromStdString(difference.from.text),
+                             QString::fromStdString(difference.to.text)});
     }
     parameterTree->expandAll();
     applyFilter();

@@ -139,8 +139,9 @@ TEST_F(ParameterCommands, EditReportsWhatChangedAsJson) {
     ASSERT_EQ(edited.status, 0) << edited.err;
     EXPECT_TRUE(contains(edited.out, "\"position\": 1,\n \"old_name\": \"Choir           \",\n"
                                      " \"new_name\": \"Choir           \",\n \"changes\": [\n"
-                                     "  {\"number\": 39, \"name\": \"VCF cutoff\", \"before\": 101, "
-                                     "\"before_text\": \"101\", \"after\": 120, \"after_text\": \"120\"}]\n}\n"))
+                                     "  {\"number\": 39, \"section\": \"VCF\", \"name\": \"VCF cutoff\", "
+                                     "\"from\": {\"value\": 101, \"text\": \"101\"}, "
+                                     "\"to\": {\"value\": 120, \"text\": \"120\"}}]\n}\n"))
         << edited.out;
     // A name character set as a parameter is in the new name.
     const auto renamed =
@@ -209,9 +210,16 @@ TEST_F(ParameterCommands, CompareListsTheParametersThatDiffer) {
 
     const auto json = runCli({"compare", bank, out("b.syx"), "--params", "--json"});
     EXPECT_TRUE(contains(json.out, "\"match\": \"different\", \"name_a\": \"Synth Bass I    \", \"name_b\": "
-                                   "\"Deep Bass       \", \"parameters\": [{\"number\": 2, \"name\": \"LFO 1 waveform\", "
-                                   "\"a\": 1, \"b\": 2, \"a_text\": \"Triangle\", \"b_text\": \"Square\"}, "))
+                                   "\"Deep Bass       \", \"parameters\": [{\"number\": 2, \"section\": \"LFO 1\", "
+                                   "\"name\": \"LFO 1 waveform\", \"from\": {\"value\": 1, \"text\": \"Triangle\"}, "
+                                   "\"to\": {\"value\": 2, \"text\": \"Square\"}}, "))
         << json.out;
+    // A change is written alike by compare and by edit: the same keys in the same order.
+    const auto edited = runCli({"edit", bank, "--set", "LFO 1 waveform=Square", "--json", "-o", out("square.syx")});
+    EXPECT_TRUE(contains(edited.out, "{\"number\": 2, \"section\": \"LFO 1\", \"name\": \"LFO 1 waveform\", "
+                                     "\"from\": {\"value\": 1, \"text\": \"Triangle\"}, "
+                                     "\"to\": {\"value\": 2, \"text\": \"Square\"}}"))
+        << edited.out;
     EXPECT_EQ(occurrences(json.out, "\"parameters\""), 1u);
 }
 

@@ -216,19 +216,26 @@ TEST(ParameterDifferences, ListWhatDiffersBySectionWithoutTheName) {
     ASSERT_TRUE(other.setParameter(240, 3));
     ASSERT_TRUE(other.setParameter(39, 120));
     ASSERT_TRUE(other.setParameter(2, 4));
-    const std::vector<ParameterDifference> differences = differingParameters(choir, other);
+    const std::vector<ParameterChange> differences = differingParameters(choir, other);
     ASSERT_EQ(differences.size(), 3U);
     EXPECT_EQ(differences[0].parameter->number, 2U);
-    EXPECT_EQ(differences[0].a.text, "Triangle");
-    EXPECT_EQ(differences[0].b.text, "Ramp down");
+    EXPECT_EQ(differences[0].from.text, "Triangle");
+    EXPECT_EQ(differences[0].to.text, "Ramp down");
     EXPECT_EQ(differences[1].parameter->number, 39U);
-    EXPECT_EQ(differences[1].a.value, 101);
-    EXPECT_EQ(differences[1].b.value, 120);
+    EXPECT_EQ(differences[1].from.value, 101);
+    EXPECT_EQ(differences[1].to.value, 120);
     EXPECT_EQ(differences[2].parameter->number, 240U);
-    EXPECT_EQ(differences[2].b.text, "Lead");
+    EXPECT_EQ(differences[2].to.text, "Lead");
 }
 
 TEST(Categories, AreTheSeventeenTheSynthShows) {
+    // The category is read from its own row for speed; it is the table's row.
+    const Parameter& category = categoryParameter();
+    const Parameter& inTable = parameterTable()[kCategoryDataByte];
+    EXPECT_EQ(category.number, inTable.number);
+    EXPECT_EQ(category.name, inTable.name);
+    EXPECT_EQ(category.section, inTable.section);
+    for (int value = inTable.min; value <= inTable.max + 1; ++value) EXPECT_EQ(category.textOf(value), inTable.textOf(value));
     const std::vector<std::string> names = categoryNames();
     ASSERT_EQ(names.size(), kCategoryCount);
     EXPECT_EQ(names.front(), "None");

@@ -8,15 +8,18 @@ namespace {
 
 constexpr const char* kLineEnd = "\r\n";
 
-std::string csvField(const std::string& name) {
-    const std::string text = model::nameToUtf8(name);
-    if (text.find_first_of(";\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (const char c : text) {
-        quoted += c;
-        if (c == '"') quoted += '"';
+void appendCsvField(std::string& csv, const std::string& name) {
+    const std::string shown = model::nameToUtf8(name);
+    if (shown.find_first_of(";\"\r\n") == std::string::npos) {
+        csv += shown;
+        return;
     }
-    return quoted + "\"";
+    csv += '"';
+    for (const char c : shown) {
+        csv += c;
+        if (c == '"') csv += '"';
+    }
+    csv += '"';
 }
 
 std::string htmlText(const std::string& name) {
@@ -37,8 +40,12 @@ std::string htmlText(const std::string& name) {
 
 std::string csvListing(const std::vector<std::string>& names) {
     std::string csv;
+    csv.reserve(names.size() * 32);
     for (std::size_t i = 0; i < names.size(); ++i) {
-        csv += std::to_string(i + 1) + ";" + csvField(names[i]) + kLineEnd;
+        csv += std::to_string(i + 1);
+        csv += ';';
+        appendCsvField(csv, names[i]);
+        csv += kLineEnd;
     }
     return csv;
 }

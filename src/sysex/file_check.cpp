@@ -2,6 +2,7 @@
 #include "sysex/file_check.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -34,8 +35,18 @@ bool startsWithHeader(std::span<const std::uint8_t> bytes) {
 
 // F0, data bytes below 0x80 only, F7: one message, not the edges of two.
 bool isOneMessage(std::span<const std::uint8_t> message) {
-    return message.size() >= 2 && message.front() == kSysExStart && message.back() == kSysExEnd &&
-           std::all_of(message.begin() + 1, message.end() - 1, [](std::uint8_t b) { return b < 0x80; });
+    if (message.size() < 2 || message.front() != kSysExStart || message.back() != kSysExEnd) return false;
+    // Eight bytes at a time: every file and every message passes here, and a
+    // bank is 37 KB.
+    const std::span<const std::uint8_t> data = message.subspan(1, message.size() - 2);
+    constexpr std::uint64_t kTopBits = 0x8080808080808080;
+    std::size_t i = 0;
+    for (; i + 8 <= data.size(); i += 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, data.data() + i, 8);
+        if ((eight & kTopBits) != 0) return false;
+    }
+    return std::all_of(data.begin() + static_cast<std::ptrdiff_t>(i), data.end(), [](std::uint8_t b) { return b < 0x80; });
 }
 
 // One 11-byte DeepMind message, the dump from its header on, then one

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "ui/app.h"
 #include "library/library.h"
 #include "library/sqlite.h"
 #include "ui/library_window.h"

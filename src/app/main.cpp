@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "app/app.h"
+#include "ui/app.h"
 #include "sysex/private_temp_folder.h"
 #include "ui/artwork.h"
 #include "ui/main_window.h"

@@ -5,7 +5,7 @@
 #include <QScreen>
 #include <QTextEdit>
 
-#include "app/app.h"
+#include "ui/app.h"
 #include "ui/artwork.h"
 #include "ui/controls.h"
 

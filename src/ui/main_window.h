@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/app.h"
+#include "ui/app.h"
 #include "library/library_failure.h"
 #include "midi/midi_failure.h"
 #include "model/bank_document.h"

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QPushButton>
 
-#include "app/app.h"
+#include "ui/app.h"
 
 namespace orbelune::ui {
 

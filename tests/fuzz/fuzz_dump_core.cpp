@@ -6,7 +6,7 @@
 #include <fstream>
 #include <span>
 
-#include "app/record_table.h"
+#include "tools/record_table.h"
 #include "model/program.h"
 #include "sysex/bank_reading.h"
 #include "sysex/file_bytes.h"

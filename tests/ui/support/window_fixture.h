@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "app/app.h"
+#include "ui/app.h"
 #include "support/dumps.h"
 #include "support/scripted_seams.h"
 #include "ui/main_window.h"

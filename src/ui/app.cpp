@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/app.h"
+#include "ui/app.h"
 
 #include <cstdlib>
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "app/build_config.h"
-#include "app/file_types.h"
-#include "app/record_table.h"
+#include "ui/build_config.h"
+#include "ui/file_types.h"
+#include "tools/record_table.h"
 #include "sysex/private_temp_folder.h"
 
 namespace orbelune {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/record_table.h"
+#include "tools/record_table.h"
 
 #include <gtest/gtest.h>
 

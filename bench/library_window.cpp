@@ -83,7 +83,7 @@ int measure(const std::filesystem::path& file, int argc, char** argv) {
 
     QElapsedTimer clock;
     clock.start();
-    auto* window = new ui::LibraryWindow(main, file, &main);
+    auto* window = new ui::LibraryWindow(main.services(), file, &main);
     window->show();
     const double opened = waitForRows(window->model(), clock);
     const long rssOpen = kib("VmRSS:");

@@ -23,7 +23,7 @@
 #include "model/slot_names.h"
 #include "tools/destination_rules.h"
 #include "tools/write_outcome.h"
-#include "ui/main_window.h"
+#include "ui/window_services.h"
 #include "ui/name_text.h"
 #include "ui/path_text.h"
 #include "ui/export_names_dialog.h"
@@ -52,9 +52,9 @@ std::optional<int> channelOf(const model::BankDocument& document) {
 
 }  // namespace
 
-BankEditorWindow::BankEditorWindow(MainWindow& window, const std::optional<std::filesystem::path>& file,
+BankEditorWindow::BankEditorWindow(const WindowServices& services, const std::optional<std::filesystem::path>& file,
                                    QWidget* parent)
-    : QMainWindow(parent, Qt::Window), window_(window), document_(std::make_unique<model::BankDocument>()) {
+    : QMainWindow(parent, Qt::Window), services_(services), document_(std::make_unique<model::BankDocument>()) {
     if (file) load(*file);
     build();
     if (document_->placedByPosition()) {
@@ -63,8 +63,8 @@ BankEditorWindow::BankEditorWindow(MainWindow& window, const std::optional<std::
     }
 }
 
-BankEditorWindow::BankEditorWindow(MainWindow& window, std::vector<model::Slot> programs, QWidget* parent)
-    : QMainWindow(parent, Qt::Window), window_(window), document_(std::make_unique<model::BankDocument>()) {
+BankEditorWindow::BankEditorWindow(const WindowServices& services, std::vector<model::Slot> programs, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), services_(services), document_(std::make_unique<model::BankDocument>()) {
     programs.resize(std::min(programs.size(), model::BankDocument::kSlots));
     // Put in as the first steps would be, then taken as the state opened.
     if (!programs.empty() && document_->paste(0, programs)) document_->history().clear();
@@ -84,7 +84,7 @@ const QList<BankEditorWindow*>& BankEditorWindow::openEditors() { return editors
 void BankEditorWindow::load(const std::filesystem::path& file) {
     const sysex::CheckedDump checked = sysex::checkDumpAsItIs(file);
     if (checked.refusal) {
-        window_.showMessage(*checked.refusal);
+        services_.showMessage(*checked.refusal);
         return;
     }
     model::BankOrigin origin;
@@ -98,7 +98,7 @@ void BankEditorWindow::load(const std::filesystem::path& file) {
 
 void BankEditorWindow::build() {
     editors().append(this);
-    session_ = window_.synthSession();
+    session_ = services_.synthSession();
     audition_ = new Audition(session_, this);
     connect(audition_, &Audition::told, this, &BankEditorWindow::say);
     transfer_ = new BackgroundJob(this);
@@ -179,7 +179,7 @@ void BankEditorWindow::build() {
     connect(slotTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (auditionOnSelect->isChecked()) audition();
     });
-    connect(model_, &BankEditorModel::refused, this, [this](const tools::reason::BadName& why) { window_.showMessage(why); });
+    connect(model_, &BankEditorModel::refused, this, [this](const tools::reason::BadName& why) { services_.showMessage(why); });
     connect(model_, &QAbstractItemModel::dataChanged, this, &BankEditorWindow::showSelected);
     connect(bankLetter, &QComboBox::currentTextChanged, this, [this](const QString& letter) {
         if (letter.isEmpty()) return;
@@ -290,9 +290,9 @@ void BankEditorWindow::buildActions() {
     testNote->setCheckable(true);
     testNote->setChecked(session_->testNote().has_value());
     connect(testNote, &QAction::toggled, this, [this](bool on) {
-        SynthSettings settings = rememberedSynth(window_.app().synthSettingsFile, 1);
+        SynthSettings settings = rememberedSynth(services_.app().synthSettingsFile, 1);
         settings.testNote = on;
-        rememberSynth(window_.app().synthSettingsFile, settings);
+        rememberSynth(services_.app().synthSettingsFile, settings);
         session_->setTestNote(testNoteOf(settings));
     });
     synth->addSeparator();
@@ -418,7 +418,7 @@ bool BankEditorWindow::save() {
 
 bool BankEditorWindow::saveAs() {
     const QString proposed = file_.empty() ? tr("bank.syx") : toText(file_.filename());
-    const OptionalPath destination = window_.prompts().saveFile(tr("Save the bank"), window_.sysExFilter(), proposed);
+    const OptionalPath destination = services_.prompts().saveFile(tr("Save the bank"), services_.sysExFilter(), proposed);
     return destination && writeTo(*destination);
 }
 
@@ -426,7 +426,7 @@ bool BankEditorWindow::writeTo(const std::filesystem::path& destination) {
     // Another editor's file is that editor's to write.
     for (const BankEditorWindow* other : editors()) {
         if (other != this && !other->file_.empty() && tools::sameFile(destination, other->file_)) {
-            window_.showMessage(tr("Error"),
+            services_.showMessage(tr("Error"),
                                 tr("%1 is open in another bank editor: save it from there, or choose another file.")
                                     .arg(toText(destination.filename())),
                                 3);
@@ -437,7 +437,7 @@ bool BankEditorWindow::writeTo(const std::filesystem::path& destination) {
     if (!bytes) return false;
     const tools::Outcome outcome = tools::replaceDestination(destination, *bytes, {model::Done::BankSaved});
     if (!tools::succeeded(outcome)) {
-        window_.showMessage(outcome);
+        services_.showMessage(outcome);
         return false;
     }
     file_ = destination;
@@ -451,7 +451,7 @@ bool BankEditorWindow::writeTo(const std::filesystem::path& destination) {
 std::optional<model::Bytes> BankEditorWindow::bankBytes() {
     const model::Bank bank = document_->saved();
     if (bank.empty()) {
-        window_.showMessage(tr("Error"), tr("The bank holds no program."), 3);
+        services_.showMessage(tr("Error"), tr("The bank holds no program."), 3);
         return std::nullopt;
     }
     return bank.bytes();
@@ -471,7 +471,7 @@ bool BankEditorWindow::startTransfer(
         return false;
     }
     if (!hasPort()) {
-        window_.showMessage(tr("Error"), tr("Choose the synth in Synth \u2192 MIDI port first."), 3);
+        services_.showMessage(tr("Error"), tr("Choose the synth in Synth \u2192 MIDI port first."), 3);
         return false;
     }
     transferProgress->setRange(0, 0);
@@ -487,7 +487,7 @@ bool BankEditorWindow::startTransfer(
         sending_ = false;
         transferProgress->hide();
         cancelTransferButton->hide();
-        if (end.failure) return window_.showMessage(messageFor(*end.failure));
+        if (end.failure) return services_.showMessage(messageFor(*end.failure));
         finish();
     }, Qt::SingleShotConnection);
     return true;
@@ -520,12 +520,12 @@ void BankEditorWindow::receiveBank() {
                           any = true;
                       }
                       if (!any) {
-                          window_.showMessage(*received.failure);
+                          services_.showMessage(*received.failure);
                           return;
                       }
-                      BankEditorWindow* editor = window_.openBankEditor(std::move(placed));
+                      BankEditorWindow* editor = services_.openBankEditor(std::move(placed));
                       editor->setUntitledName(tr("Bank %1 from the synth").arg(letter));
-                      if (received.failure) window_.showMessage(*received.failure);
+                      if (received.failure) services_.showMessage(*received.failure);
                   });
 }
 
@@ -540,10 +540,10 @@ void BankEditorWindow::sendBank(bool selectedOnly) {
         if (programs.empty()) return say(tr("Select the programs to send."));
         bank = model::Bank(std::move(programs));
     } else if (bank.empty()) {
-        return window_.showMessage(tr("Error"), tr("The bank holds no program."), 3);
+        return services_.showMessage(tr("Error"), tr("The bank holds no program."), 3);
     }
     const QString places = QString::fromStdString(midi::slotsReplacedBy(bank));
-    if (!window_.messages().confirm(tr("Send to the synth"),
+    if (!services_.messages().confirm(tr("Send to the synth"),
                                     tr("The synth on channel %1 stores these programs at %2, replacing what is "
                                        "there. Send them?")
                                         .arg(channel->value())
@@ -562,7 +562,7 @@ void BankEditorWindow::sendBank(bool selectedOnly) {
                   },
                   [this, result, places] {
                       const midi::MidiOutcome outcome = midi::outcomeOf(*result);
-                      if (!outcome.ok()) return window_.showMessage(outcome);
+                      if (!outcome.ok()) return services_.showMessage(outcome);
                       say(result->verification ? tr("Sent %1 to the synth and read every program back.").arg(places)
                                                : tr("Sent %1 to the synth.").arg(places));
                   });
@@ -572,7 +572,7 @@ void BankEditorWindow::compareWithSynth() {
     receiveShownBank(tr("Receiving bank %1 to compare\u2026").arg(bankLetter->currentText()),
                      [this](const midi::Received& received, std::uint8_t bank) {
                          if (received.cancelled) return say(tr("Comparison cancelled."));
-                         if (received.failure) return window_.showMessage(*received.failure);
+                         if (received.failure) return services_.showMessage(*received.failure);
                          showComparison(received.programs, bank);
                      });
 }
@@ -611,7 +611,7 @@ void BankEditorWindow::showComparison(const model::Bank& synth, std::uint8_t ban
                                 .arg(same)
                                 .arg(comparison.positions.size());
     say(summary);
-    window_.showMessage(tr("Compared with the synth"), lines.isEmpty() ? summary : summary + u'\n' + lines.join(u'\n'),
+    services_.showMessage(tr("Compared with the synth"), lines.isEmpty() ? summary : summary + u'\n' + lines.join(u'\n'),
                         lines.isEmpty() ? 1 : 2);
 }
 
@@ -628,13 +628,13 @@ void BankEditorWindow::exportNames() {
         }
         banks.push_back(std::move(bank));
     }
-    exportNamesForDaw(window_, titles, std::move(banks), this);
+    exportNamesForDaw(services_, titles, std::move(banks), this);
 }
 
 void BankEditorWindow::openAnother() {
-    const OptionalPath file = window_.prompts().openFile(tr("Open a bank"), window_.sysExFilter());
+    const OptionalPath file = services_.prompts().openFile(tr("Open a bank"), services_.sysExFilter());
     if (!file) return;
-    auto* editor = new BankEditorWindow(window_, *file, parentWidget());
+    auto* editor = new BankEditorWindow(services_, *file, parentWidget());
     editor->show();
 }
 
@@ -672,12 +672,12 @@ bool BankEditorWindow::hasPort() const { return session_->port().chosen(); }
 void BankEditorWindow::choosePort(const SynthPort& port) {
     session_->choose(port);
     // The channel remembered is the Synth window's; this window's belongs to the bank.
-    SynthSettings settings = rememberedSynth(window_.app().synthSettingsFile, 1);
+    SynthSettings settings = rememberedSynth(services_.app().synthSettingsFile, 1);
     settings.api = port.api;
     settings.port = QString::fromStdString(port.device);
     settings.input = QString::fromStdString(port.ports.input);
     settings.output = QString::fromStdString(port.ports.output);
-    rememberSynth(window_.app().synthSettingsFile, settings);
+    rememberSynth(services_.app().synthSettingsFile, settings);
 }
 
 void BankEditorWindow::audition() {
@@ -690,7 +690,7 @@ void BankEditorWindow::audition() {
 
 void BankEditorWindow::revert() {
     if (document_->history().isClean()) return;
-    if (!window_.messages().confirm(tr("Revert"), tr("Undo every change since the bank was last saved?"))) return;
+    if (!services_.messages().confirm(tr("Revert"), tr("Undo every change since the bank was last saved?"))) return;
     model::CommandStack& history = document_->history();
     const std::optional<std::size_t> saved = history.cleanIndex();
     if (!saved) return say(tr("The saved bank is no longer in the history: close without saving and open it again."));
@@ -706,7 +706,7 @@ void BankEditorWindow::closeEvent(QCloseEvent* event) {
 bool BankEditorWindow::mayClose() {
     if (!document_->history().isClean()) {
         const QString name = file_.empty() ? tr("Untitled") : toText(file_.filename());
-        switch (window_.messages().askAboutUnsaved(tr("Unsaved changes"),
+        switch (services_.messages().askAboutUnsaved(tr("Unsaved changes"),
                                                    tr("Save the changes to %1 before closing?").arg(name))) {
             case MessageDisplay::Unsaved::Save:
                 if (!save()) return false;
@@ -716,7 +716,7 @@ bool BankEditorWindow::mayClose() {
         }
     }
     // A receive stopped loses nothing of the user's; a send stopped does.
-    return !transfer_->running() || !sending_ || mayStopSending(window_.messages(), *transfer_);
+    return !transfer_->running() || !sending_ || mayStopSending(services_.messages(), *transfer_);
 }
 
 }  // namespace orbelune::ui

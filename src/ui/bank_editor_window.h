@@ -27,15 +27,15 @@
 
 namespace orbelune::ui {
 
-class MainWindow;
+class WindowServices;
 
 class BankEditorWindow : public QMainWindow {
     Q_OBJECT
 public:
     // The programs of the file, or a new, empty bank without one.
-    BankEditorWindow(MainWindow& window, const std::optional<std::filesystem::path>& file, QWidget* parent = nullptr);
+    BankEditorWindow(const WindowServices& services, const std::optional<std::filesystem::path>& file, QWidget* parent = nullptr);
     // Programs from elsewhere (rows of the library), as a new bank.
-    BankEditorWindow(MainWindow& window, std::vector<model::Slot> programs, QWidget* parent = nullptr);
+    BankEditorWindow(const WindowServices& services, std::vector<model::Slot> programs, QWidget* parent = nullptr);
     ~BankEditorWindow() override;
 
     // Every editor open now, in the order they were opened.
@@ -104,7 +104,7 @@ private:
                        std::function<void(midi::Link&, const BackgroundJob::Progress&, const std::atomic<bool>&)> work,
                        std::function<void()> finish);
 
-    MainWindow& window_;
+    const WindowServices& services_;
     std::unique_ptr<model::BankDocument> document_;
     std::filesystem::path file_;
     BankEditorModel* model_ = nullptr;

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "tools/write_outcome.h"
-#include "ui/main_window.h"
+#include "ui/window_services.h"
 
 namespace orbelune::ui {
 namespace {
@@ -86,23 +86,23 @@ QString nameListFilter(exporting::NameFormat format) {
     return QObject::tr("Text (*.txt)");
 }
 
-std::optional<NameListTarget> askNameListTarget(MainWindow& window, const QStringList& titles,
+std::optional<NameListTarget> askNameListTarget(const WindowServices& services, const QStringList& titles,
                                                 const std::vector<std::uint8_t>& letters, QWidget* parent) {
     ExportNamesDialog dialog(titles, letters, parent);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     NameListTarget target{dialog.format(), dialog.letters(), {}};
     if (std::set<std::uint8_t>(target.letters.begin(), target.letters.end()).size() != target.letters.size()) {
-        window.showMessage(QObject::tr("Error"), QObject::tr("Two banks cannot take one letter: give each its own."), 3);
+        services.showMessage(QObject::tr("Error"), QObject::tr("Two banks cannot take one letter: give each its own."), 3);
         return std::nullopt;
     }
-    const OptionalPath destination = window.prompts().saveFile(
+    const OptionalPath destination = services.prompts().saveFile(
         QObject::tr("Export names for DAW"), nameListFilter(target.format), proposedNameListFile(target.format));
     if (!destination) return std::nullopt;
     target.destination = *destination;
     return target;
 }
 
-void writeNameList(MainWindow& window, const NameListTarget& target, std::vector<exporting::NamedBank> banks) {
+void writeNameList(const WindowServices& services, const NameListTarget& target, std::vector<exporting::NamedBank> banks) {
     if (target.letters.size() == banks.size()) {
         for (std::size_t k = 0; k < banks.size(); ++k) banks[k].bank = target.letters[k];
     }
@@ -111,17 +111,17 @@ void writeNameList(MainWindow& window, const NameListTarget& target, std::vector
     const std::string text = exporting::nameListIn(target.format, banks);
     std::size_t programs = 0;
     for (const exporting::NamedBank& bank : banks) programs += bank.programs.size();
-    window.showMessage(tools::replaceDestination(
+    services.showMessage(tools::replaceDestination(
         target.destination, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
         model::Success{model::Done::NamesWritten, {banks.size(), programs}, exporting::nameFormatName(target.format)}));
 }
 
-void exportNamesForDaw(MainWindow& window, const QStringList& titles, std::vector<exporting::NamedBank> banks,
+void exportNamesForDaw(const WindowServices& services, const QStringList& titles, std::vector<exporting::NamedBank> banks,
                        QWidget* parent) {
     std::vector<std::uint8_t> letters;
     for (const exporting::NamedBank& bank : banks) letters.push_back(bank.bank);
-    const std::optional<NameListTarget> target = askNameListTarget(window, titles, letters, parent);
-    if (target) writeNameList(window, *target, std::move(banks));
+    const std::optional<NameListTarget> target = askNameListTarget(services, titles, letters, parent);
+    if (target) writeNameList(services, *target, std::move(banks));
 }
 
 }  // namespace orbelune::ui

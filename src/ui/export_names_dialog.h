@@ -16,7 +16,7 @@
 
 namespace orbelune::ui {
 
-class MainWindow;
+class WindowServices;
 
 class ExportNamesDialog : public QDialog {
     Q_OBJECT
@@ -46,13 +46,13 @@ struct NameListTarget {
 // Asks the format, the letter of each bank titled (none when the titles are
 // empty) and where to write; nothing when the user cancels or gives two
 // banks one letter, which is said.
-std::optional<NameListTarget> askNameListTarget(MainWindow& window, const QStringList& titles,
+std::optional<NameListTarget> askNameListTarget(const WindowServices& services, const QStringList& titles,
                                                 const std::vector<std::uint8_t>& letters, QWidget* parent);
 // Writes the banks, at the letters chosen when there are as many, through
 // the safe write, and says how it went.
-void writeNameList(MainWindow& window, const NameListTarget& target, std::vector<exporting::NamedBank> banks);
+void writeNameList(const WindowServices& services, const NameListTarget& target, std::vector<exporting::NamedBank> banks);
 // Both, for banks whose names are at hand.
-void exportNamesForDaw(MainWindow& window, const QStringList& titles, std::vector<exporting::NamedBank> banks,
+void exportNamesForDaw(const WindowServices& services, const QStringList& titles, std::vector<exporting::NamedBank> banks,
                        QWidget* parent);
 
 }  // namespace orbelune::ui

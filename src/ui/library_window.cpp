@@ -17,7 +17,7 @@
 #include "tools/counted.h"
 #include "ui/export_names_dialog.h"
 #include "ui/name_text.h"
-#include "ui/main_window.h"
+#include "ui/window_services.h"
 #include "ui/path_text.h"
 #include "ui/program_clipboard.h"
 #include "ui/synth_session.h"
@@ -38,8 +38,8 @@ QString summaryOf(const library::AddReport& report) {
 
 }  // namespace
 
-LibraryWindow::LibraryWindow(MainWindow& window, std::filesystem::path libraryFile, QWidget* parent)
-    : QWidget(parent, Qt::Window), window_(window), libraryFile_(std::move(libraryFile)),
+LibraryWindow::LibraryWindow(const WindowServices& services, std::filesystem::path libraryFile, QWidget* parent)
+    : QWidget(parent, Qt::Window), services_(services), libraryFile_(std::move(libraryFile)),
       scan_(new BackgroundJob(this)) {
     setObjectName(QStringLiteral("libraryWindow"));
     setWindowTitle(tr("Orbelune Library"));
@@ -72,7 +72,7 @@ LibraryWindow::LibraryWindow(MainWindow& window, std::filesystem::path libraryFi
     auditionOnSelect->setObjectName(QStringLiteral("libraryAuditionOnSelect"));
     auditionOnSelect->setToolTip(tr("Send each program to the synth's edit buffer as the cursor moves to it "
                                     "(Space sends the one at the cursor)"));
-    audition_ = new Audition(window_.synthSession(), this);
+    audition_ = new Audition(services_.synthSession(), this);
     scanProgress = new QProgressBar(this);
     scanProgress->setObjectName(QStringLiteral("scanProgress"));
     cancelScanButton = new QPushButton(tr("Cancel"), this);
@@ -198,7 +198,7 @@ library::Library* LibraryWindow::index() {
 }
 
 void LibraryWindow::askForFolder() {
-    const OptionalPath folder = window_.prompts().chooseFolder(tr("Add a folder to the library"));
+    const OptionalPath folder = services_.prompts().chooseFolder(tr("Add a folder to the library"));
     if (folder) addFolder(*folder);
 }
 
@@ -263,12 +263,12 @@ void LibraryWindow::refresh() {
 void LibraryWindow::renameAsked(const library::ProgramRow& program, const QString& name) {
     const QString proposed = QString::fromStdString(program.file.stem().string()) + QStringLiteral("-renamed.syx");
     const OptionalPath destination =
-        window_.prompts().saveFile(tr("Write the renamed copy"), window_.sysExFilter(), proposed);
+        services_.prompts().saveFile(tr("Write the renamed copy"), services_.sysExFilter(), proposed);
     if (!destination || !index()) return;
     try {
-        window_.showMessage(library::renameIntoCopy(*library_, program, name.toStdString(), *destination));
+        services_.showMessage(library::renameIntoCopy(*library_, program, name.toStdString(), *destination));
     } catch (const std::exception& error) {
-        window_.showMessage(tr("Error"), QString::fromStdString(error.what()), 3);
+        services_.showMessage(tr("Error"), QString::fromStdString(error.what()), 3);
     }
     // A copy indexed, or a changed file brought up to date: shown either way.
     model_->refresh();
@@ -306,12 +306,12 @@ void LibraryWindow::showSelectedSound() {
 void LibraryWindow::auditionCurrent() {
     const int row = programTable->currentIndex().row();
     if (row < 0 || row >= model_->rowCount()) return statusLabel->setText(tr("Select a program to hear it."));
-    if (!window_.synthSession()->port().chosen()) {
+    if (!services_.synthSession()->port().chosen()) {
         return statusLabel->setText(tr("Choose the synth in the Synth window first."));
     }
     const auto program = library::programOfRow(model_->program(row));
     if (!program) return statusLabel->setText(tr("Its file changed since it was added: add it again."));
-    const int channel = rememberedSynth(window_.app().synthSettingsFile, 1).channel;
+    const int channel = rememberedSynth(services_.app().synthSettingsFile, 1).channel;
     audition_->play(program.value(), model::deviceByteForChannel(channel));
 }
 
@@ -347,7 +347,7 @@ void LibraryWindow::exportSelectedNames() {
         statusLabel->setText(tr("Select the programs whose names to export."));
         return;
     }
-    exportNamesForDaw(window_, {tr("The %1 selected programs").arg(bank.programs.size())}, {bank}, this);
+    exportNamesForDaw(services_, {tr("The %1 selected programs").arg(bank.programs.size())}, {bank}, this);
 }
 
 void LibraryWindow::openSelectedInBankEditor() {
@@ -360,15 +360,13 @@ void LibraryWindow::openSelectedInBankEditor() {
         statusLabel->setText(tr("Only the first 128 programs make the bank."));
         programs.resize(model::BankDocument::kSlots);
     }
-    window_.openBankEditor(std::move(programs));
+    services_.openBankEditor(std::move(programs));
 }
 
 void LibraryWindow::openRow(int row) {
     if (row < 0 || row >= model_->rowCount()) return;
     const library::ProgramRow program = model_->program(row);
-    window_.raise();
-    window_.activateWindow();
-    window_.openFile(program.file);
+    services_.openInTabs(program.file);
 }
 
 }  // namespace orbelune::ui

@@ -27,7 +27,7 @@
 
 namespace orbelune::ui {
 
-class MainWindow;
+class WindowServices;
 
 class LibraryWindow : public QWidget {
     Q_OBJECT
@@ -43,7 +43,7 @@ public:
     // How long typing may pause before the search runs.
     static constexpr int kSearchPauseMs = 25;
 
-    LibraryWindow(MainWindow& window, std::filesystem::path libraryFile, QWidget* parent = nullptr);
+    LibraryWindow(const WindowServices& services, std::filesystem::path libraryFile, QWidget* parent = nullptr);
     ~LibraryWindow() override;
 
     // Scans the folder off the GUI thread, with the progress bar and its
@@ -78,7 +78,7 @@ private:
     void exportSelectedNames();
     library::Library* index();
 
-    MainWindow& window_;
+    const WindowServices& services_;
     std::filesystem::path libraryFile_;
     std::unique_ptr<library::Library> library_;
     LibraryModel* model_ = nullptr;

@@ -72,6 +72,15 @@ MainWindow::MainWindow(App& app, Seams seams, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       app_(app),
       seams_(completed(std::move(seams))),
+      services_(app, *seams_.prompts, *seams_.messages,
+                {[this] { return synthSession(); },
+                 [this](const std::optional<std::filesystem::path>& file) { return openBankEditor(file); },
+                 [this](std::vector<model::Slot> programs) { return openBankEditor(std::move(programs)); },
+                 [this](const std::filesystem::path& file) {
+                     raise();
+                     activateWindow();
+                     openFile(file);
+                 }}),
       manualFolders_(defaultManualFolders()) {
     setObjectName(QStringLiteral("mainWindow"));
     buildFrame();
@@ -180,7 +189,7 @@ std::shared_ptr<SynthSession> MainWindow::synthSession() {
 }
 
 BankEditorWindow* MainWindow::openBankEditor(const std::optional<std::filesystem::path>& file) {
-    auto* editor = new BankEditorWindow(*this, file, this);
+    auto* editor = new BankEditorWindow(services_, file, this);
     editor->show();
     editor->raise();
     editor->activateWindow();
@@ -188,7 +197,7 @@ BankEditorWindow* MainWindow::openBankEditor(const std::optional<std::filesystem
 }
 
 BankEditorWindow* MainWindow::openBankEditor(std::vector<model::Slot> programs) {
-    auto* editor = new BankEditorWindow(*this, std::move(programs), this);
+    auto* editor = new BankEditorWindow(services_, std::move(programs), this);
     editor->show();
     editor->raise();
     editor->activateWindow();
@@ -196,7 +205,7 @@ BankEditorWindow* MainWindow::openBankEditor(std::vector<model::Slot> programs) 
 }
 
 void MainWindow::openLibrary() {
-    if (!library_) library_ = new LibraryWindow(*this, app_.libraryFile, this);
+    if (!library_) library_ = new LibraryWindow(services_, app_.libraryFile, this);
     library_->show();
     library_->raise();
     library_->activateWindow();
@@ -219,7 +228,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::openSynth() {
-    if (!synth_) synth_ = new SynthWindow(*this, this);
+    if (!synth_) synth_ = new SynthWindow(services_, this);
     synth_->show();
     synth_->raise();
     synth_->activateWindow();
@@ -289,20 +298,8 @@ void MainWindow::GUI_reset() {
 }
 
 void MainWindow::showMessage(const QString& title, const QString& text, int kind) {
-    seams_.messages->showMessage(title, text, static_cast<tools::MessageKind>(kind));
+    services_.showMessage(title, text, kind);
 }
-
-void MainWindow::showMessage(const tools::Message& message) {
-    seams_.messages->showMessage(QString::fromStdString(message.title), QString::fromStdString(message.text),
-                                 message.kind);
-}
-
-void MainWindow::showMessage(const tools::Outcome& outcome) { showMessage(tools::messageFor(outcome)); }
-void MainWindow::showMessage(const midi::MidiOutcome& outcome) { showMessage(midi::messageFor(outcome)); }
-void MainWindow::showMessage(const library::LibraryOutcome& outcome) { showMessage(library::messageFor(outcome)); }
-void MainWindow::showMessage(const tools::ToolFailure& failure) { showMessage(tools::messageFor(failure)); }
-void MainWindow::showMessage(const midi::MidiFailure& failure) { showMessage(midi::messageFor(failure)); }
-void MainWindow::showMessage(const library::LibraryFailure& failure) { showMessage(library::messageFor(failure)); }
 
 std::optional<sysex::LoadedDump> MainWindow::takeIn(const std::filesystem::path& file, sysex::DumpUse use,
                                                     std::optional<sysex::FileCheck> checked) {
@@ -384,7 +381,7 @@ bool MainWindow::refuseOverwritingSource(const std::filesystem::path& destinatio
 
 void MainWindow::enableResetButton() { gui_resetButton->setEnabled(true); }
 
-QString MainWindow::sysExFilter() const { return app_.myTypes.front().dialogFilter(); }
+QString MainWindow::sysExFilter() const { return services_.sysExFilter(); }
 
 void MainWindow::gui_resetButton_Action() { GUI_reset(); }
 

@@ -22,6 +22,7 @@
 #include "ui/controls.h"
 #include "ui/seams.h"
 #include "ui/tab_panel.h"
+#include "ui/window_services.h"
 
 namespace orbelune::ui {
 
@@ -49,19 +50,11 @@ public:
 
     // Returns once the user has closed the message.
     void showMessage(const QString& title, const QString& text, int kind);
-    void showMessage(const tools::Message& message);
-    // Each layer's outcome, or its failure alone.
-    void showMessage(const tools::Outcome& outcome);
-    void showMessage(const midi::MidiOutcome& outcome);
-    void showMessage(const library::LibraryOutcome& outcome);
-    void showMessage(const tools::ToolFailure& failure);
-    void showMessage(const midi::MidiFailure& failure);
-    void showMessage(const library::LibraryFailure& failure);
-    // A file's or a parameter's failure, or a tool's reason, as the tool's failure.
-    template <typename Why>
-        requires(std::is_constructible_v<tools::ToolFailure, const Why&> && !std::is_same_v<Why, tools::ToolFailure>)
-    void showMessage(const Why& why) {
-        showMessage(tools::ToolFailure(why));
+    // A message, each layer's outcome, or its failure alone, as the windows
+    // beside this one show them.
+    template <typename Shown>
+    void showMessage(const Shown& shown) {
+        services_.showMessage(shown);
     }
 
     // The core's one load, for the Program Changer and the bank tabs: the
@@ -115,6 +108,7 @@ public:
     void setManualFolders(std::vector<std::filesystem::path> folders) { manualFolders_ = std::move(folders); }
 
     App& app() { return app_; }
+    const WindowServices& services() const { return services_; }
     // The one connection to the synth every window shares, made at its
     // first use with the synth remembered from the last run.
     std::shared_ptr<SynthSession> synthSession();
@@ -146,6 +140,8 @@ private:
     std::shared_ptr<SynthSession> synthSession_;
     App& app_;
     Seams seams_;
+    // What the windows beside this one are given of it.
+    WindowServices services_;
     std::vector<std::filesystem::path> manualFolders_;
 
     TabPanel* TabPanel1 = nullptr;

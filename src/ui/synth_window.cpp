@@ -16,7 +16,7 @@
 #include "sysex/load_rules.h"
 #include "tools/counted.h"
 #include "tools/write_outcome.h"
-#include "ui/main_window.h"
+#include "ui/window_services.h"
 #include "ui/path_text.h"
 #include "ui/export_names_dialog.h"
 #include "ui/stop_sending.h"
@@ -30,8 +30,8 @@ const char* const kBankLetters[] = {"A", "B", "C", "D", "E", "F", "G", "H"};
 
 }  // namespace
 
-SynthWindow::SynthWindow(MainWindow& window, QWidget* parent)
-    : QWidget(parent, Qt::Window), window_(window), transfer_(new BackgroundJob(this)), session_(window.synthSession()) {
+SynthWindow::SynthWindow(const WindowServices& services, QWidget* parent)
+    : QWidget(parent, Qt::Window), services_(services), transfer_(new BackgroundJob(this)), session_(services.synthSession()) {
     setObjectName(QStringLiteral("synthWindow"));
     setWindowTitle(tr("Orbelune Synth"));
 
@@ -40,7 +40,7 @@ SynthWindow::SynthWindow(MainWindow& window, QWidget* parent)
     apiChoice->addItems({QStringLiteral("ALSA"), QStringLiteral("JACK")});
     // The synth of the last run, unless the environment names another. The
     // tabs' channel starts at 1 in every run; this window's is remembered.
-    const SynthSettings remembered = rememberedSynth(window.app().synthSettingsFile, window.app().CanaleMIDI);
+    const SynthSettings remembered = rememberedSynth(services.app().synthSettingsFile, services.app().CanaleMIDI);
     apiChoice->setCurrentIndex(remembered.api == midi::MidiApi::Jack ? 1 : 0);
     portChoice = new QComboBox(this);
     portChoice->setObjectName(QStringLiteral("portChoice"));
@@ -155,7 +155,7 @@ SynthWindow::SynthWindow(MainWindow& window, QWidget* parent)
 SynthWindow::~SynthWindow() { transfer_->stop(); }
 
 bool SynthWindow::mayStop() {
-    return !transfer_->running() || !sending_ || mayStopSending(window_.messages(), *transfer_);
+    return !transfer_->running() || !sending_ || mayStopSending(services_.messages(), *transfer_);
 }
 
 void SynthWindow::closeEvent(QCloseEvent* event) {
@@ -207,19 +207,19 @@ void SynthWindow::start(const QString& doing, midi::Directions needed, Work work
                                    outputChoice->currentData().toString().toStdString()};
     // Nothing goes to a port the user did not choose.
     if (port.empty() && (chosen.input.empty() || chosen.output.empty())) {
-        window_.showMessage(tr("Error"), tr("Choose the synth's MIDI port first (Refresh lists them)."), 3);
+        services_.showMessage(tr("Error"), tr("Choose the synth's MIDI port first (Refresh lists them)."), 3);
         return;
     }
     sending_ = sending;
     const midi::MidiApi chosenApi = apiChoice->currentIndex() == 1 ? midi::MidiApi::Jack : midi::MidiApi::Alsa;
     // The rest of what is remembered (the test note) stays as it was.
-    SynthSettings remembered = rememberedSynth(window_.app().synthSettingsFile, channelChoice->value());
+    SynthSettings remembered = rememberedSynth(services_.app().synthSettingsFile, channelChoice->value());
     remembered.api = chosenApi;
     remembered.port = QString::fromStdString(port);
     remembered.input = QString::fromStdString(chosen.input);
     remembered.output = QString::fromStdString(chosen.output);
     remembered.channel = channelChoice->value();
-    rememberSynth(window_.app().synthSettingsFile, remembered);
+    rememberSynth(services_.app().synthSettingsFile, remembered);
     for (QPushButton* b : {identifyButton, receiveBankButton, receiveEditBufferButton, sendFileButton, backUpButton,
                            exportNamesButton}) {
         b->setEnabled(false);
@@ -254,7 +254,7 @@ void SynthWindow::finished(const JobEnd& end) {
     if (!end.failure) return statusLabel->clear();
     const tools::Message message = messageFor(*end.failure);
     statusLabel->setText(QString::fromStdString(message.text));
-    window_.showMessage(message);
+    services_.showMessage(message);
 }
 
 void SynthWindow::identify() {
@@ -265,7 +265,7 @@ void SynthWindow::identify() {
           },
           [this, identity] {
               if (!identity->device) {
-                  window_.showMessage(*identity->failure);
+                  services_.showMessage(*identity->failure);
                   return;
               }
               channelChoice->setValue(model::channelOfDeviceByte(*identity->device));
@@ -276,17 +276,17 @@ void SynthWindow::identify() {
 void SynthWindow::saveReceived(const midi::Received& received, const std::filesystem::path& destination,
                                const char* what) {
     if (received.failure) {
-        window_.showMessage(*received.failure);
+        services_.showMessage(*received.failure);
         return;
     }
-    window_.showMessage(tools::replaceDestination(
+    services_.showMessage(tools::replaceDestination(
         destination, received.programs.bytes(),
         model::Success{.what = model::Done::Received, .subject = what}));
 }
 
 void SynthWindow::receiveBank() {
     const QString letter = bankChoice->currentText();
-    const OptionalPath destination = window_.prompts().saveFile(tr("Write the received bank"), window_.sysExFilter(),
+    const OptionalPath destination = services_.prompts().saveFile(tr("Write the received bank"), services_.sysExFilter(),
                                                                 QStringLiteral("bank-%1.syx").arg(letter));
     if (!destination) return;
     const auto bank = static_cast<std::uint8_t>(bankChoice->currentIndex());
@@ -304,7 +304,7 @@ void SynthWindow::receiveBank() {
 
 void SynthWindow::receiveEditBuffer() {
     const OptionalPath destination =
-        window_.prompts().saveFile(tr("Write the received edit buffer"), window_.sysExFilter(), QStringLiteral("edit-buffer.syx"));
+        services_.prompts().saveFile(tr("Write the received edit buffer"), services_.sysExFilter(), QStringLiteral("edit-buffer.syx"));
     if (!destination) return;
     auto received = std::make_shared<midi::Received>();
     start(tr("Receiving the edit buffer\u2026"), midi::Directions::Both,
@@ -315,14 +315,14 @@ void SynthWindow::receiveEditBuffer() {
 }
 
 void SynthWindow::sendFile() {
-    const OptionalPath file = window_.prompts().openFile(tr("Send a SysEx file to the synth"), window_.sysExFilter());
+    const OptionalPath file = services_.prompts().openFile(tr("Send a SysEx file to the synth"), services_.sysExFilter());
     if (!file) return;
     const sysex::CheckedDump checked = sysex::checkDumpAsItIs(*file);
-    if (checked.refusal) return window_.showMessage(*checked.refusal);
+    if (checked.refusal) return services_.showMessage(*checked.refusal);
     const model::Bank programs(sysex::programsOf(checked.check.dump, checked.check.kind));
-    if (const auto refusal = midi::refusalToSend(programs)) return window_.showMessage(*refusal);
+    if (const auto refusal = midi::refusalToSend(programs)) return services_.showMessage(*refusal);
     const QString places = QString::fromStdString(midi::slotsReplacedBy(programs));
-    if (!window_.messages().confirm(
+    if (!services_.messages().confirm(
             tr("Send to the synth"),
             tr("Sending %1 on MIDI channel %2 replaces on the synth: %3.\nThose programs will be lost. Send it?")
                 .arg(fileNameOf(*file))
@@ -342,11 +342,11 @@ void SynthWindow::sendFile() {
             midi::Link& link, const midi::Progress& progress, const std::atomic<bool>& cancel) {
             *result = midi::sendBank(link, programs, request, progress, progress, &cancel);
         },
-        [this, result] { window_.showMessage(midi::outcomeOf(*result)); }, true);
+        [this, result] { services_.showMessage(midi::outcomeOf(*result)); }, true);
 }
 
 void SynthWindow::exportNames() {
-    const std::optional<NameListTarget> target = askNameListTarget(window_, {}, {}, this);
+    const std::optional<NameListTarget> target = askNameListTarget(services_, {}, {}, this);
     if (!target) return;
     auto banks = std::make_shared<std::vector<exporting::NamedBank>>();
     auto failure = std::make_shared<std::optional<midi::MidiFailure>>();
@@ -366,24 +366,24 @@ void SynthWindow::exportNames() {
               }
           },
           [this, banks, failure, target = *target] {
-              if (*failure) return window_.showMessage(**failure);
+              if (*failure) return services_.showMessage(**failure);
               if (banks->size() != static_cast<std::size_t>(model::kBankCount)) {
-                  return window_.showMessage(midi::MidiFailure(midi::reason::ReceiveCancelled{}));
+                  return services_.showMessage(midi::MidiFailure(midi::reason::ReceiveCancelled{}));
               }
-              writeNameList(window_, target, *banks);
+              writeNameList(services_, target, *banks);
           });
 }
 
 void SynthWindow::backUp() {
-    const OptionalPath folder = window_.prompts().chooseFolder(tr("Back up all banks into a folder"));
+    const OptionalPath folder = services_.prompts().chooseFolder(tr("Back up all banks into a folder"));
     if (!folder) return;
     midi::BackupPlan plan;
     plan.folder = *folder;
     const std::optional<midi::MidiFailure> refusal = midi::refusalToBackUp(plan);
     if (refusal && !std::holds_alternative<midi::reason::BackupWouldReplace>(*refusal)) {
-        return window_.showMessage(*refusal);
+        return services_.showMessage(*refusal);
     }
-    if (refusal && !window_.messages().confirm(tr("Replace the backup?"),
+    if (refusal && !services_.messages().confirm(tr("Replace the backup?"),
                                                tr("%1 holds a backup already. Replace it with the banks of the synth?")
                                                    .arg(toText(*folder)))) {
         return;
@@ -401,7 +401,7 @@ void SynthWindow::backUp() {
           [backup, plan](midi::Link& link, const midi::Progress& progress, const std::atomic<bool>& cancel) {
               *backup = midi::backUpSynth(link, plan, progress, &cancel);
           },
-          [this, backup] { window_.showMessage(midi::outcomeOf(*backup, false)); });
+          [this, backup] { services_.showMessage(midi::outcomeOf(*backup, false)); });
 }
 
 }  // namespace orbelune::ui

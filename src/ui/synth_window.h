@@ -21,12 +21,12 @@
 
 namespace orbelune::ui {
 
-class MainWindow;
+class WindowServices;
 
 class SynthWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit SynthWindow(MainWindow& window, QWidget* parent = nullptr);
+    explicit SynthWindow(const WindowServices& services, QWidget* parent = nullptr);
     ~SynthWindow() override;
 
     bool busy() const { return transfer_->running(); }
@@ -61,7 +61,7 @@ private:
     void saveReceived(const midi::Received& received, const std::filesystem::path& destination, const char* what);
     std::uint8_t device() const;
 
-    MainWindow& window_;
+    const WindowServices& services_;
     QComboBox* apiChoice = nullptr;
     QComboBox* portChoice = nullptr;
     QPushButton* refreshPortsButton = nullptr;

@@ -98,7 +98,7 @@ int runArrange(const Arranging& a, Console& console) {
         edits.push_back(std::move(*edit));
     }
     const tools::Arrangement arrangement =
-        tools::arrangeBank(model::Bank(sysex::programsOf(taken->dump, taken->kind)), edits);
+        tools::arrangeBank(taken->programs, edits);
     const model::BankDocument& document = arrangement.document;
     if (document.placedByPosition()) {
         console.err << "orbelune-cli: the programs' numbers in " << printablePath(a.source.string())

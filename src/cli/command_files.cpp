@@ -7,6 +7,7 @@
 #include "cli/printable.h"
 #include "cli/standard_streams.h"
 #include "tools/destination_rules.h"
+#include "sysex/bank_reading.h"
 #include "tools/whole_number.h"
 
 namespace orbelune::cli {
@@ -24,7 +25,8 @@ std::optional<TakenSource> take(const std::filesystem::path& source, std::option
         reportOutcome(*checked.refusal, console, about);
         return std::nullopt;
     }
-    return TakenSource{std::move(*file), std::move(checked.check.dump), checked.check.kind};
+    model::Bank programs(sysex::programsOf(checked.check.dump, checked.check.kind));
+    return TakenSource{std::move(*file), std::move(checked.check.dump), checked.check.kind, std::move(programs)};
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "cli/report.h"
+#include "model/bank.h"
 #include "sysex/load_rules.h"
 #include "tools/outcome.h"
 
@@ -19,9 +20,11 @@ namespace orbelune::cli {
 struct TakenSource {
     // The file read: the one named, or the copy of standard input.
     std::filesystem::path file;
-    // The dump, without its padding.
+    // The dump, without its padding, for the routines that write a copy of it.
     model::Bytes dump;
     sysex::DumpKind kind;
+    // Its programs, read once: what every command reads.
+    model::Bank programs;
 };
 
 // The source taken in for the use, or nothing after its refusal was printed.

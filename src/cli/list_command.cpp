@@ -6,7 +6,6 @@
 
 #include "cli/command_files.h"
 #include "export/text_listing.h"
-#include "sysex/bank_reading.h"
 #include "tools/bank_list.h"
 
 namespace orbelune::cli {
@@ -16,7 +15,7 @@ int runListing(const Listing& listing, Console& console) {
     const auto loaded = takeSource(listing.bankFile, sysex::DumpUse::Bank, temp, console);
     if (!loaded) return kExitRefused;
     std::vector<std::string> names;
-    for (const sysex::BankRecord& record : sysex::readBankRecords(loaded->dump)) names.push_back(record.name);
+    for (const model::Program& program : loaded->programs.programs()) names.push_back(program.name());
 
     if (!listing.csv && !listing.html && !listing.xls) {
         console.out << exporting::csvListing(names);

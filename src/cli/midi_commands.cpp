@@ -273,7 +273,7 @@ int receiveAll(midi::Link& link, const MidiRequest& r, Console& console) {
 
 // The whole bank, asked again for what was lost; a bank with programs still
 // missing has its positions shifted, so it is refused for a comparison.
-std::optional<model::Bytes> wholeBank(midi::Link& link, const MidiRequest& r, std::uint8_t bank, Console& console) {
+std::optional<model::Bank> wholeBank(midi::Link& link, const MidiRequest& r, std::uint8_t bank, Console& console) {
     const midi::Received received =
         midi::receiveBank(link, deviceOf(r), bank, 0, 127, milliseconds(r.timeoutMs),
                           progressLine(console, "receiving from " + link.deviceName()), nullptr, r.retries);
@@ -281,20 +281,19 @@ std::optional<model::Bytes> wholeBank(midi::Link& link, const MidiRequest& r, st
         reportOutcome(*received.failure, console);
         return std::nullopt;
     }
-    return received.programs.bytes();
+    return received.programs;
 }
 
 int compareWithSynth(midi::Link& link, const MidiRequest& r, Console& console) {
     sysex::PrivateTempFolder temp;
     const auto file = takeSourceAsItIs(r.file, temp, console, r.file.string());
     if (!file) return kExitRefused;
-    const std::optional<model::Bytes> synth =
-        wholeBank(link, r, model::bankByteForLetter(r.bankLetter).value_or(0), console);
+    std::optional<model::Bank> synth = wholeBank(link, r, model::bankByteForLetter(r.bankLetter).value_or(0), console);
     if (!synth) return kExitRefused;
     Comparing how;
     how.json = r.json;
-    return reportComparison({"synth bank " + r.bankLetter, *synth, sysex::DumpKind::Bank},
-                            {r.file.string(), file->dump, file->kind}, how, console);
+    return reportComparison({"synth bank " + r.bankLetter, std::move(*synth)},
+                            {r.file.string(), file->programs}, how, console);
 }
 
 int usage(const std::string& what, const char* command, Console& console);
@@ -342,7 +341,7 @@ int send(midi::Link* link, const MidiRequest& r, Console& console) {
     sysex::PrivateTempFolder temp;
     const auto taken = takeSourceAsItIs(r.file, temp, console);
     if (!taken) return kExitRefused;
-    const model::Bank programs(sysex::programsOf(taken->dump, taken->kind));
+    const model::Bank& programs = taken->programs;
     // Refused in a dry run too: it says what the send would do.
     if (const std::optional<midi::MidiFailure> refusal = midi::refusalToSend(programs)) {
         return reportOutcome(*refusal, console);

@@ -55,7 +55,7 @@ int runNameListing(const NameListing& listing, Console& console) {
         const auto taken = takeSourceAsItIs(file, temp, console, file.string());
         if (!taken) return kExitRefused;
         if (refusesOverwritingSource(listing.destination, file, *taken, console)) return kExitRefused;
-        const std::vector<model::Program> programs = sysex::programsOf(taken->dump, taken->kind);
+        const std::vector<model::Program>& programs = taken->programs.programs();
         std::optional<std::uint8_t> bank;
         if (k < listing.as.size()) bank = model::bankByteForLetter(listing.as[k]);
         else if (!programs.empty()) bank = programs.front().bank();

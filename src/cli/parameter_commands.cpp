@@ -80,7 +80,7 @@ int runShow(const Showing& s, Console& console) {
             status = kExitRefused;
             continue;
         }
-        const std::vector<model::Program> programs = sysex::programsOf(taken->dump, taken->kind);
+        const std::vector<model::Program>& programs = taken->programs.programs();
         std::size_t first = 0;
         std::size_t end = programs.size();
         if (named->position) {

@@ -43,7 +43,7 @@ int runRename(const Renaming& r, Console& console) {
     const auto taken = takeSourceAsItIs(r.source, temp, console);
     if (!taken || refusesOverwritingSource(r.destination, r.source, *taken, console)) return kExitRefused;
     const auto position = static_cast<std::size_t>(r.shownPosition - 1);
-    const std::vector<model::Program> programs = sysex::programsOf(taken->dump, taken->kind);
+    const std::vector<model::Program>& programs = taken->programs.programs();
     if (position >= programs.size()) return reportOutcome(tools::noSuchProgram(position, programs.size(), taken->kind == sysex::DumpKind::Bank), console);
     const std::string oldName = programs[position].name();
     model::Program renamed = programs[position];
@@ -76,17 +76,17 @@ int runCompare(const Comparing& c, Console& console) {
     if (!a) return kExitRefused;
     const auto b = takeSourceAsItIs(c.b, temp, console, c.b.string());
     if (!b) return kExitRefused;
-    return reportComparison({c.a.string(), a->dump, a->kind}, {c.b.string(), b->dump, b->kind}, c, console);
+    return reportComparison({c.a.string(), a->programs}, {c.b.string(), b->programs}, c, console);
 }
 
 int reportComparison(const ComparedSide& a, const ComparedSide& b, const Comparing& c, Console& console) {
-    const tools::Comparison comparison = tools::compareDumps({a.dump, a.kind}, {b.dump, b.kind});
-    const std::vector<model::Program> programsA = sysex::programsOf(a.dump, a.kind);
-    const std::vector<model::Program> programsB = sysex::programsOf(b.dump, b.kind);
+    const tools::Comparison comparison = tools::compareBanks(a.programs, b.programs);
+    const model::Bank& programsA = a.programs;
+    const model::Bank& programsB = b.programs;
     // Where the sounds differ, what differs in them.
     const auto differences = [&](const tools::PositionComparison& p) {
         if (!c.parameters || p.match != tools::PositionMatch::Different) return std::vector<model::ParameterChange>{};
-        return model::differingParameters(programsA.at(p.position), programsB.at(p.position));
+        return model::differingParameters(programsA.programs().at(p.position), programsB.programs().at(p.position));
     };
 
     std::map<tools::PositionMatch, std::size_t> counts;

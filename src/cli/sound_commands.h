@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/report.h"
+#include "model/bank.h"
 #include "sysex/file_check.h"
 
 namespace orbelune::cli {
@@ -32,8 +33,7 @@ struct Comparing {
 // One side of a comparison: what the report calls it, and its dump.
 struct ComparedSide {
     std::string label;
-    std::span<const std::uint8_t> dump;
-    sysex::DumpKind kind;
+    model::Bank programs;
 };
 
 struct DuplicateSearch {

@@ -21,11 +21,9 @@ PositionMatch matchOf(const Fingerprints& a, const Fingerprints& b) {
 
 }  // namespace
 
-Comparison compareDumps(DumpSide a, DumpSide b) {
-    const std::vector<Program> programsA = programsOf(a.dump, a.kind);
-    const std::vector<Program> programsB = programsOf(b.dump, b.kind);
-    return compareSlots(std::vector<Slot>(programsA.begin(), programsA.end()),
-                        std::vector<Slot>(programsB.begin(), programsB.end()));
+Comparison compareBanks(const model::Bank& a, const model::Bank& b) {
+    return compareSlots(std::vector<Slot>(a.programs().begin(), a.programs().end()),
+                        std::vector<Slot>(b.programs().begin(), b.programs().end()));
 }
 
 Comparison compareSlots(const std::vector<Slot>& a, const std::vector<Slot>& b) {

@@ -38,12 +38,7 @@ struct Comparison {
     std::vector<MovedSound> moved;
 };
 
-struct DumpSide {
-    std::span<const std::uint8_t> dump;
-    sysex::DumpKind kind;
-};
-
-Comparison compareDumps(DumpSide a, DumpSide b);
+Comparison compareBanks(const model::Bank& a, const model::Bank& b);
 
 // Slot by slot, position k of one against position k of the other: a slot
 // empty on one side holds a program only on the other; a slot empty on both

@@ -45,14 +45,14 @@ TEST(Compare, TellsEachPositionWhatItHolds) {
          }(), {Same}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(matches(compareDumps({c.a, DumpKind::Bank}, {c.b, DumpKind::Bank})), c.expected) << c.what;
+        EXPECT_EQ(matches(compareBanks(model::Bank::fromDump(c.a), model::Bank::fromDump(c.b))), c.expected) << c.what;
     }
 }
 
 TEST(Compare, FindsSoundsOfBThatStandElsewhereInA) {
     const Bytes a = bankOf({sound(1, "One"), sound(2, "Two"), sound(3, "Three")});
     const Bytes b = bankOf({sound(3, "Drei"), sound(2, "Two"), sound(7, "New")});
-    const Comparison c = compareDumps({a, DumpKind::Bank}, {b, DumpKind::Bank});
+    const Comparison c = compareBanks(model::Bank::fromDump(a), model::Bank::fromDump(b));
     ASSERT_EQ(c.moved.size(), 1u);
     EXPECT_EQ(c.moved[0].positionB, 0u);
     EXPECT_EQ(c.moved[0].positionA, 2u);
@@ -63,7 +63,7 @@ TEST(Compare, FindsSoundsOfBThatStandElsewhereInA) {
 TEST(Compare, AnEditBufferIsOneProgram) {
     const Bytes buffer = testing::editBuffer("Edited Sound");
     const Bytes program = testing::programRecord(0, 0, 0, "Edited Sound");
-    EXPECT_EQ(matches(compareDumps({buffer, DumpKind::EditBuffer}, {program, DumpKind::Program})),
+    EXPECT_EQ(matches(compareBanks(model::Bank({model::Program::fromMessage(buffer)}), model::Bank::fromDump(program))),
               std::vector<PositionMatch>{PositionMatch::Same});
 }
 

@@ -64,7 +64,7 @@ std::optional<tools::ArrangeEdit> editOf(Kind kind, const std::string& text, Con
     }
     const bool wellFormed = first && second && (kind == Kind::Clear) == (split == std::string::npos);
     if (!wellFormed) {
-        console.err << "orbelune-cli: " << optionOf(kind) << " takes slots 1 to 128, not \"" << printablePath(text)
+        note(console) << optionOf(kind) << " takes slots 1 to 128, not \"" << printablePath(text)
                     << "\"; see 'orbelune-cli arrange --help'\n";
         status = kExitUsage;
         return std::nullopt;
@@ -101,23 +101,23 @@ int runArrange(const Arranging& a, Console& console) {
         tools::arrangeBank(taken->programs, edits);
     const model::BankDocument& document = arrangement.document;
     if (document.placedByPosition()) {
-        console.err << "orbelune-cli: the programs' numbers in " << printablePath(a.source.string())
+        note(console) << "the programs' numbers in " << printablePath(a.source.string())
                     << " repeat or are missing: they are taken in the file's order, numbered by their slots\n";
     }
 
     for (const std::size_t k : arrangement.unchanged) {
-        console.err << "orbelune-cli: " << optionOf(a.edits[k].first) << " \"" << printablePath(a.edits[k].second)
+        note(console) << optionOf(a.edits[k].first) << " \"" << printablePath(a.edits[k].second)
                     << "\" changed nothing\n";
     }
     const model::Selection gaps = document.gaps();
     if (!gaps.empty()) {
-        console.err << "orbelune-cli: empty slots, left out of the file while every program keeps its slot:";
+        note(console) << "empty slots, left out of the file while every program keeps its slot:";
         for (const std::size_t slot : gaps) console.err << " " << model::slotName(document.bankByte(), slot);
         console.err << "\n";
     }
     const model::Bank bank = document.saved();
     if (bank.size() == 0) {
-        console.err << "orbelune-cli: the arranged bank holds no program: nothing was written\n";
+        note(console) << "the arranged bank holds no program: nothing was written\n";
         return kExitRefused;
     }
     if (a.dryRun) {

@@ -85,11 +85,6 @@ bool hasWord(int argc, const char* const* argv, std::initializer_list<std::strin
 bool asksForHelp(int argc, const char* const* argv) { return hasWord(argc, argv, {"-h", "--help", "--help-all"}); }
 bool asksForVersion(int argc, const char* const* argv) { return hasWord(argc, argv, {"--version"}); }
 
-int usageError(const std::string& what, const std::string& command, std::ostream& err) {
-    const std::string help = command.empty() ? "orbelune-cli --help" : "orbelune-cli " + command + " --help";
-    err << "orbelune-cli: " << what << "; see '" << help << "'\n";
-    return kExitUsage;
-}
 
 // What every command's options fill in.
 struct Requests {
@@ -485,8 +480,7 @@ const Command kCommands[] = {
     {"rename", setUpRename, [](Requests& r, Console& c) { return runRename(r.renaming, c); }},
     {"arrange", setUpArrange, [](Requests& r, Console& c) {
          if (!r.arranging.dryRun && r.arranging.destination.empty()) {
-             c.err << "orbelune-cli: --output is required; see 'orbelune-cli arrange --help'\n";
-             return kExitUsage;
+             return usageError(c.err, "--output is required", "arrange");
          }
          return runArrange(r.arranging, c);
      }},
@@ -541,8 +535,8 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
         out << version.what() << "\n";
         return 0;
     } catch (const CLI::ParseError& error) {
-        if (!word.empty() && !named) return usageError("unknown command \"" + word + "\"", {}, err);
-        return usageError(error.what(), word, err);
+        if (!word.empty() && !named) return usageError(err, "unknown command \"" + word + "\"", {});
+        return usageError(err, error.what(), word);
     }
 
     for (const auto& [command, subcommand] : setUp) {
@@ -552,7 +546,7 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
         try {
             return command->run(requests, console);
         } catch (const std::exception& error) {
-            console.err << "orbelune-cli: " << error.what() << "\n";
+            note(console) << error.what() << "\n";
             return kExitRefused;
         }
     }

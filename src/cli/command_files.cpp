@@ -54,7 +54,7 @@ std::optional<NamedPlace> namedPlace(const std::string& place, Console& console)
     // A number beyond any bank is no program of the file, as 129 is not.
     const std::optional<unsigned long long> number = tools::wholeNumber(digits);
     if (!number || *number < 1 || *number > model::kRecordsPerBank) {
-        console.err << "orbelune-cli: " << printablePath(file) << ": there is no program "
+        note(console) << printablePath(file) << ": there is no program "
                     << printablePath(std::string(digits)) << "\n";
         return std::nullopt;
     }

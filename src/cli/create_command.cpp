@@ -17,7 +17,7 @@ namespace {
 void warnAboutSharedNumbers(const model::Bytes& bank, Console& console) {
     const model::Bank programs = model::Bank::fromDump(bank);
     for (const auto& [first, later] : tools::programsSharingANumber(bank)) {
-        console.err << "orbelune-cli: warning: programs " << first + 1 << " and " << later + 1
+        note(console) << "warning: programs " << first + 1 << " and " << later + 1
                     << " both have program number " << model::shownProgramNumber(programs[later].number().value_or(0))
                     << "; the synth would store the later over the earlier\n";
     }

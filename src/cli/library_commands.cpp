@@ -93,10 +93,10 @@ int add(library::Library& index, const LibraryRequest& r, Console& console) {
         return 0;
     }
     for (const auto& [file, why] : report.refused) {
-        console.err << "orbelune-cli: " << printablePath(file.string()) << ": not indexed: " << why << "\n";
+        note(console) << printablePath(file.string()) << ": not indexed: " << why << "\n";
     }
     for (const std::filesystem::path& path : report.missing) {
-        console.err << "orbelune-cli: " << printablePath(path.string())
+        note(console) << printablePath(path.string())
                     << ": No such file or directory, and the library holds nothing there\n";
     }
     if (!console.quiet) {
@@ -235,7 +235,7 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
 int runLibrary(const LibraryRequest& request, Console& console) {
     const std::filesystem::path file = request.library.empty() ? library::defaultLibraryPath() : request.library;
     if (file.empty()) {
-        console.err << "orbelune-cli: the library has no place: set HOME or XDG_DATA_HOME, or give --library FILE\n";
+        note(console) << "the library has no place: set HOME or XDG_DATA_HOME, or give --library FILE\n";
         return kExitRefused;
     }
     // The default place is made when missing; a folder typed by hand is not,
@@ -243,7 +243,7 @@ int runLibrary(const LibraryRequest& request, Console& console) {
     std::error_code error;
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     if (!request.library.empty() && !std::filesystem::is_directory(folder, error)) {
-        console.err << "orbelune-cli: " << printablePath(file.string()) << ": the folder "
+        note(console) << printablePath(file.string()) << ": the folder "
                     << printablePath(folder.string()) << " does not exist\n";
         return kExitRefused;
     }
@@ -256,7 +256,7 @@ int runLibrary(const LibraryRequest& request, Console& console) {
         library::Library index(file, changes ? library::Access::ReadWrite : library::Access::ReadOnly);
         return run(index, request, console);
     } catch (const library::LibraryError& error) {
-        console.err << "orbelune-cli: " << printablePath(file.string()) << ": "
+        note(console) << printablePath(file.string()) << ": "
                     << library::messageFor(error.failure()).text << "\n";
         return kExitRefused;
     }

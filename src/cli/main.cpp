@@ -31,10 +31,10 @@ int main(int argc, char** argv) {
     try {
         status = orbelune::cli::run(argc, argv, std::cin, std::cout, std::cerr);
     } catch (const std::exception& error) {
-        std::cerr << "orbelune-cli: " << error.what() << "\n";
+        orbelune::cli::note(std::cerr) << error.what() << "\n";
     }
     if (!standardOutputReachedItsFile()) {
-        std::cerr << "orbelune-cli: cannot write standard output: " << std::strerror(errno) << "\n";
+        orbelune::cli::note(std::cerr) << "cannot write standard output: " << std::strerror(errno) << "\n";
         return status == 0 ? orbelune::cli::kExitRefused : status;
     }
     return status;

@@ -175,7 +175,7 @@ int writeReceived(const midi::Received& received, const MidiRequest& r, const ch
     if (status != 0) return status;
     const std::vector<std::string> missing = missingSlots(r, received.missing);
     if (received.failure) {
-        console.err << "orbelune-cli: " << tools::counted(missing.size(), "program", "programs") << " did not arrive:";
+        note(console) << tools::counted(missing.size(), "program", "programs") << " did not arrive:";
         for (std::size_t i = 0; i < missing.size(); ++i) console.err << (i ? ", " : " ") << missing[i];
         console.err << "; the " << received.programs.size() << " that came were written to "
                     << r.destination.string() << "\n";
@@ -311,7 +311,7 @@ int names(midi::Link& link, const MidiRequest& r, Console& console) {
             midi::receiveNames(link, deviceOf(r), bank, milliseconds(r.timeoutMs), r.retries,
                                progressLine(console, "receiving from " + link.deviceName()));
         if (names.fromPrograms && !console.quiet) {
-            console.err << "orbelune-cli: the synth did not send bank " << static_cast<char>('A' + bank)
+            note(console) << "the synth did not send bank " << static_cast<char>('A' + bank)
                         << "'s names within " << r.timeoutMs << " ms; its programs were received instead\n";
         }
         if (names.failure) return reportOutcome(*names.failure, console);
@@ -359,7 +359,7 @@ int send(midi::Link* link, const MidiRequest& r, Console& console) {
         return 0;
     }
     if (!console.quiet && !r.json) {
-        console.err << "orbelune-cli: replacing on the synth: " << slots << ", on " << channel << "\n";
+        note(console) << "replacing on the synth: " << slots << ", on " << channel << "\n";
     }
     const midi::SendRequest request{device, r.verify, milliseconds(r.intervalMs), milliseconds(r.timeoutMs), r.retries};
     const midi::SendResult result =
@@ -430,8 +430,7 @@ int capture(midi::Link& link, const MidiRequest& r, Console& console) {
 }
 
 int usage(const std::string& what, const char* command, Console& console) {
-    console.err << "orbelune-cli: " << what << "; see 'orbelune-cli midi " << command << " --help'\n";
-    return kExitUsage;
+    return usageError(console.err, what, std::string("midi ") + command);
 }
 
 const char* commandName(MidiRequest::Action action) {
@@ -507,7 +506,7 @@ int runMidi(const MidiRequest& r, Console& console) {
         }
         return 0;
     } catch (const midi::MidiError& error) {
-        console.err << "orbelune-cli: " << midi::messageFor(error.failure()).text << "\n";
+        note(console) << midi::messageFor(error.failure()).text << "\n";
         return kExitRefused;
     }
 }

@@ -40,8 +40,7 @@ int writeNameList(const exporting::NameList& banks, exporting::NameFormat format
 
 int runNameListing(const NameListing& listing, Console& console) {
     const auto usage = [&console](const std::string& what) {
-        console.err << "orbelune-cli: " << what << "; see 'orbelune-cli names --help'\n";
-        return kExitUsage;
+        return usageError(console.err, what, "names");
     };
     if (listing.as.size() > listing.files.size()) return usage("more --as than files");
     const std::optional<exporting::NameFormat> format =
@@ -60,7 +59,7 @@ int runNameListing(const NameListing& listing, Console& console) {
         if (k < listing.as.size()) bank = model::bankByteForLetter(listing.as[k]);
         else if (!programs.empty()) bank = programs.front().bank();
         if (!bank || *bank >= model::kBankCount) {
-            console.err << "orbelune-cli: " << printablePath(file.string())
+            note(console) << printablePath(file.string())
                         << ": its programs name no bank A to H (an edit buffer has none); give it one with --as\n";
             return kExitRefused;
         }
@@ -75,7 +74,7 @@ int runNameListing(const NameListing& listing, Console& console) {
                   [](const exporting::NamedProgram& a, const exporting::NamedProgram& b) { return a.program < b.program; });
         const auto [at, added] = banks.emplace(*bank, std::pair(file, std::move(named)));
         if (!added) {
-            console.err << "orbelune-cli: " << printablePath(at->second.first.string()) << " and "
+            note(console) << printablePath(at->second.first.string()) << " and "
                         << printablePath(file.string()) << " are both bank " << static_cast<char>('A' + *bank)
                         << "; give one another letter with --as\n";
             return kExitRefused;

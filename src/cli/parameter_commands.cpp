@@ -113,9 +113,7 @@ int runShow(const Showing& s, Console& console) {
 int runEdit(const Editing& e, Console& console) {
     // A copy with nothing changed is most likely a forgotten option.
     if (!e.name && !e.category && e.settings.empty()) {
-        console.err << "orbelune-cli: nothing to change: give --name, --category or --set; see 'orbelune-cli edit "
-                       "--help'\n";
-        return kExitUsage;
+        return usageError(console.err, "nothing to change: give --name, --category or --set", "edit");
     }
     sysex::PrivateTempFolder temp;
     const auto taken = takeSourceAsItIs(e.source, temp, console);

@@ -3,15 +3,24 @@
 
 #include <algorithm>
 
+#include "cli/cli.h"
 #include "library/messages.h"
 #include "midi/messages.h"
 #include "tools/messages.h"
 
 namespace orbelune::cli {
 
+std::ostream& note(std::ostream& err) { return err << "orbelune-cli: "; }
+
+int usageError(std::ostream& err, const std::string& what, const std::string& command) {
+    const std::string help = command.empty() ? "orbelune-cli --help" : "orbelune-cli " + command + " --help";
+    note(err) << what << "; see '" << help << "'\n";
+    return kExitUsage;
+}
+
 void printMessage(std::ostream& stream, const tools::Message& message, const std::string& about) {
     if (!message.detail.empty()) {
-        stream << "orbelune-cli: " << message.detail << "\n";
+        note(stream) << message.detail << "\n";
         return;
     }
     std::string text = message.text;

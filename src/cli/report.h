@@ -41,6 +41,15 @@ struct Console {
     bool quiet = false;
 };
 
+// The program's name on standard error, before what a command says beside
+// its result (a warning, what it is about to do, a file it skipped).
+std::ostream& note(std::ostream& err);
+inline std::ostream& note(Console& console) { return note(console.err); }
+
+// A usage error: "orbelune-cli: WHAT; see 'orbelune-cli COMMAND --help'", and
+// the usage status. command: the words of the command, empty for none.
+int usageError(std::ostream& err, const std::string& what, const std::string& command);
+
 // "Title: text" on one line, the lines of a two-line text joined by a space;
 // where the system refused, "orbelune-cli: PATH: reason" as Unix tools say it.
 // about: the file the message is about, when the text does not name it.

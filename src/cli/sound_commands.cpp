@@ -154,10 +154,10 @@ int reportComparison(const ComparedSide& a, const ComparedSide& b, const Compari
 int runDupes(const DuplicateSearch& d, Console& console) {
     const tools::GatheredFiles gathered = tools::gatherSysExFiles(d.named);
     for (const auto& [path, why] : gathered.unreadable) {
-        console.err << "orbelune-cli: " << printablePath(path.string()) << ": " << why << "\n";
+        note(console) << printablePath(path.string()) << ": " << why << "\n";
     }
     for (const std::filesystem::path& path : gathered.missing) {
-        console.err << "orbelune-cli: " << printablePath(path.string()) << ": No such file or directory\n";
+        note(console) << printablePath(path.string()) << ": No such file or directory\n";
     }
     tools::DuplicateFinder finder;
     std::size_t refused = 0;
@@ -165,7 +165,7 @@ int runDupes(const DuplicateSearch& d, Console& console) {
         const sysex::CheckedDump checked = sysex::checkDumpAsItIs(file);
         if (checked.refusal) {
             ++refused;
-            console.err << "orbelune-cli: " << printablePath(file.string())
+            note(console) << printablePath(file.string())
                         << ": skipped: " << tools::textOnOneLine(*checked.refusal) << "\n";
             continue;
         }

@@ -80,17 +80,24 @@ void writeTableEntry(const FileDescription& d, std::ostream& out) {
     out << "\n  number:  ";
     if (first.number) out << *first.number; else out << "-";
     out << "\n  device:  " << d.device << "\n";
+    // The rows in one write: a bank has 128, and a stream's formatting of each
+    // piece is most of what info spends.
+    std::string rows;
+    rows.reserve(d.programs.size() * 48 + 1);
     for (std::size_t i = 0; i < d.programs.size(); ++i) {
-        out << "  " << std::setw(5) << i + 1 << "  ";
-        writePrintableName(d.programs[i].name, out);
+        const std::string number = std::to_string(i + 1);
+        rows.append(2 + (number.size() < 5 ? 5 - number.size() : 0), ' ').append(number).append("  ");
+        appendPrintableName(d.programs[i].name, rows);
         // After the name, which the synth pads to its 16 characters.
         if (d.programs[i].category) {
-            out << std::string(d.programs[i].name.length < model::kNameLength ? model::kNameLength - d.programs[i].name.length : 0, ' ')
-                << "  " << *d.programs[i].category;
+            rows.append(d.programs[i].name.length < model::kNameLength ? model::kNameLength - d.programs[i].name.length : 0,
+                        ' ');
+            rows.append("  ").append(*d.programs[i].category);
         }
-        out << "\n";
+        rows += '\n';
     }
-    out << "\n";
+    rows += '\n';
+    out.write(rows.data(), static_cast<std::streamsize>(rows.size()));
 }
 
 }  // namespace

@@ -10,14 +10,24 @@
 
 namespace orbelune::cli {
 
-void writePrintableName(model::NameBytes name, std::ostream& out) {
-    // The model's name rule, without an allocation: info lists many.
+namespace {
+
+// The model's name rule, without an allocation: info lists many.
+model::NameUtf8 printableText(model::NameBytes name) {
     std::replace_if(name.bytes.begin(), name.bytes.begin() + static_cast<std::ptrdiff_t>(name.length),
                     [](char c) { return model::isControlCharacter(static_cast<unsigned char>(c)); },
                     model::kNameReplacement);
-    const model::NameUtf8 text(name.view());
+    return model::NameUtf8(name.view());
+}
+
+}  // namespace
+
+void writePrintableName(model::NameBytes name, std::ostream& out) {
+    const model::NameUtf8 text = printableText(name);
     out.write(text.view().data(), static_cast<std::streamsize>(text.view().size()));
 }
+
+void appendPrintableName(model::NameBytes name, std::string& out) { out += printableText(name).view(); }
 
 std::string printableName(std::string_view nameBytes) { return model::shownName(nameBytes); }
 

@@ -14,6 +14,7 @@ namespace orbelune::cli {
 
 // The name's text, each control code (C0, DEL or C1) shown as "?".
 void writePrintableName(model::NameBytes name, std::ostream& out);
+void appendPrintableName(model::NameBytes name, std::string& out);
 std::string printableName(std::string_view nameBytes);
 
 // The path as given, but for its control codes. C0 and DEL are single bytes;

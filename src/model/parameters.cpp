@@ -279,7 +279,18 @@ std::vector<std::string> categoryNames() {
     return names;
 }
 
-std::string categoryName(int value) { return categoryParameter().textOf(value); }
+std::string categoryName(int value) {
+    // Every listing names each program's category: the 17 texts are made once.
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> texts;
+        for (int category = 0; category < static_cast<int>(kCategoryCount); ++category) {
+            texts.push_back(categoryParameter().textOf(category));
+        }
+        return texts;
+    }();
+    return value >= 0 && static_cast<std::size_t>(value) < names.size() ? names[static_cast<std::size_t>(value)]
+                                                                         : categoryParameter().textOf(value);
+}
 
 std::optional<std::string> categoryText(const Program& program) {
     const std::optional<std::uint8_t> category = program.category();

@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (loaded.readable) require(readFilePrefix(*loaded.readable, kLargestBankFile + 1) == check.dump);
     }
 
-    const Result<std::vector<BankRecord>> reading = readBankFile(file);
+    const auto reading = readBankFile(file);
     require(reading.ok());
     require(reading->size() == std::min(recordCount(bytes.size()), kRecordsPerBank));
     for (const BankRecord& record : *reading) {

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const model::Parameter* found = model::findParameter(text)) {
         require(found->number < table.size());
     }
-    const model::Result<std::uint8_t> value = model::parseParameterValue(chosen, text);
+    const auto value = model::parseParameterValue(chosen, text);
     if (value) {
         require(chosen.inRange(*value));
     } else {

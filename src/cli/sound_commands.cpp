@@ -7,6 +7,7 @@
 #include <iomanip>
 
 #include "cli/command_files.h"
+#include "cli/formatted.h"
 #include "cli/json_shapes.h"
 #include "export/json.h"
 #include "cli/printable.h"
@@ -79,75 +80,139 @@ int runCompare(const Comparing& c, Console& console) {
     return reportComparison({c.a.string(), a->programs}, {c.b.string(), b->programs}, c, console);
 }
 
-int reportComparison(const ComparedSide& a, const ComparedSide& b, const Comparing& c, Console& console) {
-    const tools::Comparison comparison = tools::compareBanks(a.programs, b.programs);
-    const model::Bank& programsA = a.programs;
-    const model::Bank& programsB = b.programs;
-    // Where the sounds differ, what differs in them.
-    const auto differences = [&](const tools::PositionComparison& p) {
-        if (!c.parameters || p.match != tools::PositionMatch::Different) return std::vector<model::ParameterChange>{};
-        return model::differingParameters(programsA.programs().at(p.position), programsB.programs().at(p.position));
-    };
+namespace {
 
+constexpr tools::PositionMatch kMatches[] = {tools::PositionMatch::Same, tools::PositionMatch::RenamedOnly,
+                                             tools::PositionMatch::Different, tools::PositionMatch::OnlyInA,
+                                             tools::PositionMatch::OnlyInB};
+
+// Two dumps compared, position by position.
+struct ComparisonReport {
+    std::string labelA;
+    std::string labelB;
+    tools::Comparison comparison;
+    // With --params: what differs at each position whose sound differs.
+    bool withParameters = false;
+    std::map<std::size_t, std::vector<model::ParameterChange>> changes;
     std::map<tools::PositionMatch, std::size_t> counts;
-    for (const auto& p : comparison.positions) ++counts[p.match];
-    std::ostream& out = console.out;
-    if (c.json) {
-        exporting::JsonWriter json(out);
-        json.beginObject(exporting::JsonWriter::Layout::Lines);
-        json.key("a").string(a.label);
-        json.key("b").string(b.label);
-        json.key("positions").beginArray(exporting::JsonWriter::Layout::Items);
-        for (const tools::PositionComparison& p : comparison.positions) {
-            json.beginObject();
-            json.key("position").number(p.position + 1);
-            json.key("match").string(matchName(p.match));
-            json.key("name_a");
-            if (p.match == tools::PositionMatch::OnlyInB) json.null(); else json.name(p.nameA);
-            json.key("name_b");
-            if (p.match == tools::PositionMatch::OnlyInA) json.null(); else json.name(p.nameB);
-            if (c.parameters && p.match == tools::PositionMatch::Different) {
-                json.key("parameters").beginArray();
-                for (const model::ParameterChange& change : differences(p)) writeParameterChange(json, change);
-                json.endArray();
-            }
-            json.endObject();
-        }
-        json.endArray();
-        json.key("moved").beginArray();
-        for (const tools::MovedSound& moved : comparison.moved) {
-            json.beginObject().key("position_b").number(moved.positionB + 1).key("position_a").number(moved.positionA + 1);
-            json.endObject();
-        }
-        json.endArray();
-        json.key("summary").beginObject();
-        for (const tools::PositionMatch match : {tools::PositionMatch::Same, tools::PositionMatch::RenamedOnly,
-                                                 tools::PositionMatch::Different, tools::PositionMatch::OnlyInA,
-                                                 tools::PositionMatch::OnlyInB}) {
-            json.key(matchName(match)).number(counts[match]);
-        }
-        json.key("moved").number(comparison.moved.size());
-        json.endObject().endObject();
-        out << "\n";
-        return 0;
+
+    const std::vector<model::ParameterChange>& changesAt(std::size_t position) const {
+        static const std::vector<model::ParameterChange> kNone;
+        const auto at = changes.find(position);
+        return at == changes.end() ? kNone : at->second;
     }
-    for (const auto& p : comparison.positions) {
+};
+
+void writeComparisonJson(const ComparisonReport& r, exporting::JsonWriter& json) {
+    json.beginObject(exporting::JsonWriter::Layout::Lines);
+    json.key("a").string(r.labelA);
+    json.key("b").string(r.labelB);
+    json.key("positions").beginArray(exporting::JsonWriter::Layout::Items);
+    for (const tools::PositionComparison& p : r.comparison.positions) {
+        json.beginObject();
+        json.key("position").number(p.position + 1);
+        json.key("match").string(matchName(p.match));
+        json.key("name_a");
+        if (p.match == tools::PositionMatch::OnlyInB) json.null(); else json.name(p.nameA);
+        json.key("name_b");
+        if (p.match == tools::PositionMatch::OnlyInA) json.null(); else json.name(p.nameB);
+        if (r.withParameters && p.match == tools::PositionMatch::Different) {
+            json.key("parameters").beginArray();
+            for (const model::ParameterChange& change : r.changesAt(p.position)) writeParameterChange(json, change);
+            json.endArray();
+        }
+        json.endObject();
+    }
+    json.endArray();
+    json.key("moved").beginArray();
+    for (const tools::MovedSound& moved : r.comparison.moved) {
+        json.beginObject().key("position_b").number(moved.positionB + 1).key("position_a").number(moved.positionA + 1);
+        json.endObject();
+    }
+    json.endArray();
+    json.key("summary").beginObject();
+    for (const tools::PositionMatch match : kMatches) json.key(matchName(match)).number(r.counts.at(match));
+    json.key("moved").number(r.comparison.moved.size());
+    json.endObject().endObject();
+}
+
+void writeComparisonText(const ComparisonReport& r, std::ostream& out) {
+    for (const auto& p : r.comparison.positions) {
         if (p.match == tools::PositionMatch::Same) continue;
         out << std::setw(5) << p.position + 1 << "  " << std::left << std::setw(10) << matchName(p.match)
             << std::right << "  " << printableName(p.nameA.empty() ? std::string(16, ' ') : p.nameA) << "  "
             << printableName(p.nameB) << "\n";
-        for (const model::ParameterChange& change : differences(p)) {
+        for (const model::ParameterChange& change : r.changesAt(p.position)) {
             out << "         " << change.parameter->name << ": " << change.from.text << " \u2192 " << change.to.text << "\n";
         }
     }
-    for (const auto& m : comparison.moved) {
+    for (const auto& m : r.comparison.moved) {
         out << "B " << m.positionB + 1 << " has the sound of A " << m.positionA + 1 << "\n";
     }
-    out << comparison.positions.size() << " positions: " << counts[tools::PositionMatch::Same] << " same, "
-        << counts[tools::PositionMatch::RenamedOnly] << " renamed only, " << counts[tools::PositionMatch::Different]
-        << " different, " << counts[tools::PositionMatch::OnlyInA] << " only in A, "
-        << counts[tools::PositionMatch::OnlyInB] << " only in B; " << comparison.moved.size()
+    const auto count = [&r](tools::PositionMatch match) { return r.counts.at(match); };
+    out << r.comparison.positions.size() << " positions: " << count(tools::PositionMatch::Same) << " same, "
+        << count(tools::PositionMatch::RenamedOnly) << " renamed only, " << count(tools::PositionMatch::Different)
+        << " different, " << count(tools::PositionMatch::OnlyInA) << " only in A, "
+        << count(tools::PositionMatch::OnlyInB) << " only in B; " << r.comparison.moved.size()
         << " sounds of B elsewhere in A\n";
+}
+
+// A group of places that hold one sound, in files read to the bottom.
+struct DuplicatesReport {
+    std::vector<tools::SoundGroup> groups;
+    std::size_t filesRead = 0;
+    std::size_t skipped = 0;
+    // The closing count, which -q leaves out.
+    bool withCount = true;
+};
+
+void writeDuplicatesJson(const DuplicatesReport& r, exporting::JsonWriter& json) {
+    json.beginArray(exporting::JsonWriter::Layout::Lines);
+    for (const tools::SoundGroup& group : r.groups) {
+        json.beginObject();
+        json.key("sound").string(soundText(group.sound));
+        json.key("places").beginArray(exporting::JsonWriter::Layout::Items);
+        for (const tools::ProgramPlace& place : group.places) {
+            json.beginObject();
+            json.key("file").string(place.file.string());
+            json.key("position").number(place.position + 1);
+            json.key("name").name(place.name);
+            json.endObject();
+        }
+        json.endArray().endObject();
+    }
+    json.endArray();
+}
+
+void writeDuplicatesText(const DuplicatesReport& r, std::ostream& out) {
+    for (const tools::SoundGroup& group : r.groups) {
+        out << "sound " << soundText(group.sound) << ", " << group.places.size() << " places:\n";
+        for (const tools::ProgramPlace& place : group.places) {
+            out << "  " << printableName(place.name) << "  " << printablePath(place.file.string()) << ":"
+                << place.position + 1 << "\n";
+        }
+    }
+    if (!r.withCount) return;
+    out << tools::counted(r.groups.size(), "sound", "sounds") << " in more than one place, in "
+        << tools::counted(r.filesRead, "file", "files");
+    if (r.skipped) out << " (" << r.skipped << " skipped)";
+    out << "\n";
+}
+
+}  // namespace
+
+int reportComparison(const ComparedSide& a, const ComparedSide& b, const Comparing& c, Console& console) {
+    ComparisonReport report{a.label, b.label, tools::compareBanks(a.programs, b.programs), c.parameters, {}, {}};
+    for (const tools::PositionMatch match : kMatches) report.counts[match] = 0;
+    for (const auto& p : report.comparison.positions) {
+        ++report.counts[p.match];
+        // Where the sounds differ, what differs in them.
+        if (c.parameters && p.match == tools::PositionMatch::Different) {
+            report.changes[p.position] =
+                model::differingParameters(a.programs.programs().at(p.position), b.programs.programs().at(p.position));
+        }
+    }
+    print(report, Formatters<ComparisonReport>{writeComparisonText, writeComparisonJson}, c.json, console.out);
     return 0;
 }
 
@@ -160,11 +225,11 @@ int runDupes(const DuplicateSearch& d, Console& console) {
         note(console) << printablePath(path.string()) << ": No such file or directory\n";
     }
     tools::DuplicateFinder finder;
-    std::size_t refused = 0;
+    DuplicatesReport report;
     for (const std::filesystem::path& file : gathered.files) {
         const sysex::CheckedDump checked = sysex::checkDumpAsItIs(file);
         if (checked.refusal) {
-            ++refused;
+            ++report.skipped;
             note(console) << printablePath(file.string())
                         << ": skipped: " << tools::textOnOneLine(*checked.refusal) << "\n";
             continue;
@@ -174,45 +239,13 @@ int runDupes(const DuplicateSearch& d, Console& console) {
             finder.add(programs[k].fingerprints().sound, {file, k, programs[k].name()});
         }
     }
-    const std::vector<tools::SoundGroup> groups = finder.groups();
+    report.groups = finder.groups();
+    report.filesRead = gathered.files.size() - report.skipped;
+    report.withCount = !console.quiet;
+    print(report, Formatters<DuplicatesReport>{writeDuplicatesText, writeDuplicatesJson}, d.json, console.out);
     // A path that is not there is most likely mistyped: the groups would
     // be missing its programs.
-    const int status = gathered.missing.empty() && gathered.unreadable.empty() ? 0 : kExitRefused;
-    std::ostream& out = console.out;
-    if (d.json) {
-        exporting::JsonWriter json(out);
-        json.beginArray(exporting::JsonWriter::Layout::Lines);
-        for (const tools::SoundGroup& group : groups) {
-            json.beginObject();
-            json.key("sound").string(soundText(group.sound));
-            json.key("places").beginArray(exporting::JsonWriter::Layout::Items);
-            for (const tools::ProgramPlace& place : group.places) {
-                json.beginObject();
-                json.key("file").string(place.file.string());
-                json.key("position").number(place.position + 1);
-                json.key("name").name(place.name);
-                json.endObject();
-            }
-            json.endArray().endObject();
-        }
-        json.endArray();
-        out << "\n";
-        return status;
-    }
-    for (const tools::SoundGroup& group : groups) {
-        out << "sound " << soundText(group.sound) << ", " << group.places.size() << " places:\n";
-        for (const tools::ProgramPlace& place : group.places) {
-            out << "  " << printableName(place.name) << "  " << printablePath(place.file.string()) << ":"
-                << place.position + 1 << "\n";
-        }
-    }
-    if (!console.quiet) {
-        out << tools::counted(groups.size(), "sound", "sounds") << " in more than one place, in "
-            << tools::counted(gathered.files.size() - refused, "file", "files");
-        if (refused) out << " (" << refused << " skipped)";
-        out << "\n";
-    }
-    return status;
+    return gathered.missing.empty() && gathered.unreadable.empty() ? 0 : kExitRefused;
 }
 
 }  // namespace orbelune::cli

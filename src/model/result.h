@@ -64,12 +64,12 @@ struct SystemWords {
     bool operator==(const SystemWords&) const { return true; }
 };
 
-// Each layer has its own failure (model::ParameterFailure, sysex::FileFailure,
-// tools::ToolFailure, midi::MidiFailure, library::LibraryFailure): a variant of
-// that layer's reasons, each a struct whose details are named fields.
-// A layer's failure: one of its reasons, or the failure of the layer below
-// that it passes on. Only these convert to it, so that a reason of a layer
-// below is passed on as that layer's failure, and names one alternative.
+// A layer's failure (model::ParameterFailure, sysex::FileFailure,
+// tools::ToolFailure, midi::MidiFailure, library::LibraryFailure): one of its
+// reasons, each a struct whose details are named fields, or the failure of
+// the layer below that it passes on. Only these convert to it, so that a
+// reason of a layer below is passed on as that layer's failure and a
+// conversion never has two ways to go.
 template <typename... Reasons>
 struct OneOf : std::variant<Reasons...> {
     template <typename Reason>

@@ -8,6 +8,7 @@
 #include "cli/standard_streams.h"
 #include "tools/destination_rules.h"
 #include "sysex/bank_reading.h"
+#include "tools/messages.h"
 #include "tools/whole_number.h"
 
 namespace orbelune::cli {
@@ -73,14 +74,25 @@ bool refusesOverwritingSource(const std::filesystem::path& destination, const st
     return true;
 }
 
-int writeDestination(const std::filesystem::path& destination, sysex::PrivateTempFolder& temp, Console& console,
-                     const std::function<tools::Outcome(const std::filesystem::path& written)>& write) {
+Written writeDestinationFor(const std::filesystem::path& destination, sysex::PrivateTempFolder& temp,
+                            Console& console,
+                            const std::function<tools::Outcome(const std::filesystem::path& written)>& write) {
     const bool toStandardOutput = isStandardStream(destination);
     const std::filesystem::path written = destinationFile(destination, temp);
     const tools::Outcome outcome = write(written);
-    if (!toStandardOutput || !tools::succeeded(outcome)) return reportOutcome(outcome, console);
-    if (!sendWrittenFile(destination, written, console)) return reportOutcome(reason::StandardOutputUnwritable{}, console);
-    return 0;
+    if (!tools::succeeded(outcome)) return {reportOutcome(outcome, console), {}};
+    if (!toStandardOutput) return {0, console.quiet ? std::string() : tools::messageFor(outcome).text};
+    if (!sendWrittenFile(destination, written, console)) {
+        return {reportOutcome(reason::StandardOutputUnwritable{}, console), {}};
+    }
+    return {};
+}
+
+int writeDestination(const std::filesystem::path& destination, sysex::PrivateTempFolder& temp, Console& console,
+                     const std::function<tools::Outcome(const std::filesystem::path& written)>& write) {
+    const Written written = writeDestinationFor(destination, temp, console, write);
+    if (!written.said.empty()) console.out << written.said << "\n";
+    return written.status;
 }
 
 }  // namespace orbelune::cli

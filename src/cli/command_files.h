@@ -53,8 +53,21 @@ struct NamedPlace {
 bool refusesOverwritingSource(const std::filesystem::path& destination, const std::filesystem::path& source,
                               const TakenSource& taken, Console& console);
 
-// Runs a tool that writes the destination, and reports it. A destination of
-// "-" goes to standard output, silently.
+// What a write came to: its exit status, and the words of its success that
+// are still to be said (none with -q, or for a dump sent to standard output).
+struct Written {
+    int status = 0;
+    std::string said;
+};
+
+// Runs a tool that writes the destination and says why it did not; its
+// success is left for the command's report. A destination of "-" goes to
+// standard output.
+Written writeDestinationFor(const std::filesystem::path& destination, sysex::PrivateTempFolder& temp,
+                            Console& console,
+                            const std::function<tools::Outcome(const std::filesystem::path& written)>& write);
+
+// The same, saying its success at once: for commands whose report is that.
 int writeDestination(const std::filesystem::path& destination, sysex::PrivateTempFolder& temp, Console& console,
                      const std::function<tools::Outcome(const std::filesystem::path& written)>& write);
 

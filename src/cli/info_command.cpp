@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/file_description.h"
+#include "cli/formatted.h"
 #include "export/json.h"
 #include "cli/printable.h"
 #include "cli/standard_streams.h"
@@ -106,22 +107,14 @@ int runInfo(const std::vector<std::string>& files, bool json, Console& console) 
     sysex::PrivateTempFolder temp;
     bool anyRefused = false;
     // Two spaces a level: the layout info has always had.
-    exporting::JsonWriter report(console.out, 2);
-    if (json) report.beginArray(exporting::JsonWriter::Layout::Lines);
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::optional<std::filesystem::path> readable = sourceFile(files[i], console, temp);
-        const FileDescription description = describeFile(readable.value_or(files[i]).string(), files[i]);
+    ItemPrinter<FileDescription> print({writeTableEntry, writeJsonObject, 2}, json, console.out);
+    for (const std::string& file : files) {
+        const std::optional<std::filesystem::path> readable = sourceFile(file, console, temp);
+        const FileDescription description = describeFile(readable.value_or(file).string(), file);
         anyRefused = anyRefused || !description.accepted();
-        if (json) {
-            writeJsonObject(description, report);
-        } else {
-            writeTableEntry(description, console.out);
-        }
+        print(description);
     }
-    if (json) {
-        report.endArray();
-        console.out << "\n";
-    }
+    print.finish();
     return anyRefused ? 1 : 0;
 }
 

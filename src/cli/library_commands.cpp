@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "cli/command_files.h"
+#include "cli/formatted.h"
 #include "export/json.h"
 #include "cli/printable.h"
 #include "model/parameter_condition.h"
@@ -73,25 +74,41 @@ std::optional<std::uint64_t> soundOf(const std::string& place, Console& console)
     return programs[position].fingerprints().sound;
 }
 
+// A library's additions. Each refused or missing path is also named on
+// standard error, whichever way the report is printed.
+struct AddSummary {
+    const library::AddReport& report;
+    bool said;
+};
+
+void writeAddJson(const AddSummary& s, exporting::JsonWriter& json) {
+    const library::AddReport& report = s.report;
+    json.beginObject();
+    json.key("files_seen").number(report.filesSeen);
+    json.key("files_indexed").number(report.filesIndexed);
+    json.key("files_unchanged").number(report.filesUnchanged);
+    json.key("files_dropped").number(report.filesDropped);
+    json.key("programs_indexed").number(report.programsIndexed);
+    json.key("refused").beginArray();
+    for (const auto& [file, why] : report.refused) {
+        json.beginObject().key("file").string(file.string()).key("reason").string(why).endObject();
+    }
+    json.endArray();
+    json.key("missing").beginArray();
+    for (const std::filesystem::path& path : report.missing) json.string(path.string());
+    json.endArray().endObject();
+}
+
+void writeAddText(const AddSummary& s, std::ostream& out) {
+    if (!s.said) return;
+    const library::AddReport& report = s.report;
+    out << tools::counted(report.filesIndexed, "file", "files") << " indexed ("
+        << tools::counted(report.programsIndexed, "program", "programs") << "), " << report.filesUnchanged
+        << " unchanged, " << report.filesDropped << " dropped, " << report.refused.size() << " refused\n";
+}
+
 int add(library::Library& index, const LibraryRequest& r, Console& console) {
     const library::AddReport report = index.add(r.added);
-    std::ostream& out = console.out;
-    if (r.json) {
-        exporting::JsonWriter json(out);
-        json.beginObject();
-        json.key("files_seen").number(report.filesSeen);
-        json.key("files_indexed").number(report.filesIndexed);
-        json.key("files_unchanged").number(report.filesUnchanged);
-        json.key("files_dropped").number(report.filesDropped);
-        json.key("programs_indexed").number(report.programsIndexed);
-        json.key("refused").beginArray();
-        for (const auto& [file, why] : report.refused) {
-            json.beginObject().key("file").string(file.string()).key("reason").string(why).endObject();
-        }
-        json.endArray().endObject();
-        out << "\n";
-        return 0;
-    }
     for (const auto& [file, why] : report.refused) {
         note(console) << printablePath(file.string()) << ": not indexed: " << why << "\n";
     }
@@ -99,59 +116,119 @@ int add(library::Library& index, const LibraryRequest& r, Console& console) {
         note(console) << printablePath(path.string())
                     << ": No such file or directory, and the library holds nothing there\n";
     }
-    if (!console.quiet) {
-        out << tools::counted(report.filesIndexed, "file", "files") << " indexed ("
-            << tools::counted(report.programsIndexed, "program", "programs") << "), " << report.filesUnchanged
-            << " unchanged, " << report.filesDropped << " dropped, " << report.refused.size() << " refused\n";
-    }
+    print(AddSummary{report, !console.quiet}, Formatters<AddSummary>{writeAddText, writeAddJson}, r.json, console.out);
+    // A path that is not there is most likely mistyped, whichever way it is said.
     return report.missing.empty() ? 0 : kExitRefused;
 }
 
+// How many files a remove or a prune dropped.
+struct DroppedFiles {
+    std::size_t dropped;
+    bool said;
+};
+
+void writeDroppedJson(const DroppedFiles& d, exporting::JsonWriter& json) {
+    json.beginObject().key("files_dropped").number(d.dropped).endObject();
+}
+
+void writeDroppedText(const DroppedFiles& d, std::ostream& out) {
+    if (d.said) out << tools::counted(d.dropped, "file", "files") << " dropped from the library\n";
+}
+
+// The programs a search found.
+struct FoundRows {
+    const std::vector<ProgramRow>& rows;
+    bool withCount;
+};
+
+void writeFoundJson(const FoundRows& found, exporting::JsonWriter& json) { writeJsonRows(found.rows, json); }
+
+void writeFoundText(const FoundRows& found, std::ostream& out) {
+    for (const ProgramRow& row : found.rows) writeTextRow(row, out);
+    if (found.withCount) out << tools::counted(found.rows.size(), "program", "programs") << "\n";
+}
+
 int listRows(const std::vector<ProgramRow>& rows, const LibraryRequest& r, Console& console) {
-    if (r.json) {
-        exporting::JsonWriter json(console.out, 2);
-        writeJsonRows(rows, json);
-        console.out << "\n";
-        return 0;
-    }
-    for (const ProgramRow& row : rows) writeTextRow(row, console.out);
-    if (!console.quiet) console.out << tools::counted(rows.size(), "program", "programs") << "\n";
+    print(FoundRows{rows, !console.quiet}, Formatters<FoundRows>{writeFoundText, writeFoundJson, 2}, r.json,
+          console.out);
     return 0;
 }
 
-const std::vector<ProgramRow>& rowsOfGroup(const std::vector<ProgramRow>& group) { return group; }
-const std::vector<ProgramRow>& rowsOfGroup(const std::pair<std::string, std::vector<ProgramRow>>& named) {
-    return named.second;
+// Places that share something: a sound (dupes) or a name (names).
+struct SharingGroup {
+    std::string sound;  // as soundText writes it, or empty
+    std::optional<std::string> name;
+    const std::vector<ProgramRow>* rows;
+};
+
+void writeGroupsJson(const std::vector<SharingGroup>& groups, exporting::JsonWriter& json) {
+    json.beginArray(exporting::JsonWriter::Layout::Lines);
+    for (const SharingGroup& group : groups) {
+        json.beginObject();
+        if (group.name) json.key("name").string(*group.name); else json.key("sound").string(group.sound);
+        json.key("places");
+        writeJsonRows(*group.rows, json);
+        json.endObject();
+    }
+    json.endArray();
 }
 
-// title writes the group's own member (sound or name) in JSON, or its title line.
-template <typename Groups, typename Title>
-int listGroups(const Groups& groups, const LibraryRequest& r, Console& console, Title&& title) {
-    std::ostream& out = console.out;
-    if (r.json) {
-        exporting::JsonWriter json(out);
-        json.beginArray(exporting::JsonWriter::Layout::Lines);
-        for (const auto& group : groups) {
-            json.beginObject();
-            title(group, &json);
-            json.key("places");
-            writeJsonRows(rowsOfGroup(group), json);
-            json.endObject();
-        }
-        json.endArray();
-        out << "\n";
-        return 0;
+void writeGroupsText(const std::vector<SharingGroup>& groups, std::ostream& out) {
+    for (const SharingGroup& group : groups) {
+        if (group.name) out << "\"" << printableName(*group.name) << "\""; else out << "sound " << group.sound;
+        out << ", " << group.rows->size() << " places:\n";
+        for (const ProgramRow& row : *group.rows) writeTextRow(row, out);
     }
-    for (const auto& group : groups) {
-        title(group, nullptr);
-        out << ", " << rowsOfGroup(group).size() << " places:\n";
-        for (const ProgramRow& row : rowsOfGroup(group)) writeTextRow(row, out);
+}
+
+constexpr Formatters<std::vector<SharingGroup>> kGroupFormatters{writeGroupsText, writeGroupsJson};
+
+void writeStatsJson(const library::LibraryStats& stats, exporting::JsonWriter& json) {
+    json.beginObject();
+    json.key("files").number(stats.files).key("programs").number(stats.programs).key("sounds").number(stats.sounds);
+    json.key("bytes").number(stats.bytes).key("files_gone").number(stats.filesGone);
+    json.key("categories").beginObject();
+    for (const auto& [category, programs] : stats.categories) {
+        json.key(category ? model::categoryName(*category) : "unknown").number(programs);
     }
-    return 0;
+    json.endObject().endObject();
+}
+
+void writeStatsText(const library::LibraryStats& stats, std::ostream& out) {
+    out << "files:    " << stats.files << "\nprograms: " << stats.programs << "\nsounds:   " << stats.sounds
+        << "\nsize:     " << stats.bytes << " bytes\n";
+    if (!stats.categories.empty()) out << "categories:\n";
+    for (const auto& [category, programs] : stats.categories) {
+        const std::string name = category ? model::categoryName(*category) : "unknown";
+        out << "  " << name << ":" << std::string(name.size() < 9 ? 9 - name.size() : 1, ' ') << programs << "\n";
+    }
+    if (stats.filesGone) {
+        out << "gone:     " << tools::counted(stats.filesGone, "file", "files")
+            << " no longer there ('library prune' drops them)\n";
+    }
+}
+
+int find(library::Library& index, const LibraryRequest& r, Console& console) {
+    if (!r.sound.empty()) {
+        const std::optional<std::uint64_t> sound = soundOf(r.sound, console);
+        return sound ? listRows(index.withSound(*sound), r, console) : kExitRefused;
+    }
+    library::ProgramQuery query;
+    query.text = r.text;
+    if (!r.category.empty()) {
+        const auto category = model::parseCategory(r.category);
+        if (!category) return reportOutcome(category.failure(), console);
+        query.category = *category;
+    }
+    for (const std::string& text : r.conditions) {
+        const auto condition = model::parseCondition(text);
+        if (!condition) return reportOutcome(condition.failure(), console);
+        query.conditions.push_back(*condition);
+    }
+    return listRows(index.find(query), r, console);
 }
 
 int run(library::Library& index, const LibraryRequest& r, Console& console) {
-    std::ostream& out = console.out;
     switch (r.action) {
         case LibraryRequest::Action::Add:
             return add(index, r, console);
@@ -159,74 +236,32 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
         case LibraryRequest::Action::Prune: {
             const std::size_t dropped =
                 r.action == LibraryRequest::Action::Remove ? index.remove(r.removed) : index.prune();
-            if (r.json) {
-                exporting::JsonWriter(out).beginObject().key("files_dropped").number(dropped).endObject();
-                out << "\n";
-            } else if (!console.quiet) {
-                out << tools::counted(dropped, "file", "files") << " dropped from the library\n";
-            }
+            print(DroppedFiles{dropped, !console.quiet}, Formatters<DroppedFiles>{writeDroppedText, writeDroppedJson},
+                  r.json, console.out);
             return 0;
         }
-        case LibraryRequest::Action::Find: {
-            if (r.sound.empty()) {
-                library::ProgramQuery query;
-                query.text = r.text;
-                if (!r.category.empty()) {
-                    const auto category = model::parseCategory(r.category);
-                    if (!category) return reportOutcome(category.failure(), console);
-                    query.category = *category;
-                }
-                for (const std::string& text : r.conditions) {
-                    const auto condition = model::parseCondition(text);
-                    if (!condition) return reportOutcome(condition.failure(), console);
-                    query.conditions.push_back(*condition);
-                }
-                return listRows(index.find(query), r, console);
+        case LibraryRequest::Action::Find:
+            return find(index, r, console);
+        case LibraryRequest::Action::Dupes: {
+            const std::vector<std::vector<ProgramRow>> found = index.duplicateGroups();
+            std::vector<SharingGroup> groups;
+            for (const std::vector<ProgramRow>& group : found) {
+                groups.push_back({soundText(group.front().sound), std::nullopt, &group});
             }
-            const std::optional<std::uint64_t> sound = soundOf(r.sound, console);
-            return sound ? listRows(index.withSound(*sound), r, console) : kExitRefused;
+            print(groups, kGroupFormatters, r.json, console.out);
+            return 0;
         }
-        case LibraryRequest::Action::Dupes:
-            return listGroups(index.duplicateGroups(), r, console, [&](const std::vector<ProgramRow>& g, exporting::JsonWriter* json) {
-                if (json) json->key("sound").string(soundText(g.front().sound));
-                else out << "sound " << soundText(g.front().sound);
-            });
-        case LibraryRequest::Action::Names:
-            return listGroups(index.sharedNames(), r, console,
-                              [&](const std::pair<std::string, std::vector<ProgramRow>>& g, exporting::JsonWriter* json) {
-                                  if (json) {
-                                      json->key("name").string(g.first);
-                                  } else {
-                                      out << "\"" << printableName(g.first) << "\"";
-                                  }
-                              });
+        case LibraryRequest::Action::Names: {
+            const auto found = index.sharedNames();
+            std::vector<SharingGroup> groups;
+            for (const auto& [name, rows] : found) groups.push_back({{}, name, &rows});
+            print(groups, kGroupFormatters, r.json, console.out);
+            return 0;
+        }
         case LibraryRequest::Action::Stats:
             break;
     }
-    const library::LibraryStats stats = index.stats();
-    if (r.json) {
-        exporting::JsonWriter json(out);
-        json.beginObject();
-        json.key("files").number(stats.files).key("programs").number(stats.programs).key("sounds").number(stats.sounds);
-        json.key("bytes").number(stats.bytes).key("files_gone").number(stats.filesGone);
-        json.key("categories").beginObject();
-        for (const auto& [category, programs] : stats.categories) {
-            json.key(category ? model::categoryName(*category) : "unknown").number(programs);
-        }
-        json.endObject().endObject();
-        out << "\n";
-    } else {
-        out << "files:    " << stats.files << "\nprograms: " << stats.programs << "\nsounds:   " << stats.sounds
-            << "\nsize:     " << stats.bytes << " bytes\n";
-        if (!stats.categories.empty()) out << "categories:\n";
-        for (const auto& [category, programs] : stats.categories) {
-            const std::string name = category ? model::categoryName(*category) : "unknown";
-            out << "  " << name << ":" << std::string(name.size() < 9 ? 9 - name.size() : 1, ' ') << programs << "\n";
-        }
-        if (stats.filesGone) {
-            out << "gone:     " << tools::counted(stats.filesGone, "file", "files") << " no longer there ('library prune' drops them)\n";
-        }
-    }
+    print(index.stats(), Formatters<library::LibraryStats>{writeStatsText, writeStatsJson}, r.json, console.out);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 
 #include "cli/cli.h"
 #include "cli/command_files.h"
+#include "cli/formatted.h"
 #include "export/json.h"
 #include "cli/names_command.h"
 #include "cli/printable.h"
@@ -27,6 +28,7 @@
 #include "model/slot_names.h"
 #include "tools/bank_splitter.h"
 #include "tools/counted.h"
+#include "tools/messages.h"
 #include "tools/whole_number.h"
 #include "tools/write_outcome.h"
 
@@ -45,81 +47,110 @@ midi::Progress progressLine(Console& console, std::string doing) {
 
 std::uint8_t deviceOf(const MidiRequest& r) { return model::deviceByteForChannel(r.channel); }
 
-// A report in JSON goes where it cannot be taken for part of a dump written
-// to standard output.
-std::ostream& reportStream(const MidiRequest& r, Console& console) {
-    return isStandardStream(r.destination) ? console.err : console.out;
-}
 
-// With a verification, what it found: each slot that differs or did not answer.
-void writeSendReport(const MidiRequest& r, const std::string& slots, std::size_t sent, std::ostream& out,
-                     const midi::Verification* verification) {
-    exporting::JsonWriter json(out);
-    json.beginObject().key("file").string(r.file.string()).key("replaces").string(slots).key("sent").number(sent);
-    if (verification) {
-        json.key("checked").number(verification->checked.size());
+// What a send replaces, and with a verification what it found: each slot
+// that differs or did not answer.
+struct SendReport {
+    std::string file;
+    std::string slots;
+    std::size_t sent = 0;
+    bool dryRun = false;
+    const midi::Verification* verification = nullptr;
+};
+
+void writeSendJson(const SendReport& r, exporting::JsonWriter& json) {
+    json.beginObject().key("file").string(r.file).key("replaces").string(r.slots).key("sent").number(r.sent);
+    if (r.verification) {
+        json.key("checked").number(r.verification->checked.size());
         for (const auto& [key, check] : {std::pair("differ", midi::SlotCheck::Differs),
                                          std::pair("no_answer", midi::SlotCheck::NoAnswer)}) {
             json.key(key).beginArray();
-            for (const midi::CheckedSlot& slot : verification->checked) {
+            for (const midi::CheckedSlot& slot : r.verification->checked) {
                 if (slot.check == check) json.string(midi::checkedSlotName(slot));
             }
             json.endArray();
         }
     }
     json.endObject();
-    out << "\n";
 }
 
-int ports(midi::MidiApi api, const MidiRequest& r, Console& console) {
-    const std::vector<midi::Device> devices = midi::listDevices(api);
-    std::ostream& out = console.out;
-    const char* apiName = api == midi::MidiApi::Jack ? "jack" : "alsa";
-    if (r.json) {
-        exporting::JsonWriter json(out);
+// The send's own success is said by its outcome, after this.
+void writeSendText(const SendReport& r, std::ostream& out) {
+    if (r.dryRun) {
+        out << "Would replace on the synth: " << r.slots << "\n";
+        return;
+    }
+    if (!r.verification) return;
+    for (const midi::CheckedSlot& slot : r.verification->wrong()) {
+        out << midi::checkedSlotName(slot) << "  "
+            << (slot.check == midi::SlotCheck::Differs ? "differs" : "did not answer") << "\n";
+    }
+}
+
+
+struct DeviceList {
+    const char* api;
+    std::vector<midi::Device> devices;
+};
+
+void writeDevicesJson(const DeviceList& list, exporting::JsonWriter& json) {
+    json.beginObject();
+    json.key("api").string(list.api);
+    json.key("devices").beginArray(exporting::JsonWriter::Layout::Lines);
+    for (std::size_t i = 0; i < list.devices.size(); ++i) {
+        const midi::Device& device = list.devices[i];
         json.beginObject();
-        json.key("api").string(apiName);
-        json.key("devices").beginArray(exporting::JsonWriter::Layout::Lines);
-        for (std::size_t i = 0; i < devices.size(); ++i) {
-            json.beginObject();
-            json.key("number").number(i);
-            json.key("name").string(devices[i].name);
-            json.key("input");
-            if (devices[i].input) json.string(*devices[i].input); else json.null();
-            json.key("output");
-            if (devices[i].output) json.string(*devices[i].output); else json.null();
-            json.endObject();
-        }
-        json.endArray().endObject();
-        out << "\n";
-        return 0;
+        json.key("number").number(i);
+        json.key("name").string(device.name);
+        json.key("input").maybe(device.input);
+        json.key("output").maybe(device.output);
+        json.endObject();
     }
-    if (devices.empty()) {
-        out << "No MIDI device (" << apiName << "): connect the synth and try again.\n";
-        return 0;
+    json.endArray().endObject();
+}
+
+void writeDevicesText(const DeviceList& list, std::ostream& out) {
+    if (list.devices.empty()) {
+        out << "No MIDI device (" << list.api << "): connect the synth and try again.\n";
+        return;
     }
-    for (std::size_t i = 0; i < devices.size(); ++i) {
-        const midi::Device& d = devices[i];
+    for (std::size_t i = 0; i < list.devices.size(); ++i) {
+        const midi::Device& d = list.devices[i];
         out << "  " << i << "  " << d.name;
         if (!d.output) out << "  (input only: the synth's answers, no requests)";
         if (!d.input) out << "  (output only: requests and dumps, no answers)";
         out << "\n";
     }
+}
+
+int ports(midi::MidiApi api, const MidiRequest& r, Console& console) {
+    print(DeviceList{api == midi::MidiApi::Jack ? "jack" : "alsa", midi::listDevices(api)},
+          Formatters<DeviceList>{writeDevicesText, writeDevicesJson}, r.json, console.out);
     return 0;
+}
+
+
+struct Answered {
+    std::uint8_t device;
+};
+
+void writeAnsweredJson(const Answered& a, exporting::JsonWriter& json) {
+    json.beginObject().key("device").number(a.device).key("channel").number(model::channelOfDeviceByte(a.device));
+    json.endObject();
+}
+
+void writeAnsweredText(const Answered& a, std::ostream& out) {
+    out << "A DeepMind answered: device ID " << int{a.device} << ", MIDI channel "
+        << model::channelOfDeviceByte(a.device) << "\n";
 }
 
 int identify(midi::Link& link, const MidiRequest& r, Console& console) {
     const midi::Identity identity = midi::identify(link, milliseconds(r.timeoutMs));
     if (!identity.device) return reportOutcome(*identity.failure, console);
-    if (r.json) {
-        exporting::JsonWriter(console.out).beginObject().key("device").number(*identity.device).key("channel").number(model::channelOfDeviceByte(*identity.device)).endObject();
-        console.out << "\n";
-    } else {
-        console.out << "A DeepMind answered: device ID " << int{*identity.device} << ", MIDI channel "
-                    << model::channelOfDeviceByte(*identity.device) << "\n";
-    }
+    print(Answered{*identity.device}, Formatters<Answered>{writeAnsweredText, writeAnsweredJson}, r.json, console.out);
     return 0;
 }
+
 
 // What receive is asked for, or why the line does not say.
 std::optional<std::string> receiveUsageError(const MidiRequest& r) {
@@ -163,16 +194,33 @@ std::vector<std::string> missingSlots(const MidiRequest& r, const std::vector<st
     return slots;
 }
 
+// A dump written where asked: its success, or for a script the file, its
+// size and the places that did not come.
+struct WrittenDump {
+    std::string destination;
+    std::size_t bytes = 0;
+    std::vector<std::string> missing;
+    std::string said;
+};
+
+void writeWrittenDumpJson(const WrittenDump& w, exporting::JsonWriter& json) {
+    json.beginObject();
+    json.key("destination").string(w.destination);
+    json.key("bytes").number(w.bytes);
+    json.key("missing").beginArray();
+    for (const std::string& slot : w.missing) json.string(slot);
+    json.endArray().endObject();
+}
+
+constexpr Formatters<WrittenDump> kWrittenDumpFormatters{sayWhatWasWritten<WrittenDump>, writeWrittenDumpJson};
+
 int writeReceived(const midi::Received& received, const MidiRequest& r, const char* what, Console& console) {
     sysex::PrivateTempFolder temp;
-    Console writing = console;
-    // Said once below, whatever the write says.
-    writing.quiet = console.quiet || r.json || received.failure.has_value();
-    const int status = writeDestination(r.destination, temp, writing, [&](const std::filesystem::path& out) {
+    const Written written = writeDestinationFor(r.destination, temp, console, [&](const std::filesystem::path& out) {
         return tools::replaceDestination(out, received.programs.bytes(),
                                          model::Success{.what = model::Done::Received, .subject = what});
     });
-    if (status != 0) return status;
+    if (written.status != 0) return written.status;
     const std::vector<std::string> missing = missingSlots(r, received.missing);
     if (received.failure) {
         note(console) << tools::counted(missing.size(), "program", "programs") << " did not arrive:";
@@ -180,20 +228,13 @@ int writeReceived(const midi::Received& received, const MidiRequest& r, const ch
         console.err << "; the " << received.programs.size() << " that came were written to "
                     << r.destination.string() << "\n";
     }
-    if (r.json) {
-        std::ostream& out = reportStream(r, console);
-        exporting::JsonWriter json(out);
-        json.beginObject();
-        json.key("destination").string(r.destination.string());
-        json.key("bytes").number(received.programs.bytes().size());
-        json.key("missing").beginArray();
-        for (const std::string& slot : missing) json.string(slot);
-        json.endArray().endObject();
-        out << "\n";
-    }
-    // What came was written, but it is not all that was asked.
+    // What came was written, but not all that was asked: the note says so, not a success.
+    print(WrittenDump{r.destination.string(), received.programs.bytes().size(), missing,
+                      received.failure ? std::string() : written.said},
+          kWrittenDumpFormatters, r.json, reportStream(r.destination, console));
     return received.failure ? kExitRefused : 0;
 }
+
 
 int receive(midi::Link& link, const MidiRequest& r, Console& console) {
     const milliseconds timeout(r.timeoutMs);
@@ -229,6 +270,36 @@ std::string nowText() {
     return text;
 }
 
+// A backup, bank by bank; its outcome is said after it.
+struct BackupSummary {
+    const midi::BackupPlan& plan;
+    const midi::Backup& backup;
+    bool said;
+};
+
+void writeBackupJson(const BackupSummary& s, exporting::JsonWriter& json) {
+    midi::writeBackupReport(s.plan, s.backup, json);
+}
+
+void writeBackupText(const BackupSummary& s, std::ostream& out) {
+    if (!s.said) return;
+    for (const midi::BankBackup& bank : s.backup.banks) {
+        out << *model::bankLetter(bank.bank) << "  " << printablePath(bank.file.filename().string()) << "  ";
+        if (bank.written) {
+            out << tools::counted(bank.received.programs.size(), "program", "programs");
+        } else {
+            out << "not written";
+        }
+        if (!bank.received.missing.empty()) {
+            out << "; missing:";
+            for (std::size_t i = 0; i < bank.received.missing.size(); ++i) {
+                out << (i ? ", " : " ") << model::slotName(bank.bank, bank.received.missing[i]);
+            }
+        }
+        out << "\n";
+    }
+}
+
 int receiveAll(midi::Link& link, const MidiRequest& r, Console& console) {
     midi::BackupPlan plan;
     plan.folder = r.folder;
@@ -242,26 +313,8 @@ int receiveAll(midi::Link& link, const MidiRequest& r, Console& console) {
     plan.portName = link.deviceName();
     const midi::Backup backup =
         midi::backUpSynth(link, plan, progressLine(console, "backing up " + link.deviceName()));
-    if (r.json) {
-        console.out << midi::backupReport(plan, backup);
-    } else if (!console.quiet) {
-        for (const midi::BankBackup& bank : backup.banks) {
-            console.out << *model::bankLetter(bank.bank) << "  " << printablePath(bank.file.filename().string()) << "  ";
-            const std::size_t came = bank.received.programs.size();
-            if (bank.written) {
-                console.out << tools::counted(came, "program", "programs");
-            } else {
-                console.out << "not written";
-            }
-            if (!bank.received.missing.empty()) {
-                console.out << "; missing:";
-                for (std::size_t i = 0; i < bank.received.missing.size(); ++i) {
-                    console.out << (i ? ", " : " ") << model::slotName(bank.bank, bank.received.missing[i]);
-                }
-            }
-            console.out << "\n";
-        }
-    }
+    print(BackupSummary{plan, backup, !console.quiet}, Formatters<BackupSummary>{writeBackupText, writeBackupJson},
+          r.json, console.out);
     const midi::MidiOutcome outcome = midi::outcomeOf(backup, r.partial);
     for (const midi::BankBackup& bank : backup.banks) {
         if (bank.writeFailure) return reportOutcome(outcome, console, bank.file.string());
@@ -270,6 +323,7 @@ int receiveAll(midi::Link& link, const MidiRequest& r, Console& console) {
     saying.quiet = console.quiet || (r.json && outcome.ok());
     return reportOutcome(outcome, saying);
 }
+
 
 // The whole bank, asked again for what was lost; a bank with programs still
 // missing has its positions shifted, so it is refused for a comparison.
@@ -350,12 +404,9 @@ int send(midi::Link* link, const MidiRequest& r, Console& console) {
     const std::optional<std::uint8_t> device =
         r.channelGiven ? std::optional<std::uint8_t>(deviceOf(r)) : std::nullopt;
     const std::string channel = channelText(device.value_or(midi::deviceOf(programs)), !device);
+    const Formatters<SendReport> formatters{writeSendText, writeSendJson};
     if (r.dryRun || !link) {
-        if (r.json) {
-            writeSendReport(r, slots, 0, console.out, nullptr);
-        } else {
-            console.out << "Would replace on the synth: " << slots << "\n";
-        }
+        print(SendReport{r.file.string(), slots, 0, true, nullptr}, formatters, r.json, console.out);
         return 0;
     }
     if (!console.quiet && !r.json) {
@@ -366,46 +417,42 @@ int send(midi::Link* link, const MidiRequest& r, Console& console) {
         midi::sendBank(*link, programs, request,
                        progressLine(console, "sending to " + link->deviceName()), progressLine(console, "reading back"));
     if (result.sent.failure) return reportOutcome(*result.sent.failure, console);
-    if (!result.verification) {
-        if (r.json) {
-            writeSendReport(r, slots, result.sent.messages, console.out, nullptr);
-            return 0;
-        }
-        return reportOutcome(midi::outcomeOf(result), console);
-    }
-    const midi::Verification& verification = *result.verification;
-    const std::vector<midi::CheckedSlot> wrong = verification.wrong();
-    if (r.json) {
-        writeSendReport(r, slots, result.sent.messages, console.out, &verification);
-    } else {
-        for (const midi::CheckedSlot& slot : wrong) {
-            console.out << midi::checkedSlotName(slot) << "  "
-                        << (slot.check == midi::SlotCheck::Differs ? "differs" : "did not answer") << "\n";
-        }
-    }
+    print(SendReport{r.file.string(), slots, result.sent.messages, false,
+                     result.verification ? &*result.verification : nullptr},
+          formatters, r.json, console.out);
+    const midi::MidiOutcome outcome = midi::outcomeOf(result);
+    // A report in JSON is the success; a failure is still said.
     Console saying = console;
-    saying.quiet = console.quiet || (r.json && wrong.empty());
-    return reportOutcome(midi::outcomeOf(result), saying);
+    saying.quiet = console.quiet || (r.json && outcome.ok());
+    return reportOutcome(outcome, saying);
+}
+
+
+// Dumps captured, each into a new file of its own in the folder.
+struct CapturedFiles {
+    std::string folder;
+    std::vector<tools::NewFile> files;
+    std::string said;
+};
+
+void writeCapturedJson(const CapturedFiles& c, exporting::JsonWriter& json) {
+    json.beginObject().key("folder").string(c.folder).key("files").beginArray();
+    for (const tools::NewFile& file : c.files) json.string(file.name);
+    json.endArray().endObject();
 }
 
 // Each dump in a new file of its own, named as a split names its programs.
 int captureIntoFolder(const std::vector<model::Bytes>& dumps, const MidiRequest& r, Console& console) {
-    std::vector<tools::NewFile> files;
+    CapturedFiles captured{r.folder.string(), {}, {}};
     for (std::size_t i = 0; i < dumps.size(); ++i) {
-        files.push_back({tools::splitFileName(i, model::Program::fromMessage(dumps[i]).name()), dumps[i]});
+        captured.files.push_back({tools::splitFileName(i, model::Program::fromMessage(dumps[i]).name()), dumps[i]});
     }
-    Console writing = console;
-    writing.quiet = console.quiet || r.json;
-    const int status = reportOutcome(
-        tools::writeNewFiles(files, r.folder,
-                             {model::Done::DumpsCapturedApart, {dumps.size()}}),
-        writing);
-    if (status != 0 || !r.json) return status;
-    exporting::JsonWriter json(console.out);
-    json.beginObject().key("folder").string(r.folder.string()).key("files").beginArray();
-    for (const tools::NewFile& file : files) json.string(file.name);
-    json.endArray().endObject();
-    console.out << "\n";
+    const tools::Outcome outcome =
+        tools::writeNewFiles(captured.files, r.folder, {model::Done::DumpsCapturedApart, {dumps.size()}});
+    if (!outcome.ok()) return reportOutcome(outcome, console);
+    if (!console.quiet) captured.said = tools::messageFor(outcome).text;
+    print(captured, Formatters<CapturedFiles>{sayWhatWasWritten<CapturedFiles>, writeCapturedJson}, r.json,
+          console.out);
     return 0;
 }
 
@@ -416,18 +463,16 @@ int capture(midi::Link& link, const MidiRequest& r, Console& console) {
     const midi::Received& file = captured.file;
     if (file.failure) return reportOutcome(*file.failure, console);
     sysex::PrivateTempFolder temp;
-    Console writing = console;
-    writing.quiet = console.quiet || r.json;
-    const int status = writeDestination(r.destination, temp, writing, [&](const std::filesystem::path& out) {
+    const Written written = writeDestinationFor(r.destination, temp, console, [&](const std::filesystem::path& out) {
         return tools::replaceDestination(out, file.programs.bytes(), {model::Done::DumpsCaptured});
     });
-    if (status == 0 && r.json) {
-        std::ostream& out = reportStream(r, console);
-        exporting::JsonWriter(out).beginObject().key("destination").string(r.destination.string()).key("bytes").number(file.programs.bytes().size()).endObject();
-        out << "\n";
-    }
-    return status;
+    if (written.status != 0) return written.status;
+    print(WrittenDump{r.destination.string(), file.programs.bytes().size(), {}, written.said}, kWrittenDumpFormatters,
+          r.json, reportStream(r.destination, console));
+    return 0;
 }
+
+
 
 int usage(const std::string& what, const char* command, Console& console) {
     return usageError(console.err, what, std::string("midi ") + command);

@@ -5,6 +5,7 @@
 
 #include "cli/cli.h"
 #include "cli/command_files.h"
+#include "cli/formatted.h"
 #include "cli/json_shapes.h"
 #include "export/json.h"
 #include "cli/printable.h"
@@ -19,21 +20,23 @@ namespace {
 // Wide enough for the longest name in the table.
 constexpr int kNameWidth = 36;
 
+// A program shown parameter by parameter, of one section or all.
 struct ShownProgram {
     std::string file;
     std::size_t position;  // from 0
-    const model::Program* program;
+    const model::Program& program;
+    const std::string& section;
 };
 
-void writeJson(const ShownProgram& shown, const std::string& section, exporting::JsonWriter& json) {
+void writeShownJson(const ShownProgram& shown, exporting::JsonWriter& json) {
     json.beginObject(exporting::JsonWriter::Layout::Lines);
     json.key("file").string(shown.file);
     json.key("position").number(shown.position + 1);
-    json.key("name").name(shown.program->name());
-    json.key("category").maybe(model::categoryText(*shown.program));
+    json.key("name").name(shown.program.name());
+    json.key("category").maybe(model::categoryText(shown.program));
     json.key("parameters").beginArray(exporting::JsonWriter::Layout::Items);
-    for (const model::ParameterValue& value : model::parametersBySection(*shown.program)) {
-        if (!section.empty() && value.parameter->section != section) continue;
+    for (const model::ParameterValue& value : model::parametersBySection(shown.program)) {
+        if (!shown.section.empty() && value.parameter->section != shown.section) continue;
         json.beginObject();
         json.key("number").number(value.parameter->number);
         json.key("section").string(value.parameter->section);
@@ -45,13 +48,13 @@ void writeJson(const ShownProgram& shown, const std::string& section, exporting:
     json.endArray().endObject();
 }
 
-void writeText(const ShownProgram& shown, const std::string& section, std::ostream& out) {
-    out << printablePath(shown.file) << ":" << shown.position + 1 << "  " << printableName(shown.program->name());
-    if (const std::optional<std::string> category = model::categoryText(*shown.program)) out << "  " << *category;
+void writeShownText(const ShownProgram& shown, std::ostream& out) {
+    out << printablePath(shown.file) << ":" << shown.position + 1 << "  " << printableName(shown.program.name());
+    if (const std::optional<std::string> category = model::categoryText(shown.program)) out << "  " << *category;
     out << "\n";
     const std::string* heading = nullptr;
-    for (const model::ParameterValue& value : model::parametersBySection(*shown.program)) {
-        if (!section.empty() && value.parameter->section != section) continue;
+    for (const model::ParameterValue& value : model::parametersBySection(shown.program)) {
+        if (!shown.section.empty() && value.parameter->section != shown.section) continue;
         if (!heading || *heading != value.parameter->section) {
             heading = &value.parameter->section;
             out << "  " << *heading << "\n";
@@ -66,8 +69,7 @@ void writeText(const ShownProgram& shown, const std::string& section, std::ostre
 int runShow(const Showing& s, Console& console) {
     sysex::PrivateTempFolder temp;
     int status = 0;
-    exporting::JsonWriter json(console.out);
-    if (s.json) json.beginArray(exporting::JsonWriter::Layout::Lines);
+    ItemPrinter<ShownProgram> print({writeShownText, writeShownJson}, s.json, console.out);
     for (const std::string& place : s.places) {
         const std::optional<NamedPlace> named = namedPlace(place, console);
         if (!named) {
@@ -94,21 +96,34 @@ int runShow(const Showing& s, Console& console) {
             first = *named->position;
             end = first + 1;
         }
-        for (std::size_t k = first; k < end; ++k) {
-            const ShownProgram shown{file, k, &programs[k]};
-            if (s.json) {
-                writeJson(shown, s.section, json);
-            } else {
-                writeText(shown, s.section, console.out);
-            }
-        }
+        for (std::size_t k = first; k < end; ++k) print({file, k, programs[k], s.section});
     }
-    if (s.json) {
-        json.endArray();
-        console.out << "\n";
-    }
+    print.finish();
     return status;
 }
+
+namespace {
+
+// A copy edited and written: its success, or what changed for a script.
+struct EditReport {
+    const Editing* request;
+    const tools::EditedDump* edited;
+    std::string said;
+};
+
+void writeEditJson(const EditReport& r, exporting::JsonWriter& json) {
+    json.beginObject(exporting::JsonWriter::Layout::Lines);
+    json.key("source").string(r.request->source.string());
+    json.key("destination").string(r.request->destination.string());
+    json.key("position").number(r.request->shownPosition);
+    json.key("old_name").name(r.edited->oldName);
+    json.key("new_name").name(r.edited->newName);
+    json.key("changes").beginArray(exporting::JsonWriter::Layout::Items);
+    for (const model::ParameterChange& change : r.edited->changes) writeParameterChange(json, change);
+    json.endArray().endObject();
+}
+
+}  // namespace
 
 int runEdit(const Editing& e, Console& console) {
     // A copy with nothing changed is most likely a forgotten option.
@@ -123,25 +138,13 @@ int runEdit(const Editing& e, Console& console) {
         tools::editedDump(taken->dump, taken->kind, static_cast<std::size_t>(e.shownPosition - 1), edit);
     if (!edited) return reportOutcome(edited.failure(), console);
 
-    Console writing = console;
-    writing.quiet = console.quiet || e.json;
-    const int status = writeDestination(e.destination, temp, writing, [&](const std::filesystem::path& out) {
+    const Written written = writeDestinationFor(e.destination, temp, console, [&](const std::filesystem::path& out) {
         return tools::writeEditedCopy(*edited, out);
     });
-    if (status != 0 || !e.json) return status;
-    // Never after the dump on standard output, where it would read as part of it.
-    std::ostream& out = isStandardStream(e.destination) ? console.err : console.out;
-    exporting::JsonWriter json(out);
-    json.beginObject(exporting::JsonWriter::Layout::Lines);
-    json.key("source").string(e.source.string());
-    json.key("destination").string(e.destination.string());
-    json.key("position").number(e.shownPosition);
-    json.key("old_name").name(edited->oldName);
-    json.key("new_name").name(edited->newName);
-    json.key("changes").beginArray(exporting::JsonWriter::Layout::Items);
-    for (const model::ParameterChange& change : edited->changes) writeParameterChange(json, change);
-    json.endArray().endObject();
-    out << "\n";
+    if (written.status != 0) return written.status;
+    print(EditReport{&e, &*edited, written.said},
+          Formatters<EditReport>{sayWhatWasWritten<EditReport>, writeEditJson}, e.json,
+          reportStream(e.destination, console));
     return 0;
 }
 

@@ -38,6 +38,28 @@ const char* matchName(tools::PositionMatch match) {
 
 }  // namespace
 
+namespace {
+
+// A copy renamed and written: its success, or the names for a script.
+struct RenameReport {
+    const Renaming* request;
+    std::string oldName;
+    std::string newName;
+    std::string said;
+};
+
+void writeRenameJson(const RenameReport& r, exporting::JsonWriter& json) {
+    json.beginObject();
+    json.key("source").string(r.request->source.string());
+    json.key("destination").string(r.request->destination.string());
+    json.key("position").number(r.request->shownPosition);
+    json.key("old_name").name(r.oldName);
+    json.key("new_name").name(r.newName);
+    json.endObject();
+}
+
+}  // namespace
+
 int runRename(const Renaming& r, Console& console) {
     if (std::optional<tools::reason::BadName> refusal = tools::refusalOfName(r.name)) return reportOutcome(*refusal, console);
     sysex::PrivateTempFolder temp;
@@ -46,27 +68,16 @@ int runRename(const Renaming& r, Console& console) {
     const auto position = static_cast<std::size_t>(r.shownPosition - 1);
     const std::vector<model::Program>& programs = taken->programs.programs();
     if (position >= programs.size()) return reportOutcome(tools::noSuchProgram(position, programs.size(), taken->kind == sysex::DumpKind::Bank), console);
-    const std::string oldName = programs[position].name();
     model::Program renamed = programs[position];
     renamed.setName(r.name);
 
-    Console writing = console;
-    writing.quiet = console.quiet || r.json;
-    const int status = writeDestination(r.destination, temp, writing, [&](const std::filesystem::path& out) {
+    const Written written = writeDestinationFor(r.destination, temp, console, [&](const std::filesystem::path& out) {
         return tools::writeRenamedCopy(taken->dump, taken->kind, position, r.name, out);
     });
-    if (status != 0 || !r.json) return status;
-    // Never after the dump on standard output, where it would read as part of it.
-    std::ostream& out = isStandardStream(r.destination) ? console.err : console.out;
-    exporting::JsonWriter json(out);
-    json.beginObject();
-    json.key("source").string(r.source.string());
-    json.key("destination").string(r.destination.string());
-    json.key("position").number(r.shownPosition);
-    json.key("old_name").name(oldName);
-    json.key("new_name").name(renamed.name());
-    json.endObject();
-    out << "\n";
+    if (written.status != 0) return written.status;
+    print(RenameReport{&r, programs[position].name(), renamed.name(), written.said},
+          Formatters<RenameReport>{sayWhatWasWritten<RenameReport>, writeRenameJson}, r.json,
+          reportStream(r.destination, console));
     return 0;
 }
 

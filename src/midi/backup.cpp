@@ -26,9 +26,7 @@ void writeReport(const BackupPlan& plan, Backup& backup) {
 
 }  // namespace
 
-std::string backupReport(const BackupPlan& plan, const Backup& backup) {
-    std::ostringstream text;
-    exporting::JsonWriter json(text);
+void writeBackupReport(const BackupPlan& plan, const Backup& backup, exporting::JsonWriter& json) {
     json.beginObject(exporting::JsonWriter::Layout::Lines);
     json.key("when").string(plan.when);
     json.key("port").string(plan.portName);
@@ -49,6 +47,14 @@ std::string backupReport(const BackupPlan& plan, const Backup& backup) {
     }
     json.endArray();
     json.endObject();
+}
+
+std::string backupReport(const BackupPlan& plan, const Backup& backup) {
+    std::ostringstream text;
+    {
+        exporting::JsonWriter json(text);
+        writeBackupReport(plan, backup, json);
+    }
     text << "\n";
     return text.str();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "export/json.h"
 #include "midi/transfer.h"
 #include "model/result.h"
 
@@ -68,7 +69,9 @@ std::optional<MidiFailure> refusalToBackUp(const BackupPlan& plan);
 
 // What backup.json says: when, the port and channel, and for each bank asked
 // for its file, whether it was written, its programs and the slots missing.
+// The command line's --json report is the same.
 std::string backupReport(const BackupPlan& plan, const Backup& backup);
+void writeBackupReport(const BackupPlan& plan, const Backup& backup, exporting::JsonWriter& json);
 
 // What the backup did, in one result: every bank written whole, or why not.
 MidiOutcome outcomeOf(const Backup& backup, bool partial);

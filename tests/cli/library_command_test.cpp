@@ -216,5 +216,64 @@ TEST(LibraryCommand, FindsByCategoryAndParameters) {
         << json.out;
 }
 
+// Every report of the library, printed as text and as JSON from one result:
+// the same facts either way, and a failure the same exit status either way.
+TEST(LibraryCommand, SaysEachResultAsTextOrAsJson) {
+    ScratchFolder folder;
+    std::filesystem::create_directories(folder.path() / "sounds");
+    folder.write("sounds/a.syx", testing::programRecord(0, 1, 0, "Twin"));
+    folder.write("sounds/b.syx", testing::programRecord(0, 2, 0, "Twin"));
+    folder.write("sounds/c.syx", testing::withSound(testing::programRecord(0, 3, 0, "Twin"), 9));
+    const std::string db = (folder.path() / "index.sqlite3").string();
+    const std::string sounds = (folder.path() / "sounds").string();
+    const std::string missing = (folder.path() / "nowhere").string();
+
+    const auto added = runCli({"library", "--library", db, "--json", "add", sounds, missing});
+    EXPECT_EQ(added.status, 1) << "a mistyped path fails in JSON as in text";
+    EXPECT_EQ(added.out, "{\"files_seen\": 3, \"files_indexed\": 3, \"files_unchanged\": 0, \"files_dropped\": 0, "
+                         "\"programs_indexed\": 3, \"refused\": [], \"missing\": [\"" + missing + "\"]}\n");
+    EXPECT_NE(added.err.find(missing + ": No such file or directory"), std::string::npos) << added.err;
+
+    const auto row = [&](const char* file) {
+        return "{\"file\": \"" + sounds + "/" + file + "\", \"position\": 1, \"kind\": \"program\", \"bank\": \"A\", "
+               "\"number\": " + std::to_string(file[0] - 'a' + 2) + ", \"name\": \"Twin            \", \"sound\": \"";
+    };
+    const auto dupes = runCli({"library", "--library", db, "--json", "dupes"});
+    EXPECT_EQ(dupes.status, 0);
+    EXPECT_EQ(dupes.out.substr(0, 13), "[\n {\"sound\": ") << dupes.out;
+    EXPECT_NE(dupes.out.find("\"places\": [\n   " + row("a.syx")), std::string::npos) << dupes.out;
+    const auto names = runCli({"library", "--library", db, "--json", "names"});
+    EXPECT_EQ(names.out.substr(0, 35), "[\n {\"name\": \"Twin\", \"places\": [\n   ") << names.out;
+    EXPECT_NE(names.out.find(row("c.syx")), std::string::npos) << names.out;
+
+    const struct {
+        std::vector<std::string> words;
+        std::string text;
+        std::string json;
+    } cases[] = {
+        {{"names"}, "\"Twin\", 3 places:\n", "[\n {\"name\": \"Twin\""},
+        {{"dupes"}, "sound ", "[\n {\"sound\": \""},
+        {{"find", "twin"}, "  Twin", "[\n  {\"file\": "},
+        {{"stats"}, "files:    3\nprograms: 3\nsounds:   2\n", "{\"files\": 3, \"programs\": 3, \"sounds\": 2, "},
+        {{"remove", missing}, "0 files dropped from the library\n", "{\"files_dropped\": 0}\n"},
+        {{"prune"}, "0 files dropped from the library\n", "{\"files_dropped\": 0}\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> text{"library", "--library", db};
+        text.insert(text.end(), c.words.begin(), c.words.end());
+        std::vector<std::string> json = text;
+        json.push_back("--json");
+        const auto asText = runCli(text);
+        const auto asJson = runCli(json);
+        EXPECT_EQ(asText.status, 0) << c.words.front() << asText.err;
+        EXPECT_EQ(asJson.status, 0) << c.words.front() << asJson.err;
+        EXPECT_EQ(asText.out.substr(0, c.text.size()), c.text) << asText.out;
+        EXPECT_EQ(asJson.out.substr(0, c.json.size()), c.json) << asJson.out;
+        EXPECT_EQ(asJson.out.back(), '\n');
+    }
+    const auto quiet = runCli({"library", "--library", db, "-q", "prune"});
+    EXPECT_EQ(quiet.out, "");
+}
+
 }  // namespace
 }  // namespace orbelune::cli

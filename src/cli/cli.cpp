@@ -509,16 +509,19 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     app.require_subcommand(1);
     // -q may come after the command too.
     app.fallthrough();
-    app.set_version_flag("--version", std::string("orbelune-cli ") + ORBELUNE_VERSION, "Print the version.");
     Console console{in, out, err};
     app.add_flag("-q,--quiet", console.quiet, "Print nothing on success.");
 
     // Only the command asked for is set up: a short command's run is mostly
     // its start, and a new command costs the others nothing. --version alone
     // needs none; with a word that names none, or with no command, every
-    // command is, for the help and the error.
+    // command is, for the help and the error. The version flag, too, only
+    // where it is asked for or could be shown.
     const std::string word = commandWord(argc, argv);
     const Command* named = commandNamed(word);
+    if (!named || asksForVersion(argc, argv) || asksForHelp(argc, argv)) {
+        app.set_version_flag("--version", std::string("orbelune-cli ") + ORBELUNE_VERSION, "Print the version.");
+    }
     const bool versionOnly = word.empty() && asksForVersion(argc, argv) && !asksForHelp(argc, argv);
     Requests requests;
     std::vector<std::pair<const Command*, CLI::App*>> setUp;

@@ -27,7 +27,7 @@ void writePrintableName(model::NameBytes name, std::ostream& out) {
     out.write(text.view().data(), static_cast<std::streamsize>(text.view().size()));
 }
 
-void appendPrintableName(model::NameBytes name, std::string& out) { out += printableText(name).view(); }
+void appendPrintableName(model::NameBytes name, std::string& out) { model::appendShownName(out, name.view()); }
 
 std::string printableName(std::string_view nameBytes) { return model::shownName(nameBytes); }
 

@@ -8,14 +8,22 @@ namespace {
 
 constexpr const char* kLineEnd = "\r\n";
 
+// The characters that need quotes are ASCII, the same in a name's bytes as
+// in its UTF-8: the bytes are looked at once, and converted as they go in.
+bool needsQuotes(std::string_view name) {
+    for (const char c : name) {
+        if (c == ';' || c == '"' || c == '\r' || c == '\n') return true;
+    }
+    return false;
+}
+
 void appendCsvField(std::string& csv, const std::string& name) {
-    const std::string shown = model::nameToUtf8(name);
-    if (shown.find_first_of(";\"\r\n") == std::string::npos) {
-        csv += shown;
+    if (!needsQuotes(name)) {
+        model::appendNameUtf8(csv, name);
         return;
     }
     csv += '"';
-    for (const char c : shown) {
+    for (const char c : model::nameToUtf8(name)) {
         csv += c;
         if (c == '"') csv += '"';
     }

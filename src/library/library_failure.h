@@ -44,6 +44,15 @@ struct SqliteFailed {
     std::string sqliteWords;
     bool operator==(const SqliteFailed&) const = default;
 };
+// SQLite itself could not be loaded, or is not the SQLite the library needs.
+struct SqliteMissing {
+    std::string loaderWords;
+    bool operator==(const SqliteMissing&) const = default;
+};
+struct SqliteLacks {
+    std::string function;
+    bool operator==(const SqliteLacks&) const = default;
+};
 // A program whose file changed since it was added.
 struct FileChanged {
     // From 0.
@@ -56,7 +65,8 @@ struct FileChanged {
 
 // A copy the library writes is written by the tools' safe write.
 struct LibraryFailure : model::OneOf<tools::ToolFailure, reason::NoLibraryYet, reason::NotALibrary, reason::OtherVersion,
-                   reason::NewerVersion, reason::CannotOpen, reason::SqliteFailed, reason::FileChanged> {
+                   reason::NewerVersion, reason::CannotOpen, reason::SqliteFailed, reason::SqliteMissing,
+                   reason::SqliteLacks, reason::FileChanged> {
     using OneOf::OneOf;
 };
 

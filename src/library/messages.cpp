@@ -34,6 +34,12 @@ Message words(const reason::CannotOpen& r) { return error("cannot open the libra
 Message words(const reason::SqliteFailed& r) {
     return error(r.step.empty() ? r.sqliteWords : r.step + ": " + r.sqliteWords);
 }
+Message words(const reason::SqliteMissing& r) {
+    return error("SQLite could not be loaded (install the package libsqlite3-0): " + r.loaderWords);
+}
+Message words(const reason::SqliteLacks& r) {
+    return error("the SQLite found has no " + r.function + ": it is older than the library needs");
+}
 Message words(const reason::FileChanged& r) {
     std::string text = "Sorry, ";
     text.append(r.fileName).append(" changed since it was added: program ").append(std::to_string(r.position + 1));

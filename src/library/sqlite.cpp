@@ -1,32 +1,113 @@
 // SPDX-License-Identifier: MIT
 #include "library/sqlite.h"
 
+#include <dlfcn.h>
 #include <sqlite3.h>
 
 namespace orbelune::library {
 namespace {
+
+// SQLite is loaded when the library is first opened, not linked: the
+// commands that never open one (most of them) start without it, and a
+// distribution's package shares the system's copy.
+struct SqliteApi {
+    decltype(&sqlite3_open_v2) open;
+    decltype(&sqlite3_close) close;
+    decltype(&sqlite3_errmsg) errmsg;
+    decltype(&sqlite3_busy_timeout) busyTimeout;
+    decltype(&sqlite3_extended_result_codes) extendedResultCodes;
+    decltype(&sqlite3_exec) exec;
+    decltype(&sqlite3_free) free;
+    decltype(&sqlite3_changes) changes;
+    decltype(&sqlite3_create_function_v2) createFunction;
+    decltype(&sqlite3_value_type) valueType;
+    decltype(&sqlite3_value_blob) valueBlob;
+    decltype(&sqlite3_value_bytes) valueBytes;
+    decltype(&sqlite3_value_int64) valueInt64;
+    decltype(&sqlite3_result_null) resultNull;
+    decltype(&sqlite3_result_int) resultInt;
+    decltype(&sqlite3_prepare_v2) prepare;
+    decltype(&sqlite3_finalize) finalize;
+    decltype(&sqlite3_bind_int64) bindInt64;
+    decltype(&sqlite3_bind_text) bindText;
+    decltype(&sqlite3_bind_null) bindNull;
+    decltype(&sqlite3_bind_blob) bindBlob;
+    decltype(&sqlite3_step) step;
+    decltype(&sqlite3_reset) reset;
+    decltype(&sqlite3_clear_bindings) clearBindings;
+    decltype(&sqlite3_column_int64) columnInt64;
+    decltype(&sqlite3_column_text) columnText;
+    decltype(&sqlite3_column_bytes) columnBytes;
+    decltype(&sqlite3_column_blob) columnBlob;
+    decltype(&sqlite3_column_type) columnType;
+};
+
+template <typename Function>
+void resolve(void* handle, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(handle, name));
+    if (!function) throw LibraryError(reason::SqliteLacks{.function = name});
+}
+
+const SqliteApi& sqlite() {
+    static const SqliteApi api = [] {
+        void* handle = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) throw LibraryError(reason::SqliteMissing{.loaderWords = dlerror()});
+        SqliteApi a{};
+        resolve(handle, "sqlite3_open_v2", a.open);
+        resolve(handle, "sqlite3_close", a.close);
+        resolve(handle, "sqlite3_errmsg", a.errmsg);
+        resolve(handle, "sqlite3_busy_timeout", a.busyTimeout);
+        resolve(handle, "sqlite3_extended_result_codes", a.extendedResultCodes);
+        resolve(handle, "sqlite3_exec", a.exec);
+        resolve(handle, "sqlite3_free", a.free);
+        resolve(handle, "sqlite3_changes", a.changes);
+        resolve(handle, "sqlite3_create_function_v2", a.createFunction);
+        resolve(handle, "sqlite3_value_type", a.valueType);
+        resolve(handle, "sqlite3_value_blob", a.valueBlob);
+        resolve(handle, "sqlite3_value_bytes", a.valueBytes);
+        resolve(handle, "sqlite3_value_int64", a.valueInt64);
+        resolve(handle, "sqlite3_result_null", a.resultNull);
+        resolve(handle, "sqlite3_result_int", a.resultInt);
+        resolve(handle, "sqlite3_prepare_v2", a.prepare);
+        resolve(handle, "sqlite3_finalize", a.finalize);
+        resolve(handle, "sqlite3_bind_int64", a.bindInt64);
+        resolve(handle, "sqlite3_bind_text", a.bindText);
+        resolve(handle, "sqlite3_bind_null", a.bindNull);
+        resolve(handle, "sqlite3_bind_blob", a.bindBlob);
+        resolve(handle, "sqlite3_step", a.step);
+        resolve(handle, "sqlite3_reset", a.reset);
+        resolve(handle, "sqlite3_clear_bindings", a.clearBindings);
+        resolve(handle, "sqlite3_column_int64", a.columnInt64);
+        resolve(handle, "sqlite3_column_text", a.columnText);
+        resolve(handle, "sqlite3_column_bytes", a.columnBytes);
+        resolve(handle, "sqlite3_column_blob", a.columnBlob);
+        resolve(handle, "sqlite3_column_type", a.columnType);
+        return a;
+    }();
+    return api;
+}
 
 // Another process writing waits this long for its turn rather than failing:
 // two adds at once both succeed.
 constexpr int kBusyTimeoutMs = 60000;
 
 [[noreturn]] void fail(sqlite3* db, const char* what) {
-    throw LibraryError(reason::SqliteFailed{.step = what, .sqliteWords = db ? sqlite3_errmsg(db) : "out of memory"});
+    throw LibraryError(reason::SqliteFailed{.step = what, .sqliteWords = db ? sqlite().errmsg(db) : "out of memory"});
 }
 
 void byteAt(sqlite3_context* context, int, sqlite3_value** values) {
-    if (sqlite3_value_type(values[0]) != SQLITE_BLOB || sqlite3_value_type(values[1]) != SQLITE_INTEGER) {
-        sqlite3_result_null(context);
+    if (sqlite().valueType(values[0]) != SQLITE_BLOB || sqlite().valueType(values[1]) != SQLITE_INTEGER) {
+        sqlite().resultNull(context);
         return;
     }
-    const auto* bytes = static_cast<const unsigned char*>(sqlite3_value_blob(values[0]));
-    const sqlite3_int64 size = sqlite3_value_bytes(values[0]);
-    const sqlite3_int64 index = sqlite3_value_int64(values[1]);
+    const auto* bytes = static_cast<const unsigned char*>(sqlite().valueBlob(values[0]));
+    const sqlite3_int64 size = sqlite().valueBytes(values[0]);
+    const sqlite3_int64 index = sqlite().valueInt64(values[1]);
     if (!bytes || index < 0 || index >= size) {
-        sqlite3_result_null(context);
+        sqlite().resultNull(context);
         return;
     }
-    sqlite3_result_int(context, bytes[index]);
+    sqlite().resultInt(context, bytes[index]);
 }
 
 }  // namespace
@@ -37,58 +118,58 @@ Connection::Connection(const std::filesystem::path& file, Access access) {
     std::error_code error;
     const std::filesystem::path real = std::filesystem::weakly_canonical(file, error);
     const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    const int opened = sqlite3_open_v2((error ? file : real).c_str(), &db_, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
+    const int opened = sqlite().open((error ? file : real).c_str(), &db_, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (opened != SQLITE_OK) {
-        const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
+        const std::string why = db_ ? sqlite().errmsg(db_) : "out of memory";
+        sqlite().close(db_);
         db_ = nullptr;
         throw LibraryError(reason::CannotOpen{why});
     }
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    sqlite3_extended_result_codes(db_, 1);
+    sqlite().busyTimeout(db_, kBusyTimeoutMs);
+    sqlite().extendedResultCodes(db_, 1);
 }
 
-Connection::~Connection() { sqlite3_close(db_); }
+Connection::~Connection() { sqlite().close(db_); }
 
 void Connection::execute(const char* sql) {
     char* message = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        const std::string why = message ? message : sqlite3_errmsg(db_);
-        sqlite3_free(message);
+    if (sqlite().exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string why = message ? message : sqlite().errmsg(db_);
+        sqlite().free(message);
         throw LibraryError(reason::SqliteFailed{.step = {}, .sqliteWords = why});
     }
 }
 
 Statement Connection::prepare(const char* sql) { return Statement(*this, sql); }
 
-int Connection::changes() const { return sqlite3_changes(db_); }
+int Connection::changes() const { return sqlite().changes(db_); }
 
 void Connection::defineByteAt() {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
-    if (sqlite3_create_function_v2(db_, "byte_at", 2, flags, nullptr, byteAt, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (sqlite().createFunction(db_, "byte_at", 2, flags, nullptr, byteAt, nullptr, nullptr, nullptr) != SQLITE_OK) {
         fail(db_, "cannot define byte_at");
     }
 }
 
 Statement::Statement(Connection& connection, const char* sql) : connection_(&connection) {
-    if (sqlite3_prepare_v2(connection.handle(), sql, -1, &statement_, nullptr) != SQLITE_OK) {
+    if (sqlite().prepare(connection.handle(), sql, -1, &statement_, nullptr) != SQLITE_OK) {
         fail(connection.handle(), "cannot prepare a query");
     }
 }
 
-Statement::~Statement() { sqlite3_finalize(statement_); }
+Statement::~Statement() { sqlite().finalize(statement_); }
 
 Statement::Statement(Statement&& other) noexcept : connection_(other.connection_), statement_(other.statement_) {
     other.statement_ = nullptr;
 }
 
 Statement& Statement::bind(int index, std::int64_t value) {
-    if (sqlite3_bind_int64(statement_, index, value) != SQLITE_OK) fail(connection_->handle(), "cannot bind");
+    if (sqlite().bindInt64(statement_, index, value) != SQLITE_OK) fail(connection_->handle(), "cannot bind");
     return *this;
 }
 
 Statement& Statement::bind(int index, std::string_view text) {
-    if (sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) !=
+    if (sqlite().bindText(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) !=
         SQLITE_OK) {
         fail(connection_->handle(), "cannot bind");
     }
@@ -96,12 +177,12 @@ Statement& Statement::bind(int index, std::string_view text) {
 }
 
 Statement& Statement::bindNull(int index) {
-    if (sqlite3_bind_null(statement_, index) != SQLITE_OK) fail(connection_->handle(), "cannot bind");
+    if (sqlite().bindNull(statement_, index) != SQLITE_OK) fail(connection_->handle(), "cannot bind");
     return *this;
 }
 
 Statement& Statement::bindBlob(int index, std::span<const std::uint8_t> bytes) {
-    if (sqlite3_bind_blob(statement_, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT) !=
+    if (sqlite().bindBlob(statement_, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT) !=
         SQLITE_OK) {
         fail(connection_->handle(), "cannot bind");
     }
@@ -109,31 +190,31 @@ Statement& Statement::bindBlob(int index, std::span<const std::uint8_t> bytes) {
 }
 
 bool Statement::step() {
-    const int result = sqlite3_step(statement_);
+    const int result = sqlite().step(statement_);
     if (result == SQLITE_ROW) return true;
     if (result == SQLITE_DONE) return false;
     fail(connection_->handle(), "query failed");
 }
 
 void Statement::reset() {
-    sqlite3_reset(statement_);
-    sqlite3_clear_bindings(statement_);
+    sqlite().reset(statement_);
+    sqlite().clearBindings(statement_);
 }
 
-std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(statement_, column); }
+std::int64_t Statement::integer(int column) const { return sqlite().columnInt64(statement_, column); }
 
 std::string Statement::text(int column) const {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))) : std::string();
+    const auto* text = reinterpret_cast<const char*>(sqlite().columnText(statement_, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite().columnBytes(statement_, column))) : std::string();
 }
 
 std::vector<std::uint8_t> Statement::blob(int column) const {
-    const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement_, column));
+    const auto* bytes = static_cast<const std::uint8_t*>(sqlite().columnBlob(statement_, column));
     if (!bytes) return {};
-    return {bytes, bytes + sqlite3_column_bytes(statement_, column)};
+    return {bytes, bytes + sqlite().columnBytes(statement_, column)};
 }
 
-bool Statement::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+bool Statement::isNull(int column) const { return sqlite().columnType(statement_, column) == SQLITE_NULL; }
 
 WriteTransaction::WriteTransaction(Connection& connection) : connection_(connection) {
     connection_.execute("BEGIN IMMEDIATE");

@@ -1,21 +1,39 @@
 // SPDX-License-Identifier: MIT
 #include "model/name_text.h"
 
+#include <algorithm>
+
 namespace orbelune::model {
 namespace {
 
-// Writes the UTF-8 form of each byte through put(char).
-template <typename Put>
-void convert(std::string_view nameBytes, Put&& put) {
-    for (const char c : nameBytes) {
-        const auto value = static_cast<unsigned char>(c);
-        if (value < 0x80) {
-            put(c);
-        } else {
-            put(static_cast<char>(0xC0 | (value >> 6)));
-            put(static_cast<char>(0x80 | (value & 0x3F)));
-        }
+// The UTF-8 form of one byte's character, at out; gives the end.
+char* putUtf8(char* out, unsigned char value) {
+    if (value < 0x80) {
+        *out++ = static_cast<char>(value);
+    } else {
+        *out++ = static_cast<char>(0xC0 | (value >> 6));
+        *out++ = static_cast<char>(0x80 | (value & 0x3F));
     }
+    return out;
+}
+
+// Each byte's character in UTF-8 at the end of text, as shown(byte) gives
+// it: two bytes at most for each, written in one pass.
+template <typename Shown>
+void appendUtf8(std::string& text, std::string_view nameBytes, Shown&& shown) {
+    // Most names are printable ASCII, shown as they are.
+    if (std::all_of(nameBytes.begin(), nameBytes.end(), [&shown](char c) {
+            const auto value = static_cast<unsigned char>(c);
+            return value < 0x80 && shown(value) == value;
+        })) {
+        text.append(nameBytes);
+        return;
+    }
+    const std::size_t start = text.size();
+    text.resize(start + 2 * nameBytes.size());
+    char* out = text.data() + start;
+    for (const char c : nameBytes) out = putUtf8(out, shown(static_cast<unsigned char>(c)));
+    text.resize(static_cast<std::size_t>(out - text.data()));
 }
 
 }  // namespace
@@ -29,11 +47,16 @@ std::string nameOfCharacters(std::span<const std::uint8_t> characters) {
 }
 
 std::string shownName(std::string_view nameBytes) {
-    std::string shown(nameBytes);
-    for (char& c : shown) {
-        if (isControlCharacter(static_cast<unsigned char>(c))) c = kNameReplacement;
-    }
-    return nameToUtf8(shown);
+    std::string shown;
+    shown.reserve(nameBytes.size());
+    appendShownName(shown, nameBytes);
+    return shown;
+}
+
+void appendShownName(std::string& text, std::string_view nameBytes) {
+    appendUtf8(text, nameBytes, [](unsigned char value) {
+        return isControlCharacter(value) ? static_cast<unsigned char>(kNameReplacement) : value;
+    });
 }
 
 std::string asciiName(std::string_view nameBytes) {
@@ -48,13 +71,19 @@ std::string asciiName(std::string_view nameBytes) {
 std::string nameToUtf8(std::string_view nameBytes) {
     std::string text;
     text.reserve(nameBytes.size());
-    convert(nameBytes, [&text](char c) { text += c; });
+    appendNameUtf8(text, nameBytes);
     return text;
+}
+
+void appendNameUtf8(std::string& text, std::string_view nameBytes) {
+    appendUtf8(text, nameBytes, [](unsigned char value) { return value; });
 }
 
 NameUtf8::NameUtf8(std::string_view nameBytes) {
     // A longer text is cut where it would overflow: names have 16 bytes.
-    convert(nameBytes.substr(0, kNamePositions.size()), [this](char c) { text_[length_++] = c; });
+    char* out = text_.data();
+    for (const char c : nameBytes.substr(0, kNamePositions.size())) out = putUtf8(out, static_cast<unsigned char>(c));
+    length_ = static_cast<std::size_t>(out - text_.data());
 }
 
 }  // namespace orbelune::model

@@ -29,6 +29,8 @@ constexpr bool isControlCharacter(unsigned char byte) { return byte < 0x20 || (b
 // A name as every front end shows it: each byte as the Unicode character of
 // its value (0xE9 is "é"), in UTF-8, a control character as "?".
 std::string shownName(std::string_view nameBytes);
+// The same, added to the end of text.
+void appendShownName(std::string& text, std::string_view nameBytes);
 // The same for a format that holds ASCII only: every byte that is not
 // printable ASCII as "?".
 std::string asciiName(std::string_view nameBytes);
@@ -36,6 +38,8 @@ std::string asciiName(std::string_view nameBytes);
 // Each byte becomes the Unicode character of the same value, in UTF-8
 // (0xE9 becomes "é").
 std::string nameToUtf8(std::string_view nameBytes);
+// The same, added to the end of text.
+void appendNameUtf8(std::string& text, std::string_view nameBytes);
 
 // The same for a name of at most 16 bytes, without an allocation, for
 // writing many.

@@ -149,13 +149,22 @@ std::vector<Parameter> readTable() {
 // The category row alone: naming a program's category is what every listing
 // does, and it should not cost reading the other 244 rows.
 Parameter readCategoryRow() {
-    const std::string number = std::to_string(kCategoryDataByte) + '\t';
-    std::size_t line = 0;
-    for (const std::string_view row : split(parameterTableText(), '\n')) {
-        ++line;
-        if (isRow(row) && row.starts_with(number)) return readRow(row, line, {});
+    const std::string_view table = parameterTableText();
+    const std::string start = '\n' + std::to_string(kCategoryDataByte) + '\t';
+    // From the end, where the row is: the table is read at every start.
+    const std::size_t at = table.rfind(start);
+    const auto lineOf = [&table](std::size_t offset) {
+        return static_cast<std::size_t>(std::count(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(offset), '\n')) + 1;
+    };
+    if (at == std::string_view::npos) badTable(lineOf(table.size()), "no category row");
+    const std::size_t end = table.find('\n', at + 1);
+    const std::string_view row = table.substr(at + 1, end == std::string_view::npos ? end : end - at - 1);
+    try {
+        return readRow(row, 0, {});
+    } catch (const std::logic_error&) {
+        // Said again with its line, which only a broken table needs counted.
+        return readRow(row, lineOf(at + 1), {});
     }
-    badTable(line, "no category row");
 }
 
 ParameterValue valueOf(const Parameter& parameter, int value) {

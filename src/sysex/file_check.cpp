@@ -41,6 +41,12 @@ bool isOneMessage(std::span<const std::uint8_t> message) {
     const std::span<const std::uint8_t> data = message.subspan(1, message.size() - 2);
     constexpr std::uint64_t kTopBits = 0x8080808080808080;
     std::size_t i = 0;
+    // Thirty-two bytes joined before one test, then eight at a time.
+    for (; i + 32 <= data.size(); i += 32) {
+        std::uint64_t words[4];
+        std::memcpy(words, data.data() + i, sizeof words);
+        if (((words[0] | words[1] | words[2] | words[3]) & kTopBits) != 0) return false;
+    }
     for (; i + 8 <= data.size(); i += 8) {
         std::uint64_t eight = 0;
         std::memcpy(&eight, data.data() + i, 8);

@@ -8,6 +8,7 @@
 #include "cli/printable.h"
 #include "model/slot_names.h"
 #include "sysex/bank_reading.h"
+#include "tools/bank_creator.h"
 #include "tools/whole_number.h"
 #include "tools/write_outcome.h"
 
@@ -47,6 +48,11 @@ std::optional<model::Program> programAt(const std::string& place, Console& conso
     if (position >= programs.size()) {
         reportOutcome(tools::noSuchProgram(position, programs.size(), checked.check.kind == sysex::DumpKind::Bank),
                       console, printablePath(named->file.string()));
+        return std::nullopt;
+    }
+    const auto refusal = tools::refusalToJoinABank(programs[position], printablePath(named->file.string()));
+    if (refusal) {
+        reportOutcome(*refusal, console);
         return std::nullopt;
     }
     return std::move(programs[position]);

@@ -2,6 +2,7 @@
 #include "cli/create_command.h"
 
 #include "cli/command_files.h"
+#include "cli/printable.h"
 #include "cli/standard_streams.h"
 #include "model/bank.h"
 #include "sysex/bank_reading.h"
@@ -45,6 +46,9 @@ int runCreation(const Creation& c, Console& console) {
         sysex::CheckedDump checked = sysex::checkDumpFor(file.value_or(program), sysex::DumpUse::Collection);
         // Said with the file's name: the list may be long.
         if (checked.refusal) return reportOutcome(*checked.refusal, console, program.string());
+        const auto refusal =
+            tools::refusalToJoinABank(model::Program::fromMessage(checked.check.dump), printablePath(program.string()));
+        if (refusal) return reportOutcome(*refusal, console);
         files.push_back(file.value_or(program));
         dumps.push_back(std::move(checked.check.dump));
     }

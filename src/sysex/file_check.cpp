@@ -90,6 +90,14 @@ const char* kindName(DumpKind kind) {
     return "refused";
 }
 
+bool fitsInABank(const Program& program) {
+    // Checked as the record the bank would hold.
+    if (program.isEditBuffer()) {
+        return isWholeEditBuffer(program.bytes()) && isWholeProgramDump(program.asProgramDump(0, 0).bytes());
+    }
+    return isWholeProgramDump(program.bytes());
+}
+
 bool isWholeEditBuffer(std::span<const std::uint8_t> dump) {
     return dump.size() == kEditBufferSize && startsWithHeader(dump) && dump[kMessageTypeOffset] == kEditBufferDumpType &&
            dump.back() == kSysExEnd;

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "model/dump_layout.h"
+#include "model/program.h"
 #include "model/result.h"
 #include "sysex/file_failure.h"
 
@@ -51,6 +52,12 @@ bool isWholeProgramDump(std::span<const std::uint8_t> record);
 
 // A whole edit-buffer dump: the DeepMind header, type 04, 289 bytes, F7 last.
 bool isWholeEditBuffer(std::span<const std::uint8_t> dump);
+
+// Whether the program can be a record of a bank: a whole program dump, or a
+// whole edit buffer, which a bank takes as the program dump of its slot. A
+// program cut short, or one of the older protocol (289 bytes with a program
+// dump's type), would shift every record after it.
+bool fitsInABank(const model::Program& program);
 
 // Reads the file once and classifies what was read; never changes it. A path
 // that is not a readable regular file is refused too.

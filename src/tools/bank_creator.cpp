@@ -7,6 +7,7 @@
 
 #include "model/bank.h"
 #include "sysex/file_bytes.h"
+#include "sysex/file_check.h"
 #include "tools/destination_rules.h"
 #include "tools/write_outcome.h"
 
@@ -38,6 +39,9 @@ Outcome assembleBank(const std::vector<std::filesystem::path>& programs, std::ui
     for (const std::filesystem::path& program : programs) {
         std::optional<Bytes> bytes = readWholeFile(program, kRecordSize);
         if (!bytes) return reason::CollectedProgramUnreadable{program.filename().string()};
+        if (auto refusal = refusalToJoinABank(Program::fromMessage(*bytes), program.filename().string())) {
+            return *refusal;
+        }
         records.push_back(std::move(*bytes));
     }
     return writeAssembledBank(assembledBank(records, bankByte, channel, numbers), programs, destination);
@@ -64,6 +68,11 @@ std::vector<std::pair<std::size_t, std::size_t>> programsSharingANumber(std::spa
         else first = k;
     }
     return shared;
+}
+
+std::optional<reason::NotABankRecord> refusalToJoinABank(const Program& program, std::string source) {
+    if (fitsInABank(program)) return std::nullopt;
+    return reason::NotABankRecord{.source = std::move(source), .length = program.bytes().size()};
 }
 
 bool destinationIsCollected(const std::filesystem::path& destination,

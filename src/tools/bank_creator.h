@@ -4,11 +4,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <span>
 #include <utility>
 #include <vector>
 
 #include "model/dump_layout.h"
+#include "model/program.h"
 #include "tools/outcome.h"
 
 namespace orbelune::tools {
@@ -42,6 +45,10 @@ std::vector<std::pair<std::size_t, std::size_t>> programsSharingANumber(std::spa
 // True when the destination is one of the collected files, by its path or as the same file.
 bool destinationIsCollected(const std::filesystem::path& destination,
                             std::span<const std::filesystem::path> programs);
+
+// Why the program cannot join a bank (sysex::fitsInABank), said of source:
+// the file it came from, or its own name. Nothing when it can.
+std::optional<reason::NotABankRecord> refusalToJoinABank(const model::Program& program, std::string source);
 
 reason::CollectedFile collectedFileRefusal();
 reason::TooManyPrograms tooManyPrograms();

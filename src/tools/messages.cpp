@@ -170,6 +170,13 @@ Message words(const reason::NoProgramsCollected&) {
 Message words(const reason::CollectedProgramUnreadable& r) {
     return error(twoLines("Sorry, a program of the bank cannot be read any more:", r.name));
 }
+Message words(const reason::NotABankRecord& r) {
+    std::string text = "Sorry, ";
+    text.append(r.source).append(" holds a program of ").append(std::to_string(r.length));
+    text.append(" bytes, not a whole program dump of ").append(std::to_string(model::kRecordSize)).append(": ");
+    text.append("in a bank it would break every program after it.");
+    return error(twoLines(text, "Nothing was written."));
+}
 Message words(const reason::PatchNumberTooHigh&) {
     return error(twoLines("The number of the patch is too high!", "The maximum allowed is 128"));
 }

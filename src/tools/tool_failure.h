@@ -72,6 +72,15 @@ struct CollectedProgramUnreadable {
     bool operator==(const CollectedProgramUnreadable&) const = default;
 };
 
+// A program that cannot be one record of a bank: a dump cut short, or one of
+// the older protocol, would shift every program after it.
+struct NotABankRecord {
+    // The file it came from, or the program's name where it came from no file.
+    std::string source;
+    std::size_t length;
+    bool operator==(const NotABankRecord&) const = default;
+};
+
 struct PatchNumberTooHigh {
     bool operator==(const PatchNumberTooHigh&) const = default;
 };
@@ -98,7 +107,7 @@ struct NoSuchProgram {
 struct ToolFailure : model::OneOf<sysex::FileFailure, model::ParameterFailure, reason::CannotWriteDestination,
                    reason::CannotWriteFolder, reason::ListNotCreated, reason::XlsNotCreated, reason::XlsNotReplaced,
                    reason::NotARegularFile, reason::SplitNameTaken, reason::SameFile, reason::CollectedFile,
-                   reason::TooManyPrograms, reason::NoProgramsCollected, reason::CollectedProgramUnreadable,
+                   reason::TooManyPrograms, reason::NoProgramsCollected, reason::CollectedProgramUnreadable, reason::NotABankRecord,
                    reason::PatchNumberTooHigh, reason::PatchNumberTooLow, reason::BadName, reason::NoSuchProgram> {
     using OneOf::OneOf;
 };

@@ -10,6 +10,7 @@
 #include "sysex/bank_reading.h"
 #include "sysex/load_rules.h"
 #include "model/slot_names.h"
+#include "tools/bank_creator.h"
 #include "tools/renamer.h"
 #include "ui/name_text.h"
 #include "ui/path_text.h"
@@ -140,25 +141,37 @@ bool BankEditorModel::dropMimeData(const QMimeData* data, Qt::DropAction action,
         const std::size_t to = std::min(slot, model::BankDocument::kSlots - selection.size());
         return document_.move(selection, to);
     }
-    if (std::optional<std::vector<model::Slot>> copied = slotsOfMime(data)) return document_.paste(slot, *copied);
+    if (std::optional<std::vector<model::Slot>> copied = slotsOfMime(data)) {
+        if (const auto refusal = refusalToJoinABank(*copied)) {
+            emit cannotJoin(*refusal);
+            return false;
+        }
+        return document_.paste(slot, *copied);
+    }
     if (data->hasUrls()) {
-        const std::vector<model::Slot> programs = programsOfFiles(data->urls());
-        return !programs.empty() && document_.paste(slot, programs);
+        const DroppedPrograms dropped = programsOfFiles(data->urls());
+        if (dropped.refusal) {
+            emit cannotJoin(*dropped.refusal);
+            return false;
+        }
+        return !dropped.programs.empty() && document_.paste(slot, dropped.programs);
     }
     return false;
 }
 
-std::vector<model::Slot> programsOfFiles(const QList<QUrl>& urls) {
-    std::vector<model::Slot> programs;
+DroppedPrograms programsOfFiles(const QList<QUrl>& urls) {
+    DroppedPrograms dropped;
     for (const QUrl& url : urls) {
         if (!url.isLocalFile()) continue;
-        const sysex::CheckedDump checked = sysex::checkDumpAsItIs(toPath(url.toLocalFile()));
+        const std::filesystem::path file = toPath(url.toLocalFile());
+        const sysex::CheckedDump checked = sysex::checkDumpAsItIs(file);
         if (checked.refusal) continue;
         for (model::Program& program : sysex::programsOf(checked.check.dump, checked.check.kind)) {
-            programs.emplace_back(std::move(program));
+            if (!dropped.refusal) dropped.refusal = tools::refusalToJoinABank(program, file.filename().string());
+            dropped.programs.emplace_back(std::move(program));
         }
     }
-    return programs;
+    return dropped;
 }
 
 }  // namespace orbelune::ui

@@ -51,6 +51,8 @@ public:
 
 signals:
     void refused(const tools::reason::BadName& why);
+    // A drop of programs that cannot be records of a bank; nothing was put in.
+    void cannotJoin(const tools::reason::NotABankRecord& why);
 
 private:
     model::BankDocument& document_;
@@ -59,7 +61,12 @@ private:
 };
 
 // The programs of .syx files dropped from a file manager, in order; a file
-// refused is left out.
-std::vector<model::Slot> programsOfFiles(const QList<QUrl>& urls);
+// the gate refuses is left out. A program that cannot be a record of a bank
+// refuses them all, named by its file.
+struct DroppedPrograms {
+    std::vector<model::Slot> programs;
+    std::optional<tools::reason::NotABankRecord> refusal;
+};
+DroppedPrograms programsOfFiles(const QList<QUrl>& urls);
 
 }  // namespace orbelune::ui

@@ -180,6 +180,8 @@ void BankEditorWindow::build() {
         if (auditionOnSelect->isChecked()) audition();
     });
     connect(model_, &BankEditorModel::refused, this, [this](const tools::reason::BadName& why) { services_.showMessage(why); });
+    connect(model_, &BankEditorModel::cannotJoin, this,
+            [this](const tools::reason::NotABankRecord& why) { services_.showMessage(why); });
     connect(model_, &QAbstractItemModel::dataChanged, this, &BankEditorWindow::showSelected);
     connect(bankLetter, &QComboBox::currentTextChanged, this, [this](const QString& letter) {
         if (letter.isEmpty()) return;
@@ -366,6 +368,7 @@ void BankEditorWindow::copySelection() {
 void BankEditorWindow::paste() {
     const std::optional<std::vector<model::Slot>> copied = slotsOfMime(QApplication::clipboard()->mimeData());
     if (!copied) return say(tr("The clipboard holds no programs."));
+    if (const auto refusal = refusalToJoinABank(*copied)) return services_.showMessage(*refusal);
     const model::Selection selected = selectedSlots();
     const std::size_t first = selected.empty() ? 0 : selected.front();
     if (!document_->paste(first, *copied)) {

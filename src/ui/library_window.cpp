@@ -360,6 +360,7 @@ void LibraryWindow::openSelectedInBankEditor() {
         statusLabel->setText(tr("Only the first 128 programs make the bank."));
         programs.resize(model::BankDocument::kSlots);
     }
+    if (const auto refusal = refusalToJoinABank(programs)) return services_.showMessage(*refusal);
     services_.openBankEditor(std::move(programs));
 }
 

@@ -3,6 +3,7 @@
 
 #include <QStringList>
 
+#include "tools/bank_creator.h"
 #include "ui/name_text.h"
 
 namespace orbelune::ui {
@@ -59,6 +60,15 @@ std::optional<std::vector<model::Slot>> slotsOfMime(const QMimeData* data) {
     }
     if (content.empty()) return std::nullopt;
     return content;
+}
+
+std::optional<tools::reason::NotABankRecord> refusalToJoinABank(const std::vector<model::Slot>& content) {
+    for (const model::Slot& slot : content) {
+        if (!slot) continue;
+        const std::string name = "\"" + shownName(slot->name()).trimmed().toStdString() + "\"";
+        if (auto refusal = tools::refusalToJoinABank(*slot, name)) return refusal;
+    }
+    return std::nullopt;
 }
 
 }  // namespace orbelune::ui

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/bank_document.h"
+#include "tools/tool_failure.h"
 
 namespace orbelune::ui {
 
@@ -17,5 +18,9 @@ inline constexpr const char* kProgramsMimeType = "application/x-orbelune-program
 QMimeData* mimeOfSlots(const std::vector<model::Slot>& content);
 // The content the data carry; nothing when they carry none or are damaged.
 std::optional<std::vector<model::Slot>> slotsOfMime(const QMimeData* data);
+
+// The first program that cannot be a record of a bank, named by its own
+// name: pasted or opened as a bank, it would break every program after it.
+std::optional<tools::reason::NotABankRecord> refusalToJoinABank(const std::vector<model::Slot>& content);
 
 }  // namespace orbelune::ui

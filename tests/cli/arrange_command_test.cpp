@@ -102,6 +102,44 @@ TEST_F(Arrange, TakesABanksProgramsAtTheSlotsTheirNumbersNameOrSaysWhyNot) {
     EXPECT_NE(byPosition.err.find("repeat or are missing"), std::string::npos) << byPosition.err;
 }
 
+// A program that is not one whole dump never goes into a bank: a put and a
+// create refuse it by its file and write nothing; an edit buffer goes in as
+// its slot's program dump, and the bank written is whole.
+TEST_F(Arrange, PutsAndCreatesOnlyProgramsThatCanBeRecordsOfABank) {
+    Bytes cutShort = testing::programRecord(0, 2, 0, "Cut Short");
+    cutShort.erase(cutShort.begin() + 100);
+    Bytes olderProtocol = testing::programRecord(0, 2, 0, "Older");
+    olderProtocol.erase(olderProtocol.begin() + 100, olderProtocol.begin() + 102);
+    olderProtocol[model::kProtocolVersionOffset] = 0x06;
+    const struct {
+        const char* file;
+        Bytes bytes;
+    } refused[] = {{"t290.syx", cutShort}, {"p289.syx", olderProtocol}};
+    for (const auto& c : refused) {
+        const std::string program = folder.write(c.file, c.bytes).string();
+        for (const std::vector<std::string>& words :
+             {std::vector<std::string>{"arrange", bank, "--put", "5=" + program, "-o", out("new.syx")},
+              std::vector<std::string>{"create", single, program, "-o", out("new.syx"), "--bank", "A"}}) {
+            const auto result = runCli(words);
+            EXPECT_EQ(result.status, 1) << words[0] << " " << c.file;
+            EXPECT_NE(result.err.find(program + " holds a program of " + std::to_string(c.bytes.size()) + " bytes"),
+                      std::string::npos)
+                << result.err;
+            EXPECT_EQ(result.out, "");
+            EXPECT_FALSE(std::filesystem::exists(out("new.syx"))) << words[0] << " " << c.file;
+        }
+    }
+    const std::string edited = folder.write("edited.syx", testing::editBuffer("Edited Here")).string();
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"arrange", bank, "--put", "5=" + edited, "-o", out("arranged.syx")},
+          std::vector<std::string>{"create", single, edited, "--bank", "A", "-o", out("created.syx")}}) {
+        ASSERT_EQ(runCli(words).status, 0) << words[0];
+        const auto info = runCli({"info", words[words.size() - 1]});
+        EXPECT_EQ(info.status, 0) << info.out;
+        EXPECT_NE(info.out.find("Edited Here"), std::string::npos) << info.out;
+    }
+}
+
 TEST_F(Arrange, RefusesMistakesBeforeWriting) {
     const struct {
         std::vector<std::string> args;

@@ -113,6 +113,32 @@ TEST(AssembleBank, FailuresLeaveAnExistingDestinationWhole) {
     EXPECT_EQ(readFile(destination), old);
 }
 
+// A program that is not one whole dump would shift every record after it:
+// Go! refuses it by its file, and an edit buffer still becomes its slot's dump.
+TEST(AssembleBank, RefusesAProgramThatCannotBeARecordOfABank) {
+    ScratchFolder folder;
+    const Bytes old(100, 0x42);
+    const auto destination = folder.write("bank.syx", old);
+    const auto good = folder.write("a.syx", programRecord());
+    Bytes cutShort = programRecord();
+    cutShort.erase(cutShort.begin() + 100);
+    Bytes olderProtocol = programRecord();
+    olderProtocol.erase(olderProtocol.begin() + 100, olderProtocol.begin() + 102);
+    olderProtocol[kProtocolVersionOffset] = 0x06;
+    const struct {
+        const char* file;
+        Bytes bytes;
+    } cases[] = {{"t290.syx", cutShort}, {"p289.syx", olderProtocol}};
+    for (const auto& c : cases) {
+        const Outcome outcome = assembleBank({good, folder.write(c.file, c.bytes)}, 0, 1, destination);
+        EXPECT_EQ(outcome, (reason::NotABankRecord{.source = c.file, .length = c.bytes.size()})) << c.file;
+        EXPECT_NE(testing::shown(outcome).text.find(c.file), std::string::npos) << testing::shown(outcome).text;
+        EXPECT_EQ(readFile(destination), old);
+    }
+    EXPECT_TRUE(assembleBank({good, folder.write("edited.syx", testing::editBuffer())}, 0, 1, destination).ok());
+    EXPECT_EQ(readFile(destination).size(), 2 * kRecordSize);
+}
+
 TEST(DestinationIsCollected, ByPathOrAsTheSameFile) {
     ScratchFolder folder;
     const auto a = folder.write("a.syx", programRecord());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The bank editor driven from the keyboard, as a user would.
 #include <QApplication>
+#include <QClipboard>
 #include <algorithm>
 #include <QMimeData>
 #include <QUrl>
@@ -16,6 +17,7 @@
 #include "ui/bank_editor_window.h"
 #include "ui/export_names_dialog.h"
 #include "ui/library_window.h"
+#include "ui/program_clipboard.h"
 
 using namespace orbelune;
 using testing::Bytes;
@@ -162,6 +164,35 @@ private slots:
         // Each drop is one step back.
         for (int step = 0; step < 3; ++step) e.press(editor, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(e.names(editor, 5), QStringList({"Program 1", "Program 2", "Program 3", "", ""}));
+    }
+
+    // A program that is not one whole dump would break every program after
+    // it: a drop from the file manager and a paste refuse it, name it, and
+    // change nothing.
+    void refusesProgramsThatCannotBeRecordsOfABank() {
+        Editing e;
+        const std::filesystem::path bank = e.folder.write("bank.syx", testing::bankOfRecords(3));
+        // Cut after its name, which the paste's message then reads whole.
+        Bytes cutShort = testing::programRecord(0, 9, 0, "Cut Short");
+        cutShort.erase(cutShort.begin() + 285);
+        const std::filesystem::path shortFile = e.folder.write("t290.syx", cutShort);
+        ui::BankEditorWindow* editor = e.open(bank);
+        ui::BankEditorModel* table = editor->model();
+
+        QMimeData file;
+        file.setUrls({QUrl::fromLocalFile(QString::fromStdString(shortFile.string()))});
+        QVERIFY(!table->dropMimeData(&file, Qt::CopyAction, -1, -1, table->index(4, 0)));
+        QCOMPARE(e.messages().size(), std::size_t{1});
+        QVERIFY2(e.messages().back().text.contains(QStringLiteral("t290.syx holds a program of 290 bytes")),
+                 qPrintable(e.messages().back().text));
+
+        QApplication::clipboard()->setMimeData(ui::mimeOfSlots({model::Program::fromMessage(cutShort)}));
+        e.press(editor, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e.messages().size(), std::size_t{2});
+        QVERIFY2(e.messages().back().text.contains(QStringLiteral("\"Cut Short\" holds a program of 290 bytes")),
+                 qPrintable(e.messages().back().text));
+        QCOMPARE(e.names(editor, 5), QStringList({"Program 1", "Program 2", "Program 3", "", ""}));
+        QVERIFY(!editor->isWindowModified());
     }
 
     // One rule for the bank as saved: the window's Save and arrange write the

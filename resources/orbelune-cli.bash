@@ -4,12 +4,19 @@ _orbelune_cli() {
     current=${COMP_WORDS[COMP_CWORD]}
     previous=${COMP_WORDS[COMP_CWORD-1]}
 
+    # After library or midi, a word is its command's own (midi's compare and
+    # names, not the commands of the same name).
     for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
+        if [[ $command == library || $command == midi ]]; then
+            case $word in
+                add|remove|prune|find|dupes|names|stats|ports|identify|receive|send|capture|compare)
+                    [[ -z $subcommand ]] && subcommand=$word ;;
+            esac
+            continue
+        fi
         case $word in
             info|program|bank|extract|split|list|names|create|rename|arrange|show|edit|compare|dupes|library|midi)
                 [[ -z $command ]] && command=$word ;;
-            add|find|names|stats|ports|identify|receive|send|capture|compare)
-                [[ $command == library || $command == midi ]] && subcommand=$word ;;
         esac
     done
 
@@ -20,7 +27,11 @@ _orbelune_cli() {
         -d|--directory) mapfile -t COMPREPLY < <(compgen -d -- "$current"); return ;;
         --name|--sound|--port|--timeout|--interval|--seconds|--first|--last|--program|--set|--where|--move|--swap|--clear|--retries|--name-format) return ;;
         --category)
-            mapfile -t COMPREPLY < <(compgen -W "None Bass Pad Lead Mono Poly Stab SFX Arp Seq Perc Ambient Modular" -- "$current")
+            local IFS=$'\n'
+            mapfile -t COMPREPLY < <(compgen -W "$(printf '%s\n' None Bass Pad Lead Mono Poly Stab SFX Arp Seq Perc \
+                Ambient Modular "User "{1..4})" -- "$current")
+            local i
+            for i in "${!COMPREPLY[@]}"; do COMPREPLY[i]=$(printf '%q' "${COMPREPLY[i]}"); done
             return ;;
         --section)
             local IFS=$'\n'
@@ -55,10 +66,10 @@ _orbelune_cli() {
         dupes) options="--json --help" ;;
         library)
             case $subcommand in
-                add) options="--help" ;;
+                add|remove) options="--help" ;;
                 find) options="--sound --category --where --help" ;;
-                dupes|names|stats) options="--help" ;;
-                *) options="add find dupes names stats --library --json --help" ;;
+                dupes|names|stats|prune) options="--help" ;;
+                *) options="add remove prune find dupes names stats --library --json --help" ;;
             esac ;;
         midi)
             case $subcommand in

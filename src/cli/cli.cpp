@@ -50,6 +50,11 @@ const CLI::Validator kWholeNumber(
     },
     "WHOLE NUMBER");
 
+// An empty word names no file: taken as a path, it would be the current
+// folder, or under a library's rules every path there is.
+const CLI::Validator kNotEmpty(
+    [](std::string& text) -> std::string { return text.empty() ? "must not be empty" : std::string(); }, "");
+
 // Digits with at most one point: no exponent, no "nan" or "inf", which a
 // range check would let through.
 const CLI::Validator kPlainNumber(
@@ -333,12 +338,14 @@ CLI::App* setUpLibrary(CLI::App& app, Requests& r) {
                                           "again where one changed, and drop the ones gone."),
            Action::Add)
         ->add_option("PATH", l.added, "Files and folders; every .syx file in a folder is read.")
-        ->required();
+        ->required()
+        ->check(kNotEmpty);
     action(library->add_subcommand("remove", "Drop files, or whole folders, from the library; nothing on disk "
                                              "is touched."),
            Action::Remove)
         ->add_option("PATH", l.removed, "Files and folders, there or not.")
-        ->required();
+        ->required()
+        ->check(kNotEmpty);
     action(library->add_subcommand("prune", "Drop the files whose path no longer names anything."), Action::Prune);
     CLI::App* find = action(library->add_subcommand("find", "Programs whose name holds TEXT, in any case, of a "
                                                             "category, with parameters in ranges, or with the "

@@ -380,6 +380,8 @@ std::size_t Library::remove(const std::vector<std::filesystem::path>& paths) {
     // A set: a file under two of the paths is dropped, and counted, once.
     std::set<std::string> dropped;
     for (const std::filesystem::path& named : paths) {
+        // An empty path names nothing; as a range it would meet every file.
+        if (named.empty()) continue;
         const std::filesystem::path path = absoluteOf(named);
         const std::string prefix = (path / "").string();
         under.bind(1, path.string()).bind(2, prefix).bind(3, prefix.substr(0, prefix.size() - 1) + "0");

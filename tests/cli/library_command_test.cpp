@@ -104,6 +104,19 @@ TEST(LibraryCommand, RemovesPrunesAndCountsWhatIsGone) {
                   .status,
               0);
 
+    // An empty path, or none, is a mistake: it drops nothing.
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"library", "--library", db, "remove", ""},
+          std::vector<std::string>{"library", "--library", db, "remove", (folder.path() / "a").string(), ""},
+          std::vector<std::string>{"library", "--library", db, "remove"},
+          std::vector<std::string>{"library", "--library", db, "add", ""}}) {
+        const auto refused = runCli(words);
+        EXPECT_EQ(refused.status, 2) << words.size();
+        EXPECT_EQ(refused.err.rfind("orbelune-cli: ", 0), 0u) << refused.err;
+        EXPECT_NE(refused.err.find("--help"), std::string::npos) << refused.err;
+    }
+    EXPECT_NE(runCli({"library", "--library", db, "stats", "--json"}).out.find("\"files\": 3,"), std::string::npos);
+
     std::filesystem::remove(folder.path() / "three.syx");
     EXPECT_NE(runCli({"library", "--library", db, "stats", "--json"}).out.find("\"files_gone\": 1"), std::string::npos);
     const auto pruned = runCli({"library", "--library", db, "prune"});

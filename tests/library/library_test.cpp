@@ -72,6 +72,16 @@ TEST_F(LibraryTest, IndexesEveryAcceptedDumpAndListsTheRefused) {
     EXPECT_TRUE(library.find("' OR 1=1 --").empty());
 }
 
+// An empty path names no file: as a range of paths it would meet them all.
+TEST_F(LibraryTest, RemovingAnEmptyPathDropsNothing) {
+    Library library(database());
+    ASSERT_EQ(library.add({sounds()}).filesIndexed, 3u);
+    EXPECT_EQ(library.remove({""}), 0u);
+    EXPECT_EQ(library.stats().files, 3u);
+    EXPECT_EQ(library.remove({"", sounds() / "old"}), 2u);
+    EXPECT_EQ(library.stats().files, 1u);
+}
+
 TEST_F(LibraryTest, GroupsBySoundAndBySharedName) {
     Library library(database());
     EXPECT_EQ(library.add({sounds()}).refused.size(), 1u);

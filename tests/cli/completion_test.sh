@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The shell completion offers each command's own words: a table of what is
+# typed and what must (and must not) be offered.
+#   completion_test.sh COMPLETION_FILE
+set -o pipefail
+# shellcheck source=/dev/null
+source "$1"
+
+failures=0
+cases=0
+# words... -- expected words (a leading ! for one that must not be offered)
+check() {
+    local words=() expected=() seen=0 word
+    for word in "$@"; do
+        if [[ $word == -- ]]; then seen=1; continue; fi
+        if ((seen)); then expected+=("$word"); else words+=("$word"); fi
+    done
+    COMP_WORDS=(orbelune-cli "${words[@]}")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMPREPLY=()
+    _orbelune_cli
+    local offered=" ${COMPREPLY[*]} "
+    cases=$((cases + 1))
+    for word in "${expected[@]}"; do
+        if [[ $word == !* ]]; then
+            [[ $offered != *" ${word#!} "* ]] && continue
+        elif [[ $offered == *" $word "* ]]; then
+            continue
+        fi
+        echo "completion of '${words[*]}': expected ${word}, offered:${offered}"
+        failures=$((failures + 1))
+    done
+}
+
+# The last word before -- is the one being typed.
+check library "" -- add remove prune find
+check library remove - -- --help "!--json"
+check library prune - -- --help
+check midi compare - -- --bank "!--api" "!--params"
+check midi names - -- --midnam --all "!--api"
+check midi receive - -- --edit-buffer "!--api"
+check compare a.syx - -- --params --json
+check names - -- --midnam --as
+check arrange - -- --dry-run --put
+check edit --category U -- 'User\ 1' 'User\ 4'
+check library find --category P -- Pad Poly Perc
+
+echo "$cases cases, $failures failures"
+if ((cases == 0 || failures > 0)); then exit 1; fi

@@ -2,8 +2,10 @@
 #include "cli/library_commands.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstdio>
+#include <thread>
 
 #include "cli/command_files.h"
 #include "cli/formatted.h"
@@ -287,13 +289,22 @@ int runLibrary(const LibraryRequest& request, Console& console) {
     using Action = LibraryRequest::Action;
     const bool changes =
         request.action == Action::Add || request.action == Action::Remove || request.action == Action::Prune;
-    try {
-        library::Library index(file, changes ? library::Access::ReadWrite : library::Access::ReadOnly);
-        return run(index, request, console);
-    } catch (const library::LibraryError& error) {
-        note(console) << printablePath(file.string()) << ": "
-                    << library::messageFor(error.failure()).text << "\n";
-        return kExitRefused;
+    // A search prints nothing before its result is whole, so one that met a
+    // writer switching the library's journal mode is simply made again.
+    constexpr int kSearches = 5;
+    for (int search = 1;; ++search) {
+        try {
+            library::Library index(file, changes ? library::Access::ReadWrite : library::Access::ReadOnly);
+            return run(index, request, console);
+        } catch (const library::LibraryError& error) {
+            if (!changes && search < kSearches && library::metAJournalSwitch(error.failure())) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                continue;
+            }
+            note(console) << printablePath(file.string()) << ": "
+                        << library::messageFor(error.failure()).text << "\n";
+            return kExitRefused;
+        }
     }
 }
 

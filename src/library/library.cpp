@@ -2,14 +2,18 @@
 #include "library/library.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <limits>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <system_error>
+#include <thread>
 
 #include "library/sqlite.h"
+
+#include <sqlite3.h>
 #include "model/name_text.h"
 #include "sysex/bank_reading.h"
 #include "sysex/load_rules.h"
@@ -157,13 +161,17 @@ std::filesystem::path defaultLibraryPath() {
     return folder / "orbelune" / "library.sqlite3";
 }
 
-Library::Library(const std::filesystem::path& file, Access access) : file_(file) {
+Library::Library(const std::filesystem::path& file, Access access) : file_(file), access_(access) {
     std::error_code error;
     if (access == Access::ReadOnly && !std::filesystem::exists(file, error)) {
         throw LibraryError(reason::NoLibraryYet{});
     }
     if (access == Access::ReadWrite && file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), error);
+    }
+    if (access == Access::ReadOnly) {
+        openForReading();
+        return;
     }
     db_ = std::make_unique<Connection>(file, access);
     db_->defineByteAt();
@@ -172,27 +180,14 @@ Library::Library(const std::filesystem::path& file, Access access) : file_(file)
     if (!isOurs()) {
         throw LibraryError(reason::NotALibrary{});
     }
-    if (access == Access::ReadOnly) {
-        const int version = schemaVersion();
-        if (version == kSchemaVersion) return;
-        // A library an earlier Orbelune made is brought up to date once, by
-        // the first look at it that may write it, a search included.
-        if (version < kSchemaVersion && ::access(file.c_str(), W_OK) == 0) {
-            db_.reset();
-            Library(file, Access::ReadWrite);
-            db_ = std::make_unique<Connection>(file, access);
-            db_->defineByteAt();
-            if (schemaVersion() == kSchemaVersion) return;
-        }
-        throw LibraryError(reason::OtherVersion{});
-    }
-    // Room for a whole add of a large collection in memory before it is
-    // written, and reads straight from the file. A file's programs go with
+    // Written in WAL mode, so that a search in another process goes on while
+    // an add writes; at rest in rollback-journal mode (see ~Library). Room
+    // for a whole add of a large collection in memory before it is written,
+    // and reads straight from the file. A file's programs go with
     // it by the statements below rather than by a foreign key, which would
     // look its file up again for every program written.
-    db_->execute(
-        "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-65536; "
-        "PRAGMA mmap_size=1073741824;");
+    enterWalMode();
+    db_->execute("PRAGMA cache_size=-65536; PRAGMA mmap_size=1073741824;");
 
     // A library of this version opens without a lock, so that a search
     // never waits for another process's add; only a migration takes one,
@@ -213,6 +208,44 @@ Library::Library(const std::filesystem::path& file, Access access) : file_(file)
 
 // An empty database is a library about to be made; one with tables is ours
 // only with a version and the tables of a library.
+bool metAJournalSwitch(const LibraryFailure& failure) {
+    const auto* refused = std::get_if<reason::SqliteFailed>(&failure);
+    if (!refused) return false;
+    const int code = refused->code;
+    return (code & 0xFF) == SQLITE_CANTOPEN || (code & 0xFF) == SQLITE_BUSY || code == SQLITE_READONLY_DIRECTORY ||
+           code == SQLITE_READONLY_RECOVERY || code == SQLITE_READONLY_CANTINIT || code == SQLITE_READONLY_CANTLOCK;
+}
+
+void Library::openForReading() {
+    // A search that meets the library while a writer switches its journal
+    // mode asks again a while.
+    constexpr int kAttempts = 10;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            db_ = std::make_unique<Connection>(file_, Access::ReadOnly);
+            db_->defineByteAt();
+            if (!isOurs()) throw LibraryError(reason::NotALibrary{});
+            break;
+        } catch (const LibraryError& error) {
+            if (!metAJournalSwitch(error.failure()) || attempt == kAttempts) throw;
+            db_.reset();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    const int version = schemaVersion();
+    if (version == kSchemaVersion) return;
+    // A library an earlier Orbelune made is brought up to date once, by the
+    // first look at it that may write it, a search included.
+    if (version < kSchemaVersion && ::access(file_.c_str(), W_OK) == 0) {
+        db_.reset();
+        Library(file_, Access::ReadWrite);
+        db_ = std::make_unique<Connection>(file_, Access::ReadOnly);
+        db_->defineByteAt();
+        if (schemaVersion() == kSchemaVersion) return;
+    }
+    throw LibraryError(reason::OtherVersion{});
+}
+
 bool Library::isOurs() {
     // Reads the first page: a file that is no database says so here.
     db_->execute("SELECT 1 FROM sqlite_master LIMIT 1");
@@ -231,7 +264,56 @@ int Library::schemaVersion() {
     return static_cast<int>(query.integer(0));
 }
 
-Library::~Library() = default;
+bool Library::switchJournalMode(const std::string& mode, int attempts, std::chrono::milliseconds pause) {
+    const std::string sql = "PRAGMA journal_mode=" + mode;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(pause);
+        if (!db_->executeIfFree(sql.c_str())) continue;
+        // A switch SQLite could not make leaves the mode as it was, and says so.
+        Statement now = db_->prepare("PRAGMA journal_mode");
+        if (now.step() && now.text(0) == mode) return true;
+    }
+    return false;
+}
+
+void Library::enterWalMode() {
+    // Leaving rollback-journal mode needs a moment when no other connection
+    // reads. A search that holds it longer leaves this writer in rollback-
+    // journal mode: as safe, only making searches wait while it commits.
+    const bool wal = switchJournalMode("wal", 100, std::chrono::milliseconds(20));
+    // NORMAL is safe in WAL mode only; a rollback journal is flushed in full.
+    db_->execute(wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
+}
+
+Library::~Library() {
+    // At rest the library is in rollback-journal mode: a user who may not
+    // write its folder (or a read-only mount) can then search it, which WAL
+    // mode allows only while its -shm file is there, and a search leaves no
+    // file beside it. The switch needs a moment when no other connection has
+    // the library open: a writer asks a few times, then leaves it to the
+    // next connection that may write, a search of the owner's included.
+    if (!db_) return;
+    try {
+        if (access_ == Access::ReadWrite) {
+            switchJournalMode("delete", 20, std::chrono::milliseconds(5));
+            return;
+        }
+        bool wal = false;
+        {
+            Statement mode = db_->prepare("PRAGMA journal_mode");
+            wal = mode.step() && mode.text(0) == "wal";
+        }
+        if (!wal || ::access(file_.c_str(), W_OK) != 0 ||
+            ::access((file_.has_parent_path() ? file_.parent_path() : ".").c_str(), W_OK) != 0) {
+            return;
+        }
+        db_.reset();
+        Connection writer(file_, Access::ReadWrite);
+        writer.executeIfFree("PRAGMA journal_mode=DELETE");
+    } catch (const LibraryError&) {
+        // Left to the next: the library is whole in either mode.
+    }
+}
 
 void Library::fillSoundColumns() {
     Statement files = db_->prepare("SELECT id, path FROM files");

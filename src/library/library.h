@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -102,6 +103,12 @@ struct AddStages {
     std::function<void()> committing;
 };
 
+// Whether a search failed for meeting the library while a writer switched
+// its journal mode (its -wal and -shm files gone for a moment, which a user
+// who may not write the folder cannot make, or the -shm not yet made ready,
+// which only a writer may do): asked again, it succeeds.
+bool metAJournalSwitch(const LibraryFailure& failure);
+
 class Library {
 public:
     // Opens the library, creating it and its folder when missing and bringing
@@ -155,7 +162,16 @@ private:
     // file still holds what was indexed.
     void fillSoundColumns();
 
+    // Opens a library that is only searched, bringing an older one up to
+    // date where this user may.
+    void openForReading();
+    // WAL while this connection writes, where no other one holds it back.
+    void enterWalMode();
+    // Asks for the journal mode up to attempts times, a pause apart, never
+    // waiting on another connection's lock; true once it is in effect.
+    bool switchJournalMode(const std::string& mode, int attempts, std::chrono::milliseconds pause);
     std::filesystem::path file_;
+    Access access_;
     std::unique_ptr<Connection> db_;
 };
 

@@ -42,6 +42,8 @@ struct SqliteFailed {
     // "cannot bind", "query failed"; empty for a statement run whole.
     std::string step;
     std::string sqliteWords;
+    // SQLite's result code, for a caller that can try again.
+    int code = 0;
     bool operator==(const SqliteFailed&) const = default;
 };
 // SQLite itself could not be loaded, or is not the SQLite the library needs.

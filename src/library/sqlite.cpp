@@ -14,6 +14,7 @@ struct SqliteApi {
     decltype(&sqlite3_open_v2) open;
     decltype(&sqlite3_close) close;
     decltype(&sqlite3_errmsg) errmsg;
+    decltype(&sqlite3_errcode) errcode;
     decltype(&sqlite3_busy_timeout) busyTimeout;
     decltype(&sqlite3_extended_result_codes) extendedResultCodes;
     decltype(&sqlite3_exec) exec;
@@ -56,6 +57,7 @@ const SqliteApi& sqlite() {
         resolve(handle, "sqlite3_open_v2", a.open);
         resolve(handle, "sqlite3_close", a.close);
         resolve(handle, "sqlite3_errmsg", a.errmsg);
+        resolve(handle, "sqlite3_errcode", a.errcode);
         resolve(handle, "sqlite3_busy_timeout", a.busyTimeout);
         resolve(handle, "sqlite3_extended_result_codes", a.extendedResultCodes);
         resolve(handle, "sqlite3_exec", a.exec);
@@ -92,7 +94,9 @@ const SqliteApi& sqlite() {
 constexpr int kBusyTimeoutMs = 60000;
 
 [[noreturn]] void fail(sqlite3* db, const char* what) {
-    throw LibraryError(reason::SqliteFailed{.step = what, .sqliteWords = db ? sqlite().errmsg(db) : "out of memory"});
+    throw LibraryError(reason::SqliteFailed{.step = what,
+                                            .sqliteWords = db ? sqlite().errmsg(db) : "out of memory",
+                                            .code = db ? sqlite().errcode(db) : SQLITE_NOMEM});
 }
 
 void byteAt(sqlite3_context* context, int, sqlite3_value** values) {
@@ -136,8 +140,15 @@ void Connection::execute(const char* sql) {
     if (sqlite().exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
         const std::string why = message ? message : sqlite().errmsg(db_);
         sqlite().free(message);
-        throw LibraryError(reason::SqliteFailed{.step = {}, .sqliteWords = why});
+        throw LibraryError(reason::SqliteFailed{.step = {}, .sqliteWords = why, .code = sqlite().errcode(db_)});
     }
+}
+
+bool Connection::executeIfFree(const char* sql) {
+    sqlite().busyTimeout(db_, 0);
+    const bool done = sqlite().exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite().busyTimeout(db_, kBusyTimeoutMs);
+    return done;
 }
 
 Statement Connection::prepare(const char* sql) { return Statement(*this, sql); }

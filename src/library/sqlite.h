@@ -37,6 +37,9 @@ public:
     // Runs SQL without values: the schema, pragmas, transactions.
     void execute(const char* sql);
     Statement prepare(const char* sql);
+    // Runs SQL without values and without waiting for another connection's
+    // lock: false, and nothing done, where it would have to wait or fails.
+    bool executeIfFree(const char* sql);
     // Rows the last statement changed.
     int changes() const;
     // Defines byte_at(blob, index) for this connection's SQL: the byte at

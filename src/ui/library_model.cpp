@@ -40,6 +40,8 @@ LibraryModel::LibraryModel(std::filesystem::path libraryFile, QObject* parent) :
 
 LibraryModel::~LibraryModel() = default;
 
+void LibraryModel::closeLibrary() { reader_.reset(); }
+
 void LibraryModel::setQuery(const library::ProgramQuery& query) {
     beginResetModel();
     query_ = query;
@@ -50,6 +52,7 @@ void LibraryModel::setQuery(const library::ProgramQuery& query) {
     morePages_ = false;
     fetching_ = true;
     endResetModel();
+    if (!reader_) return;
     reader_->askPage(generation_, query_, 0, kPageSize);
     reader_->askCount(generation_, query_);
 }
@@ -133,7 +136,7 @@ bool LibraryModel::setData(const QModelIndex& index, const QVariant& value, int 
 }
 
 bool LibraryModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && !fetching_ && morePages_;
+    return !parent.isValid() && !fetching_ && morePages_ && reader_;
 }
 
 void LibraryModel::fetchMore(const QModelIndex& parent) {

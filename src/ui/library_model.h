@@ -34,6 +34,10 @@ public:
 
     explicit LibraryModel(std::filesystem::path libraryFile, QObject* parent = nullptr);
     ~LibraryModel() override;
+    // Closes the model's connection to the library, before the window's own
+    // goes: the last writer to close leaves the library at rest. Nothing is
+    // read after.
+    void closeLibrary();
 
     // Shows the programs the query finds, from the first page on.
     void setQuery(const library::ProgramQuery& query);

@@ -181,7 +181,12 @@ LibraryWindow::LibraryWindow(const WindowServices& services, std::filesystem::pa
     refresh();
 }
 
-LibraryWindow::~LibraryWindow() { scan_->stop(); }
+LibraryWindow::~LibraryWindow() {
+    scan_->stop();
+    // The reading connection first: the window's own, which writes, then
+    // finds the library free to leave at rest.
+    model_->closeLibrary();
+}
 
 library::Library* LibraryWindow::index() {
     if (library_) return library_.get();

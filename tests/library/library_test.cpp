@@ -216,6 +216,8 @@ TEST_F(LibraryTest, TwoProcessesAddingAtOnceBothSucceed) {
 TEST_F(LibraryTest, OpensAndSearchesWhileAnAddHoldsTheWriteLock) {
     { EXPECT_EQ(Library(database()).add({sounds()}).refused.size(), 1u); }
     Connection writer(database());
+    // As an add writes: in WAL mode.
+    writer.execute("PRAGMA journal_mode=WAL");
     WriteTransaction held(writer);
     writer.execute("DELETE FROM programs");
     Library reader(database());

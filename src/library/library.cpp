@@ -163,7 +163,11 @@ std::filesystem::path defaultLibraryPath() {
 
 Library::Library(const std::filesystem::path& file, Access access) : file_(file), access_(access) {
     std::error_code error;
-    if (access == Access::ReadOnly && !std::filesystem::exists(file, error)) {
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        throw LibraryError(reason::NotAFile{});
+    }
+    if (access == Access::ReadOnly && !std::filesystem::exists(status)) {
         throw LibraryError(reason::NoLibraryYet{});
     }
     if (access == Access::ReadWrite && file.has_parent_path()) {

@@ -20,6 +20,11 @@ namespace reason {
 struct NoLibraryYet {
     bool operator==(const NoLibraryYet&) const = default;
 };
+// The library's path names a device, a pipe or a folder: SQLite would wait
+// on a pipe for a writer that never comes.
+struct NotAFile {
+    bool operator==(const NotAFile&) const = default;
+};
 // An SQLite database of another program, left as it was.
 struct NotALibrary {
     bool operator==(const NotALibrary&) const = default;
@@ -66,7 +71,7 @@ struct FileChanged {
 }  // namespace reason
 
 // A copy the library writes is written by the tools' safe write.
-struct LibraryFailure : model::OneOf<tools::ToolFailure, reason::NoLibraryYet, reason::NotALibrary, reason::OtherVersion,
+struct LibraryFailure : model::OneOf<tools::ToolFailure, reason::NoLibraryYet, reason::NotAFile, reason::NotALibrary, reason::OtherVersion,
                    reason::NewerVersion, reason::CannotOpen, reason::SqliteFailed, reason::SqliteMissing,
                    reason::SqliteLacks, reason::FileChanged> {
     using OneOf::OneOf;

@@ -23,6 +23,9 @@ Message words(const reason::NoLibraryYet&) {
 Message words(const reason::NotALibrary&) {
     return error("an SQLite database, but not an Orbelune library: it was left as it was");
 }
+Message words(const reason::NotAFile&) {
+    return error("the library must be a file, and this is a device, a pipe or a folder");
+}
 Message words(const reason::OtherVersion&) {
     return error("the library is of another version: an add brings it up to date");
 }

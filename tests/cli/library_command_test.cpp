@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <set>
 
 #include "cli_runner.h"
@@ -286,6 +291,33 @@ TEST(LibraryCommand, SaysEachResultAsTextOrAsJson) {
     }
     const auto quiet = runCli({"library", "--library", db, "-q", "prune"});
     EXPECT_EQ(quiet.out, "");
+}
+
+// A pipe named as the library would hold SQLite waiting for a writer: every
+// command refuses it at once, and says why.
+TEST(LibraryCommand, RefusesAPipeForALibraryAtOnce) {
+    ScratchFolder folder;
+    const std::filesystem::path pipe = folder.path() / "library.sqlite3";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string sounds = folder.write("a.syx", testing::programRecord()).string();
+    const std::vector<std::vector<std::string>> commands{
+        {"stats"}, {"find", "x"}, {"dupes"}, {"names"}, {"add", sounds}, {"remove", sounds}, {"prune"}};
+    for (const std::vector<std::string>& command : commands) {
+        std::vector<std::string> words{"library", "--library", pipe.string()};
+        words.insert(words.end(), command.begin(), command.end());
+        std::promise<testing::CliResult> result;
+        std::future<testing::CliResult> done = result.get_future();
+        std::thread run([&] { result.set_value(runCli(words)); });
+        if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "library " << command.front() << " waits on the pipe";
+            // A writer at the other end lets the waiting open go.
+            close(open(pipe.c_str(), O_WRONLY | O_NONBLOCK));
+        }
+        run.join();
+        const testing::CliResult refused = done.get();
+        EXPECT_EQ(refused.status, 1) << command.front();
+        EXPECT_NE(refused.err.find("the library must be a file"), std::string::npos) << refused.err;
+    }
 }
 
 }  // namespace

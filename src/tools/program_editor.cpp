@@ -23,6 +23,10 @@ Result<Setting, ToolFailure> settingOf(const std::string& text) {
     if (equals == std::string::npos) return ParameterFailure(model::reason::NotAValue{.parameterNumber = parameter->number, .text = {}});
     const auto value = parseParameterValue(*parameter, text.substr(equals + 1));
     if (!value) return value.failure();
+    // A name character set by its number follows the name's own rule.
+    const bool nameCharacter =
+        parameter->number >= kNameFirstDataByte && parameter->number < kNameFirstDataByte + kNameLength;
+    if (nameCharacter && !isNameCharacter(*value)) return reason::BadName{};
     return Setting{parameter, *value};
 }
 

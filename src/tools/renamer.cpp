@@ -15,7 +15,7 @@ using namespace orbelune::sysex;
 
 std::optional<reason::BadName> refusalOfName(std::string_view name) {
     const bool printable =
-        std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+        std::all_of(name.begin(), name.end(), [](char c) { return isNameCharacter(static_cast<unsigned char>(c)); });
     if (!name.empty() && name.size() <= kNameLength && printable) return std::nullopt;
     return reason::BadName{};
 }

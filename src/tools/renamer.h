@@ -15,7 +15,10 @@ namespace orbelune::tools {
 
 // Why a new name cannot be stored, or nothing: 1 to 16 printable ASCII
 // characters (space to "~").
-[[nodiscard]] std::optional<reason::BadName> refusalOfName(std::string_view name);
+[[nodiscard]] // A character a name may hold: printable ASCII, 0x20 to 0x7E.
+constexpr bool isNameCharacter(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
+
+std::optional<reason::BadName> refusalOfName(std::string_view name);
 
 // The dump with its program at position (from 0) renamed by
 // model::Program::setName, every other bit as it was.

@@ -164,6 +164,9 @@ TEST_F(ParameterCommands, EditRefusesBeforeWritingAnything) {
         {{"--category", "Strings"}, "\"Strings\" is not a value of Category"},
         {{"--category", "17"}, "Category takes a value from 0 to 16"},
         {{"--name", "A name far too long"}, "a program name has 1 to 16 characters"},
+        // A name character set by its number follows the name's rule (DEL is no character of one).
+        {{"--set", "Name character 1=127"}, "a program name has 1 to 16 characters"},
+        {{"--set", "Name character 16=127"}, "a program name has 1 to 16 characters"},
         {{"--position", "4", "--name", "Fine"}, "there is no program 4"},
     };
     for (const auto& c : cases) {

@@ -285,6 +285,10 @@ void writeBackupText(const BackupSummary& s, std::ostream& out) {
     if (!s.said) return;
     for (const midi::BankBackup& bank : s.backup.banks) {
         out << *model::bankLetter(bank.bank) << "  " << printablePath(bank.file.filename().string()) << "  ";
+        if (bank.received.programs.empty()) {
+            out << "not received\n";
+            continue;
+        }
         if (bank.written) {
             out << tools::counted(bank.received.programs.size(), "program", "programs");
         } else {

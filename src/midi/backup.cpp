@@ -170,6 +170,17 @@ Backup backUpSynth(Link& link, const BackupPlan& plan, const Progress& progress,
         backup.banks.push_back(std::move(done));
         if (stop) break;
     }
+    // A synth gone, or a cancel, ends the backup early: every bank not
+    // received is said alike, the one that failed and those never asked for.
+    if (backup.failure || backup.cancelled) {
+        for (std::uint8_t bank = static_cast<std::uint8_t>(backup.banks.size()); bank < model::kBankCount; ++bank) {
+            Received none;
+            for (std::size_t program = 0; program < kPerBank; ++program) {
+                none.missing.push_back(static_cast<std::uint8_t>(program));
+            }
+            backup.banks.push_back({bank, (*files)[bank], std::move(none), false, std::nullopt});
+        }
+    }
     writeReport(plan, backup);
     return backup;
 }

@@ -45,7 +45,8 @@ struct BankBackup {
 };
 
 struct [[nodiscard]] Backup {
-    // The banks asked for so far, in order.
+    // Every bank, in order; where the backup ended early, those not received
+    // hold no program and miss all 128.
     std::vector<BankBackup> banks;
     bool cancelled = false;
     // Why the backup stopped before bank H: no synth, or the port gone.

@@ -17,8 +17,10 @@ namespace {
 
 Message error(std::string text) { return {"Error", std::move(text), MessageKind::Error}; }
 
-// "0.3 s", "12 s": a time as the messages give it.
+// "0.3 s", "12 s": a time as the messages give it; under a second, in
+// milliseconds ("50 ms"), which tenths would call 0 s.
 std::string seconds(std::chrono::milliseconds time) {
+    if (time < std::chrono::seconds(1)) return std::to_string(time.count()) + " ms";
     const auto tenths = time.count() / 100;
     std::string text = std::to_string(tenths / 10);
     if (tenths % 10 != 0) text.append(".").append(std::to_string(tenths % 10));

@@ -134,6 +134,34 @@ TEST(SynthBackup, AsksAgainForWhatWasLostAndNamesWhatNeverCame) {
     EXPECT_EQ(model::Bank::fromDump(testing::readFile(folder.path() / "D.syx")).size(), 127u);
 }
 
+// The synth gone during bank D: D is named with what it lacks, and every
+// bank after it alike, in words and in backup.json.
+TEST(SynthBackup, NamesEveryBankNotReceivedAlikeWhenTheSynthGoes) {
+    SimulatedDeepMind sim(testing::bankOfRecords(128), testing::editBuffer(),
+                          SimulatedDeepMind::behaving([](auto& b) { b.vanishesAfter = 3 * 128 + 40; }));
+    for (std::uint8_t bank = 0; bank < 8; ++bank) sim.store(bankNamedFor(bank));
+    ScratchFolder folder;
+    const auto result =
+        runCli(midi({"--timeout", "300", "--retries", "0", "receive", "--all", "-d", folder.path().string()}));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.out.find("C  C.syx  128 programs\nD  D.syx  not written; missing: D-41, D-42"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("E  E.syx  not received\nF  F.syx  not received\nG  G.syx  not received\n"
+                              "H  H.syx  not received\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.err.find("the MIDI port is gone"), std::string::npos) << result.err;
+    const std::string report = read(folder.path() / "backup.json");
+    for (const char bank : std::string("EFGH")) {
+        const std::string slots = std::string(1, bank) + "-1\", ";
+        const std::string line = std::string("{\"bank\": \"") + bank + "\", \"file\": \"" + bank +
+                                 ".syx\", \"written\": false, \"programs\": 0, \"missing\": [\"" + slots;
+        EXPECT_NE(report.find(line), std::string::npos) << bank << ": " << report;
+        EXPECT_NE(report.find(std::string("\"") + bank + "-128\"]"), std::string::npos) << bank;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "E.syx"));
+}
+
 TEST(SynthVerify, ReadsEverySlotBackAndNamesThoseTheSynthDidNotStore) {
     ScratchFolder folder;
     const Bytes bank = bankNamedFor(1);

@@ -75,7 +75,7 @@ TEST(JackTransfer, CapturesWhatTheSynthSendsFromItsMenu) {
 
     const Received nothing = capture(*synth.link, 300ms).file;
     ASSERT_TRUE(nothing.failure);
-    EXPECT_EQ(testing::shown(nothing.failure)->text, "Sorry, no program came in 0.3 s.\nSend the programs from the synth's menu while Orbelune listens.");
+    EXPECT_EQ(testing::shown(nothing.failure)->text, "Sorry, no program came in 300 ms.\nSend the programs from the synth's menu while Orbelune listens.");
 }
 
 TEST(JackTransfer, IdentifiesTheSynthAndItsChannel) {
@@ -114,7 +114,7 @@ TEST(JackTransfer, TellsWhatWentWrong) {
     } cases[] = {
         {"a dropped program", SimulatedDeepMind::behaving([](auto& b) { b.drops = 5; }), 1500ms, "1 of 128 programs did not arrive: C-6.", 1},
         {"a late answer within the time", SimulatedDeepMind::behaving([](auto& b) { b.answersAfter = 600ms; }), 2000ms, "", 0},
-        {"no answer", SimulatedDeepMind::behaving([](auto& b) { b.device = 9; }), 800ms, "no DeepMind answered within 0.8 s", 128},
+        {"no answer", SimulatedDeepMind::behaving([](auto& b) { b.device = 9; }), 800ms, "no DeepMind answered within 800 ms", 128},
         {"another device ID", SimulatedDeepMind::behaving([](auto& b) { b.answersAs = 6; }), 800ms, "answered on MIDI channel 7, not on channel 1", 128},
         {"a port that vanishes", SimulatedDeepMind::behaving([](auto& b) { b.vanishesAfter = 10; }), 1000ms, "the MIDI port went away: 118 of 128", 118},
     };

@@ -15,10 +15,11 @@ void writeParameterChange(exporting::JsonWriter& json, const model::ParameterCha
     json.key("number").number(change.parameter->number);
     json.key("section").string(change.parameter->section);
     json.key("name").string(change.parameter->name);
+    // null on the side whose data do not reach the parameter.
     json.key("from");
-    writeParameterValue(json, change.from);
+    if (change.from) writeParameterValue(json, *change.from); else json.null();
     json.key("to");
-    writeParameterValue(json, change.to);
+    if (change.to) writeParameterValue(json, *change.to); else json.null();
     json.endObject();
 }
 

@@ -154,7 +154,8 @@ void writeComparisonText(const ComparisonReport& r, std::ostream& out) {
             << std::right << "  " << printableName(p.nameA.empty() ? std::string(16, ' ') : p.nameA) << "  "
             << printableName(p.nameB) << "\n";
         for (const model::ParameterChange& change : r.changesAt(p.position)) {
-            out << "         " << change.parameter->name << ": " << change.from.text << " \u2192 " << change.to.text << "\n";
+            out << "         " << change.parameter->name << ": " << (change.from ? change.from->text : "(not in A)")
+                << " \u2192 " << (change.to ? change.to->text : "(not in B)") << "\n";
         }
     }
     for (const auto& m : r.comparison.moved) {

@@ -262,11 +262,17 @@ std::vector<ParameterValue> parametersBySection(const Program& program) { return
 
 std::vector<ParameterChange> differingParameters(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
     std::vector<ParameterChange> differences;
-    // Where one program's data are shorter, the parameters it lacks are not compared.
-    for (const ParameterValue& value : parametersBySection(a.first(std::min(a.size(), b.size())))) {
+    // Over the longer data: a parameter the other lacks differs too.
+    const std::span<const std::uint8_t> longer = a.size() >= b.size() ? a : b;
+    const auto side = [](std::span<const std::uint8_t> data, const Parameter& parameter) -> std::optional<ParameterValue> {
+        if (parameter.number >= data.size()) return std::nullopt;
+        return valueOf(parameter, data[parameter.number]);
+    };
+    for (const ParameterValue& value : parametersBySection(longer)) {
         const std::size_t number = value.parameter->number;
-        if (value.parameter->character || a[number] == b[number]) continue;
-        differences.push_back({value.parameter, value, valueOf(*value.parameter, b[number])});
+        if (value.parameter->character) continue;
+        if (number < a.size() && number < b.size() && a[number] == b[number]) continue;
+        differences.push_back({value.parameter, side(a, *value.parameter), side(b, *value.parameter)});
     }
     return differences;
 }

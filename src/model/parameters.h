@@ -93,13 +93,15 @@ std::vector<ParameterValue> parametersBySection(std::span<const std::uint8_t> da
 // differs between two programs (from the first's value to the second's).
 struct ParameterChange {
     const Parameter* parameter = nullptr;
-    ParameterValue from;
-    ParameterValue to;
+    // Nothing on the side whose data do not reach the parameter (a program
+    // of the older protocol lacks the last ones).
+    std::optional<ParameterValue> from;
+    std::optional<ParameterValue> to;
 };
 
 // The parameters whose values differ, in the order a sound is shown, each
-// from a's value to b's. The name's characters are left out: a name is
-// compared as a whole elsewhere.
+// from a's value to b's, and those only one program's data reach. The
+// name's characters are left out: a name is compared as a whole elsewhere.
 std::vector<ParameterChange> differingParameters(const Program& a, const Program& b);
 std::vector<ParameterChange> differingParameters(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b);
 

@@ -66,6 +66,15 @@ void ParameterPanel::showProgram(const QString& title, std::span<const std::uint
     applyFilter();
 }
 
+namespace {
+
+// A side of a difference; a program whose data do not reach the parameter has none.
+QString sideText(const std::optional<model::ParameterValue>& value) {
+    return value ? QString::fromStdString(value->text) : ParameterPanel::tr("(none)");
+}
+
+}  // namespace
+
 void ParameterPanel::showComparison(const QString& titleA, const QString& titleB, std::span<const std::uint8_t> a,
                                     std::span<const std::uint8_t> b) {
     parameterTree->clear();
@@ -79,8 +88,8 @@ void ParameterPanel::showComparison(const QString& titleA, const QString& titleB
     for (const model::ParameterChange& difference : differences) {
         new QTreeWidgetItem(sectionItem(QString::fromStdString(difference.parameter->section)),
                             {QString::fromStdString(difference.parameter->name),
-                             QString::number(difference.parameter->number), QString::fromStdString(difference.from.text),
-                             QString::fromStdString(difference.to.text)});
+                             QString::number(difference.parameter->number), sideText(difference.from),
+                             sideText(difference.to)});
     }
     parameterTree->expandAll();
     applyFilter();

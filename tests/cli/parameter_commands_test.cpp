@@ -226,5 +226,24 @@ TEST_F(ParameterCommands, CompareListsTheParametersThatDiffer) {
     EXPECT_EQ(occurrences(json.out, "\"parameters\""), 1u);
 }
 
+
+// A program of the older protocol holds fewer data bytes: what only one of
+// the two holds is listed as such, never "different" with nothing under it.
+TEST_F(ParameterCommands, CompareListsTheParametersOnlyOneProgramHolds) {
+    const Bytes newer = testing::bytesOfHex(testing::kChoir);
+    Bytes older = newer;
+    older.erase(older.end() - 3, older.end() - 1);
+    older[model::kProtocolVersionOffset] = 0x06;
+    const std::string a = folder.write("newer.syx", newer).string();
+    const std::string b = folder.write("older.syx", older).string();
+    const auto text = runCli({"compare", a, b, "--params"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_TRUE(contains(text.out, "    1  different   Choir             Choir           \n         "))
+        << text.out;
+    EXPECT_TRUE(contains(text.out, " \u2192 (not in B)\n")) << text.out;
+    const auto json = runCli({"compare", a, b, "--params", "--json"});
+    EXPECT_TRUE(contains(json.out, "\"to\": null}")) << json.out;
+    EXPECT_FALSE(contains(json.out, "\"parameters\": []")) << json.out;
+}
 }  // namespace
 }  // namespace orbelune::cli

@@ -219,13 +219,13 @@ TEST(ParameterDifferences, ListWhatDiffersBySectionWithoutTheName) {
     const std::vector<ParameterChange> differences = differingParameters(choir, other);
     ASSERT_EQ(differences.size(), 3U);
     EXPECT_EQ(differences[0].parameter->number, 2U);
-    EXPECT_EQ(differences[0].from.text, "Triangle");
-    EXPECT_EQ(differences[0].to.text, "Ramp down");
+    EXPECT_EQ(differences[0].from->text, "Triangle");
+    EXPECT_EQ(differences[0].to->text, "Ramp down");
     EXPECT_EQ(differences[1].parameter->number, 39U);
-    EXPECT_EQ(differences[1].from.value, 101);
-    EXPECT_EQ(differences[1].to.value, 120);
+    EXPECT_EQ(differences[1].from->value, 101);
+    EXPECT_EQ(differences[1].to->value, 120);
     EXPECT_EQ(differences[2].parameter->number, 240U);
-    EXPECT_EQ(differences[2].to.text, "Lead");
+    EXPECT_EQ(differences[2].to->text, "Lead");
 }
 
 TEST(Categories, AreTheSeventeenTheSynthShows) {

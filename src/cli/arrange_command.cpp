@@ -34,33 +34,23 @@ std::optional<std::size_t> slotOf(std::string_view text) {
     return static_cast<std::size_t>(*number - 1);
 }
 
-// The program FILE[:N] names, or nothing after its refusal was printed.
-std::optional<model::Program> programAt(const std::string& place, Console& console) {
-    const std::optional<NamedPlace> named = namedPlace(place, console);
-    if (!named) return std::nullopt;
-    const sysex::CheckedDump checked = sysex::checkDumpAsItIs(named->file);
-    if (checked.refusal) {
-        reportOutcome(*checked.refusal, console, printablePath(named->file.string()));
+// The program FILE[:N] names, if it can join a bank; nothing after saying
+// why not, with the status to end with.
+std::optional<model::Program> programAt(const std::string& place, sysex::PrivateTempFolder& temp, Console& console,
+                                        int& status) {
+    std::optional<model::Program> program = programNamed(place, temp, console, "arrange", status);
+    if (!program) return std::nullopt;
+    const std::string file = namedPlace(place)->file.string();
+    if (const auto refusal = tools::refusalToJoinABank(*program, printablePath(file))) {
+        status = reportOutcome(*refusal, console);
         return std::nullopt;
     }
-    std::vector<model::Program> programs = sysex::programsOf(checked.check.dump, checked.check.kind);
-    const std::size_t position = named->position.value_or(0);
-    if (position >= programs.size()) {
-        reportOutcome(tools::noSuchProgram(position, programs.size(), checked.check.kind == sysex::DumpKind::Bank),
-                      console, printablePath(named->file.string()));
-        return std::nullopt;
-    }
-    const auto refusal = tools::refusalToJoinABank(programs[position], printablePath(named->file.string()));
-    if (refusal) {
-        reportOutcome(*refusal, console);
-        return std::nullopt;
-    }
-    return std::move(programs[position]);
+    return program;
 }
 
-// The edit as typed, or nothing after saying why: status says whether the
-// text was a mistake (usage) or the file it names was refused.
-std::optional<tools::ArrangeEdit> editOf(Kind kind, const std::string& text, Console& console, int& status) {
+// The edit as typed, without the program a put names yet; nothing after the
+// usage error was said.
+std::optional<tools::ArrangeEdit> editOf(Kind kind, const std::string& text, Console& console) {
     tools::ArrangeEdit edit{kind};
     const std::size_t split = text.find(kind == Kind::Put ? '=' : ':');
     const std::optional<std::size_t> first = slotOf(std::string_view(text).substr(0, split));
@@ -68,40 +58,44 @@ std::optional<tools::ArrangeEdit> editOf(Kind kind, const std::string& text, Con
     if (kind == Kind::Move || kind == Kind::Swap) {
         second = split == std::string::npos ? std::nullopt : slotOf(std::string_view(text).substr(split + 1));
     }
-    const bool wellFormed = first && second && (kind == Kind::Clear) == (split == std::string::npos);
+    // A put names its file: "5=" names none.
+    const bool named = kind != Kind::Put || (split != std::string::npos && split + 1 < text.size());
+    const bool wellFormed = first && second && named && (kind == Kind::Clear) == (split == std::string::npos);
     if (!wellFormed) {
-        note(console) << optionOf(kind) << " takes slots 1 to 128, not \"" << printablePath(text)
-                    << "\"; see 'orbelune-cli arrange --help'\n";
-        status = kExitUsage;
+        usageError(console.err,
+                   std::string(optionOf(kind)) + " takes slots 1 to 128" + (kind == Kind::Put ? " and a file" : "") +
+                       ", not \"" + printablePath(text) + "\"",
+                   "arrange");
         return std::nullopt;
     }
     edit.slot = *first;
     edit.other = *second;
-    if (kind == Kind::Put) {
-        edit.program = programAt(text.substr(split + 1), console);
-        if (!edit.program) {
-            status = kExitRefused;
-            return std::nullopt;
-        }
-    }
     return edit;
 }
 
+// What a put puts in: the text after its "=".
+std::string placeOfPut(const std::string& text) { return text.substr(text.find('=') + 1); }
 
 }  // namespace
 
 int runArrange(const Arranging& a, Console& console) {
+    // Every edit's words first: a mistake in them is said before any file is read.
+    std::vector<tools::ArrangeEdit> edits;
+    for (const auto& [kind, text] : a.edits) {
+        std::optional<tools::ArrangeEdit> edit = editOf(kind, text, console);
+        if (!edit) return kExitUsage;
+        edits.push_back(std::move(*edit));
+    }
     sysex::PrivateTempFolder temp;
     const auto taken = takeSourceAsItIs(a.source, temp, console);
     if (!taken || (!a.dryRun && refusesOverwritingSource(a.destination, a.source, *taken, console))) {
         return kExitRefused;
     }
-    std::vector<tools::ArrangeEdit> edits;
-    for (const auto& [kind, text] : a.edits) {
+    for (std::size_t k = 0; k < edits.size(); ++k) {
+        if (edits[k].kind != Kind::Put) continue;
         int status = 0;
-        std::optional<tools::ArrangeEdit> edit = editOf(kind, text, console, status);
-        if (!edit) return status;
-        edits.push_back(std::move(*edit));
+        edits[k].program = programAt(placeOfPut(a.edits[k].second), temp, console, status);
+        if (!edits[k].program) return status;
     }
     const tools::Arrangement arrangement =
         tools::arrangeBank(taken->programs, edits);

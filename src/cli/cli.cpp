@@ -93,6 +93,8 @@ bool asksForVersion(int argc, const char* const* argv) { return hasWord(argc, ar
 
 // What every command's options fill in.
 struct Requests {
+    // The words typed, in order, after the program's name.
+    std::vector<std::string> words;
     std::vector<std::string> infoFiles;
     bool infoJson = false;
     ProgramChange programChange;
@@ -124,7 +126,7 @@ CLI::App* setUpProgram(CLI::App& app, Requests& r) {
     CLI::App* program = app.add_subcommand(
         "program", "Copy a program file with another bank letter, program number and MIDI channel.");
     program->add_option("SOURCE", c.source, "Program or edit-buffer file to read.")->required();
-    program->add_option("-o,--output", c.destination, "Program file to write.")->required();
+    program->add_option("-o,--output", c.destination, "Program file to write.")->check(kNotEmpty)->required();
     addBankOption(program, c.bankLetter);
     program->add_option("--number", c.number, "Program number 1 to 128.")
         ->required()
@@ -139,7 +141,7 @@ CLI::App* setUpBank(CLI::App& app, Requests& r) {
     CLI::App* bank =
         app.add_subcommand("bank", "Copy a bank file with every program in another bank letter and MIDI channel.");
     bank->add_option("SOURCE", c.source, "Bank file to read.")->required();
-    bank->add_option("-o,--output", c.destination, "Bank file to write.")->required();
+    bank->add_option("-o,--output", c.destination, "Bank file to write.")->check(kNotEmpty)->required();
     addBankOption(bank, c.bankLetter);
     addChannelOption(bank, c.channel);
     return bank;
@@ -153,7 +155,7 @@ CLI::App* setUpExtract(CLI::App& app, Requests& r) {
         ->required()
         ->check(kWholeNumber)
         ->check(CLI::Range(1, 128));
-    extract->add_option("-o,--output", e.destination, "Program file to write.")->required();
+    extract->add_option("-o,--output", e.destination, "Program file to write.")->check(kNotEmpty)->required();
     return extract;
 }
 
@@ -162,7 +164,7 @@ CLI::App* setUpSplit(CLI::App& app, Requests& r) {
     CLI::App* split =
         app.add_subcommand("split", "Write every program of a bank file to a new file of its own in a folder.");
     split->add_option("BANK", s.bankFile, "Bank file to read.")->required();
-    split->add_option("-d,--directory", s.folder, "Existing folder to write the files into.")->required();
+    split->add_option("-d,--directory", s.folder, "Existing folder to write the files into.")->check(kNotEmpty)->required();
     split->add_flag("--pad", s.padded, "Number the files 001_, 002_, ... so that they sort in bank order.");
     split->add_flag("--dry-run", s.dryRun, "Print the files that would be written; write nothing.");
     return split;
@@ -173,9 +175,9 @@ CLI::App* setUpList(CLI::App& app, Requests& r) {
     CLI::App* list = app.add_subcommand(
         "list", "List a bank's program names as CSV, an HTML page or an Excel worksheet; CSV on stdout by default.");
     list->add_option("BANK", l.bankFile, "Bank file to read.")->required();
-    list->add_option("--csv", l.csv, "CSV file to write.");
-    list->add_option("--html", l.html, "HTML page to write.");
-    list->add_option("--xls", l.xls, "Excel worksheet to write.");
+    list->add_option("--csv", l.csv, "CSV file to write.")->check(kNotEmpty);
+    list->add_option("--html", l.html, "HTML page to write.")->check(kNotEmpty);
+    list->add_option("--xls", l.xls, "Excel worksheet to write.")->check(kNotEmpty);
     return list;
 }
 
@@ -210,7 +212,7 @@ CLI::App* setUpNames(CLI::App& app, Requests& r) {
     names->add_option("--as", n.as, "The bank letter of each file in turn, over its own (repeat for each file).")
         ->transform(CLI::IsMember(kBankLetters, CLI::ignore_case));
     addNameFormats(*names, n.format);
-    names->add_option("-o,--output", n.destination, "File to write, \"-\" for standard output.")->required();
+    names->add_option("-o,--output", n.destination, "File to write, \"-\" for standard output.")->check(kNotEmpty)->required();
     return names;
 }
 
@@ -218,7 +220,7 @@ CLI::App* setUpCreate(CLI::App& app, Requests& r) {
     Creation& c = r.creation;
     CLI::App* create = app.add_subcommand("create", "Assemble a bank file from program files, in the order given.");
     create->add_option("PROGRAM", c.programs, "Program or edit-buffer files, at most 128.")->required();
-    create->add_option("-o,--output", c.destination, "Bank file to write.")->required();
+    create->add_option("-o,--output", c.destination, "Bank file to write.")->check(kNotEmpty)->required();
     addBankOption(create, c.bankLetter);
     addChannelOption(create, c.channel);
     create->add_flag("--renumber", c.renumber,
@@ -241,7 +243,7 @@ CLI::App* setUpRename(CLI::App& app, Requests& r) {
     rename->add_option("FILE", n.source, "Program, edit-buffer or bank file to read.")->required();
     addRowOption(rename, n.shownPosition);
     rename->add_option("--name", n.name, "The new name: 1 to 16 printable ASCII characters.")->required();
-    rename->add_option("-o,--output", n.destination, "File to write.")->required();
+    rename->add_option("-o,--output", n.destination, "File to write.")->check(kNotEmpty)->required();
     rename->add_flag("--json", n.json, "Print the names before and after as JSON.");
     return rename;
 }
@@ -252,7 +254,7 @@ CLI::App* setUpArrange(CLI::App& app, Requests& r) {
     CLI::App* arrange = app.add_subcommand(
         "arrange", "Copy a bank with its programs moved, swapped, put in or cleared, slot by slot, in the order given.");
     arrange->add_option("BANK", a.source, "Bank, program or edit-buffer file to read.")->required();
-    arrange->add_option("-o,--output", a.destination, "Bank file to write.");
+    arrange->add_option("-o,--output", a.destination, "Bank file to write.")->check(kNotEmpty);
     // Each edit is kept as it comes, so that the edits apply in the order typed.
     const auto edit = [&](const char* name, Kind kind, const char* help) {
         arrange->add_option_function<std::string>(name, [&a, kind](const std::string& text) {
@@ -275,7 +277,8 @@ CLI::App* setUpArrange(CLI::App& app, Requests& r) {
 CLI::App* setUpShow(CLI::App& app, Requests& r) {
     Showing& s = r.showing;
     CLI::App* show = app.add_subcommand("show", "Print every parameter of a program's sound, by section.");
-    show->add_option("FILE", s.places, "FILE for every program of the file, FILE:N for its program N.")->required();
+    show->add_option("FILE", s.places,
+                     "FILE for every program of the file, FILE:N for its program N; - or -:N for standard input.");
     show->add_option("--section", s.section, "Only this section, such as \"VCF\" or \"Mod matrix 1\".")
         ->transform(CLI::IsMember(model::parameterSections(), CLI::ignore_case));
     show->add_flag("--json", s.json, "Print one JSON array, one object per program.");
@@ -289,13 +292,13 @@ CLI::App* setUpEdit(CLI::App& app, Requests& r) {
     edit->add_option("FILE", e.source, "Program, edit-buffer or bank file to read.")->required();
     addRowOption(edit, e.shownPosition);
     edit->add_option("--name", e.name, "A new name: 1 to 16 printable ASCII characters.");
-    edit->add_option("--category", e.category, "A category by name (Bass, Pad ...) or number 0 to 16.");
+    edit->add_option("--category", e.category, "A category by name (Bass, Pad ...) or number 0 to 16.")->check(kNotEmpty);
     edit->add_option("--set", e.settings,
                      "PARAMETER=VALUE: a parameter by number or name as show prints it, a value in its range "
                      "or one of its labels; may be given again.")
         ->allow_extra_args(false)
         ->take_all();
-    edit->add_option("-o,--output", e.destination, "File to write.")->required();
+    edit->add_option("-o,--output", e.destination, "File to write.")->check(kNotEmpty)->required();
     edit->add_flag("--json", e.json, "Print what changed as JSON.");
     return edit;
 }
@@ -328,7 +331,7 @@ CLI::App* setUpLibrary(CLI::App& app, Requests& r) {
     library->require_subcommand(1);
     library->fallthrough();
     library->add_option("--library", l.library,
-                        "The library's file; by default $XDG_DATA_HOME/orbelune/library.sqlite3.");
+                        "The library's file; by default $XDG_DATA_HOME/orbelune/library.sqlite3.")->check(kNotEmpty);
     library->add_flag("--json", l.json, "Print the result as JSON.");
     const auto action = [&l](CLI::App* command, Action chosen) {
         command->callback([&l, chosen] { l.action = chosen; });
@@ -354,11 +357,11 @@ CLI::App* setUpLibrary(CLI::App& app, Requests& r) {
     find->add_option("TEXT", l.text, "Part of a name.");
     CLI::Option* sound =
         find->add_option("--sound", l.sound, "FILE or FILE:N: every place of the sound of that file's program N.");
-    find->add_option("--category", l.category, "Only programs of this category: a name (Bass, Pad ...) or 0 to 16.")
+    find->add_option("--category", l.category, "Only programs of this category: a name (Bass, Pad ...) or 0 to 16.")->check(kNotEmpty)
         ->excludes(sound);
     find->add_option("--where", l.conditions,
                      "\"PARAMETER OPERATOR VALUE\", the operator one of = != < <= > >=, such as "
-                     "\"VCF cutoff >= 100\"; may be given again, all must hold.")
+                     "\"VCF cutoff >= 100\"; may be given again, all must hold.")->check(kNotEmpty)
         ->allow_extra_args(false)
         ->take_all()
         ->excludes(sound);
@@ -421,8 +424,8 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
                            ->excludes(program)
                            ->excludes(editBuffer);
     receive->add_flag("--partial", m.partial, "When programs are missing, write those that came all the same.");
-    receive->add_option("-o,--output", m.destination, "File to write.");
-    receive->add_option("-d,--directory", m.folder, "With --all: the existing folder of the backup.")->needs(all);
+    receive->add_option("-o,--output", m.destination, "File to write.")->check(kNotEmpty);
+    receive->add_option("-d,--directory", m.folder, "With --all: the existing folder of the backup.")->check(kNotEmpty)->needs(all);
     receive->add_option("--name-format", m.nameFormat, "With --all: each bank's file name, {bank} standing for its letter.")
         ->needs(all)
         ->capture_default_str();
@@ -455,7 +458,7 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
                                  ->transform(CLI::IsMember(kBankLetters, CLI::ignore_case));
     names->add_flag("--all", m.all, "Every bank, A to H.")->excludes(namesBank);
     addNameFormats(*names, m.listFormat);
-    names->add_option("-o,--output", m.destination, "The name list to write, \"-\" for standard output.");
+    names->add_option("-o,--output", m.destination, "The name list to write, \"-\" for standard output.")->check(kNotEmpty);
 
     CLI::App* capture = action(
         midi->add_subcommand("capture", "Record the dumps the synth sends from its own menu."), Action::Capture);
@@ -463,8 +466,8 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
         ->check(kPlainNumber)
         ->check(CLI::Range(0.1, 3600.0))->capture_default_str();
     CLI::Option* captureFile =
-        capture->add_option("-o,--output", m.destination, "File to write: one program, one edit buffer, or a bank.");
-    capture->add_option("-d,--directory", m.folder, "Existing folder: each dump in a new file of its own.")
+        capture->add_option("-o,--output", m.destination, "File to write: one program, one edit buffer, or a bank.")->check(kNotEmpty);
+    capture->add_option("-d,--directory", m.folder, "Existing folder: each dump in a new file of its own.")->check(kNotEmpty)
         ->excludes(captureFile);
     return midi;
 }
@@ -506,6 +509,36 @@ const Command* commandNamed(const std::string& word) {
     return nullptr;
 }
 
+bool namesStandardInput(const std::string& word) {
+    return word.size() > 2 && word.starts_with("-:") &&
+           std::all_of(word.begin() + 2, word.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+// Puts the "-:N" words back among show's files, in the order typed; any
+// other word it did not take is a mistake.
+void takeBackStandardInputPlaces(const std::vector<std::string>& extras, Requests& r) {
+    std::vector<std::string> unexpected;
+    for (const std::string& word : extras) {
+        if (!namesStandardInput(word)) unexpected.push_back(word);
+    }
+    if (!unexpected.empty()) throw CLI::ExtrasError(unexpected);
+    std::vector<std::string>& places = r.showing.places;
+    if (!extras.empty()) {
+        std::vector<std::string> ordered;
+        std::size_t next = 0;
+        for (const std::string& word : r.words) {
+            if (next < places.size() && word == places[next]) {
+                ordered.push_back(word);
+                ++next;
+            } else if (namesStandardInput(word)) {
+                ordered.push_back(word);
+            }
+        }
+        places = std::move(ordered);
+    }
+    if (places.empty()) throw CLI::RequiredError("FILE");
+}
+
 }  // namespace
 
 int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -531,13 +564,19 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     }
     const bool versionOnly = word.empty() && asksForVersion(argc, argv) && !asksForHelp(argc, argv);
     Requests requests;
+    requests.words.assign(argv + std::min(argc, 1), argv + argc);
     std::vector<std::pair<const Command*, CLI::App*>> setUp;
     for (const Command& command : kCommands) {
         if (named ? named == &command : !versionOnly) setUp.emplace_back(&command, command.setUp(app, requests));
     }
 
+    // "-:N", standard input's program N, reads to the parser as an unknown
+    // option: show's are taken back after it, in the order typed.
+    const bool showing = named && std::string_view(named->name) == "show";
+    if (showing) app.allow_extras();
     try {
         app.parse(argc, argv);
+        if (showing) takeBackStandardInputPlaces(app.remaining(), requests);
     } catch (const CLI::CallForHelp&) {
         out << (app.get_subcommands().empty() ? app.help() : app.get_subcommands().front()->help());
         return 0;

@@ -42,7 +42,7 @@ std::optional<TakenSource> takeSourceAsItIs(const std::filesystem::path& source,
     return take(source, std::nullopt, temp, console, about);
 }
 
-std::optional<NamedPlace> namedPlace(const std::string& place, Console& console) {
+model::Result<NamedPlace, std::string> namedPlace(const std::string& place) {
     const std::size_t colon = place.rfind(':');
     const std::string_view digits =
         colon == std::string::npos ? std::string_view() : std::string_view(place).substr(colon + 1);
@@ -55,11 +55,32 @@ std::optional<NamedPlace> namedPlace(const std::string& place, Console& console)
     // A number beyond any bank is no program of the file, as 129 is not.
     const std::optional<unsigned long long> number = tools::wholeNumber(digits);
     if (!number || *number < 1 || *number > model::kRecordsPerBank) {
-        note(console) << printablePath(file) << ": there is no program "
-                    << printablePath(std::string(digits)) << "\n";
-        return std::nullopt;
+        return printablePath(file) + ": there is no program " + printablePath(std::string(digits)) +
+               " in any file: programs go from 1 to 128";
     }
     return NamedPlace{file, static_cast<std::size_t>(*number - 1)};
+}
+
+std::optional<model::Program> programNamed(const std::string& place, sysex::PrivateTempFolder& temp,
+                                           Console& console, const std::string& command, int& status) {
+    const auto named = namedPlace(place);
+    if (!named) {
+        status = usageError(console.err, named.failure(), command);
+        return std::nullopt;
+    }
+    status = kExitRefused;
+    const std::string shown = printablePath(named->file.string());
+    const auto taken = takeSourceAsItIs(named->file, temp, console, shown);
+    if (!taken) return std::nullopt;
+    const std::vector<model::Program>& programs = taken->programs.programs();
+    const std::size_t position = named->position.value_or(0);
+    if (position >= programs.size()) {
+        reportOutcome(tools::noSuchProgram(position, programs.size(), taken->kind == sysex::DumpKind::Bank), console,
+                      shown);
+        return std::nullopt;
+    }
+    status = 0;
+    return programs[position];
 }
 
 bool refusesOverwritingSource(const std::filesystem::path& destination, const std::filesystem::path& source,

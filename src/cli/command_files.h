@@ -38,13 +38,20 @@ struct TakenSource {
                                             Console& console, const std::string& about = {});
 
 // FILE, or FILE:N for its program N (from 1). A file whose own name ends in
-// ":digits" is that file. Nothing after the refusal of a number beyond any
-// bank was printed.
+// ":digits" is that file. A number beyond any bank (0, or above 128) is a
+// mistake in the command: its words, for a usage error.
 struct NamedPlace {
     std::filesystem::path file;
     std::optional<std::size_t> position;  // from 0
 };
-[[nodiscard]] std::optional<NamedPlace> namedPlace(const std::string& place, Console& console);
+[[nodiscard]] model::Result<NamedPlace, std::string> namedPlace(const std::string& place);
+
+// The program FILE[:N] names (its first without N), FILE read once as the
+// load of its kind takes it, "-" for standard input. Nothing after saying
+// why not: status is then the usage status for a number beyond any bank
+// (the help of command named), 1 for a file refused or a program it lacks.
+[[nodiscard]] std::optional<model::Program> programNamed(const std::string& place, sysex::PrivateTempFolder& temp,
+                                                         Console& console, const std::string& command, int& status);
 
 // The command line's rule: a destination that is the same file as the source
 // or the copy read (the same device and inode, through any link or

@@ -56,24 +56,13 @@ void writeTextRow(const ProgramRow& row, std::ostream& out) {
         << "  " << category << std::string(category.size() < 7 ? 7 - category.size() : 0, ' ') << "  " << printablePath(row.file.string()) << ":" << row.position + 1 << "\n";
 }
 
-// The sound of FILE's first program, or of FILE:N's program N.
-std::optional<std::uint64_t> soundOf(const std::string& place, Console& console) {
-    const std::optional<NamedPlace> named = namedPlace(place, console);
-    if (!named) return std::nullopt;
-    const std::filesystem::path& file = named->file;
-    const std::size_t position = named->position.value_or(0);
-    const sysex::CheckedDump checked = sysex::checkDumpAsItIs(file);
-    if (checked.refusal) {
-        reportOutcome(*checked.refusal, console, file.string());
-        return std::nullopt;
-    }
-    const std::vector<model::Program> programs = sysex::programsOf(checked.check.dump, checked.check.kind);
-    if (position >= programs.size()) {
-        reportOutcome(tools::noSuchProgram(position, programs.size(), checked.check.kind == sysex::DumpKind::Bank),
-                      console, printablePath(file.string()));
-        return std::nullopt;
-    }
-    return programs[position].fingerprints().sound;
+// The sound of FILE's first program, or of FILE:N's program N ("-" for
+// standard input); nothing after saying why not, with the status to end with.
+std::optional<std::uint64_t> soundOf(const std::string& place, Console& console, int& status) {
+    sysex::PrivateTempFolder temp;
+    const std::optional<model::Program> program = programNamed(place, temp, console, "library find", status);
+    if (!program) return std::nullopt;
+    return program->fingerprints().sound;
 }
 
 // A library's additions. Each refused or missing path is also named on
@@ -212,19 +201,24 @@ void writeStatsText(const library::LibraryStats& stats, std::ostream& out) {
 
 int find(library::Library& index, const LibraryRequest& r, Console& console) {
     if (!r.sound.empty()) {
-        const std::optional<std::uint64_t> sound = soundOf(r.sound, console);
-        return sound ? listRows(index.withSound(*sound), r, console) : kExitRefused;
+        if (!r.text.empty()) {
+            note(console) << "--sound finds every place of one sound, whatever its name: \""
+                          << printablePath(r.text) << "\" is not looked for\n";
+        }
+        int status = 0;
+        const std::optional<std::uint64_t> sound = soundOf(r.sound, console, status);
+        return sound ? listRows(index.withSound(*sound), r, console) : status;
     }
     library::ProgramQuery query;
     query.text = r.text;
     if (!r.category.empty()) {
         const auto category = model::parseCategory(r.category);
-        if (!category) return reportOutcome(category.failure(), console);
+        if (!category) return reportRefusal(category.failure(), console, "library find");
         query.category = *category;
     }
     for (const std::string& text : r.conditions) {
         const auto condition = model::parseCondition(text);
-        if (!condition) return reportOutcome(condition.failure(), console);
+        if (!condition) return reportRefusal(condition.failure(), console, "library find");
         query.conditions.push_back(*condition);
     }
     return listRows(index.find(query), r, console);

@@ -518,6 +518,11 @@ int runMidi(const MidiRequest& r, Console& console) {
         if (r.action == MidiRequest::Action::Names && r.all == !r.bankLetter.empty()) {
             return usage("names needs --bank L or --all, one of them", command, console);
         }
+        // Before the synth is asked for anything: the list could not be written.
+        if (r.action == MidiRequest::Action::Names && !r.listFormat && !r.destination.empty() &&
+            !formatOfDestination(r.destination)) {
+            return usage("say the format: --midnam, --reabank, --cubase or --text", command, console);
+        }
         if (r.action == MidiRequest::Action::Send && r.dryRun) return send(nullptr, r, console);
         // Nothing goes to a port the user did not name.
         const std::string port = midi::portAsked(r.port);

@@ -67,15 +67,18 @@ void writeShownText(const ShownProgram& shown, std::ostream& out) {
 }  // namespace
 
 int runShow(const Showing& s, Console& console) {
+    // A number beyond any bank is a mistake in the command, said before
+    // anything is read.
+    std::vector<NamedPlace> places;
+    for (const std::string& place : s.places) {
+        auto named = namedPlace(place);
+        if (!named) return usageError(console.err, named.failure(), "show");
+        places.push_back(std::move(named.value()));
+    }
     sysex::PrivateTempFolder temp;
     int status = 0;
     ItemPrinter<ShownProgram> print({writeShownText, writeShownJson}, s.json, console.out);
-    for (const std::string& place : s.places) {
-        const std::optional<NamedPlace> named = namedPlace(place, console);
-        if (!named) {
-            status = kExitRefused;
-            continue;
-        }
+    for (const NamedPlace* named = places.data(); named != places.data() + places.size(); ++named) {
         const std::string file = named->file.string();
         const auto taken = takeSourceAsItIs(named->file, temp, console, file);
         if (!taken) {
@@ -136,7 +139,7 @@ int runEdit(const Editing& e, Console& console) {
     const tools::ProgramEdit edit{e.name, e.category, e.settings};
     const auto edited =
         tools::editedDump(taken->dump, taken->kind, static_cast<std::size_t>(e.shownPosition - 1), edit);
-    if (!edited) return reportOutcome(edited.failure(), console);
+    if (!edited) return reportRefusal(edited.failure(), console, "edit");
 
     const Written written = writeDestinationFor(e.destination, temp, console, [&](const std::filesystem::path& out) {
         return tools::writeEditedCopy(*edited, out);

@@ -71,4 +71,12 @@ int reportOutcome(const StreamFailure& failure, Console& console, const std::str
                          console, about);
 }
 
+int reportRefusal(const tools::ToolFailure& failure, Console& console, const std::string& command) {
+    const auto* parameter = std::get_if<model::ParameterFailure>(&failure);
+    if (!parameter || !model::isOfTheWords(*parameter)) return reportOutcome(failure, console);
+    std::string what = tools::messageFor(failure).text;
+    std::replace(what.begin(), what.end(), '\n', ' ');
+    return usageError(console.err, what, command);
+}
+
 }  // namespace orbelune::cli

@@ -73,4 +73,9 @@ int reportOutcome(const midi::MidiOutcome& outcome, Console& console, const std:
 int reportOutcome(const library::LibraryOutcome& outcome, Console& console, const std::string& about = {});
 int reportOutcome(const StreamFailure& failure, Console& console, const std::string& about = {});
 
+// A parameter, value or condition typed that is no such thing is a usage
+// error of the command (its words, the help hint, the usage status); any
+// other failure is said as reportOutcome says it.
+int reportRefusal(const tools::ToolFailure& failure, Console& console, const std::string& command);
+
 }  // namespace orbelune::cli

@@ -51,4 +51,10 @@ struct ParameterFailure : OneOf<reason::UnknownParameter, reason::ValueOutOfRang
     using OneOf::OneOf;
 };
 
+// Whether the failure is of the words typed (no such parameter, value or
+// condition), not of the program they were meant for.
+inline bool isOfTheWords(const ParameterFailure& failure) {
+    return !std::holds_alternative<reason::ParameterBeyondData>(failure);
+}
+
 }  // namespace orbelune::model

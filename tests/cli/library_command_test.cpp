@@ -42,6 +42,11 @@ TEST(LibraryCommand, AddsFindsAndCounts) {
                              found.out.substr(found.out.find("\"sound\": \"") + 10, 16) + "\", \"category\": \"Pad\"}]\n");
     const auto same = runCli({"library", "--library", db, "find", "--sound", sounds + "/a.syx:1"});
     EXPECT_EQ(same.out, "  Glass Pad         C-5    Pad      " + sounds + "/a.syx:1\n1 program\n");
+    // A text beside --sound is said not to be looked for, rather than left silently aside.
+    const auto both = runCli({"library", "--library", db, "find", "brass", "--sound", sounds + "/a.syx:1"});
+    EXPECT_EQ(both.out, same.out);
+    EXPECT_EQ(both.err, "orbelune-cli: --sound finds every place of one sound, whatever its name: \"brass\" is not "
+                        "looked for\n");
 
     EXPECT_EQ(runCli({"library", "--library", db, "stats", "--json"}).out.substr(0, 42),
               "{\"files\": 1, \"programs\": 1, \"sounds\": 1, \"");
@@ -212,11 +217,15 @@ TEST(LibraryCommand, FindsByCategoryAndParameters) {
          "  Snare Drum        H-44   Perc     " + real + ":3\n1 program\n", ""},
         {{"bass", "--category", "Bass", "--where", "LFO 1 waveform = triangle"}, 0,
          "  Synth Bass I      H-32   Bass     " + real + ":2\n1 program\n", ""},
-        {{"--where", "VCF cutoff >= 100 OR 1=1"}, 1, "",
-         "Error: Sorry, \"100 OR 1=1\" is not a value of VCF cutoff: give a number in its range or one of its "
-         "labels\n"},
-        {{"--where", "Cutoff > 1"}, 1, "", "Error: Sorry, no parameter is called \"Cutoff\""},
-        {{"--category", "Strings"}, 1, "", "\"Strings\" is not a value of Category"},
+        // What is typed wrong is a usage error, said with the help to read.
+        {{"--where", "VCF cutoff >= 100 OR 1=1"}, 2, "",
+         "orbelune-cli: Sorry, \"100 OR 1=1\" is not a value of VCF cutoff: give a number in its range or one of "
+         "its labels; see 'orbelune-cli library find --help'\n"},
+        {{"--where", "Cutoff > 1"}, 2, "", "orbelune-cli: Sorry, no parameter is called \"Cutoff\""},
+        {{"--category", "Strings"}, 2, "", "\"Strings\" is not a value of Category"},
+        {{"--where", "VCF cutoff >= 256"}, 2, "", "VCF cutoff takes a value from 0 to 255"},
+        {{"--where", ""}, 2, "", "--where: must not be empty"},
+        {{"--category", ""}, 2, "", "--category: must not be empty"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"library", "--library", db, "find"};

@@ -96,7 +96,9 @@ TEST_F(ParameterCommands, ShowRefusesWhatIsNotThere) {
         std::string error;
     } cases[] = {
         {{"show", bank + ":4"}, 1, "there is no program 4 in this bank: it holds 3 programs"},
-        {{"show", bank + ":129"}, 1, "there is no program 129"},
+        // A number no bank holds is a mistake in the command, before anything is read.
+        {{"show", bank + ":129"}, 2, "there is no program 129 in any file"},
+        {{"show", bank + ":0", bank}, 2, "there is no program 0 in any file: programs go from 1 to 128; see"},
         {{"show", bank, "--section", "Filter"}, 2, "--section"},
         {{"show", out("missing.syx")}, 1, "missing.syx"},
     };
@@ -154,27 +156,35 @@ TEST_F(ParameterCommands, EditReportsWhatChangedAsJson) {
 TEST_F(ParameterCommands, EditRefusesBeforeWritingAnything) {
     const struct {
         std::vector<std::string> options;
+        int status;
         std::string error;
     } cases[] = {
-        {{"--set", "VCF cutof=1"}, "no parameter is called \"VCF cutof\""},
-        {{"--set", "VCF cutoff=256"}, "VCF cutoff takes a value from 0 to 255"},
-        {{"--set", "LFO 1 waveform=7"}, "LFO 1 waveform takes a value from 0 to 6"},
-        {{"--set", "LFO 1 waveform=Triangel"}, "\"Triangel\" is not a value of LFO 1 waveform"},
-        {{"--set", "VCF cutoff"}, "is not a value of VCF cutoff"},
-        {{"--category", "Strings"}, "\"Strings\" is not a value of Category"},
-        {{"--category", "17"}, "Category takes a value from 0 to 16"},
-        {{"--name", "A name far too long"}, "a program name has 1 to 16 characters"},
+        // What is typed wrong is a usage error, said with the help to read.
+        {{"--set", "VCF cutof=1"}, 2, "no parameter is called \"VCF cutof\""},
+        {{"--set", "VCF cutoff=256"}, 2, "VCF cutoff takes a value from 0 to 255; see 'orbelune-cli edit --help'"},
+        {{"--set", "245=1"}, 2, "no parameter is called \"245\""},
+        {{"--set", "LFO 1 waveform=7"}, 2, "LFO 1 waveform takes a value from 0 to 6"},
+        {{"--set", "LFO 1 waveform=Triangel"}, 2, "\"Triangel\" is not a value of LFO 1 waveform"},
+        {{"--set", "VCF cutoff"}, 2, "is not a value of VCF cutoff"},
+        {{"--category", "Strings"}, 2, "\"Strings\" is not a value of Category"},
+        {{"--category", "17"}, 2, "Category takes a value from 0 to 16"},
+        {{"--category", ""}, 2, "--category: must not be empty"},
+        {{"-o", ""}, 2, "must not be empty"},
+        {{"--name", "A name far too long"}, 1, "a program name has 1 to 16 characters"},
         // A name character set by its number follows the name's rule (DEL is no character of one).
-        {{"--set", "Name character 1=127"}, "a program name has 1 to 16 characters"},
-        {{"--set", "Name character 16=127"}, "a program name has 1 to 16 characters"},
-        {{"--position", "4", "--name", "Fine"}, "there is no program 4"},
+        {{"--set", "Name character 1=127"}, 1, "a program name has 1 to 16 characters"},
+        {{"--set", "Name character 16=127"}, 1, "a program name has 1 to 16 characters"},
+        {{"--position", "4", "--name", "Fine"}, 1, "there is no program 4"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"edit", bank, "-o", out("never.syx")};
         args.insert(args.end(), c.options.begin(), c.options.end());
         const auto result = runCli(args);
-        EXPECT_EQ(result.status, 1) << c.error;
+        EXPECT_EQ(result.status, c.status) << c.error;
         EXPECT_TRUE(contains(result.err, c.error)) << result.err;
+        if (c.status == 2) {
+            EXPECT_EQ(result.err.rfind("orbelune-cli: ", 0), 0u) << result.err;
+        }
         EXPECT_FALSE(std::filesystem::exists(out("never.syx"))) << c.error;
     }
 }

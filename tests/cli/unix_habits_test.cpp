@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli_runner.h"
+#include "model/bank.h"
 #include "support/dumps.h"
 #include "tools/bank_changer.h"
 #include "tools/bank_creator.h"
@@ -49,6 +50,38 @@ TEST(StandardStreams, DashReadsStandardInputAndWritesStandardOutput) {
         EXPECT_TRUE(result.err.empty()) << c.args.front();
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+// Wherever one file is read, "-" is standard input: a program of it by
+// number, the sound searched for, a program put into a bank.
+TEST(StandardStreams, DashIsStandardInputWhereverOneFileIsRead) {
+    ScratchFolder folder;
+    const Bytes bank = testing::bankOfRecords(4, 2);
+    const Bytes program = testing::programRecord(1, 7, 0, "Piped");
+    const std::string bankFile = folder.write("bank.syx", bank).string();
+    const std::string db = (folder.path() / "library.sqlite3").string();
+    ASSERT_EQ(runCli({"library", "--library", db, "add", bankFile}).status, 0);
+
+    const auto shown = runCli({"show", bankFile + ":1", "-:3", "--section", "VCF"}, text(bank));
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.out.find(bankFile + ":1  Program 1"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("\n-:3  Program 3"), std::string::npos) << shown.out;
+    EXPECT_LT(shown.out.find(bankFile + ":1"), shown.out.find("-:3")) << "in the order typed";
+
+    const auto found = runCli({"library", "--library", db, "find", "--sound", "-:2"}, text(bank));
+    EXPECT_EQ(found.status, 0) << found.err;
+    // The four programs of bankOfRecords share one sound.
+    EXPECT_NE(found.out.find("4 programs\n"), std::string::npos) << found.out;
+
+    const auto arranged = runCli({"arrange", bankFile, "--put", "3=-", "-o", "-"}, text(program));
+    EXPECT_EQ(arranged.status, 0) << arranged.err;
+    const model::Bank result = model::Bank::fromDump(bytes(arranged.out));
+    ASSERT_EQ(result.size(), 4u);
+    EXPECT_EQ(result.programs()[2].name(), "Piped           ");
+
+    const auto unknown = runCli({"show", "-x"});
+    EXPECT_EQ(unknown.status, kExitUsage);
+    EXPECT_NE(unknown.err.find("-x"), std::string::npos) << unknown.err;
 }
 
 TEST(StandardStreams, APipelineOfTwoCommands) {
@@ -108,6 +141,15 @@ TEST(Usage, ErrorsAreOneLineWithAHintAndExitTwo) {
          "orbelune-cli: --number: must be a whole number, not \"2.5\"; see 'orbelune-cli program --help'\n"},
         {{"extract", "a.syx", "--position", "1.0", "-o", "b.syx"},
          "orbelune-cli: --position: must be a whole number, not \"1.0\"; see 'orbelune-cli extract --help'\n"},
+        {{"program", "a.syx", "-o", "", "--bank", "A", "--number", "2"},
+         "orbelune-cli: --output: must not be empty; see 'orbelune-cli program --help'\n"},
+        {{"arrange", "a.syx", "--put", "5=", "-o", "b.syx"},
+         "orbelune-cli: --put SLOT=FILE[:N] takes slots 1 to 128 and a file, not \"5=\"; see 'orbelune-cli "
+         "arrange --help'\n"},
+        // The format is asked before the synth is: nothing could be written after.
+        {{"midi", "names", "--bank", "A", "-o", "names.unknown"},
+         "orbelune-cli: say the format: --midnam, --reabank, --cubase or --text; see 'orbelune-cli midi names "
+         "--help'\n"},
     };
     for (const auto& c : cases) {
         const auto result = runCli(c.args);

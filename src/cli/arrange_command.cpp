@@ -87,8 +87,8 @@ int runArrange(const Arranging& a, Console& console) {
         edits.push_back(std::move(*edit));
     }
     sysex::PrivateTempFolder temp;
-    const auto taken = takeSourceAsItIs(a.source, temp, console);
-    if (!taken || (!a.dryRun && refusesOverwritingSource(a.destination, a.source, *taken, console))) {
+    const auto taken = takeSourceAsItIs(a.source, temp, console, printablePath(a.source.string()));
+    if (!taken || (!a.dryRun && refusesOverwritingSource(a.destination, a.source, *taken, console, printablePath(a.destination.string())))) {
         return kExitRefused;
     }
     for (std::size_t k = 0; k < edits.size(); ++k) {

@@ -462,9 +462,16 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
 
     CLI::App* capture = action(
         midi->add_subcommand("capture", "Record the dumps the synth sends from its own menu."), Action::Capture);
-    capture->add_option("--seconds", m.seconds, "How long to listen.")
+    // Said as typed: CLI's own range would say "0.100000 to 3600.000000".
+    capture->add_option("--seconds", m.seconds, "How long to listen, 0.1 to 3600.")
         ->check(kPlainNumber)
-        ->check(CLI::Range(0.1, 3600.0))->capture_default_str();
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                const double seconds = std::stod(text);
+                return seconds >= 0.1 && seconds <= 3600 ? std::string() : "must be 0.1 to 3600, not " + text;
+            },
+            ""))
+        ->capture_default_str();
     CLI::Option* captureFile =
         capture->add_option("-o,--output", m.destination, "File to write: one program, one edit buffer, or a bank.")->check(kNotEmpty);
     capture->add_option("-d,--directory", m.folder, "Existing folder: each dump in a new file of its own.")->check(kNotEmpty)

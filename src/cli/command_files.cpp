@@ -84,14 +84,14 @@ std::optional<model::Program> programNamed(const std::string& place, sysex::Priv
 }
 
 bool refusesOverwritingSource(const std::filesystem::path& destination, const std::filesystem::path& source,
-                              const TakenSource& taken, Console& console) {
+                              const TakenSource& taken, Console& console, const std::string& about) {
     // By identity only: a copy into another folder under the same name is
     // what a batch from one folder to another does.
     if (isStandardStream(destination) ||
         !(tools::sameFile(destination, source) || tools::sameFile(destination, taken.file))) {
         return false;
     }
-    reportOutcome(tools::sameFileRefusal(), console);
+    reportOutcome(tools::sameFileRefusal(), console, about);
     return true;
 }
 

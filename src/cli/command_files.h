@@ -57,8 +57,9 @@ struct NamedPlace {
 // or the copy read (the same device and inode, through any link or
 // spelling) is refused; the same name in another folder is not. True after
 // the refusal was printed.
+// about: the file the refusal is said of, where the command names it.
 bool refusesOverwritingSource(const std::filesystem::path& destination, const std::filesystem::path& source,
-                              const TakenSource& taken, Console& console);
+                              const TakenSource& taken, Console& console, const std::string& about = {});
 
 // What a write came to: its exit status, and the words of its success that
 // are still to be said (none with -q, or for a dump sent to standard output).

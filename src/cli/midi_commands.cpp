@@ -397,7 +397,7 @@ std::string channelText(std::uint8_t device, bool filesOwn) {
 
 int send(midi::Link* link, const MidiRequest& r, Console& console) {
     sysex::PrivateTempFolder temp;
-    const auto taken = takeSourceAsItIs(r.file, temp, console);
+    const auto taken = takeSourceAsItIs(r.file, temp, console, printablePath(r.file.string()));
     if (!taken) return kExitRefused;
     const model::Bank& programs = taken->programs;
     // Refused in a dry run too: it says what the send would do.

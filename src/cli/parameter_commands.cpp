@@ -134,8 +134,8 @@ int runEdit(const Editing& e, Console& console) {
         return usageError(console.err, "nothing to change: give --name, --category or --set", "edit");
     }
     sysex::PrivateTempFolder temp;
-    const auto taken = takeSourceAsItIs(e.source, temp, console);
-    if (!taken || refusesOverwritingSource(e.destination, e.source, *taken, console)) return kExitRefused;
+    const auto taken = takeSourceAsItIs(e.source, temp, console, printablePath(e.source.string()));
+    if (!taken || refusesOverwritingSource(e.destination, e.source, *taken, console, printablePath(e.destination.string()))) return kExitRefused;
     const tools::ProgramEdit edit{e.name, e.category, e.settings};
     const auto edited =
         tools::editedDump(taken->dump, taken->kind, static_cast<std::size_t>(e.shownPosition - 1), edit);

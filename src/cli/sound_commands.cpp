@@ -63,7 +63,7 @@ void writeRenameJson(const RenameReport& r, exporting::JsonWriter& json) {
 int runRename(const Renaming& r, Console& console) {
     if (std::optional<tools::reason::BadName> refusal = tools::refusalOfName(r.name)) return reportOutcome(*refusal, console);
     sysex::PrivateTempFolder temp;
-    const auto taken = takeSourceAsItIs(r.source, temp, console);
+    const auto taken = takeSourceAsItIs(r.source, temp, console, printablePath(r.source.string()));
     if (!taken || refusesOverwritingSource(r.destination, r.source, *taken, console)) return kExitRefused;
     const auto position = static_cast<std::size_t>(r.shownPosition - 1);
     const std::vector<model::Program>& programs = taken->programs.programs();
@@ -162,7 +162,7 @@ void writeComparisonText(const ComparisonReport& r, std::ostream& out) {
         out << "B " << m.positionB + 1 << " has the sound of A " << m.positionA + 1 << "\n";
     }
     const auto count = [&r](tools::PositionMatch match) { return r.counts.at(match); };
-    out << r.comparison.positions.size() << " positions: " << count(tools::PositionMatch::Same) << " same, "
+    out << tools::counted(r.comparison.positions.size(), "position", "positions") << ": " << count(tools::PositionMatch::Same) << " same, "
         << count(tools::PositionMatch::RenamedOnly) << " renamed only, " << count(tools::PositionMatch::Different)
         << " different, " << count(tools::PositionMatch::OnlyInA) << " only in A, "
         << count(tools::PositionMatch::OnlyInB) << " only in B; " << r.comparison.moved.size()

@@ -130,7 +130,7 @@ Message words(const model::reason::NotAValue& r) {
 }
 Message words(const model::reason::ParameterBeyondData& r) {
     std::string text = "Sorry, this program's data stop before ";
-    text.append(r.parameter).append(": it was stored by an older firmware");
+    text.append(r.parameter).append(": it was stored by an older firmware.");
     return error(twoLines(text, "Nothing was changed."));
 }
 Message words(const model::reason::BadCondition& r) {

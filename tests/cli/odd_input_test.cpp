@@ -130,6 +130,48 @@ TEST(OddInput, ARefusalAmongTwoFilesNamesItsFile) {
     EXPECT_EQ(second.err, text + ": Error: Sorry, not a valid SysEx file\n");
 }
 
+// edit and arrange name the file they refuse, and say the words whole.
+TEST(OddInput, EditAndArrangeNameTheFileTheyRefuse) {
+    ScratchFolder folder;
+    const struct {
+        const char* file;
+        Bytes bytes;
+        const char* words;
+    } sources[] = {
+        {"empty.syx", {}, "too short"},
+        {"foreign.syx", Bytes(400, 'a'), "not a valid SysEx file"},
+        {"long.syx", testing::wholeDumpsOr(129 * model::kRecordSize), "far more SysEx messages"},
+    };
+    const std::string out = (folder.path() / "out.syx").string();
+    for (const auto& c : sources) {
+        const std::string source = folder.write(c.file, c.bytes).string();
+        for (const std::vector<std::string>& words : {std::vector<std::string>{"edit", source, "--name", "X", "-o", out},
+                                                      std::vector<std::string>{"arrange", source, "--clear", "1", "-o", out}}) {
+            const auto result = runCli(words);
+            EXPECT_EQ(result.status, 1) << words[0] << " " << c.file;
+            EXPECT_EQ(result.err.rfind(source + ": ", 0), 0u) << result.err;
+            EXPECT_NE(result.err.find(c.words), std::string::npos) << result.err;
+        }
+    }
+    const std::string bank = folder.write("bank.syx", testing::bankOfRecords(2)).string();
+    for (const std::vector<std::string>& words : {std::vector<std::string>{"edit", bank, "--name", "X", "-o", bank},
+                                                  std::vector<std::string>{"arrange", bank, "--clear", "1", "-o", bank}}) {
+        const auto same = runCli(words);
+        EXPECT_EQ(same.err, bank + ": Error: You cannot overwrite the same file. Please, choose a different save file\n")
+            << words[0];
+    }
+    // The words whole: a sentence's end, one of a thing, a range as typed.
+    Bytes older = testing::programRecord();
+    older.erase(older.end() - 3, older.end() - 1);
+    const auto shortData = runCli({"edit", folder.write("older.syx", older).string(), "--set", "244=1", "-o", out});
+    EXPECT_NE(shortData.err.find("older firmware. Nothing was changed."), std::string::npos) << shortData.err;
+    const std::string one = folder.write("one.syx", testing::programRecord()).string();
+    EXPECT_NE(runCli({"compare", one, one}).out.find("1 position: 1 same"), std::string::npos);
+    const auto seconds = runCli({"midi", "capture", "--seconds", "0.05", "-o", out});
+    EXPECT_EQ(seconds.status, 2);
+    EXPECT_NE(seconds.err.find("must be 0.1 to 3600, not 0.05"), std::string::npos) << seconds.err;
+}
+
 TEST(OddInput, ANameIsReadOneWayEverywhere) {
     ScratchFolder folder;
     Bytes record = testing::programRecord(0, 0, 0, "Brass Set 1");

@@ -18,6 +18,8 @@ packages=(
 )
 if [[ ${1:-} == --tests ]]; then
   packages+=(
+    ccache
+    gdb
     googletest
     libgtest-dev
     clang

@@ -16,7 +16,8 @@ binary=$build/tests/orbelune_midi_tests
 [[ -x $binary ]] || { echo "build $binary first" >&2; exit 2; }
 
 folder=$(mktemp -d)
-server=orbelune-stress
+# Several runs of this script at once each need a server of their own.
+server=${STRESS_SERVER:-orbelune-stress}
 load=()
 cleanup() {
   ((${#load[@]})) && kill "${load[@]}" 2>/dev/null

@@ -152,27 +152,21 @@ struct SharingGroup {
     const std::vector<ProgramRow>* rows;
 };
 
-void writeGroupsJson(const std::vector<SharingGroup>& groups, exporting::JsonWriter& json) {
-    json.beginArray(exporting::JsonWriter::Layout::Lines);
-    for (const SharingGroup& group : groups) {
-        json.beginObject();
-        if (group.name) json.key("name").string(*group.name); else json.key("sound").string(group.sound);
-        json.key("places");
-        writeJsonRows(*group.rows, json);
-        json.endObject();
-    }
-    json.endArray();
+void writeGroupJson(const SharingGroup& group, exporting::JsonWriter& json) {
+    json.beginObject();
+    if (group.name) json.key("name").string(*group.name); else json.key("sound").string(group.sound);
+    json.key("places");
+    writeJsonRows(*group.rows, json);
+    json.endObject();
 }
 
-void writeGroupsText(const std::vector<SharingGroup>& groups, std::ostream& out) {
-    for (const SharingGroup& group : groups) {
-        if (group.name) out << "\"" << printableName(*group.name) << "\""; else out << "sound " << group.sound;
-        out << ", " << group.rows->size() << " places:\n";
-        for (const ProgramRow& row : *group.rows) writeTextRow(row, out);
-    }
+void writeGroupText(const SharingGroup& group, std::ostream& out) {
+    if (group.name) out << "\"" << printableName(*group.name) << "\""; else out << "sound " << group.sound;
+    out << ", " << group.rows->size() << " places:\n";
+    for (const ProgramRow& row : *group.rows) writeTextRow(row, out);
 }
 
-constexpr Formatters<std::vector<SharingGroup>> kGroupFormatters{writeGroupsText, writeGroupsJson};
+constexpr Formatters<SharingGroup> kGroupFormatters{writeGroupText, writeGroupJson};
 
 void writeStatsJson(const library::LibraryStats& stats, exporting::JsonWriter& json) {
     json.beginObject();
@@ -239,19 +233,18 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
         case LibraryRequest::Action::Find:
             return find(index, r, console);
         case LibraryRequest::Action::Dupes: {
-            const std::vector<std::vector<ProgramRow>> found = index.duplicateGroups();
-            std::vector<SharingGroup> groups;
-            for (const std::vector<ProgramRow>& group : found) {
-                groups.push_back({soundText(group.front().sound), std::nullopt, &group});
-            }
-            print(groups, kGroupFormatters, r.json, console.out);
+            // Printed as each group comes: a library of a million holds many.
+            ItemPrinter<SharingGroup> print(kGroupFormatters, r.json, console.out);
+            index.forEachDuplicateGroup([&print](const std::vector<ProgramRow>& group) {
+                print({soundText(group.front().sound), std::nullopt, &group});
+            });
+            print.finish();
             return 0;
         }
         case LibraryRequest::Action::Names: {
-            const auto found = index.sharedNames();
-            std::vector<SharingGroup> groups;
-            for (const auto& [name, rows] : found) groups.push_back({{}, name, &rows});
-            print(groups, kGroupFormatters, r.json, console.out);
+            ItemPrinter<SharingGroup> print(kGroupFormatters, r.json, console.out);
+            for (const auto& [name, rows] : index.sharedNames()) print({{}, name, &rows});
+            print.finish();
             return 0;
         }
         case LibraryRequest::Action::Stats:

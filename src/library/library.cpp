@@ -145,6 +145,80 @@ std::optional<IndexedFile> describe(const std::filesystem::path& file, const str
     return indexed;
 }
 
+// The files an add has read, in a private temporary database attached to
+// the library's connection (SQLite removes it when detached): written while
+// reading, without the library's write lock, and read once in the
+// transaction. Writes go in batches, so that the reading never holds one
+// long transaction of its own.
+class Staging {
+public:
+    explicit Staging(Connection& db) : db_(attached(db)) {}
+    ~Staging() {
+        try {
+            if (open_) db_.execute("COMMIT");
+            db_.execute("DETACH DATABASE staging");
+        } catch (const LibraryError&) {
+            // Removed with the connection all the same.
+        }
+    }
+    Staging(const Staging&) = delete;
+    Staging& operator=(const Staging&) = delete;
+
+    void keep(const IndexedFile& file) {
+        if (!open_) {
+            db_.execute("BEGIN");
+            open_ = true;
+        }
+        // A file's programs are the rows from its first, in order: no index needed.
+        for (std::size_t k = 0; k < file.programs.size(); ++k) {
+            const IndexedProgram& program = file.programs[k];
+            if (program.bank) insertProgram_.bind(1, std::int64_t{*program.bank}); else insertProgram_.bindNull(1);
+            if (program.number) insertProgram_.bind(2, std::int64_t{*program.number}); else insertProgram_.bindNull(2);
+            insertProgram_.bind(3, program.name).bind(4, stored(program.prints.sound)).bind(5, stored(program.prints.full));
+            if (program.category) insertProgram_.bind(6, std::int64_t{*program.category}); else insertProgram_.bindNull(6);
+            insertProgram_.bindBlob(7, program.data);
+            insertProgram_.step();
+            if (k == 0) first_ = insertProgram_.integer(0);
+            insertProgram_.reset();
+        }
+        insertFile_.bind(1, file.path).bind(2, file.size).bind(3, file.mtime).bind(4, file.kind);
+        insertFile_.bind(5, file.programs.empty() ? std::int64_t{0} : first_);
+        insertFile_.bind(6, static_cast<std::int64_t>(file.programs.size()));
+        insertFile_.step();
+        insertFile_.reset();
+        if (++inBatch_ == kBatch) finishReading();
+    }
+    // Ends the batch being written, before the library's own transaction.
+    void finishReading() {
+        if (!open_) return;
+        db_.execute("COMMIT");
+        open_ = false;
+        inBatch_ = 0;
+    }
+
+private:
+    static Connection& attached(Connection& db) {
+        db.execute(
+            "ATTACH DATABASE '' AS staging; PRAGMA staging.cache_size=-2048; PRAGMA staging.journal_mode=OFF; PRAGMA staging.synchronous=OFF;"
+            "CREATE TABLE staging.files(path TEXT, size INTEGER, mtime INTEGER, kind TEXT, first INTEGER,"
+            " programs INTEGER);"
+            "CREATE TABLE staging.programs(bank INTEGER, number INTEGER, name TEXT, sound INTEGER, full INTEGER,"
+            " category INTEGER, data BLOB);");
+        return db;
+    }
+
+    static constexpr std::size_t kBatch = 256;
+    // Attached first: the statements below are prepared on its tables.
+    Connection& db_;
+    Statement insertFile_{db_, "INSERT INTO staging.files(path, size, mtime, kind, first, programs) "
+                               "VALUES(?1, ?2, ?3, ?4, ?5, ?6)"};
+    Statement insertProgram_{db_, "INSERT INTO staging.programs(bank, number, name, sound, full, category, data) "
+                                  "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7) RETURNING rowid"};
+    std::int64_t first_ = 0;
+    bool open_ = false;
+    std::size_t inBatch_ = 0;
+};
+
 }  // namespace
 
 std::filesystem::path defaultLibraryPath() {
@@ -191,7 +265,7 @@ Library::Library(const std::filesystem::path& file, Access access) : file_(file)
     // it by the statements below rather than by a foreign key, which would
     // look its file up again for every program written.
     enterWalMode();
-    db_->execute("PRAGMA cache_size=-65536; PRAGMA mmap_size=1073741824;");
+    db_->execute("PRAGMA cache_size=-8192; PRAGMA mmap_size=1073741824;");
 
     // A library of this version opens without a lock, so that a search
     // never waits for another process's add; only a migration takes one,
@@ -356,7 +430,10 @@ AddReport Library::add(const std::vector<std::filesystem::path>& named, const Ad
 
     // Read and described before the write transaction, so that another
     // process adding meanwhile waits only for the writes.
-    std::vector<IndexedFile> toWrite;
+    // What is read is kept in a private temporary database beside, not in
+    // memory, so that an add of a million programs takes no more memory than
+    // one of a thousand; it is copied into the library in the transaction.
+    Staging staging(*db_);
     std::set<std::string> toDrop;
     std::set<std::string> seen;
     Statement known = db_->prepare("SELECT size, mtime FROM files WHERE path = ?1");
@@ -384,7 +461,7 @@ AddReport Library::add(const std::vector<std::filesystem::path>& named, const Ad
             continue;
         }
         if (std::optional<IndexedFile> indexed = describe(file, info, report)) {
-            toWrite.push_back(std::move(*indexed));
+            staging.keep(*indexed);
         } else {
             toDrop.insert(path);
         }
@@ -418,6 +495,7 @@ AddReport Library::add(const std::vector<std::filesystem::path>& named, const Ad
         if (missing && !held) report.missing.push_back(root);
     }
 
+    staging.finishReading();
     if (stages.writing) stages.writing();
     WriteTransaction transaction(*db_);
     // Left without a commit, the transaction is rolled back: the library
@@ -430,29 +508,24 @@ AddReport Library::add(const std::vector<std::filesystem::path>& named, const Ad
         if (dropFile(path)) ++report.filesDropped;
     }
     Statement insertFile = db_->prepare("INSERT INTO files(path, size, mtime, kind) VALUES(?1, ?2, ?3, ?4) RETURNING id");
-    Statement insertProgram = db_->prepare(
+    Statement copyPrograms = db_->prepare(
         "INSERT INTO programs(file_id, position, bank, number, name, sound, full, category, data) "
-        "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
-    for (const IndexedFile& file : toWrite) {
+        "SELECT ?1, rowid - ?2, bank, number, name, sound, full, category, data FROM staging.programs "
+        "WHERE rowid >= ?2 AND rowid < ?2 + ?3 ORDER BY rowid");
+    Statement staged = db_->prepare("SELECT first, path, size, mtime, kind, programs FROM staging.files ORDER BY rowid");
+    while (staged.step()) {
         if (cancelledNow()) return report;
-        dropFile(file.path);
-        insertFile.bind(1, file.path).bind(2, file.size).bind(3, file.mtime).bind(4, file.kind);
+        const std::string path = staged.text(1);
+        dropFile(path);
+        insertFile.bind(1, path).bind(2, staged.integer(2)).bind(3, staged.integer(3)).bind(4, staged.text(4));
         insertFile.step();
         const std::int64_t id = insertFile.integer(0);
         insertFile.reset();
-        for (std::size_t k = 0; k < file.programs.size(); ++k) {
-            const IndexedProgram& program = file.programs[k];
-            insertProgram.bind(1, id).bind(2, static_cast<std::int64_t>(k));
-            if (program.bank) insertProgram.bind(3, std::int64_t{*program.bank}); else insertProgram.bindNull(3);
-            if (program.number) insertProgram.bind(4, std::int64_t{*program.number}); else insertProgram.bindNull(4);
-            insertProgram.bind(5, program.name).bind(6, stored(program.prints.sound)).bind(7, stored(program.prints.full));
-            if (program.category) insertProgram.bind(8, std::int64_t{*program.category}); else insertProgram.bindNull(8);
-            insertProgram.bindBlob(9, program.data);
-            insertProgram.step();
-            insertProgram.reset();
-        }
+        copyPrograms.bind(1, id).bind(2, staged.integer(0)).bind(3, staged.integer(5));
+        copyPrograms.step();
+        copyPrograms.reset();
         ++report.filesIndexed;
-        report.programsIndexed += file.programs.size();
+        report.programsIndexed += static_cast<std::size_t>(staged.integer(5));
     }
     if (cancelledNow()) return report;
     if (stages.committing) stages.committing();
@@ -640,20 +713,31 @@ std::vector<ProgramRow> Library::withSound(std::uint64_t sound) {
     return rowsOf(query);
 }
 
-std::vector<std::vector<ProgramRow>> Library::duplicateGroups() {
+void Library::forEachDuplicateGroup(const std::function<void(const std::vector<ProgramRow>&)>& each) {
+    // In the order they are shown, by the name and file of each group's first
+    // place, made by SQLite: a group at a time is in memory, however many.
     Statement query = db_->prepare(
         (std::string(kRowColumns) +
          "WHERE p.sound IN (SELECT sound FROM programs GROUP BY sound HAVING count(*) > 1) "
-         "ORDER BY p.sound, f.path, p.position")
+         "WINDOW g AS (PARTITION BY p.sound ORDER BY f.path, p.position "
+         "ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) "
+         "ORDER BY first_value(p.name) OVER g, first_value(f.path) OVER g, p.sound, f.path, p.position")
             .c_str());
-    std::vector<std::vector<ProgramRow>> groups;
-    for (ProgramRow& row : rowsOf(query)) {
-        if (groups.empty() || groups.back().front().sound != row.sound) groups.emplace_back();
-        groups.back().push_back(std::move(row));
+    std::vector<ProgramRow> group;
+    while (query.step()) {
+        ProgramRow row = rowOf(query);
+        if (!group.empty() && group.front().sound != row.sound) {
+            each(group);
+            group.clear();
+        }
+        group.push_back(std::move(row));
     }
-    std::sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) {
-        return std::tie(a.front().name, a.front().file) < std::tie(b.front().name, b.front().file);
-    });
+    if (!group.empty()) each(group);
+}
+
+std::vector<std::vector<ProgramRow>> Library::duplicateGroups() {
+    std::vector<std::vector<ProgramRow>> groups;
+    forEachDuplicateGroup([&groups](const std::vector<ProgramRow>& group) { groups.push_back(group); });
     return groups;
 }
 

@@ -146,6 +146,8 @@ public:
     std::vector<ProgramRow> withSound(std::uint64_t sound);
     // The sounds found in more than one place, each with its places.
     std::vector<std::vector<ProgramRow>> duplicateGroups();
+    // The same groups one at a time, in the same order, without holding them all.
+    void forEachDuplicateGroup(const std::function<void(const std::vector<ProgramRow>&)>& each);
     // The names (without their padding) that different sounds share.
     std::vector<std::pair<std::string, std::vector<ProgramRow>>> sharedNames();
     LibraryStats stats();

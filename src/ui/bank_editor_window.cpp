@@ -8,6 +8,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -35,6 +38,22 @@
 
 namespace orbelune::ui {
 namespace {
+
+// F2's field takes a name as the name rule has it, as it is typed: at most
+// 16 characters, printable ASCII, nothing refused after the typing.
+class NameEditing : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            line->setMaxLength(static_cast<int>(model::kNameLength));
+            line->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("[\\x20-\\x7E]{0,%1}").arg(model::kNameLength)), line));
+        }
+        return editor;
+    }
+};
 
 QList<BankEditorWindow*>& editors() {
     static QList<BankEditorWindow*> open;
@@ -115,6 +134,7 @@ void BankEditorWindow::build() {
     slotTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     slotTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
     slotTable->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    slotTable->setItemDelegateForColumn(BankEditorModel::NameColumn, new NameEditing(slotTable));
     slotTable->setDragDropMode(QAbstractItemView::DragDrop);
     slotTable->setDefaultDropAction(Qt::MoveAction);
     slotTable->setDragDropOverwriteMode(true);
@@ -409,7 +429,13 @@ void BankEditorWindow::historyChanged() {
 
     const QString name = !file_.empty() ? toText(file_.filename()) : untitledName_.isEmpty() ? tr("Untitled") : untitledName_;
     setWindowTitle(tr("%1[*] \u2014 Bank editor").arg(name));
-    setWindowModified(!history.isClean());
+    setWindowModified(holdsUnsaved());
+}
+
+bool BankEditorWindow::holdsUnsaved() const {
+    // A bank made in the window (from the Library, received from the synth)
+    // is held by no file until it is saved.
+    return !document_->history().isClean() || (file_.empty() && document_->saved().size() > 0);
 }
 
 void BankEditorWindow::say(const QString& text) { statusBar()->showMessage(text, 5000); }
@@ -637,8 +663,8 @@ void BankEditorWindow::exportNames() {
 void BankEditorWindow::openAnother() {
     const OptionalPath file = services_.prompts().openFile(tr("Open a bank"), services_.sysExFilter());
     if (!file) return;
-    auto* editor = new BankEditorWindow(services_, *file, parentWidget());
-    editor->show();
+    // As every window opens one: a file open already comes to the front.
+    services_.openBankEditor(*file);
 }
 
 void BankEditorWindow::listPorts(QMenu* menu) {
@@ -707,7 +733,7 @@ void BankEditorWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool BankEditorWindow::mayClose() {
-    if (!document_->history().isClean()) {
+    if (holdsUnsaved()) {
         const QString name = file_.empty() ? tr("Untitled") : toText(file_.filename());
         switch (services_.messages().askAboutUnsaved(tr("Unsaved changes"),
                                                    tr("Save the changes to %1 before closing?").arg(name))) {

@@ -62,6 +62,8 @@ private:
     // Asks about unsaved changes and a send under way; true when the window
     // may go.
     bool mayClose();
+    // Changes since the last save, or programs that no file holds yet.
+    bool holdsUnsaved() const;
     void build();
     void buildActions();
     void load(const std::filesystem::path& file);

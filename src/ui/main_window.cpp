@@ -189,6 +189,18 @@ std::shared_ptr<SynthSession> MainWindow::synthSession() {
 }
 
 BankEditorWindow* MainWindow::openBankEditor(const std::optional<std::filesystem::path>& file) {
+    // A file open in an editor already is that editor's: it comes to the
+    // front, rather than a second one that could not save it.
+    if (file) {
+        for (BankEditorWindow* open : BankEditorWindow::openEditors()) {
+            if (!open->file().empty() && tools::sameFile(*file, open->file())) {
+                open->show();
+                open->raise();
+                open->activateWindow();
+                return open;
+            }
+        }
+    }
     auto* editor = new BankEditorWindow(services_, file, this);
     editor->show();
     editor->raise();

@@ -166,6 +166,37 @@ private slots:
         QCOMPARE(e.names(editor, 5), QStringList({"Program 1", "Program 2", "Program 3", "", ""}));
     }
 
+    // A bank no file holds asks before it closes, a file open already comes
+    // to the front, and F2's field takes a name as the rule has it.
+    void keepsWhatNoFileHoldsAndEachFileInOneEditor() {
+        Editing e;
+        const std::filesystem::path bank = e.folder.write("bank.syx", testing::bankOfRecords(3));
+        const model::Bank two = model::Bank::fromDump(testing::bankOfRecords(2));
+        std::vector<model::Slot> programs(two.programs().begin(), two.programs().end());
+        auto* made = e.window.openBankEditor(std::move(programs));
+        QVERIFY(made->isWindowModified());
+        e.seams.messages->unsavedAnswer = ui::MessageDisplay::Unsaved::Cancel;
+        QVERIFY(!made->close());
+        QCOMPARE(e.seams.messages->asked.size(), std::size_t{1});
+        e.seams.messages->unsavedAnswer = ui::MessageDisplay::Unsaved::Discard;
+        QVERIFY(made->close());
+
+        ui::BankEditorWindow* first = e.open(bank);
+        QCOMPARE(e.window.openBankEditor(bank), first);
+        QCOMPARE(std::count_if(ui::BankEditorWindow::openEditors().begin(), ui::BankEditorWindow::openEditors().end(),
+                               [&](const ui::BankEditorWindow* open) { return open->file() == bank; }),
+                 1);
+
+        e.press(first, Qt::Key_F2);
+        QWidget* nameField = QApplication::focusWidget();
+        QVERIFY(nameField && nameField != e.table(first));
+        QTest::keyClick(nameField, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(nameField, "A name of 23 characters");
+        QTest::keyClick(nameField, Qt::Key_Return);
+        QTRY_COMPARE(e.names(first, 1), QStringList({"A name of 23 cha"}));
+        QCOMPARE(e.messages().size(), std::size_t{0});
+    }
+
     // A program that is not one whole dump would break every program after
     // it: a drop from the file manager and a paste refuse it, name it, and
     // change nothing.

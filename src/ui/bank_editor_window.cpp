@@ -222,7 +222,8 @@ void BankEditorWindow::buildActions() {
         made->setObjectName(QString::fromLatin1(name));
         made->setShortcut(keys);
         made->setShortcutContext(Qt::WindowShortcut);
-        made->setToolTip(tip);
+        // A tool-bar button's tip names its key, as the menu shows it.
+        made->setToolTip(keys.isEmpty() ? tip : tr("%1 (%2)").arg(tip, keys.toString(QKeySequence::NativeText)));
         made->setStatusTip(tip);
         // Held by the window too, so that its shortcut works wherever the focus is in it.
         addAction(made);
@@ -230,6 +231,8 @@ void BankEditorWindow::buildActions() {
         return made;
     };
     QMenu* file = menuBar()->addMenu(tr("&File"));
+    action(file, "bankNew", tr("&New"), QKeySequence::New, tr("Open an empty bank in a new bank editor"),
+           [this] { services_.openBankEditor(); });
     QAction* open = action(file, "bankOpen", tr("&Open\u2026"), QKeySequence::Open,
                            tr("Open a program or bank file in a new bank editor"), [this] { openAnother(); });
     QAction* save = action(file, "bankSave", tr("&Save"), QKeySequence::Save,
@@ -254,6 +257,8 @@ void BankEditorWindow::buildActions() {
         document_->history().redo();
     });
     edit->addSeparator();
+    action(edit, "bankSelectAll", tr("Select &All"), QKeySequence::SelectAll, tr("Select every slot"),
+           [this] { slotTable->selectAll(); });
     QAction* cut = action(edit, "bankCut", tr("Cu&t"), QKeySequence::Cut, tr("Copy the selected slots and empty them"),
                           [this] {
                               copySelection();
@@ -420,6 +425,13 @@ void BankEditorWindow::historyChanged() {
     redoAction->setEnabled(history.canRedo());
     undoAction->setText(history.canUndo() ? tr("&Undo %1").arg(QString::fromStdString(history.undoText())) : tr("&Undo"));
     redoAction->setText(history.canRedo() ? tr("&Redo %1").arg(QString::fromStdString(history.redoText())) : tr("&Redo"));
+    // The tool bar keeps a fixed word, so that its buttons stay where they
+    // are; the step's name is in the tip.
+    const auto keyOf = [](const QAction* action) { return action->shortcut().toString(QKeySequence::NativeText); };
+    undoAction->setIconText(tr("Undo"));
+    redoAction->setIconText(tr("Redo"));
+    undoAction->setToolTip(tr("%1 (%2)").arg(QString(undoAction->text()).remove(QLatin1Char('&')), keyOf(undoAction)));
+    redoAction->setToolTip(tr("%1 (%2)").arg(QString(redoAction->text()).remove(QLatin1Char('&')), keyOf(redoAction)));
     // The controls follow an undo of their own edits, without making one.
     const QSignalBlocker letterQuiet(bankLetter);
     const QSignalBlocker channelQuiet(channel);
@@ -733,6 +745,9 @@ void BankEditorWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool BankEditorWindow::mayClose() {
+    // Whether to stop the send first: its answer may make the other moot.
+    // A receive stopped loses nothing of the user's; a send stopped does.
+    if (transfer_->running() && sending_ && !mayStopSending(services_.messages(), *transfer_)) return false;
     if (holdsUnsaved()) {
         const QString name = file_.empty() ? tr("Untitled") : toText(file_.filename());
         switch (services_.messages().askAboutUnsaved(tr("Unsaved changes"),
@@ -744,8 +759,7 @@ bool BankEditorWindow::mayClose() {
             case MessageDisplay::Unsaved::Cancel: return false;
         }
     }
-    // A receive stopped loses nothing of the user's; a send stopped does.
-    return !transfer_->running() || !sending_ || mayStopSending(services_.messages(), *transfer_);
+    return true;
 }
 
 }  // namespace orbelune::ui

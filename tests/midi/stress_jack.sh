@@ -46,6 +46,7 @@ for run in $(seq "$runs"); do
     cp "$folder/run.log" "stress-failure-$run.log"
     echo "run $run: failed; its output is in stress-failure-$run.log"
   fi
+  ((run % 10 == 0)) && echo "$run runs: $crashes crashed, $failures failed so far"
 done
 echo "$runs runs: $crashes crashed, $failures failed"
 ((crashes == 0 && failures == 0))

@@ -90,15 +90,14 @@ private slots:
         received->findChild<QAction*>(QStringLiteral("bankSend"))->trigger();
         QCOMPARE(f.seams.messages->asked.size(), std::size_t{1});
         QVERIFY(f.seams.messages->asked.front().text.contains(QStringLiteral("B-1 to B-128")));
-        // Closing part way asks about the changes, then whether to stop the
-        // send; No to the second keeps the window and the send going.
+        // Closing part way asks first whether to stop the send; No keeps the
+        // window and the send going, and the changes are not asked about.
         QTRY_VERIFY(sim.dumpsHeard(1, std::chrono::milliseconds(1)).size() == 1);
         f.seams.messages->unsavedAnswer = ui::MessageDisplay::Unsaved::Discard;
         f.seams.messages->answersYes = false;
         QVERIFY(!received->close());
-        QCOMPARE(f.seams.messages->asked.size(), std::size_t{3});
-        QCOMPARE(f.seams.messages->asked[1].title, QStringLiteral("Unsaved changes"));
-        QCOMPARE(f.seams.messages->asked[2].title, QStringLiteral("Stop sending?"));
+        QCOMPARE(f.seams.messages->asked.size(), std::size_t{2});
+        QCOMPARE(f.seams.messages->asked[1].title, QStringLiteral("Stop sending?"));
         const std::vector<SimulatedDeepMind::Heard> heard = sim.dumpsHeard(128, std::chrono::seconds(60));
         QCOMPARE(heard.size(), std::size_t{128});
         // The synth holds the new order, each program at its slot.

@@ -10,6 +10,8 @@
 #include <QTableView>
 #include <QComboBox>
 #include <QTimer>
+#include <QToolButton>
+#include <QToolBar>
 
 #include "model/bank.h"
 #include "cli_runner.h"
@@ -195,6 +197,19 @@ private slots:
         QTest::keyClick(nameField, Qt::Key_Return);
         QTRY_COMPARE(e.names(first, 1), QStringList({"A name of 23 cha"}));
         QCOMPARE(e.messages().size(), std::size_t{0});
+
+        // The tool bar keeps its words while the menu names the step; tips name their keys.
+        auto* bar = first->findChild<QToolBar*>(QStringLiteral("bankToolBar"));
+        QAction* undo = first->findChild<QAction*>(QStringLiteral("bankUndo"));
+        QCOMPARE(qobject_cast<QToolButton*>(bar->widgetForAction(undo))->text(), QStringLiteral("Undo"));
+        QVERIFY2(undo->toolTip().startsWith(QStringLiteral("Undo Rename")), qPrintable(undo->toolTip()));
+        QVERIFY2(undo->toolTip().endsWith(QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText) + ")"),
+                 qPrintable(undo->toolTip()));
+        first->findChild<QAction*>(QStringLiteral("bankSelectAll"))->trigger();
+        QCOMPARE(e.table(first)->selectionModel()->selectedRows().size(), 128);
+        const auto editors = ui::BankEditorWindow::openEditors().size();
+        first->findChild<QAction*>(QStringLiteral("bankNew"))->trigger();
+        QCOMPARE(ui::BankEditorWindow::openEditors().size(), editors + 1);
     }
 
     // A program that is not one whole dump would break every program after

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/bank_editor_window.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -291,15 +292,34 @@ void BankEditorWindow::buildActions() {
     QMenu* category = edit->addMenu(tr("&Category"));
     category->setObjectName(QStringLiteral("bankCategory"));
     const std::vector<std::string> names = model::categoryNames();
+    auto* categories = new QActionGroup(category);
     for (std::size_t value = 0; value < names.size(); ++value) {
         QAction* set = category->addAction(QString::fromStdString(names[value]));
         set->setObjectName(QStringLiteral("bankCategory%1").arg(value));
+        set->setCheckable(true);
+        categories->addAction(set);
         connect(set, &QAction::triggered, this, [this, value] {
             for (const std::size_t slot : selectedSlots()) {
                 if (document_->slot(slot)) (void)document_->setCategory(slot, static_cast<std::uint8_t>(value));
             }
         });
     }
+    // Ticks the category the selected programs share, none where they differ.
+    connect(category, &QMenu::aboutToShow, this, [this, categories] {
+        std::optional<std::uint8_t> shared;
+        bool alike = true;
+        for (const std::size_t slot : selectedSlots()) {
+            const model::Slot& program = document_->slot(slot);
+            if (!program) continue;
+            const std::optional<std::uint8_t> value = program->category();
+            if (shared && value != shared) alike = false;
+            if (!shared) shared = value;
+        }
+        categories->setExclusive(false);
+        for (QAction* set : categories->actions()) set->setChecked(false);
+        if (alike && shared && *shared < categories->actions().size()) categories->actions()[*shared]->setChecked(true);
+        categories->setExclusive(true);
+    });
     edit->addSeparator();
     action(edit, "bankCompact", tr("Co&mpact"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K),
            tr("Close the empty slots between programs"), [this] { (void)document_->remove(document_->gaps()); });

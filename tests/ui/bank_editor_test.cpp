@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QComboBox>
 #include <QTimer>
+#include <QMenu>
 #include <QToolButton>
 #include <QToolBar>
 
@@ -205,6 +206,13 @@ private slots:
         QVERIFY2(undo->toolTip().startsWith(QStringLiteral("Undo Rename")), qPrintable(undo->toolTip()));
         QVERIFY2(undo->toolTip().endsWith(QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText) + ")"),
                  qPrintable(undo->toolTip()));
+        // The category submenu ticks the selected program's.
+        first->selectSlots({1});
+        first->findChild<QAction*>(QStringLiteral("bankCategory2"))->trigger();
+        auto* categories = first->findChild<QMenu*>(QStringLiteral("bankCategory"));
+        emit categories->aboutToShow();
+        QVERIFY(first->findChild<QAction*>(QStringLiteral("bankCategory2"))->isChecked());
+        QVERIFY(!first->findChild<QAction*>(QStringLiteral("bankCategory3"))->isChecked());
         first->findChild<QAction*>(QStringLiteral("bankSelectAll"))->trigger();
         QCOMPARE(e.table(first)->selectionModel()->selectedRows().size(), 128);
         const auto editors = ui::BankEditorWindow::openEditors().size();

@@ -586,7 +586,19 @@ void BankEditorWindow::receiveBank() {
                       }
                       BankEditorWindow* editor = services_.openBankEditor(std::move(placed));
                       editor->setUntitledName(tr("Bank %1 from the synth").arg(letter));
-                      if (received.failure) services_.showMessage(*received.failure);
+                      if (!received.failure) return;
+                      // What came is in the editor, and nothing was written:
+                      // said so, not as a bank refused.
+                      const auto* missing = std::get_if<midi::reason::ProgramsMissing>(&*received.failure);
+                      if (!missing) return services_.showMessage(*received.failure);
+                      services_.showMessage(
+                          tr("Programs missing"),
+                          tr("%1 of %2 programs did not arrive: %3.\nThe bank editor shows the others; the slots of "
+                             "those missing are empty. Nothing was written.")
+                              .arg(missing->missing)
+                              .arg(missing->asked)
+                              .arg(QString::fromStdString(missing->missingSlots)),
+                          static_cast<int>(tools::MessageKind::Warning));
                   });
 }
 

@@ -68,6 +68,27 @@ private slots:
         QVERIFY(all.size() <= 3);
     }
 
+    // A program that never came leaves its slot empty in the new editor, and
+    // the message says so, not that a bank was refused.
+    void aReceiveWithAProgramMissingSaysWhatItOpened() {
+        SimulatedDeepMind sim(testing::bankOfRecords(128), testing::editBuffer(),
+                              SimulatedDeepMind::behaving([](auto& b) { b.dropsForGood = 7; }));
+        qputenv("ORBELUNE_MIDI_API", "jack");
+        qputenv("ORBELUNE_MIDI_PORT", "deepmind-sim");
+        WindowFixture f;
+        ui::BankEditorWindow* empty = f.window.openBankEditor();
+        empty->findChild<QAction*>(QStringLiteral("bankReceive"))->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(f.messages().size(), std::size_t{1}, 60000);
+        QCOMPARE(f.messages().front().title, QStringLiteral("Programs missing"));
+        QVERIFY2(f.messages().front().text.contains(QStringLiteral("1 of 128 programs did not arrive: A-8.")),
+                 qPrintable(f.messages().front().text));
+        QVERIFY(!f.messages().front().text.contains(QStringLiteral("would not be whole")));
+        QCOMPARE(ui::BankEditorWindow::openEditors().size(), qsizetype{2});
+        ui::BankEditorWindow* received = ui::BankEditorWindow::openEditors().back();
+        QVERIFY(!received->document().slot(7));
+        QVERIFY(received->document().slot(8));
+    }
+
     void receivesMovesAndSendsABank() {
         const testing::Bytes bank = testing::bankOfRecords(128, 1);
         SimulatedDeepMind sim(bank, testing::editBuffer(), {});

@@ -416,6 +416,7 @@ void BankEditorWindow::paste() {
     if (const auto refusal = refusalToJoinABank(*copied)) return services_.showMessage(*refusal);
     const model::Selection selected = selectedSlots();
     const std::size_t first = selected.empty() ? 0 : selected.front();
+    const char letterBefore = letterOf(*document_);
     if (!document_->paste(first, *copied)) {
         return say(tr("%1 programs do not fit from slot %2 on.")
                        .arg(copied->size())
@@ -424,6 +425,10 @@ void BankEditorWindow::paste() {
     model::Selection pasted;
     for (std::size_t k = 0; k < copied->size(); ++k) pasted.push_back(first + k);
     selectSlots(pasted);
+    // An empty bank takes the letter of the programs pasted into it.
+    if (letterOf(*document_) != letterBefore) {
+        say(tr("The bank is now bank %1, the bank of the programs pasted.").arg(QChar(letterOf(*document_))));
+    }
 }
 
 void BankEditorWindow::showSelected() {

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QComboBox>
 #include <QTimer>
+#include <QStatusBar>
 #include <QMenu>
 #include <QToolButton>
 #include <QToolBar>
@@ -218,6 +219,13 @@ private slots:
         const auto editors = ui::BankEditorWindow::openEditors().size();
         first->findChild<QAction*>(QStringLiteral("bankNew"))->trigger();
         QCOMPARE(ui::BankEditorWindow::openEditors().size(), editors + 1);
+
+        // Pasted into an empty bank, programs give it their letter, and it is said.
+        ui::BankEditorWindow* fresh = ui::BankEditorWindow::openEditors().back();
+        QApplication::clipboard()->setMimeData(ui::mimeOfSlots({model::Program::fromMessage(testing::programRecord(2, 4))}));
+        fresh->findChild<QAction*>(QStringLiteral("bankPaste"))->trigger();
+        QVERIFY2(fresh->statusBar()->currentMessage().contains(QStringLiteral("bank C")),
+                 qPrintable(fresh->statusBar()->currentMessage()));
     }
 
     // A program that is not one whole dump would break every program after

@@ -60,6 +60,8 @@ SynthWindow::SynthWindow(const WindowServices& services, QWidget* parent)
     channelChoice->setObjectName(QStringLiteral("channelChoice"));
     channelChoice->setRange(1, 16);
     channelChoice->setValue(remembered.channel);
+    // Two digits: the form would stretch it over the whole window.
+    channelChoice->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     bankChoice = new QComboBox(this);
     bankChoice->setObjectName(QStringLiteral("bankChoice"));
     for (const char* letter : kBankLetters) bankChoice->addItem(QString::fromLatin1(letter));
@@ -251,6 +253,9 @@ void SynthWindow::finished(const JobEnd& end) {
     }
     cancelTransferButton->setEnabled(false);
     if (transferProgress->maximum() == 0) transferProgress->setRange(0, 1);
+    // A transfer cancelled or failed part way leaves no percentage behind;
+    // a whole one shows its end.
+    if (transferProgress->value() < transferProgress->maximum()) transferProgress->reset();
     if (!end.failure) return statusLabel->clear();
     const tools::Message message = messageFor(*end.failure);
     statusLabel->setText(QString::fromStdString(message.text));

@@ -148,6 +148,8 @@ private slots:
         QVERIFY(finished.wait(30000));
         QCOMPARE(s.messages().size(), std::size_t{1});
         QCOMPARE(s.messages()[0].title, QStringLiteral("Operation aborted"));
+        // No stale percentage is left behind the cancel.
+        QCOMPARE(progress->value(), progress->minimum() - 1);
         std::size_t kept = 0;
         while (kept < 8 && std::filesystem::exists(folder / (std::string(1, static_cast<char>('A' + kept)) + ".syx"))) {
             QCOMPARE(testing::readFile(folder / (std::string(1, static_cast<char>('A' + kept)) + ".syx")),

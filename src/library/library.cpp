@@ -6,14 +6,13 @@
 #include <cstdlib>
 #include <limits>
 #include <set>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <system_error>
 #include <thread>
 
 #include "library/sqlite.h"
-
-#include <sqlite3.h>
 #include "model/name_text.h"
 #include "sysex/bank_reading.h"
 #include "sysex/load_rules.h"
@@ -199,7 +198,9 @@ public:
 private:
     static Connection& attached(Connection& db) {
         db.execute(
-            "ATTACH DATABASE '' AS staging; PRAGMA staging.cache_size=-2048; PRAGMA staging.journal_mode=OFF; PRAGMA staging.synchronous=OFF;"
+            // Nothing to keep safe there: a crash loses a copy of what the files hold.
+            "ATTACH DATABASE '' AS staging; PRAGMA staging.cache_size=-2048; PRAGMA staging.journal_mode=OFF;"
+            " PRAGMA staging.synchronous=OFF;"
             "CREATE TABLE staging.files(path TEXT, size INTEGER, mtime INTEGER, kind TEXT, first INTEGER,"
             " programs INTEGER);"
             "CREATE TABLE staging.programs(bank INTEGER, number INTEGER, name TEXT, sound INTEGER, full INTEGER,"
@@ -259,11 +260,12 @@ Library::Library(const std::filesystem::path& file, Access access) : file_(file)
         throw LibraryError(reason::NotALibrary{});
     }
     // Written in WAL mode, so that a search in another process goes on while
-    // an add writes; at rest in rollback-journal mode (see ~Library). Room
-    // for a whole add of a large collection in memory before it is written,
-    // and reads straight from the file. A file's programs go with
-    // it by the statements below rather than by a foreign key, which would
-    // look its file up again for every program written.
+    // an add writes; at rest in rollback-journal mode (see ~Library). A page
+    // cache that does not grow with the library (an add of a million programs
+    // spills to the WAL as it goes), and reads straight from the file. A
+    // file's programs go with it by the statements below rather than by a
+    // foreign key, which would look its file up again for every program
+    // written.
     enterWalMode();
     db_->execute("PRAGMA cache_size=-8192; PRAGMA mmap_size=1073741824;");
 

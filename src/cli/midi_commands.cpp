@@ -317,6 +317,10 @@ int receiveAll(midi::Link& link, const MidiRequest& r, Console& console) {
     plan.portName = link.deviceName();
     const midi::Backup backup =
         midi::backUpSynth(link, plan, progressLine(console, "backing up " + link.deviceName()));
+    if (backup.earlierFilesRemoved > 0) {
+        note(console) << "the earlier backup's " << tools::counted(backup.earlierFilesRemoved, "file", "files") << " in "
+                      << printablePath(r.folder.string()) << " were removed first, as --replace asked\n";
+    }
     print(BackupSummary{plan, backup, !console.quiet}, Formatters<BackupSummary>{writeBackupText, writeBackupJson},
           r.json, console.out);
     const midi::MidiOutcome outcome = midi::outcomeOf(backup, r.partial);

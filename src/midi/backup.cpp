@@ -33,6 +33,7 @@ void writeBackupReport(const BackupPlan& plan, const Backup& backup, exporting::
     json.key("channel").number(model::channelOfDeviceByte(plan.device));
     json.key("complete").boolean(backup.complete());
     json.key("cancelled").boolean(backup.cancelled);
+    json.key("earlier_files_removed").number(backup.earlierFilesRemoved);
     json.key("banks").beginArray(exporting::JsonWriter::Layout::Items);
     for (const BankBackup& bank : backup.banks) {
         json.beginObject();
@@ -138,6 +139,17 @@ Backup backUpSynth(Link& link, const BackupPlan& plan, const Progress& progress,
     if (!files) {
         backup.failure = files.failure();
         return backup;
+    }
+    // The user was asked whether to replace the earlier backup: it goes
+    // whole, before anything is received, so that the folder never holds
+    // two runs when this one ends early.
+    if (plan.replace) {
+        std::vector<std::filesystem::path> earlier = *files;
+        earlier.push_back(plan.folder / kBackupReport);
+        for (const std::filesystem::path& file : earlier) {
+            std::error_code error;
+            if (std::filesystem::remove(file, error)) ++backup.earlierFilesRemoved;
+        }
     }
     constexpr std::size_t kPerBank = model::kRecordsPerBank;
     constexpr std::size_t kTotal = kPerBank * model::kBankCount;

@@ -53,6 +53,9 @@ struct [[nodiscard]] Backup {
     std::optional<MidiFailure> failure;
     // Whether backup.json was written.
     bool reportWritten = false;
+    // Files of an earlier backup a replace removed before it began, so that
+    // a run that ends early never lies beside another's files.
+    std::size_t earlierFilesRemoved = 0;
 
     std::size_t banksWritten() const;
     std::size_t programsWritten() const;

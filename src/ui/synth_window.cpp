@@ -406,7 +406,12 @@ void SynthWindow::backUp() {
           [backup, plan](midi::Link& link, const midi::Progress& progress, const std::atomic<bool>& cancel) {
               *backup = midi::backUpSynth(link, plan, progress, &cancel);
           },
-          [this, backup] { services_.showMessage(midi::outcomeOf(*backup, false)); });
+          [this, backup] {
+              const std::size_t removed = backup->earlierFilesRemoved;
+              if (removed == 1) statusLabel->setText(tr("The earlier backup's file was removed first."));
+              if (removed > 1) statusLabel->setText(tr("The earlier backup's %1 files were removed first.").arg(removed));
+              services_.showMessage(midi::outcomeOf(*backup, false));
+          });
 }
 
 }  // namespace orbelune::ui

@@ -162,6 +162,26 @@ TEST(SynthBackup, NamesEveryBankNotReceivedAlikeWhenTheSynthGoes) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "E.syx"));
 }
 
+// A replace that ends early leaves its own run only: the earlier backup's
+// files went before it began, and it says so.
+TEST(SynthBackup, AReplaceNeverLeavesTwoRunsInOneFolder) {
+    ScratchFolder folder;
+    for (const char bank : std::string("ABCDEFGH")) folder.write(std::string(1, bank) + ".syx", testing::bankOfRecords(128));
+    folder.write("backup.json", Bytes{'{', '}'});
+    SimulatedDeepMind sim(testing::bankOfRecords(128), testing::editBuffer(),
+                          SimulatedDeepMind::behaving([](auto& b) { b.vanishesAfter = 2 * 128 + 10; }));
+    for (std::uint8_t bank = 0; bank < 8; ++bank) sim.store(bankNamedFor(bank));
+    const auto result = runCli(
+        midi({"--timeout", "300", "--retries", "0", "receive", "--all", "-d", folder.path().string(), "--replace"}));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("the earlier backup's 9 files in " + folder.path().string() + " were removed first"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(testing::namesIn(folder.path()), (std::set<std::string>{"A.syx", "B.syx", "backup.json"}));
+    EXPECT_EQ(testing::readFile(folder.path() / "B.syx"), bankNamedFor(1));
+    EXPECT_NE(read(folder.path() / "backup.json").find("\"earlier_files_removed\": 9"), std::string::npos);
+}
+
 TEST(SynthVerify, ReadsEverySlotBackAndNamesThoseTheSynthDidNotStore) {
     ScratchFolder folder;
     const Bytes bank = bankNamedFor(1);

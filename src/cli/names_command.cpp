@@ -16,13 +16,7 @@
 namespace orbelune::cli {
 
 std::optional<exporting::NameFormat> formatOfDestination(const std::filesystem::path& destination) {
-    std::string extension = destination.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension == ".midnam") return exporting::NameFormat::Midnam;
-    if (extension == ".reabank") return exporting::NameFormat::Reabank;
-    if (extension == ".txt") return exporting::NameFormat::Text;
-    return std::nullopt;
+    return exporting::formatOfFileName(destination);
 }
 
 int writeNameList(const exporting::NameList& banks, exporting::NameFormat format,

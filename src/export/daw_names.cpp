@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "export/daw_names.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string_view>
 
 #include "model/dump_layout.h"
@@ -163,6 +165,22 @@ const char* nameFormatName(NameFormat format) {
         case NameFormat::Text: break;
     }
     return "text";
+}
+
+std::optional<NameFormat> formatOfFileName(const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".midnam") return NameFormat::Midnam;
+    if (extension == ".reabank") return NameFormat::Reabank;
+    if (extension == ".txt") return NameFormat::Text;
+    return std::nullopt;
+}
+
+bool fitsFileName(NameFormat format, const std::filesystem::path& file) {
+    const std::optional<NameFormat> named = formatOfFileName(file);
+    if (!named) return true;
+    return *named == format || (*named == NameFormat::Text && format == NameFormat::Cubase);
 }
 
 }  // namespace orbelune::exporting

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,5 +48,12 @@ std::string plainNames(const NameList& banks);
 std::string nameListIn(NameFormat format, const NameList& banks);
 // "MIDNAM", "REAPER bank", "Cubase patch names", "text": for messages.
 const char* nameFormatName(NameFormat format);
+
+// The format a file name's extension says, in any case: .midnam, .reabank,
+// .txt (text; Cubase's script is a .txt too). Nothing for any other.
+std::optional<NameFormat> formatOfFileName(const std::filesystem::path& file);
+// Whether a list of the format may bear the file's name: its extension says
+// that format, or says none.
+bool fitsFileName(NameFormat format, const std::filesystem::path& file);
 
 }  // namespace orbelune::exporting

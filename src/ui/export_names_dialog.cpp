@@ -9,6 +9,7 @@
 #include <set>
 
 #include "tools/write_outcome.h"
+#include "ui/path_text.h"
 #include "ui/window_services.h"
 
 namespace orbelune::ui {
@@ -98,6 +99,14 @@ std::optional<NameListTarget> askNameListTarget(const WindowServices& services, 
     const OptionalPath destination = services.prompts().saveFile(
         QObject::tr("Export names for DAW"), nameListFilter(target.format), proposedNameListFile(target.format));
     if (!destination) return std::nullopt;
+    // A list named for another format would be read by the wrong program.
+    if (!exporting::fitsFileName(target.format, *destination) &&
+        !services.messages().confirm(
+            QObject::tr("Another format's name"),
+            QObject::tr("%1 bears the name of another format's file, and the list is %2. Write it all the same?")
+                .arg(toText(destination->filename()), QString::fromLatin1(exporting::nameFormatName(target.format))))) {
+        return std::nullopt;
+    }
     target.destination = *destination;
     return target;
 }

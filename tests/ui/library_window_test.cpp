@@ -261,6 +261,21 @@ private slots:
         const testing::Bytes written = testing::readFile(names);
         QCOMPARE(QString::fromStdString(std::string(written.begin(), written.end())),
                  QStringLiteral("E-1 %1\nE-2 %2\n").arg(shown[0].trimmed(), shown[2].trimmed()));
+
+        // A text list named as a REAPER bank is asked about; No writes nothing.
+        const auto misnamed = l.folder.path() / "selection.reabank";
+        l.answer({misnamed});
+        l.seams.messages->answersYes = false;
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<ui::ExportNamesDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            dialog->findChild<QComboBox*>(QStringLiteral("nameListFormat"))->setCurrentIndex(3);
+            dialog->accept();
+        });
+        QTest::mouseClick(library->findChild<QPushButton*>(QStringLiteral("exportNamesButton")), Qt::LeftButton);
+        QVERIFY(!l.seams.messages->asked.empty());
+        QCOMPARE(l.seams.messages->asked.back().title, QStringLiteral("Another format's name"));
+        QVERIFY(!std::filesystem::exists(misnamed));
     }
 
     void renamesOnlyTheProgramTheUserSaw() {

@@ -390,7 +390,7 @@ int names(midi::Link& link, const MidiRequest& r, Console& console) {
         return 0;
     }
     const std::filesystem::path destination = r.destination.empty() ? std::filesystem::path("-") : r.destination;
-    const std::optional<exporting::NameFormat> format = r.listFormat ? r.listFormat : formatOfDestination(destination);
+    const std::optional<exporting::NameFormat> format = r.listFormat ? r.listFormat : exporting::formatOfFileName(destination);
     if (!format) return usage("say the format: --midnam, --reabank, --cubase or --text", "names", console);
     return writeNameList(list, *format, destination, console);
 }
@@ -524,7 +524,7 @@ int runMidi(const MidiRequest& r, Console& console) {
         }
         // Before the synth is asked for anything: the list could not be written.
         if (r.action == MidiRequest::Action::Names && !r.listFormat && !r.destination.empty() &&
-            !formatOfDestination(r.destination)) {
+            !exporting::formatOfFileName(r.destination)) {
             return usage("say the format: --midnam, --reabank, --cubase or --text", command, console);
         }
         if (r.action == MidiRequest::Action::Send && r.dryRun) return send(nullptr, r, console);

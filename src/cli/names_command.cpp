@@ -15,10 +15,6 @@
 
 namespace orbelune::cli {
 
-std::optional<exporting::NameFormat> formatOfDestination(const std::filesystem::path& destination) {
-    return exporting::formatOfFileName(destination);
-}
-
 int writeNameList(const exporting::NameList& banks, exporting::NameFormat format,
                   const std::filesystem::path& destination, Console& console) {
     const std::string text = exporting::nameListIn(format, banks);
@@ -38,7 +34,7 @@ int runNameListing(const NameListing& listing, Console& console) {
     };
     if (listing.as.size() > listing.files.size()) return usage("more --as than files");
     const std::optional<exporting::NameFormat> format =
-        listing.format ? listing.format : formatOfDestination(listing.destination);
+        listing.format ? listing.format : exporting::formatOfFileName(listing.destination);
     if (!format) return usage("say the format: --midnam, --reabank, --cubase or --text");
 
     sysex::PrivateTempFolder temp;

@@ -22,8 +22,6 @@ struct NameListing {
 
 int runNameListing(const NameListing& listing, Console& console);
 
-// The format a destination's extension names: .midnam, .reabank, .txt.
-std::optional<exporting::NameFormat> formatOfDestination(const std::filesystem::path& destination);
 // Writes the list where asked ("-": standard output), saying so.
 int writeNameList(const exporting::NameList& banks, exporting::NameFormat format,
                   const std::filesystem::path& destination, Console& console);

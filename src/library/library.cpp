@@ -737,12 +737,6 @@ void Library::forEachDuplicateGroup(const std::function<void(const std::vector<P
     if (!group.empty()) each(group);
 }
 
-std::vector<std::vector<ProgramRow>> Library::duplicateGroups() {
-    std::vector<std::vector<ProgramRow>> groups;
-    forEachDuplicateGroup([&groups](const std::vector<ProgramRow>& group) { groups.push_back(group); });
-    return groups;
-}
-
 std::vector<std::pair<std::string, std::vector<ProgramRow>>> Library::sharedNames() {
     Statement query = db_->prepare(
         (std::string(kRowColumns) +

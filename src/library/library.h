@@ -144,9 +144,8 @@ public:
     // Every program the query finds, in the query's order.
     std::vector<ProgramRow> find(const ProgramQuery& query);
     std::vector<ProgramRow> withSound(std::uint64_t sound);
-    // The sounds found in more than one place, each with its places.
-    std::vector<std::vector<ProgramRow>> duplicateGroups();
-    // The same groups one at a time, in the same order, without holding them all.
+    // The sounds found in more than one place, each with its places, one
+    // group at a time (in the order shown), so that none is held longer.
     void forEachDuplicateGroup(const std::function<void(const std::vector<ProgramRow>&)>& each);
     // The names (without their padding) that different sounds share.
     std::vector<std::pair<std::string, std::vector<ProgramRow>>> sharedNames();

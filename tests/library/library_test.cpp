@@ -85,7 +85,8 @@ TEST_F(LibraryTest, RemovingAnEmptyPathDropsNothing) {
 TEST_F(LibraryTest, GroupsBySoundAndBySharedName) {
     Library library(database());
     EXPECT_EQ(library.add({sounds()}).refused.size(), 1u);
-    const auto groups = library.duplicateGroups();
+    std::vector<std::vector<ProgramRow>> groups;
+    library.forEachDuplicateGroup([&groups](const std::vector<ProgramRow>& group) { groups.push_back(group); });
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(namesOf(groups[0]), (std::vector<std::string>{"Warm Pad        ", "Pad Copy        "}));
     EXPECT_EQ(namesOf(library.withSound(groups[0][0].sound)), namesOf(groups[0]));

@@ -4,6 +4,9 @@
 # torn down while JACK's thread still reads it shows here long before it
 # shows in one run of the test command. Not run by the test command.
 # Usage: tests/midi/stress_jack.sh [BUILD_FOLDER] [RUNS] [GTEST_FILTER]
+# STRESS_CPUS=0,1 keeps the server, the tests and the load on those cores
+# only: a busy two-core machine, where the crash was first seen, on a larger
+# one that goes on with other work.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -18,6 +21,12 @@ binary=$build/tests/orbelune_midi_tests
 folder=$(mktemp -d)
 # Several runs of this script at once each need a server of their own.
 server=${STRESS_SERVER:-orbelune-stress}
+pin=()
+cores=$(nproc)
+if [[ -n ${STRESS_CPUS:-} ]]; then
+  pin=(taskset -c "$STRESS_CPUS")
+  cores=$(taskset -c "$STRESS_CPUS" nproc)
+fi
 load=()
 cleanup() {
   ((${#load[@]})) && kill "${load[@]}" 2>/dev/null
@@ -26,16 +35,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-tests/midi/jack_server.sh start "$folder" "$server" || exit 1
-for _ in $(seq "$(nproc)"); do
-  yes >/dev/null &
+"${pin[@]}" tests/midi/jack_server.sh start "$folder" "$server" || exit 1
+for _ in $(seq "$cores"); do
+  "${pin[@]}" yes >/dev/null &
   load+=($!)
 done
 
 crashes=0
 failures=0
 for run in $(seq "$runs"); do
-  JACK_DEFAULT_SERVER=$server JACK_NO_START_SERVER=1 "$binary" --gtest_filter="$filter" >"$folder/run.log" 2>&1
+  JACK_DEFAULT_SERVER=$server JACK_NO_START_SERVER=1 "${pin[@]}" "$binary" --gtest_filter="$filter" >"$folder/run.log" 2>&1
   status=$?
   if ((status > 128)); then
     crashes=$((crashes + 1))

@@ -12,12 +12,12 @@ namespace orbelune::model {
 class SlotsCommand : public Command {
 public:
     SlotsCommand(BankDocument& document, std::size_t first, std::vector<Slot> before, std::vector<Slot> after,
-                 std::string text, int typing, std::size_t typedField)
+                 std::string text, BankDocument::Followed followed, int typing, std::size_t typedField)
         : document_(document), first_(first), before_(std::move(before)), after_(std::move(after)),
-          text_(std::move(text)), typing_(typing), typedField_(typedField) {}
+          text_(std::move(text)), followed_(std::move(followed)), typing_(typing), typedField_(typedField) {}
 
-    void redo() override { document_.replace(first_, after_); }
-    void undo() override { document_.replace(first_, before_); }
+    void redo() override { document_.replace(first_, after_, followed_.after); }
+    void undo() override { document_.replace(first_, before_, followed_.before); }
     std::string text() const override { return text_; }
     int id() const override { return typing_ == 0 ? -1 : typing_; }
     bool mergeWith(const Command& later) override {
@@ -25,6 +25,7 @@ public:
         if (next.first_ != first_ || next.typedField_ != typedField_ || next.after_.size() != after_.size()) return false;
         after_ = next.after_;
         text_ = next.text_;
+        followed_.after = next.followed_.after;
         return true;
     }
 
@@ -34,6 +35,7 @@ private:
     std::vector<Slot> before_;
     std::vector<Slot> after_;
     std::string text_;
+    BankDocument::Followed followed_;
     int typing_;
     std::size_t typedField_;
 };
@@ -42,6 +44,13 @@ namespace {
 
 bool inRange(const Selection& selection) {
     return std::all_of(selection.begin(), selection.end(), [](std::size_t s) { return s < BankDocument::kSlots; });
+}
+
+// The `count` slots from `first` on.
+Selection slotsFrom(std::size_t first, std::size_t count) {
+    Selection slots(count);
+    for (std::size_t k = 0; k < count; ++k) slots[k] = first + k;
+    return slots;
 }
 
 Selection sortedUnique(Selection selection) {
@@ -168,13 +177,14 @@ std::string BankDocument::nameOf(const Selection& selection) const {
     return slotsCount(selection.size());
 }
 
-void BankDocument::replace(std::size_t first, const std::vector<Slot>& content) {
+void BankDocument::replace(std::size_t first, const std::vector<Slot>& content, const Selection& followed) {
     std::copy(content.begin(), content.end(), slots_.begin() + static_cast<std::ptrdiff_t>(first));
     if (slotsChanged && !content.empty()) slotsChanged(first, first + content.size() - 1);
+    if (selectionFollows && !followed.empty()) selectionFollows(followed);
 }
 
-bool BankDocument::change(std::vector<Slot> after, std::string text, Typing typing, std::size_t typedField,
-                          std::optional<std::uint8_t> bank) {
+bool BankDocument::change(std::vector<Slot> after, std::string text, Followed followed, Typing typing,
+                          std::size_t typedField, std::optional<std::uint8_t> bank) {
     if (!bank) bank = firstBankByte(slots_);
     if (!bank) bank = firstBankByte(after).value_or(0);
     after = inBankBySlot(std::move(after), *bank);
@@ -188,7 +198,7 @@ bool BankDocument::change(std::vector<Slot> after, std::string text, Typing typi
     std::vector<Slot> before(slots_.begin() + from, slots_.begin() + to);
     std::vector<Slot> changed(std::make_move_iterator(after.begin() + from), std::make_move_iterator(after.begin() + to));
     history_.push(std::make_unique<SlotsCommand>(*this, first, std::move(before), std::move(changed), std::move(text),
-                                                 static_cast<int>(typing), typedField));
+                                                 std::move(followed), static_cast<int>(typing), typedField));
     return true;
 }
 
@@ -200,14 +210,15 @@ bool BankDocument::move(const Selection& selection, std::size_t to) {
         (std::binary_search(chosen.begin(), chosen.end(), i) ? moving : staying).push_back(slots_[i]);
     }
     staying.insert(staying.begin() + static_cast<std::ptrdiff_t>(to), moving.begin(), moving.end());
-    return change(std::move(staying), stepName("Move", nameOf(chosen)));
+    return change(std::move(staying), stepName("Move", nameOf(chosen)), {chosen, slotsFrom(to, chosen.size())});
 }
 
 bool BankDocument::swap(std::size_t a, std::size_t b) {
     if (a >= kSlots || b >= kSlots) return false;
     std::vector<Slot> after = slots_;
     std::swap(after[a], after[b]);
-    return change(std::move(after), stepName("Swap", nameOf({a}), stepName(" and", nameOf({b}))));
+    const Selection both = sortedUnique({a, b});
+    return change(std::move(after), stepName("Swap", nameOf({a}), stepName(" and", nameOf({b}))), {both, both});
 }
 
 std::vector<Slot> BankDocument::copy(const Selection& selection) const {
@@ -223,7 +234,9 @@ bool BankDocument::paste(std::size_t first, const std::vector<Slot>& copied) {
     std::vector<Slot> after = slots_;
     const std::vector<Slot> pasted = placed(copied, first);
     std::copy(pasted.begin(), pasted.end(), after.begin() + static_cast<std::ptrdiff_t>(first));
-    return change(std::move(after), stepName("Paste", contentName(copied)));
+    // Undone, the slots pasted over are selected with what they held again.
+    const Selection pastedOver = slotsFrom(first, copied.size());
+    return change(std::move(after), stepName("Paste", contentName(copied)), {pastedOver, pastedOver});
 }
 
 bool BankDocument::insert(std::size_t at, const std::vector<Slot>& programs) {
@@ -235,7 +248,8 @@ bool BankDocument::insert(std::size_t at, const std::vector<Slot>& programs) {
     const std::vector<Slot> inserted = placed(programs, at);
     after.insert(after.begin() + static_cast<std::ptrdiff_t>(at), inserted.begin(), inserted.end());
     after.resize(kSlots);
-    return change(std::move(after), stepName("Insert", contentName(programs)));
+    // Undone, the programs that had moved down are back from `at` on.
+    return change(std::move(after), stepName("Insert", contentName(programs)), {{at}, slotsFrom(at, programs.size())});
 }
 
 bool BankDocument::remove(const Selection& selection) {
@@ -246,7 +260,8 @@ bool BankDocument::remove(const Selection& selection) {
         if (!std::binary_search(chosen.begin(), chosen.end(), i)) after.push_back(slots_[i]);
     }
     after.resize(kSlots);
-    return change(std::move(after), stepName("Remove", nameOf(chosen)));
+    // Done, the programs removed are gone: the selection stays as it was.
+    return change(std::move(after), stepName("Remove", nameOf(chosen)), {chosen, {}});
 }
 
 bool BankDocument::clear(const Selection& selection) {
@@ -254,28 +269,28 @@ bool BankDocument::clear(const Selection& selection) {
     if (chosen.empty() || !inRange(chosen)) return false;
     std::vector<Slot> after = slots_;
     for (const std::size_t i : chosen) after[i].reset();
-    return change(std::move(after), stepName("Delete", nameOf(chosen)));
+    return change(std::move(after), stepName("Delete", nameOf(chosen)), {chosen, chosen});
 }
 
 bool BankDocument::rename(std::size_t slot, std::string_view name) {
     if (slot >= kSlots || !slots_[slot]) return false;
     std::vector<Slot> after = slots_;
     after[slot]->setName(name);
-    return change(std::move(after), stepName("Rename", nameOf({slot})), Typing::Name);
+    return change(std::move(after), stepName("Rename", nameOf({slot})), {{slot}, {slot}}, Typing::Name);
 }
 
 bool BankDocument::setCategory(std::size_t slot, std::uint8_t category) {
     if (slot >= kSlots || !slots_[slot]) return false;
     std::vector<Slot> after = slots_;
     after[slot]->setCategory(category);
-    return change(std::move(after), stepName("Set the category of", nameOf({slot})));
+    return change(std::move(after), stepName("Set the category of", nameOf({slot})), {{slot}, {slot}});
 }
 
 bool BankDocument::setDataByte(std::size_t slot, std::size_t index, std::uint8_t value) {
     if (slot >= kSlots || !slots_[slot] || index >= slots_[slot]->dataSize()) return false;
     std::vector<Slot> after = slots_;
     after[slot]->setDataByte(index, value);
-    return change(std::move(after), stepName("Change", nameOf({slot})), Typing::DataByte, index);
+    return change(std::move(after), stepName("Change", nameOf({slot})), {{slot}, {slot}}, Typing::DataByte, index);
 }
 
 bool BankDocument::setBank(std::uint8_t bank) {
@@ -284,7 +299,7 @@ bool BankDocument::setBank(std::uint8_t bank) {
         if (slot) slot->setBank(bank);
     }
     const std::optional<char> letter = bankLetter(bank);
-    return change(std::move(after), letter ? stepName("Move to bank", std::string(1, *letter)) : "Change the bank",
+    return change(std::move(after), letter ? stepName("Move to bank", std::string(1, *letter)) : "Change the bank", {},
                   Typing::None, 0, bank);
 }
 
@@ -293,7 +308,7 @@ bool BankDocument::setDeviceId(std::uint8_t deviceId) {
     for (Slot& slot : after) {
         if (slot) slot->setDeviceId(deviceId);
     }
-    return change(std::move(after), stepName("Set channel", std::to_string(deviceId + 1)));
+    return change(std::move(after), stepName("Set channel", std::to_string(deviceId + 1)), {});
 }
 
 }  // namespace orbelune::model

@@ -54,6 +54,12 @@ public:
 
     // Told of every change, by any edit, undo or redo: the slots first..last.
     std::function<void(std::size_t first, std::size_t last)> slotsChanged;
+    // Told after an edit, an undo or a redo of the slots that now hold the
+    // programs it touched, so that a view's selection follows them: a move
+    // undone selects the programs back where they came from. Not told for
+    // the edits of every program (the bank, the channel), which leave a
+    // selection as it is.
+    std::function<void(const Selection& followed)> selectionFollows;
 
     // Each edit is one step on the history, named for "Undo ...". An edit
     // that would change nothing, or cannot be made (a slot out of range, a
@@ -88,15 +94,20 @@ public:
 private:
     friend class SlotsCommand;
     enum class Typing { None, Name, DataByte };
+    // The slots holding the step's programs before it and after it.
+    struct Followed {
+        Selection before;
+        Selection after;
+    };
     // Pushes the step that turns the slots into `after`, covering only the
     // slots that differ. Typing into the same field of the same slot (a data
     // byte's index, for Typing::DataByte) merges with the step before.
     // Every program of `after` is then numbered by its slot and takes the
     // bank's letter: `bank`, or the document's (bankByte()), or for a
     // document with no program yet the first one `after` brings.
-    bool change(std::vector<Slot> after, std::string text, Typing typing = Typing::None, std::size_t typedField = 0,
-                std::optional<std::uint8_t> bank = std::nullopt);
-    void replace(std::size_t first, const std::vector<Slot>& content);
+    bool change(std::vector<Slot> after, std::string text, Followed followed, Typing typing = Typing::None,
+                std::size_t typedField = 0, std::optional<std::uint8_t> bank = std::nullopt);
+    void replace(std::size_t first, const std::vector<Slot>& content, const Selection& followed);
     std::vector<Slot> placed(std::vector<Slot> programs, std::size_t first) const;
     static std::vector<Slot> inBankBySlot(std::vector<Slot> slots, std::uint8_t bank);
     std::string nameOf(const Selection& selection) const;

@@ -212,6 +212,8 @@ void BankEditorWindow::build() {
     connect(channel, &QSpinBox::valueChanged, this,
             [this](int value) { (void)document_->setDeviceId(model::deviceByteForChannel(value)); });
     document_->history().changed = [this] { historyChanged(); };
+    // After an edit, an undo or a redo the selection goes with the programs.
+    document_->selectionFollows = [this](const model::Selection& followed) { selectSlots(followed); };
     historyChanged();
     selectSlots({0});
 }
@@ -398,10 +400,7 @@ void BankEditorWindow::moveSelection(int by) {
     const auto first = static_cast<int>(selected.front());
     const int to = first + by;
     if (to < 0 || static_cast<std::size_t>(to) + selected.size() > model::BankDocument::kSlots) return;
-    if (!document_->move(selected, static_cast<std::size_t>(to))) return;
-    model::Selection moved;
-    for (std::size_t k = 0; k < selected.size(); ++k) moved.push_back(static_cast<std::size_t>(to) + k);
-    selectSlots(moved);
+    (void)document_->move(selected, static_cast<std::size_t>(to));
 }
 
 void BankEditorWindow::copySelection() {
@@ -422,9 +421,6 @@ void BankEditorWindow::paste() {
                        .arg(copied->size())
                        .arg(QString::fromStdString(model::slotName(model_->bankByte(), first))));
     }
-    model::Selection pasted;
-    for (std::size_t k = 0; k < copied->size(); ++k) pasted.push_back(first + k);
-    selectSlots(pasted);
     // An empty bank takes the letter of the programs pasted into it.
     if (letterOf(*document_) != letterBefore) {
         say(tr("The bank is now bank %1, the bank of the programs pasted.").arg(QChar(letterOf(*document_))));

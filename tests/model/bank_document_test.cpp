@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "support/dumps.h"
 
@@ -213,6 +214,50 @@ TEST(BankDocument, TellsWhichSlotsChanged) {
     ASSERT_TRUE(document.swap(2, 5));
     document.history().undo();
     EXPECT_EQ(told, (std::vector<std::pair<std::size_t, std::size_t>>{{2, 5}, {2, 5}}));
+}
+
+// A view's selection goes with the programs an edit moved, and back with an
+// undo: the slots told hold the same programs before and after.
+TEST(BankDocument, TellsWhereTheProgramsOfEachStepAre) {
+    const BankDocument other = documentOf(3);
+    const struct {
+        const char* edit;
+        std::function<bool(BankDocument&)> apply;
+        Selection done;    // told by the edit and by its redo
+        Selection undone;  // told by its undo
+    } edits[] = {
+        {"move down", [](BankDocument& d) { return d.move({0, 2}, 4); }, {4, 5}, {0, 2}},
+        {"move up", [](BankDocument& d) { return d.move({6}, 1); }, {1}, {6}},
+        {"swap", [](BankDocument& d) { return d.swap(5, 1); }, {1, 5}, {1, 5}},
+        {"paste", [&other](BankDocument& d) { return d.paste(3, other.copy({0, 1})); }, {3, 4}, {3, 4}},
+        {"insert", [&other](BankDocument& d) { return d.insert(2, other.copy({0, 1, 2})); }, {2, 3, 4}, {2}},
+        {"remove", [](BankDocument& d) { return d.remove({1, 3}); }, {}, {1, 3}},
+        {"clear", [](BankDocument& d) { return d.clear({6}); }, {6}, {6}},
+        {"rename", [](BankDocument& d) { return d.rename(2, "Warm Pad"); }, {2}, {2}},
+        {"data byte", [](BankDocument& d) { return d.setDataByte(7, 39, 0xF0); }, {7}, {7}},
+        {"re-bank", [](BankDocument& d) { return d.setBank(7); }, {}, {}},
+    };
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(edit.edit);
+        BankDocument document = documentOf(8);
+        std::vector<Selection> told;
+        document.selectionFollows = [&told](const Selection& slots) { told.push_back(slots); };
+        ASSERT_TRUE(edit.apply(document));
+        const std::vector<std::string> after = names(document);
+        document.history().undo();
+        const std::vector<std::string> before = names(document);
+        document.history().redo();
+
+        std::vector<Selection> expected;
+        for (const Selection* each : {&edit.done, &edit.undone, &edit.done}) {
+            if (!each->empty()) expected.push_back(*each);
+        }
+        EXPECT_EQ(told, expected);
+        // A move's selection holds the same programs on both sides.
+        if (std::string_view(edit.edit).starts_with("move")) {
+            for (std::size_t k = 0; k < edit.done.size(); ++k) EXPECT_EQ(after[edit.done[k]], before[edit.undone[k]]);
+        }
+    }
 }
 
 // A program at slot N is saved as program N of the file, and a file opens

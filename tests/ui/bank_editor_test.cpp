@@ -94,8 +94,12 @@ private slots:
         QCOMPARE(editor->findChild<QAction*>(QStringLiteral("bankUndo"))->text(), QStringLiteral("&Undo Move 'Program 1'"));
         e.press(editor, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(e.names(editor, 3), QStringList({"Program 2", "Program 1", "Program 3"}));
-        // The user goes to the program moved back, as an arrow key does.
-        e.press(editor, Qt::Key_Up);
+        // The selection went back with the program: no arrow key needed.
+        QCOMPARE(editor->selectedSlots(), model::Selection({1}));
+        // Redo's key is the desktop's own (Ctrl+Y or Ctrl+Shift+Z).
+        QTest::keySequence(e.table(editor), editor->findChild<QAction*>(QStringLiteral("bankRedo"))->shortcut());
+        QCOMPARE(editor->selectedSlots(), model::Selection({2}));
+        e.press(editor, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(editor->selectedSlots(), model::Selection({1}));
         QCOMPARE(editor->model()->index(1, ui::BankEditorModel::StateColumn).data().toString(), QStringLiteral("changed"));
 
@@ -155,6 +159,8 @@ private slots:
         std::unique_ptr<QMimeData> row(table->mimeData({table->index(0, 0)}));
         QVERIFY(table->dropMimeData(row.get(), Qt::MoveAction, -1, -1, table->index(2, 0)));
         QCOMPARE(e.names(editor, 3), QStringList({"Program 2", "Program 3", "Program 1"}));
+        // The selection went with the row dropped.
+        QCOMPARE(editor->selectedSlots(), model::Selection({2}));
         // A library row on slot 5, a file from the file manager on slot 7.
         QVERIFY(table->dropMimeData(fromLibrary.get(), Qt::CopyAction, -1, -1, table->index(4, 0)));
         QMimeData file;
@@ -165,8 +171,12 @@ private slots:
         model::Program dropped = model::Program::fromMessage(testing::readFile(pad));
         dropped.setNumber(6);
         QCOMPARE(editor->document().slot(6)->bytes(), dropped.bytes());
-        // Each drop is one step back.
-        for (int step = 0; step < 3; ++step) e.press(editor, Qt::Key_Z, Qt::ControlModifier);
+        // Each drop is one step back; the file's undone, its slot is selected
+        // with what it held again, and the row dropped goes back to slot 1.
+        e.press(editor, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor->selectedSlots(), model::Selection({6}));
+        for (int step = 0; step < 2; ++step) e.press(editor, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor->selectedSlots(), model::Selection({0}));
         QCOMPARE(e.names(editor, 5), QStringList({"Program 1", "Program 2", "Program 3", "", ""}));
     }
 

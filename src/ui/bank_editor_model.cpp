@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/bank_editor_model.h"
 
+#include <QBrush>
+#include <QGuiApplication>
 #include <QMimeData>
+#include <QPalette>
 #include <QUrl>
 #include <algorithm>
 #include <set>
@@ -21,8 +24,22 @@ namespace orbelune::ui {
 BankEditorModel::BankEditorModel(model::BankDocument& document, QObject* parent)
     : QAbstractTableModel(parent), document_(document), saved_(document.allSlots()) {
     document_.slotsChanged = [this](std::size_t first, std::size_t last) {
+        if (!differences_.empty()) {
+            markDifferences({});
+            emit differencesOutdated();
+        }
         emit dataChanged(index(static_cast<int>(first), 0), index(static_cast<int>(last), ColumnCount - 1));
     };
+}
+
+void BankEditorModel::markDifferences(std::vector<QString> differences) {
+    differences_ = std::move(differences);
+    emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+}
+
+bool BankEditorModel::marksDifference(int row) const {
+    const auto slot = static_cast<std::size_t>(row);
+    return slot < differences_.size() && !differences_[slot].isEmpty();
 }
 
 BankEditorModel::~BankEditorModel() { document_.slotsChanged = nullptr; }
@@ -52,6 +69,15 @@ QVariant BankEditorModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const auto row = static_cast<std::size_t>(index.row());
     const model::Slot& slot = document_.slot(row);
+    if (marksDifference(index.row())) {
+        // A tint of the selection's colour reads on light and dark themes alike.
+        if (role == Qt::BackgroundRole) {
+            QColor tint = QGuiApplication::palette().color(QPalette::Highlight);
+            tint.setAlpha(70);
+            return QBrush(tint);
+        }
+        if (role == Qt::ToolTipRole) return differences_[row];
+    }
     if (role == Qt::ToolTipRole && index.column() == StateColumn) {
         if (!slot) return tr("Empty: a save skips this slot");
         if (changedSinceSaved(index.row())) return tr("Changed since the bank was opened or saved");

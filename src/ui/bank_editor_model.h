@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QString>
 #include <vector>
 
 #include "model/bank_document.h"
@@ -31,6 +32,12 @@ public:
     // The slots as they are now count as unchanged.
     void markSaved();
     bool changedSinceSaved(int row) const;
+    // How each slot differs from the synth's, as a comparison found it; an
+    // empty text for a slot that is the same. The slots are marked until
+    // the next comparison or the bank's next change, which no comparison
+    // has seen.
+    void markDifferences(std::vector<QString> differences);
+    bool marksDifference(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -50,6 +57,8 @@ public:
                       const QModelIndex& parent) override;
 
 signals:
+    // The bank changed after a comparison: its marks are gone.
+    void differencesOutdated();
     void refused(const tools::reason::BadName& why);
     // A drop of programs that cannot be records of a bank; nothing was put in.
     void cannotJoin(const tools::reason::NotABankRecord& why);
@@ -58,6 +67,7 @@ private:
     model::BankDocument& document_;
     char letter_ = 'A';
     std::vector<model::Slot> saved_;
+    std::vector<QString> differences_;
 };
 
 // The programs of .syx files dropped from a file manager, in order; a file

@@ -178,6 +178,29 @@ void BankEditorWindow::build() {
     addDockWidget(Qt::RightDockWidgetArea, dock);
     // Wide enough for a parameter's name, number and value side by side.
     resizeDocks({dock}, {460}, Qt::Horizontal);
+    comparisonDock = new QDockWidget(tr("Compared with the synth"), this);
+    comparisonDock->setObjectName(QStringLiteral("comparisonDock"));
+    auto* comparison = new QWidget(comparisonDock);
+    auto* comparisonLayout = new QVBoxLayout(comparison);
+    comparisonSummary = new QLabel(comparison);
+    comparisonSummary->setObjectName(QStringLiteral("comparisonSummary"));
+    comparisonSummary->setWordWrap(true);
+    comparisonList = new QListWidget(comparison);
+    comparisonList->setObjectName(QStringLiteral("comparisonList"));
+    comparisonList->setToolTip(tr("Click a line to select its slot"));
+    comparisonLayout->addWidget(comparisonSummary);
+    comparisonLayout->addWidget(comparisonList, 1);
+    comparisonDock->setWidget(comparison);
+    addDockWidget(Qt::BottomDockWidgetArea, comparisonDock);
+    comparisonDock->hide();
+    connect(comparisonList, &QListWidget::currentRowChanged, this, [this](int line) {
+        if (line < 0) return;
+        selectSlots({comparisonList->item(line)->data(Qt::UserRole).value<std::size_t>()});
+    });
+    connect(model_, &BankEditorModel::differencesOutdated, this, [this] {
+        comparisonSummary->setText(tr("%1 The bank has changed since: compare again to see it as it is now.")
+                                       .arg(comparisonSummary->text()));
+    });
     statusBar()->setObjectName(QStringLiteral("statusBar"));
     transferProgress = new QProgressBar(this);
     transferProgress->setObjectName(QStringLiteral("transferProgress"));
@@ -659,34 +682,37 @@ void BankEditorWindow::showComparison(const model::Bank& synth, std::uint8_t ban
         if (number < onSynth.size()) onSynth[number] = program;
     }
     const tools::Comparison comparison = tools::compareSlots(onSynth, document_->allSlots());
-    QStringList lines;
+    std::vector<QString> differences(comparison.positions.size());
+    comparisonList->clear();
     std::size_t same = 0;
     for (const tools::PositionComparison& p : comparison.positions) {
-        if (p.match == tools::PositionMatch::Same) {
-            ++same;
-            continue;
-        }
-        const QString slot = QString::fromStdString(model::slotName(bank, static_cast<std::uint8_t>(p.position)));
         const QString synthName = QString::fromStdString(p.nameA).trimmed();
         const QString bankName = QString::fromStdString(p.nameB).trimmed();
+        QString& difference = differences[p.position];
         switch (p.match) {
+            case tools::PositionMatch::Same: ++same; continue;
             case tools::PositionMatch::RenamedOnly:
-                lines << tr("%1: renamed, \u201C%2\u201D on the synth, \u201C%3\u201D here").arg(slot, synthName, bankName);
+                difference = tr("renamed, \u201C%1\u201D on the synth, \u201C%2\u201D here").arg(synthName, bankName);
                 break;
             case tools::PositionMatch::Different:
-                lines << tr("%1: different, \u201C%2\u201D on the synth, \u201C%3\u201D here").arg(slot, synthName, bankName);
+                difference = tr("different, \u201C%1\u201D on the synth, \u201C%2\u201D here").arg(synthName, bankName);
                 break;
-            case tools::PositionMatch::OnlyInA: lines << tr("%1: only on the synth, \u201C%2\u201D").arg(slot, synthName); break;
-            case tools::PositionMatch::OnlyInB: lines << tr("%1: only here, \u201C%2\u201D").arg(slot, bankName); break;
-            case tools::PositionMatch::Same: break;
+            case tools::PositionMatch::OnlyInA: difference = tr("only on the synth, \u201C%1\u201D").arg(synthName); break;
+            case tools::PositionMatch::OnlyInB: difference = tr("only here, \u201C%1\u201D").arg(bankName); break;
         }
+        const QString slot = QString::fromStdString(model::slotName(bank, static_cast<std::uint8_t>(p.position)));
+        auto* line = new QListWidgetItem(tr("%1: %2").arg(slot, difference), comparisonList);
+        line->setData(Qt::UserRole, QVariant::fromValue(p.position));
     }
     const QString summary = tr("%1 of %2 slots are the same on the synth and here.")
                                 .arg(same)
                                 .arg(comparison.positions.size());
+    model_->markDifferences(std::move(differences));
+    comparisonSummary->setText(summary);
+    comparisonList->setVisible(comparisonList->count() > 0);
+    comparisonDock->show();
+    comparisonDock->raise();
     say(summary);
-    services_.showMessage(tr("Compared with the synth"), lines.isEmpty() ? summary : summary + u'\n' + lines.join(u'\n'),
-                        lines.isEmpty() ? 1 : 2);
 }
 
 void BankEditorWindow::exportNames() {

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
@@ -127,6 +130,11 @@ private:
     BackgroundJob* transfer_ = nullptr;
     bool sending_ = false;
     QString untitledName_;
+    // The last comparison with the synth: its differing slots, one line
+    // each, that select their slot when clicked.
+    QDockWidget* comparisonDock = nullptr;
+    QLabel* comparisonSummary = nullptr;
+    QListWidget* comparisonList = nullptr;
     QProgressBar* transferProgress = nullptr;
     QPushButton* cancelTransferButton = nullptr;
 };

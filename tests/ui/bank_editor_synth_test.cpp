@@ -3,6 +3,9 @@
 // simulated DeepMind on the JACK server.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -137,16 +140,33 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(received->statusBar()->currentMessage().contains(QStringLiteral("read every program back")),
                                  30000);
         const std::size_t shown = f.messages().size();
+        auto* summary = received->findChild<QLabel*>(QStringLiteral("comparisonSummary"));
+        auto* lines = received->findChild<QListWidget*>(QStringLiteral("comparisonList"));
         received->findChild<QAction*>(QStringLiteral("bankCompareWithSynth"))->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(f.messages().size(), shown + 1, 30000);
-        QCOMPARE(f.messages().back().text, QStringLiteral("128 of 128 slots are the same on the synth and here."));
+        QTRY_COMPARE_WITH_TIMEOUT(summary->text(), QStringLiteral("128 of 128 slots are the same on the synth and here."), 30000);
+        QVERIFY(!received->findChild<QDockWidget*>(QStringLiteral("comparisonDock"))->isHidden());
+        QCOMPARE(lines->count(), 0);
         received->selectSlots({3, 4});
         received->findChild<QAction*>(QStringLiteral("bankSwap"))->trigger();
         received->findChild<QAction*>(QStringLiteral("bankCompareWithSynth"))->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(f.messages().size(), shown + 2, 30000);
-        QVERIFY2(f.messages().back().text.startsWith(QStringLiteral("126 of 128 slots are the same")) &&
-                     f.messages().back().text.contains(QStringLiteral("B-4: renamed, \u201CProgram 4\u201D on the synth, \u201CProgram 5\u201D here")),
-                 qPrintable(f.messages().back().text));
+        QTRY_VERIFY_WITH_TIMEOUT(summary->text().startsWith(QStringLiteral("126 of 128 slots are the same")), 30000);
+        // A pane, not a message: a line per slot that differs, the slots marked.
+        QCOMPARE(f.messages().size(), shown);
+        QCOMPARE(lines->count(), 2);
+        const QString renamed = QStringLiteral("renamed, \u201CProgram 4\u201D on the synth, \u201CProgram 5\u201D here");
+        QCOMPARE(lines->item(0)->text(), QStringLiteral("B-4: ") + renamed);
+        ui::BankEditorModel* table = received->model();
+        for (int row = 0; row < 128; ++row) QCOMPARE(table->marksDifference(row), row == 3 || row == 4);
+        QCOMPARE(table->index(3, ui::BankEditorModel::NameColumn).data(Qt::ToolTipRole).toString(), renamed);
+        QVERIFY(table->index(3, ui::BankEditorModel::NameColumn).data(Qt::BackgroundRole).isValid());
+        QVERIFY(!table->index(2, ui::BankEditorModel::NameColumn).data(Qt::BackgroundRole).isValid());
+        // A line selects its slot.
+        lines->setCurrentRow(1);
+        QCOMPARE(received->selectedSlots(), model::Selection({4}));
+        // An edit after the comparison takes the marks away, and says why.
+        received->findChild<QAction*>(QStringLiteral("bankUndo"))->trigger();
+        QVERIFY(!table->marksDifference(3));
+        QVERIFY(summary->text().endsWith(QStringLiteral("compare again to see it as it is now.")));
     }
 
     // The Library window auditions a row through the session the bank

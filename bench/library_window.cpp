@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -87,8 +89,25 @@ int measure(const std::filesystem::path& file, int argc, char** argv) {
     window->show();
     const double opened = waitForRows(window->model(), clock);
     const long rssOpen = kib("VmRSS:");
-    QTest::qWait(2000);  // the count, beside the window
+    while (!window->model()->total()) QTest::qWait(1);  // the count, beside the window
+    QTest::qWait(500);
     const long peak = kib("VmHWM:");
+
+    // Ctrl+End, then the middle by the scroll bar: the time until their rows
+    // are read.
+    auto* table = window->findChild<QTableView*>(QStringLiteral("programTable"));
+    table->setFocus();
+    const int lastRow = window->model()->rowCount() - 1;
+    clock.restart();
+    QTest::keyClick(table, Qt::Key_End, Qt::ControlModifier);
+    while (!window->model()->isRead(lastRow)) QTest::qWait(1);
+    const double toTheEnd = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    clock.restart();
+    table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum() / 2);
+    const int middleRow = table->indexAt(QPoint(1, 1)).row();
+    while (!window->model()->isRead(middleRow)) QTest::qWait(1);
+    const double toTheMiddle = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    table->scrollToTop();
 
     std::vector<double> keystrokes;
     auto* search = window->findChild<QLineEdit*>(QStringLiteral("searchField"));
@@ -104,9 +123,10 @@ int measure(const std::filesystem::path& file, int argc, char** argv) {
     QTest::keyClick(search, 'x');
     const double nothing = waitForRows(window->model(), clock);
     std::printf("opened_ms %.1f\nrss_open_mib %.1f\nrss_window_mib %.1f\npeak_mib %.1f\nkeystroke_median_ms %.1f\n"
-                "keystroke_max_ms %.1f\nnothing_found_ms %.1f\npause_ms %d\n",
+                "keystroke_max_ms %.1f\nnothing_found_ms %.1f\npause_ms %d\nend_ms %.1f\nmiddle_ms %.1f\n",
                 opened, rssOpen / 1024.0, (rssOpen - rssBefore) / 1024.0, peak / 1024.0,
-                keystrokes[keystrokes.size() / 2], keystrokes.back(), nothing, ui::LibraryWindow::kSearchPauseMs);
+                keystrokes[keystrokes.size() / 2], keystrokes.back(), nothing, ui::LibraryWindow::kSearchPauseMs,
+                toTheEnd, toTheMiddle);
     return 0;
 }
 

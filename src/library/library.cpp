@@ -670,19 +670,26 @@ std::size_t Library::count(const ProgramQuery& query) {
     return static_cast<std::size_t>(statement.integer(0));
 }
 
-std::vector<ProgramRow> Library::page(const ProgramQuery& query, std::size_t offset, std::size_t limit) {
+std::vector<ProgramRow> Library::page(const ProgramQuery& query, std::size_t offset, std::size_t limit,
+                                      std::optional<std::size_t> count) {
+    if (count && offset >= *count) return {};
+    // From the end, the same rows come in the opposite order.
+    const bool backwards = count && offset > *count / 2;
+    if (backwards) {
+        const std::size_t end = std::min(*count, offset + limit);
+        limit = end - offset;
+        offset = *count - end;
+    }
+    const auto direction = [backwards](bool descending) { return descending != backwards ? " DESC" : ""; };
     const char* columns = kColumns;
-    const std::string direction = query.descending ? " DESC" : "";
     // The place last, so that rows that tie keep one order from page to page.
     std::string sql = querySql(query, columns);
-    if (query.duplicatesOnly) {
-        // Columns of the inner query go by their own names there.
-        std::string order = orderOf(query.order);
-        if (order.starts_with("p.") || order.starts_with("f.")) order = order.substr(2);
-        sql += "ORDER BY " + order + direction + ", path, position ";
-    } else {
-        sql += std::string("ORDER BY ") + orderOf(query.order) + direction + ", f.path, p.position ";
-    }
+    const std::string place = query.duplicatesOnly ? std::string(", path") + direction(false) + ", position"
+                                                   : std::string(", f.path") + direction(false) + ", p.position";
+    std::string order = orderOf(query.order);
+    // Columns of the inner query go by their own names there.
+    if (query.duplicatesOnly && (order.starts_with("p.") || order.starts_with("f."))) order = order.substr(2);
+    sql += "ORDER BY " + order + direction(query.descending) + place + direction(false) + " ";
     sql += "LIMIT ?2 OFFSET ?3";
     Statement statement = db_->prepare(sql.c_str());
     statement.bind(1, likePattern(query.text))
@@ -695,6 +702,7 @@ std::vector<ProgramRow> Library::page(const ProgramQuery& query, std::size_t off
         if (query.duplicatesOnly) row.group = static_cast<std::size_t>(statement.integer(kGroupColumn));
         rows.push_back(std::move(row));
     }
+    if (backwards) std::reverse(rows.begin(), rows.end());
     return rows;
 }
 

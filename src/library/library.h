@@ -135,9 +135,13 @@ public:
     // Drops every file whose path no longer names anything. Gives their number.
     [[nodiscard]] std::size_t prune();
 
-    // How many programs the query finds, and a page of them.
+    // How many programs the query finds, and a page of them. Given that
+    // count, a page past the middle is read from the end backwards, as
+    // quickly as its mirror near the start: an offset costs every row it
+    // skips.
     std::size_t count(const ProgramQuery& query);
-    std::vector<ProgramRow> page(const ProgramQuery& query, std::size_t offset, std::size_t limit);
+    std::vector<ProgramRow> page(const ProgramQuery& query, std::size_t offset, std::size_t limit,
+                                 std::optional<std::size_t> count = std::nullopt);
 
     // Programs whose name holds the text, in any case.
     std::vector<ProgramRow> find(const std::string& text);

@@ -23,15 +23,13 @@ LibraryModel::LibraryModel(std::filesystem::path libraryFile, QObject* parent) :
     };
     deliveries.count = [this](std::uint64_t generation, std::size_t count) {
         QMetaObject::invokeMethod(this, [this, generation, count] {
-            if (generation != generation_) return;
-            total_ = count;
-            emit counted(count);
+            if (generation == generation_) countArrived(count);
         });
     };
     deliveries.failure = [this](std::uint64_t generation, std::string why) {
         QMetaObject::invokeMethod(this, [this, generation, why = QString::fromStdString(why)] {
             if (generation != generation_) return;
-            fetching_ = false;
+            asked_.reset();
             emit failed(why);
         });
     };
@@ -46,39 +44,133 @@ void LibraryModel::setQuery(const library::ProgramQuery& query) {
     beginResetModel();
     query_ = query;
     ++generation_;
-    rows_.clear();
-    rows_.shrink_to_fit();
+    rows_ = 0;
+    pages_.clear();
     total_.reset();
+    asked_.reset();
+    wanted_.clear();
+    lastShown_.reset();
     morePages_ = false;
-    fetching_ = true;
     endResetModel();
     if (!reader_) return;
-    reader_->askPage(generation_, query_, 0, kPageSize);
+    want(0);
     reader_->askCount(generation_, query_);
 }
 
-void LibraryModel::pageArrived(std::uint64_t generation, std::size_t offset, std::vector<library::ProgramRow> rows) {
-    // An older query's page, or one the view no longer waits for.
-    if (generation != generation_ || offset != rows_.size()) return;
-    fetching_ = false;
-    morePages_ = rows.size() == kPageSize;
-    if (!rows.empty()) {
-        beginInsertRows({}, static_cast<int>(rows_.size()), static_cast<int>(rows_.size() + rows.size()) - 1);
-        rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+void LibraryModel::countArrived(std::size_t total) {
+    total_ = total;
+    if (total > rows_) {
+        beginInsertRows({}, static_cast<int>(rows_), static_cast<int>(total) - 1);
+        rows_ = total;
         endInsertRows();
+    } else if (total < rows_) {
+        // The library changed between the first pages and the count; the
+        // refresh that follows a change reads it again.
+        beginRemoveRows({}, static_cast<int>(total), static_cast<int>(rows_) - 1);
+        rows_ = total;
+        endRemoveRows();
     }
-    emit rowsShown();
+    emit counted(total);
 }
 
-int LibraryModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+void LibraryModel::pageArrived(std::uint64_t generation, std::size_t offset, std::vector<library::ProgramRow> rows) {
+    // An older query's page.
+    if (generation != generation_) return;
+    const std::size_t page = offset / kPageSize;
+    if (asked_ == page) asked_.reset();
+    const std::size_t count = rows.size();
+    keep(page, std::move(rows));
+    if (total_ && lastShown_ == page) {
+        // Behind what the view asks for.
+        for (const std::size_t next : {page + 1, page - 1}) {
+            const bool inTable = next != page + 1 || next * kPageSize < rows_;
+            if (page == 0 && next != 1) continue;
+            if (inTable && !pages_.contains(next) && std::find(wanted_.begin(), wanted_.end(), next) == wanted_.end()) {
+                wanted_.insert(wanted_.begin(), next);
+            }
+        }
+    }
+    if (!total_ && offset == rows_) {
+        // Until the count is in, the table grows a page at a time.
+        morePages_ = count == kPageSize;
+        if (count > 0) {
+            beginInsertRows({}, static_cast<int>(rows_), static_cast<int>(rows_ + count) - 1);
+            rows_ += count;
+            endInsertRows();
+        }
+    } else if (count > 0 && offset < rows_) {
+        const auto last = static_cast<int>(std::min(offset + count, rows_)) - 1;
+        emit dataChanged(index(static_cast<int>(offset), 0), index(last, ColumnCount - 1));
+    }
+    emit rowsShown();
+    askNext();
 }
+
+void LibraryModel::keep(std::size_t page, std::vector<library::ProgramRow> rows) const {
+    pages_[page] = std::move(rows);
+    while (pages_.size() > kPagesKept) {
+        const auto distance = [page](std::size_t other) { return other > page ? other - page : page - other; };
+        // The pages are in order: the farthest is the first or the last.
+        const auto first = pages_.begin();
+        const auto last = std::prev(pages_.end());
+        pages_.erase(distance(first->first) >= distance(last->first) ? first : last);
+    }
+}
+
+const library::ProgramRow* LibraryModel::kept(std::size_t row) const {
+    const auto page = pages_.find(row / kPageSize);
+    if (page == pages_.end() || row % kPageSize >= page->second.size()) return nullptr;
+    return &page->second[row % kPageSize];
+}
+
+bool LibraryModel::isRead(int row) const { return row >= 0 && kept(static_cast<std::size_t>(row)); }
+
+std::optional<library::ProgramRow> LibraryModel::program(int row) const {
+    if (row < 0 || static_cast<std::size_t>(row) >= rows_) return std::nullopt;
+    const auto at = static_cast<std::size_t>(row);
+    if (const library::ProgramRow* program = kept(at)) return *program;
+    if (!reader_) return std::nullopt;
+    const std::size_t page = at / kPageSize;
+    keep(page, reader_->pageNow(query_, page * kPageSize, kPageSize, total_));
+    if (const library::ProgramRow* program = kept(at)) return *program;
+    return std::nullopt;
+}
+
+void LibraryModel::want(std::size_t page) const {
+    lastShown_ = page;
+    if (!reader_ || pages_.contains(page) || asked_ == page) return;
+    std::erase(wanted_, page);
+    wanted_.push_back(page);
+    // The newest first; those asked long ago have scrolled away.
+    constexpr std::size_t kWantedKept = 4;
+    if (wanted_.size() > kWantedKept) wanted_.erase(wanted_.begin());
+    askNext();
+}
+
+void LibraryModel::askNext() const {
+    while (!asked_ && !wanted_.empty() && reader_) {
+        const std::size_t page = wanted_.back();
+        wanted_.pop_back();
+        if (pages_.contains(page)) continue;
+        asked_ = page;
+        reader_->askPage(generation_, query_, page * kPageSize, kPageSize, total_);
+    }
+}
+
+int LibraryModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(rows_); }
 
 int LibraryModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QVariant LibraryModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
-    const library::ProgramRow& row = rows_[static_cast<std::size_t>(index.row())];
+    const library::ProgramRow* kept = this->kept(static_cast<std::size_t>(index.row()));
+    if (!kept) {
+        // Shown until its page is in.
+        if (role != Qt::DisplayRole) return {};
+        want(static_cast<std::size_t>(index.row()) / kPageSize);
+        return index.column() == NameColumn ? tr("\u2026") : QVariant();
+    }
+    const library::ProgramRow& row = *kept;
     if (role == Qt::ToolTipRole && index.column() == FileColumn) return toText(row.file);
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     switch (index.column()) {
@@ -114,9 +206,12 @@ QMimeData* LibraryModel::mimeData(const QModelIndexList& indexes) const {
     for (const QModelIndex& index : indexes) rows.insert(index.row());
     std::vector<model::Slot> programs;
     for (const int row : rows) {
-        if (row >= rowCount()) continue;
+        // A drag carries a bank at most, whatever the selection.
+        if (programs.size() == kMostDragged) break;
+        const std::optional<library::ProgramRow> shown = program(row);
+        if (!shown) continue;
         // A row whose file changed since it was added is left out of the drag.
-        auto program = library::programOfRow(rows_[static_cast<std::size_t>(row)]);
+        auto program = library::programOfRow(*shown);
         if (program) programs.emplace_back(std::move(program.value()));
     }
     return programs.empty() ? nullptr : mimeOfSlots(programs);
@@ -130,19 +225,17 @@ Qt::ItemFlags LibraryModel::flags(const QModelIndex& index) const {
 bool LibraryModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || index.column() != NameColumn || index.row() >= rowCount()) return false;
     // A copy: the rows may be replaced by the time the rename is done.
-    const library::ProgramRow program = rows_[static_cast<std::size_t>(index.row())];
-    if (value.toString() != QString::fromStdString(program.name)) emit renameAsked(program, value.toString());
+    const std::optional<library::ProgramRow> program = this->program(index.row());
+    if (program && value.toString() != QString::fromStdString(program->name)) emit renameAsked(*program, value.toString());
     return false;
 }
 
 bool LibraryModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && !fetching_ && morePages_ && reader_;
+    return !parent.isValid() && !total_ && morePages_ && !asked_ && reader_;
 }
 
 void LibraryModel::fetchMore(const QModelIndex& parent) {
-    if (!canFetchMore(parent)) return;
-    fetching_ = true;
-    reader_->askPage(generation_, query_, rows_.size(), kPageSize);
+    if (canFetchMore(parent)) want(rows_ / kPageSize);
 }
 
 void LibraryModel::sort(int column, Qt::SortOrder order) {

@@ -16,18 +16,31 @@ LibraryReader::~LibraryReader() {
 }
 
 void LibraryReader::askPage(std::uint64_t generation, const library::ProgramQuery& query, std::size_t offset,
-                            std::size_t limit) {
+                            std::size_t limit, std::optional<std::size_t> count) {
     {
         const std::lock_guard lock(mutex_);
-        page_ = Request{generation, query, offset, limit};
+        page_ = Request{generation, query, offset, limit, count, nullptr};
     }
     asked_.notify_all();
+}
+
+std::vector<library::ProgramRow> LibraryReader::pageNow(const library::ProgramQuery& query, std::size_t offset,
+                                                        std::size_t limit, std::optional<std::size_t> count) {
+    auto waiting = std::make_shared<std::promise<std::vector<library::ProgramRow>>>();
+    std::future<std::vector<library::ProgramRow>> page = waiting->get_future();
+    {
+        const std::lock_guard lock(mutex_);
+        if (stopping_) return {};
+        now_ = Request{0, query, offset, limit, count, waiting};
+    }
+    asked_.notify_all();
+    return page.get();
 }
 
 void LibraryReader::askCount(std::uint64_t generation, const library::ProgramQuery& query) {
     {
         const std::lock_guard lock(mutex_);
-        count_ = Request{generation, query, 0, 0};
+        count_ = Request{generation, query, 0, 0, std::nullopt, nullptr};
     }
     asked_.notify_all();
 }
@@ -50,12 +63,28 @@ void LibraryReader::work() {
         bool counting = false;
         {
             std::unique_lock lock(mutex_);
-            asked_.wait(lock, [this] { return stopping_ || page_ || count_; });
-            if (stopping_) return;
-            // The rows first: they are what the user waits to see.
-            counting = !page_;
-            request = counting ? *count_ : *page_;
-            (counting ? count_ : page_).reset();
+            asked_.wait(lock, [this] { return stopping_ || now_ || page_ || count_; });
+            if (stopping_) {
+                if (now_) now_->waiting->set_value({});
+                return;
+            }
+            // A caller waiting first, then the rows the user waits to see.
+            std::optional<Request>& next = now_ ? now_ : page_ ? page_ : count_;
+            counting = &next == &count_;
+            request = std::move(*next);
+            next.reset();
+        }
+        if (request.waiting) {
+            std::vector<library::ProgramRow> rows;
+            try {
+                if (library::Library* index = library(request.generation)) {
+                    rows = index->page(request.query, request.offset, request.limit, request.count);
+                }
+            } catch (const std::exception&) {
+                library_.reset();
+            }
+            request.waiting->set_value(std::move(rows));
+            continue;
         }
         library::Library* index = library(request.generation);
         if (!index) continue;
@@ -64,7 +93,7 @@ void LibraryReader::work() {
                 deliveries_.count(request.generation, index->count(request.query));
             } else {
                 deliveries_.page(request.generation, request.offset,
-                                 index->page(request.query, request.offset, request.limit));
+                                 index->page(request.query, request.offset, request.limit, request.count));
             }
         } catch (const std::exception& error) {
             library_.reset();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -33,8 +34,16 @@ public:
     LibraryReader(const LibraryReader&) = delete;
     LibraryReader& operator=(const LibraryReader&) = delete;
 
-    void askPage(std::uint64_t generation, const library::ProgramQuery& query, std::size_t offset, std::size_t limit);
+    // `count`, the query's count once known, lets a page near the end be
+    // read from the end.
+    void askPage(std::uint64_t generation, const library::ProgramQuery& query, std::size_t offset, std::size_t limit,
+                 std::optional<std::size_t> count = std::nullopt);
     void askCount(std::uint64_t generation, const library::ProgramQuery& query);
+    // A page at once, for the caller that cannot go on without it (rows
+    // selected but no longer kept): before any page asked for, and nothing
+    // when the library cannot be read.
+    std::vector<library::ProgramRow> pageNow(const library::ProgramQuery& query, std::size_t offset, std::size_t limit,
+                                             std::optional<std::size_t> count);
 
 private:
     struct Request {
@@ -42,6 +51,9 @@ private:
         library::ProgramQuery query;
         std::size_t offset = 0;
         std::size_t limit = 0;
+        std::optional<std::size_t> count;
+        // Set for a page the caller waits for.
+        std::shared_ptr<std::promise<std::vector<library::ProgramRow>>> waiting;
     };
 
     void work();
@@ -52,6 +64,7 @@ private:
     std::unique_ptr<library::Library> library_;
     std::mutex mutex_;
     std::condition_variable asked_;
+    std::optional<Request> now_;
     std::optional<Request> page_;
     std::optional<Request> count_;
     bool stopping_ = false;

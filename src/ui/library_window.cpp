@@ -159,7 +159,11 @@ LibraryWindow::LibraryWindow(const WindowServices& services, std::filesystem::pa
     copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     programTable->addAction(copy);
     connect(copy, &QAction::triggered, this, [this] {
-        const std::vector<model::Slot> programs = selectedPrograms();
+        std::vector<model::Slot> programs = selectedPrograms();
+        if (programs.size() > model::BankDocument::kSlots) {
+            statusLabel->setText(tr("Only the first 128 programs are copied, a bank's worth."));
+            programs.resize(model::BankDocument::kSlots);
+        }
         if (!programs.empty()) QApplication::clipboard()->setMimeData(mimeOfSlots(programs));
     });
     auto* audition = new QAction(tr("Audition"), this);
@@ -284,10 +288,12 @@ void LibraryWindow::showSelectedSound() {
     // Side by side as they stand in the table, whatever the order clicked.
     std::sort(selected.begin(), selected.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     std::vector<library::ProgramRow> programs;
-    for (const QModelIndex& index : selected) {
-        if (index.row() < model_->rowCount()) programs.push_back(model_->program(index.row()));
+    if (selected.size() <= 2) {
+        for (const QModelIndex& index : selected) {
+            if (std::optional<library::ProgramRow> program = model_->program(index.row())) programs.push_back(*program);
+        }
     }
-    if (programs.empty() || programs.size() > 2) {
+    if (programs.empty() || programs.size() != static_cast<std::size_t>(selected.size())) {
         parameterPanel->showNothing(tr("Select a program to see its parameters, or two to compare them."));
         return;
     }
@@ -314,7 +320,9 @@ void LibraryWindow::auditionCurrent() {
     if (!services_.synthSession()->port().chosen()) {
         return statusLabel->setText(tr("Choose the synth in the Synth window first."));
     }
-    const auto program = library::programOfRow(model_->program(row));
+    const std::optional<library::ProgramRow> shown = model_->program(row);
+    if (!shown) return statusLabel->setText(tr("The library cannot be read now."));
+    const auto program = library::programOfRow(*shown);
     if (!program) return statusLabel->setText(tr("Its file changed since it was added: add it again."));
     const int channel = rememberedSynth(services_.app().synthSettingsFile, 1).channel;
     audition_->play(program.value(), model::deviceByteForChannel(channel));
@@ -326,8 +334,11 @@ std::vector<model::Slot> LibraryWindow::selectedPrograms() {
     std::vector<model::Slot> programs;
     std::size_t changed = 0;
     for (const QModelIndex& index : selected) {
-        if (index.row() >= model_->rowCount()) continue;
-        auto program = library::programOfRow(model_->program(index.row()));
+        // A bank's worth, and one more to tell that the selection held more.
+        if (programs.size() > model::BankDocument::kSlots) break;
+        const std::optional<library::ProgramRow> shown = model_->program(index.row());
+        if (!shown) continue;
+        auto program = library::programOfRow(*shown);
         if (program) programs.emplace_back(std::move(program.value())); else ++changed;
     }
     if (changed > 0) {
@@ -344,9 +355,10 @@ void LibraryWindow::exportSelectedNames() {
     // The names the rows show: as one bank, in the order shown.
     exporting::NamedBank bank{0, {}};
     for (const QModelIndex& index : selected) {
-        if (index.row() >= model_->rowCount() || bank.programs.size() == model::BankDocument::kSlots) continue;
-        bank.programs.push_back(
-            {static_cast<std::uint8_t>(bank.programs.size()), nameBytesOfLibraryName(model_->program(index.row()).name)});
+        if (bank.programs.size() == model::BankDocument::kSlots) break;
+        const std::optional<library::ProgramRow> shown = model_->program(index.row());
+        if (!shown) continue;
+        bank.programs.push_back({static_cast<std::uint8_t>(bank.programs.size()), nameBytesOfLibraryName(shown->name)});
     }
     if (bank.programs.empty()) {
         statusLabel->setText(tr("Select the programs whose names to export."));
@@ -370,9 +382,7 @@ void LibraryWindow::openSelectedInBankEditor() {
 }
 
 void LibraryWindow::openRow(int row) {
-    if (row < 0 || row >= model_->rowCount()) return;
-    const library::ProgramRow program = model_->program(row);
-    services_.openInTabs(program.file);
+    if (const std::optional<library::ProgramRow> program = model_->program(row)) services_.openInTabs(program->file);
 }
 
 }  // namespace orbelune::ui

@@ -69,7 +69,8 @@ private:
     // programs differ in.
     void showSelectedSound();
     // The selected rows' programs, in the order shown, read from their files;
-    // rows whose file changed are left out and said.
+    // rows whose file changed are left out and said. A bank's worth and one
+    // more at most, so that a caller can say the selection held more.
     std::vector<model::Slot> selectedPrograms();
     void openSelectedInBankEditor();
     // The program of the row at the cursor to the synth's edit buffer, on

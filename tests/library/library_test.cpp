@@ -97,6 +97,53 @@ TEST_F(LibraryTest, GroupsBySoundAndBySharedName) {
     EXPECT_EQ(names[0].second.size(), 2u);
 }
 
+// A page read from the end, given the count, is the page read from the start:
+// in every order, either way, and among the duplicates alone.
+TEST_F(LibraryTest, APageReadFromTheEndIsThePageFromTheStart) {
+    Bytes records;
+    for (std::uint8_t k = 0; k < 23; ++k) {
+        const std::string name = "Sound " + std::to_string(k % 7);
+        const auto sound = static_cast<std::uint8_t>(k % 9);
+        const Bytes record = testing::withCategory(program(sound, name, k), sound % 4);
+        records.insert(records.end(), record.begin(), record.end());
+    }
+    folder.write("sounds/big.syx", records);
+    Library library(database());
+    const AddReport added = library.add({sounds()});
+    ASSERT_EQ(added.refused.size(), 1u);  // the fixture's readme.syx
+
+    using Order = ProgramQuery::Order;
+    const auto placesOf = [](const std::vector<ProgramRow>& rows) {
+        std::vector<std::pair<std::string, std::size_t>> places;
+        for (const ProgramRow& row : rows) places.emplace_back(row.file.string(), row.position);
+        return places;
+    };
+    std::size_t pagesCompared = 0;
+    for (const Order order : {Order::Place, Order::Name, Order::Bank, Order::Number, Order::Position, Order::Category}) {
+        for (const bool descending : {false, true}) {
+            for (const bool duplicatesOnly : {false, true}) {
+                ProgramQuery query;
+                query.order = order;
+                query.descending = descending;
+                query.duplicatesOnly = duplicatesOnly;
+                const std::size_t count = library.count(query);
+                ASSERT_GT(count, 10u);
+                for (std::size_t offset = 0; offset <= count + 1; ++offset) {
+                    for (const std::size_t limit : {1u, 3u, 7u}) {
+                        SCOPED_TRACE(::testing::Message() << static_cast<int>(order) << (descending ? " desc" : "")
+                                                          << (duplicatesOnly ? " dupes" : "") << " offset " << offset
+                                                          << " limit " << limit);
+                        EXPECT_EQ(placesOf(library.page(query, offset, limit, count)),
+                                  placesOf(library.page(query, offset, limit)));
+                        ++pagesCompared;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(pagesCompared, 500u);
+}
+
 TEST_F(LibraryTest, ASecondAddTouchesOnlyWhatChanged) {
     Library library(database());
     EXPECT_EQ(library.add({sounds()}).refused.size(), 1u);

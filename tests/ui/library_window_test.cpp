@@ -2,9 +2,11 @@
 #include <QElapsedTimer>
 #include <QApplication>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTableView>
+#include <cstdlib>
 
 #include "library/sqlite.h"
 #include "model/program.h"
@@ -298,8 +300,9 @@ private slots:
         QCOMPARE(l.rowNamed(library, "Brass Stab      "), -1);
     }
 
-    // A page at a time: a hundred thousand programs open with one page
-    // fetched, the count comes apart, and scrolling fetches the next page.
+    // A page at a time: a hundred thousand programs open with one page read;
+    // once counted the table has every row, Ctrl+End shows the last ones and
+    // the scroll bar tells where the view is, the pages around it read.
     void aLargeLibraryIsReadAPageAtATime() {
         Librarian l;
         {
@@ -312,20 +315,41 @@ private slots:
                        "INSERT INTO programs(file_id, position, bank, number, name, sound, full) "
                        "SELECT 1, i, 0, i % 128 + 1, printf('Sound %06d      ', i), i, i FROM n; COMMIT;");
         }
-        QElapsedTimer opening;
-        opening.start();
         auto* library = l.open();
         auto* model = library->model();
-        QCOMPARE(model->rowCount(), static_cast<int>(ui::LibraryModel::kPageSize));
         QTRY_COMPARE_WITH_TIMEOUT(library->findChild<QLabel*>(QStringLiteral("countLabel"))->text(),
                                   QStringLiteral("100000 programs"), 10000);
-        QVERIFY(model->canFetchMore({}));
-        QSignalSpy rows(model, &ui::LibraryModel::rowsShown);
-        l.table(library)->scrollToBottom();
-        QVERIFY(rows.wait(10000));
-        QCOMPARE(model->rowCount(), static_cast<int>(2 * ui::LibraryModel::kPageSize));
-        QCOMPARE(model->index(2 * ui::LibraryModel::kPageSize - 1, ui::LibraryWindow::NameColumn).data().toString(),
-                 QStringLiteral("Sound 000399      "));
+        QCOMPARE(model->rowCount(), 100000);
+        QVERIFY(model->isRead(0));
+        QVERIFY(!model->isRead(50000));
+        QVERIFY(!model->canFetchMore({}));
+
+        QTableView* table = l.table(library);
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(table->currentIndex().row(), 99999);
+        const QModelIndex last = model->index(99999, ui::LibraryWindow::NameColumn);
+        QTRY_COMPARE_WITH_TIMEOUT(last.data().toString(), QStringLiteral("Sound 099999      "), 10000);
+        // The page before it is read next, before the view scrolls up to it.
+        QTRY_VERIFY_WITH_TIMEOUT(model->isRead(99999 - static_cast<int>(ui::LibraryModel::kPageSize)), 10000);
+        QScrollBar* bar = table->verticalScrollBar();
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY2(bar->maximum() > 99000, qPrintable(QString::number(bar->maximum())));
+        // The middle, by the scroll bar: its rows are read as they show.
+        bar->setValue(bar->maximum() / 2);
+        const QModelIndex middle = table->indexAt(QPoint(1, 1));
+        QVERIFY(std::abs(middle.row() - 50000) < 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(model->isRead(middle.row()), 10000);
+        QCOMPARE(middle.siblingAtColumn(ui::LibraryWindow::NameColumn).data().toString(),
+                 QStringLiteral("Sound %1      ").arg(middle.row(), 6, 10, QLatin1Char('0')));
+        // A row selected, then let go of as the view went elsewhere, is read
+        // again when asked for.
+        for (int row = 0; row < 100000; row += 10 * static_cast<int>(ui::LibraryModel::kPageSize)) {
+            table->scrollTo(model->index(row, ui::LibraryWindow::NameColumn));
+            QTRY_VERIFY2_WITH_TIMEOUT(model->isRead(row), qPrintable(QString::number(row)), 10000);
+        }
+        QVERIFY(!model->isRead(middle.row()));
+        QCOMPARE(model->program(middle.row())->position, static_cast<std::size_t>(middle.row()));
 
         l.search(library, "sound 09999");
         QCOMPARE(l.column(library, ui::LibraryWindow::NameColumn).size(), 10);

@@ -80,6 +80,8 @@ int measure(const std::filesystem::path& file, int argc, char** argv) {
     QApplication application(argc, argv);
     App app;
     app.libraryFile = file;
+    // The window as at first, whatever an earlier run left.
+    app.windowSettingsFile.clear();
     ui::MainWindow main(app);
     const long rssBefore = kib("VmRSS:");
 

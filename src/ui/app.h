@@ -45,6 +45,9 @@ public:
     // What the synth windows remember between runs: the MIDI system, the
     // synth's port and its channel. Empty: nothing is remembered.
     std::filesystem::path synthSettingsFile;
+    // Where the windows keep their sizes, columns and the recent files.
+    // Empty: nothing is remembered.
+    std::filesystem::path windowSettingsFile;
 
     // Where repaired copies of padded dumps are written during this run.
     sysex::PrivateTempFolder repairFolder;

@@ -101,6 +101,15 @@ BankEditorWindow::~BankEditorWindow() {
 
 const QList<BankEditorWindow*>& BankEditorWindow::openEditors() { return editors(); }
 
+void BankEditorWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (std::exchange(shownOnce_, true)) return;
+    // Wide enough for a parameter's name, number and value side by side,
+    // and never more than two fifths of the window: the slots' columns
+    // need the rest.
+    resizeDocks({parameterDock}, {std::min(460, width() * 2 / 5)}, Qt::Horizontal);
+}
+
 void BankEditorWindow::load(const std::filesystem::path& file) {
     const sysex::CheckedDump checked = sysex::checkDumpAsItIs(file);
     if (checked.refusal) {
@@ -172,12 +181,10 @@ void BankEditorWindow::build() {
     setCentralWidget(central);
 
     parameterPanel = new ParameterPanel(this);
-    auto* dock = new QDockWidget(tr("Parameters"), this);
-    dock->setObjectName(QStringLiteral("parameterDock"));
-    dock->setWidget(parameterPanel);
-    addDockWidget(Qt::RightDockWidgetArea, dock);
-    // Wide enough for a parameter's name, number and value side by side.
-    resizeDocks({dock}, {460}, Qt::Horizontal);
+    parameterDock = new QDockWidget(tr("Parameters"), this);
+    parameterDock->setObjectName(QStringLiteral("parameterDock"));
+    parameterDock->setWidget(parameterPanel);
+    addDockWidget(Qt::RightDockWidgetArea, parameterDock);
     comparisonDock = new QDockWidget(tr("Compared with the synth"), this);
     comparisonDock->setObjectName(QStringLiteral("comparisonDock"));
     auto* comparison = new QWidget(comparisonDock);

@@ -60,6 +60,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // At its first showing the parameters take their share of the width the
+    // window got, so that a narrow screen still shows every column.
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Asks about unsaved changes and a send under way; true when the window
@@ -116,6 +119,8 @@ private:
 
     QTableView* slotTable = nullptr;
     ParameterPanel* parameterPanel = nullptr;
+    QDockWidget* parameterDock = nullptr;
+    bool shownOnce_ = false;
     QComboBox* bankLetter = nullptr;
     QSpinBox* channel = nullptr;
     QAction* undoAction = nullptr;

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScreen>
 #include <QSplitter>
 #include <algorithm>
 #include <QVBoxLayout>
@@ -19,6 +20,7 @@
 #include "ui/name_text.h"
 #include "ui/window_services.h"
 #include "ui/path_text.h"
+#include "ui/window_settings.h"
 #include "ui/program_clipboard.h"
 #include "ui/synth_session.h"
 #include "ui/synth_settings.h"
@@ -43,7 +45,6 @@ LibraryWindow::LibraryWindow(const WindowServices& services, std::filesystem::pa
       scan_(new BackgroundJob(this)) {
     setObjectName(QStringLiteral("libraryWindow"));
     setWindowTitle(tr("Orbelune Library"));
-    resize(1120, 560);
 
     searchField = new QLineEdit(this);
     searchField->setObjectName(QStringLiteral("searchField"));
@@ -122,7 +123,7 @@ LibraryWindow::LibraryWindow(const WindowServices& services, std::filesystem::pa
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(tools);
     layout->addLayout(progress);
-    auto* sides = new QSplitter(Qt::Horizontal, this);
+    sides = new QSplitter(Qt::Horizontal, this);
     sides->setObjectName(QStringLiteral("librarySplitter"));
     sides->addWidget(programTable);
     sides->addWidget(parameterPanel);
@@ -182,10 +183,40 @@ LibraryWindow::LibraryWindow(const WindowServices& services, std::filesystem::pa
         scanProgress->setValue(static_cast<int>(done));
     });
     connect(programTable, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
+    restoreLayout();
     refresh();
 }
 
+void LibraryWindow::restoreLayout() {
+    // A name on one line, all sixteen characters of it.
+    programTable->setWordWrap(false);
+    programTable->setColumnWidth(NameColumn, fontMetrics().horizontalAdvance(QString(16, QLatin1Char('n'))) + 24);
+    const WindowLayout layout = rememberedLayout(services_.app().windowSettingsFile, QStringLiteral("library"));
+    if (layout.geometry.isEmpty() || !restoreGeometry(layout.geometry)) {
+        // At first as wide as the table's columns and the parameters want,
+        // within the screen.
+        QSize first(1280, 720);
+        if (const QScreen* shown = screen()) first = first.boundedTo(shown->availableGeometry().size() * 9 / 10);
+        resize(first);
+    }
+    if (!layout.columns.isEmpty()) programTable->horizontalHeader()->restoreState(layout.columns);
+    // The order is not remembered: a million sorted by name takes seconds.
+    programTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    if (!layout.panes.isEmpty()) sides->restoreState(layout.panes);
+}
+
+void LibraryWindow::rememberLayout() const {
+    ui::rememberLayout(services_.app().windowSettingsFile, QStringLiteral("library"),
+                       {saveGeometry(), programTable->horizontalHeader()->saveState(), sides->saveState()});
+}
+
+void LibraryWindow::hideEvent(QHideEvent* event) {
+    rememberLayout();
+    QWidget::hideEvent(event);
+}
+
 LibraryWindow::~LibraryWindow() {
+    if (isVisible()) rememberLayout();
     scan_->stop();
     // The reading connection first: the window's own, which writes, then
     // finds the library free to leave at rest.

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableView>
 #include <QTimer>
 #include <QWidget>
@@ -60,7 +61,13 @@ public:
 signals:
     void scanFinished();
 
+protected:
+    // Its size, columns and panes are kept for the next time it opens.
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    void rememberLayout() const;
+    void restoreLayout();
     void askForFolder();
     void finishScan(const library::AddReport& report);
     void renameAsked(const library::ProgramRow& program, const QString& name);
@@ -94,6 +101,7 @@ private:
     QProgressBar* scanProgress = nullptr;
     QPushButton* cancelScanButton = nullptr;
     QTableView* programTable = nullptr;
+    QSplitter* sides = nullptr;
     ParameterPanel* parameterPanel = nullptr;
     QLabel* statusLabel = nullptr;
     QLabel* countLabel = nullptr;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The bank editor driven from the keyboard, as a user would.
 #include <QApplication>
+#include <QDockWidget>
 #include <QClipboard>
 #include <algorithm>
 #include <QMimeData>
@@ -141,6 +142,24 @@ private slots:
         e.seams.messages->unsavedAnswer = ui::MessageDisplay::Unsaved::Discard;
         QVERIFY(editor->close());
         QCOMPARE(testing::readFile(saved), model::Bank(expected).bytes());
+    }
+
+    // On a screen 800 pixels wide the parameters leave the slots every column.
+    void showsEverySlotColumnBesideTheParametersAt800Pixels() {
+        Editing e;
+        auto* editor = new ui::BankEditorWindow(e.window.services(), std::nullopt);
+        editor->resize(800, 600);
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        QTableView* slotView = e.table(editor);
+        QTRY_VERIFY(editor->findChild<QDockWidget*>(QStringLiteral("parameterDock"))->width() <= 800 * 2 / 5);
+        const int state = slotView->columnViewportPosition(ui::BankEditorModel::StateColumn) +
+                          slotView->columnWidth(ui::BankEditorModel::StateColumn);
+        QVERIFY2(state <= slotView->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(state).arg(slotView->viewport()->width())));
+        QVERIFY(slotView->columnWidth(ui::BankEditorModel::NameColumn) >=
+                slotView->fontMetrics().horizontalAdvance(QStringLiteral("Brass Strings 12")));
+        editor->close();
     }
 
     void takesDropsFromItselfTheLibraryAndTheFileManager() {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTableView>
@@ -229,6 +230,38 @@ private slots:
         QCOMPARE(model::Program::fromMessage(std::span(written).subspan(291)).name(), std::string("Big Brass       "));
         QVERIFY(l.rowNamed(library, "Big Brass       ") >= 0);
         QVERIFY(l.rowNamed(library, "Brass Stab      ") >= 0);
+    }
+
+    // At first a name shows on one line; the size, the columns and the panes
+    // the user left are the window's the next time.
+    void opensAtASizeThatShowsNamesAndRemembersItsLayout() {
+        Librarian l;
+        auto* library = l.open();
+        QTableView* table = l.table(library);
+        QVERIFY(!table->wordWrap());
+        QVERIFY(table->columnWidth(ui::LibraryWindow::NameColumn) >
+                table->fontMetrics().horizontalAdvance(QStringLiteral("Brass Strings 12")));
+        library->resize(640, 420);
+        // As narrow as its tool row lets it be.
+        const QSize left = library->size();
+        QCOMPARE(left.height(), 420);
+        table->setColumnWidth(ui::LibraryWindow::CategoryColumn, 173);
+        auto* panes = library->findChild<QSplitter*>(QStringLiteral("librarySplitter"));
+        panes->setSizes({400, 200});
+        const QList<int> sizes = panes->sizes();
+        library->close();
+
+        ui::LibraryWindow again(l.window.services(), l.app.libraryFile);
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QCOMPARE(again.size(), left);
+        auto* table2 = again.findChild<QTableView*>(QStringLiteral("programTable"));
+        QCOMPARE(table2->columnWidth(ui::LibraryWindow::CategoryColumn), 173);
+        QCOMPARE(again.findChild<QSplitter*>(QStringLiteral("librarySplitter"))->sizes(), sizes);
+        // Nothing remembered: the first size.
+        l.app.windowSettingsFile.clear();
+        ui::LibraryWindow first(l.window.services(), l.app.libraryFile);
+        QVERIFY(first.size() != left);
     }
 
     void aDoubleClickOpensTheFileInItsTab() {

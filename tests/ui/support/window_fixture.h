@@ -24,7 +24,10 @@ struct WindowFixture {
     ScratchFolder folder;
 
     // What the synth windows remember stays in the test's folder.
-    WindowFixture() { app.synthSettingsFile = folder.path() / "synth.ini"; }
+    WindowFixture() {
+        app.synthSettingsFile = folder.path() / "synth.ini";
+        app.windowSettingsFile = folder.path() / "windows.ini";
+    }
 
     template <typename Control = QWidget>
     Control* control(const char* name) {

@@ -28,6 +28,7 @@
 #include "tools/destination_rules.h"
 #include "tools/write_outcome.h"
 #include "ui/window_services.h"
+#include "ui/window_settings.h"
 #include "ui/name_text.h"
 #include "ui/path_text.h"
 #include "ui/export_names_dialog.h"
@@ -123,6 +124,7 @@ void BankEditorWindow::load(const std::filesystem::path& file) {
     document_ = std::make_unique<model::BankDocument>(
         model::Bank(sysex::programsOf(checked.check.dump, checked.check.kind), origin));
     file_ = file;
+    rememberRecentFile(services_.app().windowSettingsFile, std::filesystem::absolute(file));
 }
 
 void BankEditorWindow::build() {
@@ -268,6 +270,9 @@ void BankEditorWindow::buildActions() {
            [this] { services_.openBankEditor(); });
     QAction* open = action(file, "bankOpen", tr("&Open\u2026"), QKeySequence::Open,
                            tr("Open a program or bank file in a new bank editor"), [this] { openAnother(); });
+    QMenu* recent = file->addMenu(tr("Open &Recent"));
+    recent->setObjectName(QStringLiteral("bankRecent"));
+    connect(recent, &QMenu::aboutToShow, this, [this, recent] { listRecentFiles(recent); });
     QAction* save = action(file, "bankSave", tr("&Save"), QKeySequence::Save,
                            tr("Save the bank to its file, or ask where"), [this] { (void)this->save(); });
     // Not every desktop binds Save As: the key is given outright.
@@ -533,6 +538,7 @@ bool BankEditorWindow::writeTo(const std::filesystem::path& destination) {
         return false;
     }
     file_ = destination;
+    rememberRecentFile(services_.app().windowSettingsFile, std::filesystem::absolute(destination));
     document_->history().setClean();
     model_->markSaved();
     historyChanged();
@@ -743,6 +749,30 @@ void BankEditorWindow::openAnother() {
     if (!file) return;
     // As every window opens one: a file open already comes to the front.
     services_.openBankEditor(*file);
+}
+
+void BankEditorWindow::listRecentFiles(QMenu* menu) {
+    menu->clear();
+    const std::filesystem::path& settings = services_.app().windowSettingsFile;
+    int shown = 0;
+    for (const std::filesystem::path& recent : recentFiles(settings)) {
+        // A file moved or deleted since is left out.
+        std::error_code ignored;
+        if (!std::filesystem::is_regular_file(recent, ignored)) continue;
+        ++shown;
+        QString name = toText(recent.filename());
+        QAction* open = menu->addAction(tr("&%1 %2").arg(shown % 10).arg(name.replace(u'&', QStringLiteral("&&"))));
+        open->setObjectName(QStringLiteral("bankRecent%1").arg(shown));
+        open->setToolTip(toText(recent));
+        open->setStatusTip(toText(recent));
+        connect(open, &QAction::triggered, this, [this, recent] { services_.openBankEditor(recent); });
+    }
+    if (shown == 0) menu->addAction(tr("No recent files"))->setEnabled(false);
+    menu->addSeparator();
+    QAction* clear = menu->addAction(tr("&Clear the list"));
+    clear->setObjectName(QStringLiteral("bankRecentClear"));
+    clear->setEnabled(shown > 0);
+    connect(clear, &QAction::triggered, this, [this] { forgetRecentFiles(services_.app().windowSettingsFile); });
 }
 
 void BankEditorWindow::listPorts(QMenu* menu) {

@@ -87,6 +87,8 @@ private:
     // The selected program to the synth's edit buffer, on the window's
     // channel: heard, not stored in any slot.
     void audition();
+    // The files bank editors opened or saved last that are still there.
+    void listRecentFiles(QMenu* menu);
     void listPorts(QMenu* menu);
     // The port chosen in the Synth menu, for the next run and the Synth window.
     // The port for every window, remembered for the next run.

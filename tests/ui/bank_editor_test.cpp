@@ -144,6 +144,44 @@ private slots:
         QCOMPARE(testing::readFile(saved), model::Bank(expected).bytes());
     }
 
+    // File > Open Recent: the files opened and saved last, newest first, those
+    // still there, each opening its editor.
+    void listsTheFilesOpenedAndSavedLast() {
+        Editing e;
+        const std::filesystem::path first = e.folder.write("first.syx", testing::bankOfRecords(2));
+        const std::filesystem::path second = e.folder.write("second.syx", testing::bankOfRecords(3));
+        e.open(first)->close();
+        ui::BankEditorWindow* editor = e.open(second);
+        const std::filesystem::path saved = e.folder.path() / "saved & kept.syx";
+        e.answer({saved});
+        e.press(editor, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(std::filesystem::exists(saved));
+
+        auto* recent = editor->findChild<QMenu*>(QStringLiteral("bankRecent"));
+        const auto listed = [&editor, &recent] {
+            emit recent->aboutToShow();
+            QStringList texts;
+            for (int k = 1; QAction* open = editor->findChild<QAction*>(QStringLiteral("bankRecent%1").arg(k)); ++k) {
+                if (recent->actions().contains(open)) texts << open->text();
+            }
+            return texts;
+        };
+        QCOMPARE(listed(), QStringList({"&1 saved && kept.syx", "&2 second.syx", "&3 first.syx"}));
+        // Opened again, a file goes to the top once; a file gone is left out.
+        editor->close();
+        e.open(first)->close();
+        std::filesystem::remove(second);
+        editor = e.open(saved);
+        recent = editor->findChild<QMenu*>(QStringLiteral("bankRecent"));
+        QCOMPARE(listed(), QStringList({"&1 saved && kept.syx", "&2 first.syx"}));
+        editor->findChild<QAction*>(QStringLiteral("bankRecent2"))->trigger();
+        QTRY_COMPARE(ui::BankEditorWindow::openEditors().size(), qsizetype{2});
+        QCOMPARE(ui::BankEditorWindow::openEditors().back()->file(), first);
+        editor->findChild<QAction*>(QStringLiteral("bankRecentClear"))->trigger();
+        QCOMPARE(listed(), QStringList());
+        for (ui::BankEditorWindow* open : ui::BankEditorWindow::openEditors()) open->close();
+    }
+
     // On a screen 800 pixels wide the parameters leave the slots every column.
     void showsEverySlotColumnBesideTheParametersAt800Pixels() {
         Editing e;

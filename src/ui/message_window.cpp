@@ -107,7 +107,7 @@ void MessageWindow::setMessage(const QString& title, const QString& text, int ki
 }
 
 void MessageWindow::showEvent(QShowEvent* event) {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect screen = centredOver_ ? centredOver_->frameGeometry() : QGuiApplication::primaryScreen()->geometry();
     move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
     QDialog::showEvent(event);
     clearX11Title(this);

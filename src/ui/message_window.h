@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,6 +22,8 @@ public:
 
     // kind 1 success, 2 warning, 3 error; any other kind shows no picture.
     void setMessage(const QString& title, const QString& text, int kind);
+    // Shown over that window, not in the middle of the screen.
+    void centreOver(QWidget* window) { centredOver_ = window; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -30,6 +33,7 @@ private:
     QLabel* Label1;
     QPlainTextEdit* TextArea1;
     QPushButton* PushButton1;
+    QPointer<QWidget> centredOver_;
 };
 
 }  // namespace orbelune::ui

@@ -64,10 +64,22 @@ void MessageWindowDisplay::showMessage(const QString& title, const QString& text
     window.exec();
 }
 
+void MessageWindowDisplay::showMessageOver(QWidget* over, const QString& title, const QString& text,
+                                           tools::MessageKind kind) {
+    MessageWindow window(over);
+    window.centreOver(over);
+    window.setMessage(title, text, static_cast<int>(kind));
+    window.exec();
+}
+
 bool MessageWindowDisplay::confirm(const QString& title, const QString& text) {
+    return confirmOver(QApplication::activeWindow(), title, text);
+}
+
+bool MessageWindowDisplay::confirmOver(QWidget* over, const QString& title, const QString& text) {
     // No is the default: Return alone does not write into the synth.
-    return QMessageBox::question(QApplication::activeWindow(), title, text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(over, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 MessageDisplay::Unsaved MessageWindowDisplay::askAboutUnsaved(const QString& title, const QString& text) {

@@ -32,6 +32,8 @@ public:
     void showMessage(const QString& title, const QString& text, tools::MessageKind kind) override;
     bool confirm(const QString& title, const QString& text) override;
     Unsaved askAboutUnsaved(const QString& title, const QString& text) override;
+    void showMessageOver(QWidget* window, const QString& title, const QString& text, tools::MessageKind kind) override;
+    bool confirmOver(QWidget* window, const QString& title, const QString& text) override;
 };
 
 class SystemDesktop : public Desktop {

@@ -11,6 +11,8 @@
 
 #include "tools/message.h"
 
+class QWidget;
+
 namespace orbelune::ui {
 
 using OptionalPath = std::optional<std::filesystem::path>;
@@ -35,6 +37,16 @@ public:
     // Before closing what has unsaved changes.
     enum class Unsaved { Save, Discard, Cancel };
     virtual Unsaved askAboutUnsaved(const QString& title, const QString& text) = 0;
+    // The same, over the window named rather than the one active: a window
+    // whose work ends while the user is in another says so over itself.
+    virtual void showMessageOver(QWidget* window, const QString& title, const QString& text, tools::MessageKind kind) {
+        (void)window;
+        showMessage(title, text, kind);
+    }
+    virtual bool confirmOver(QWidget* window, const QString& title, const QString& text) {
+        (void)window;
+        return confirm(title, text);
+    }
 };
 
 class Desktop {

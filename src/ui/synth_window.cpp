@@ -31,7 +31,7 @@ const char* const kBankLetters[] = {"A", "B", "C", "D", "E", "F", "G", "H"};
 }  // namespace
 
 SynthWindow::SynthWindow(const WindowServices& services, QWidget* parent)
-    : QWidget(parent, Qt::Window), services_(services), transfer_(new BackgroundJob(this)), session_(services.synthSession()) {
+    : QWidget(parent, Qt::Window), services_(services.over(this)), transfer_(new BackgroundJob(this)), session_(services.synthSession()) {
     setObjectName(QStringLiteral("synthWindow"));
     setWindowTitle(tr("Orbelune Synth"));
 
@@ -327,7 +327,7 @@ void SynthWindow::sendFile() {
     const model::Bank programs(sysex::programsOf(checked.check.dump, checked.check.kind));
     if (const auto refusal = midi::refusalToSend(programs)) return services_.showMessage(*refusal);
     const QString places = QString::fromStdString(midi::slotsReplacedBy(programs));
-    if (!services_.messages().confirm(
+    if (!services_.confirm(
             tr("Send to the synth"),
             tr("Sending %1 on MIDI channel %2 replaces on the synth: %3.\nThose programs will be lost. Send it?")
                 .arg(fileNameOf(*file))
@@ -388,7 +388,7 @@ void SynthWindow::backUp() {
     if (refusal && !std::holds_alternative<midi::reason::BackupWouldReplace>(*refusal)) {
         return services_.showMessage(*refusal);
     }
-    if (refusal && !services_.messages().confirm(tr("Replace the backup?"),
+    if (refusal && !services_.confirm(tr("Replace the backup?"),
                                                tr("%1 holds a backup already. Replace it with the banks of the synth?")
                                                    .arg(toText(*folder)))) {
         return;

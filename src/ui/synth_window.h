@@ -18,10 +18,10 @@
 #include "midi/transfer.h"
 #include "ui/background_job.h"
 #include "ui/synth_session.h"
+#include "ui/window_services.h"
 
 namespace orbelune::ui {
 
-class WindowServices;
 
 class SynthWindow : public QWidget {
     Q_OBJECT
@@ -61,7 +61,8 @@ private:
     void saveReceived(const midi::Received& received, const std::filesystem::path& destination, const char* what);
     std::uint8_t device() const;
 
-    const WindowServices& services_;
+    // Its messages come up over it.
+    const WindowServices services_;
     QComboBox* apiChoice = nullptr;
     QComboBox* portChoice = nullptr;
     QPushButton* refreshPortsButton = nullptr;

@@ -12,12 +12,24 @@ WindowServices::WindowServices(App& app, FilePrompts& prompts, MessageDisplay& m
 
 QString WindowServices::sysExFilter() const { return app_.myTypes.front().dialogFilter(); }
 
+WindowServices WindowServices::over(QWidget* window) const {
+    WindowServices services = *this;
+    services.window_ = window;
+    return services;
+}
+
+bool WindowServices::confirm(const QString& title, const QString& text) const {
+    return window_ ? messages_.confirmOver(window_, title, text) : messages_.confirm(title, text);
+}
+
 void WindowServices::showMessage(const QString& title, const QString& text, int kind) const {
+    if (window_) return messages_.showMessageOver(window_, title, text, static_cast<tools::MessageKind>(kind));
     messages_.showMessage(title, text, static_cast<tools::MessageKind>(kind));
 }
 
 void WindowServices::showMessage(const tools::Message& message) const {
-    messages_.showMessage(QString::fromStdString(message.title), QString::fromStdString(message.text), message.kind);
+    showMessage(QString::fromStdString(message.title), QString::fromStdString(message.text),
+                static_cast<int>(message.kind));
 }
 
 void WindowServices::showMessage(const tools::Outcome& outcome) const { showMessage(tools::messageFor(outcome)); }

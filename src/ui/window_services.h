@@ -39,6 +39,9 @@ public:
     };
 
     WindowServices(App& app, FilePrompts& prompts, MessageDisplay& messages, Doors doors);
+    // The same services, whose messages and questions come up over that
+    // window whichever window is active then.
+    WindowServices over(QWidget* window) const;
 
     App& app() const { return app_; }
     FilePrompts& prompts() const { return prompts_; }
@@ -55,6 +58,8 @@ public:
     // The filter of every SysEx open and save dialog.
     QString sysExFilter() const;
 
+    // True only when the user said yes; No is the default.
+    bool confirm(const QString& title, const QString& text) const;
     // Returns once the user has closed the message.
     void showMessage(const QString& title, const QString& text, int kind) const;
     void showMessage(const tools::Message& message) const;
@@ -77,6 +82,7 @@ private:
     FilePrompts& prompts_;
     MessageDisplay& messages_;
     Doors doors_;
+    QWidget* window_ = nullptr;
 };
 
 }  // namespace orbelune::ui

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
@@ -54,6 +56,26 @@ private slots:
         QCOMPARE(ok->text(), QStringLiteral("OK"));
         QVERIFY(ok->isDefault());
         QCOMPARE(ok->geometry(), QRect(592, 128, 80, 26));
+    }
+
+    // In the middle of the screen, or over the window that asked for it.
+    void opensInTheMiddleOfTheScreenOrOverItsWindow() {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        MessageWindow centred;
+        centred.show();
+        QCOMPARE(centred.pos(), QPoint(screen.x() + (screen.width() - centred.width()) / 2,
+                                       screen.y() + (screen.height() - centred.height()) / 2));
+
+        QWidget other;
+        other.setGeometry(screen.x() + 10, screen.y() + 20, 300, 200);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        MessageWindow over(&other);
+        over.centreOver(&other);
+        over.show();
+        const QRect around = other.frameGeometry();
+        QCOMPARE(over.pos(), QPoint(around.x() + (around.width() - over.width()) / 2,
+                                    around.y() + (around.height() - over.height()) / 2));
     }
 
     void showsThePictureOfEachKind() {

@@ -52,6 +52,8 @@ private slots:
         s.press(synth, "receiveBankButton");
 
         QVERIFY(s.showedOnly({"Success!", "Everything OK!\nBank received successfully", 1}));
+        // Over the Synth window, whichever window is active when it ends.
+        QCOMPARE(s.seams.messages->shownOver, std::vector<const QWidget*>{synth});
         QCOMPARE(testing::readFile(destination), bank);
         auto* progress = synth->findChild<QProgressBar*>(QStringLiteral("transferProgress"));
         QCOMPARE(progress->maximum(), 128);
@@ -67,6 +69,7 @@ private slots:
         s.answer({program});
         QTest::mouseClick(synth->findChild<QPushButton*>(QStringLiteral("sendFileButton")), Qt::LeftButton);
         QCOMPARE(s.seams.messages->asked.size(), std::size_t{1});
+        QCOMPARE(s.seams.messages->askedOver, std::vector<const QWidget*>{synth});
         QVERIFY(s.seams.messages->asked[0].text.contains(QStringLiteral("D-10")));
         QVERIFY(!synth->busy());
 

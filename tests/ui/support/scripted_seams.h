@@ -67,6 +67,21 @@ public:
         if (whileShown) whileShown(shown.back());
     }
 
+    // The window each message and question was shown over, where a window
+    // asked for its own; nothing for the window active then.
+    std::vector<const QWidget*> shownOver;
+    std::vector<const QWidget*> askedOver;
+    void showMessageOver(QWidget* window, const QString& title, const QString& text, tools::MessageKind kind) override {
+        shownOver.resize(shown.size());
+        shownOver.push_back(window);
+        showMessage(title, text, kind);
+    }
+    bool confirmOver(QWidget* window, const QString& title, const QString& text) override {
+        askedOver.resize(asked.size());
+        askedOver.push_back(window);
+        return confirm(title, text);
+    }
+
     // The questions asked, and the user's answer to the next ones.
     std::vector<ShownMessage> asked;
     bool answersYes = true;

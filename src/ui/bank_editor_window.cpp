@@ -211,6 +211,10 @@ void BankEditorWindow::build() {
                                        .arg(comparisonSummary->text()));
     });
     statusBar()->setObjectName(QStringLiteral("statusBar"));
+    transferStatus = new QLabel(this);
+    transferStatus->setObjectName(QStringLiteral("transferStatus"));
+    statusBar()->addWidget(transferStatus, 1);
+    transferStatus->hide();
     transferProgress = new QProgressBar(this);
     transferProgress->setObjectName(QStringLiteral("transferProgress"));
     transferProgress->setMaximumWidth(200);
@@ -575,7 +579,8 @@ bool BankEditorWindow::startTransfer(
     transferProgress->setRange(0, 0);
     transferProgress->show();
     cancelTransferButton->show();
-    say(doing);
+    transferStatus->setText(doing);
+    transferStatus->show();
     const bool started = transfer_->start([session = session_, needed, work = std::move(work)](
                                               const BackgroundJob::Progress& progress, const std::atomic<bool>& cancel) {
         session->use(needed, [&](midi::Link& link) { work(link, progress, cancel); });
@@ -583,6 +588,7 @@ bool BankEditorWindow::startTransfer(
     if (!started) return false;
     connect(transfer_, &BackgroundJob::finished, this, [this, finish = std::move(finish)](const JobEnd& end) {
         sending_ = false;
+        transferStatus->hide();
         transferProgress->hide();
         cancelTransferButton->hide();
         if (end.failure) return services_.showMessage(messageFor(*end.failure));
@@ -664,11 +670,20 @@ void BankEditorWindow::sendBank(bool selectedOnly) {
     midi::SendRequest request;
     request.device = model::deviceByteForChannel(channel->value());
     request.verify = verifyAfterSending->isChecked();
+    // The read back is a phase of its own, said when it starts.
+    const auto readingBack = [this, text = tr("Reading %1 back from the synth\u2026").arg(places)] {
+        transferStatus->setText(text);
+    };
     sending_ = startTransfer(tr("Sending %1\u2026").arg(places),
                   request.verify ? midi::Directions::Both : midi::Directions::OutputOnly,
-                  [result, request, bank = std::move(bank)](midi::Link& link, const BackgroundJob::Progress& progress,
-                                                            const std::atomic<bool>& cancel) {
-                      *result = midi::sendBank(link, bank, request, progress, progress, &cancel);
+                  [result, request, bank = std::move(bank), job = transfer_, readingBack](
+                      midi::Link& link, const BackgroundJob::Progress& progress, const std::atomic<bool>& cancel) {
+                      bool verifying = false;
+                      const BackgroundJob::Progress verification = [&](std::size_t done, std::size_t total) {
+                          if (!std::exchange(verifying, true)) job->post(readingBack);
+                          progress(done, total);
+                      };
+                      *result = midi::sendBank(link, bank, request, progress, verification, &cancel);
                   },
                   [this, result, places] {
                       const midi::MidiOutcome outcome = midi::outcomeOf(*result);

@@ -142,6 +142,9 @@ private:
     QDockWidget* comparisonDock = nullptr;
     QLabel* comparisonSummary = nullptr;
     QListWidget* comparisonList = nullptr;
+    // What the transfer under way does, for as long as it runs: the status
+    // bar's own messages last seconds.
+    QLabel* transferStatus = nullptr;
     QProgressBar* transferProgress = nullptr;
     QPushButton* cancelTransferButton = nullptr;
 };

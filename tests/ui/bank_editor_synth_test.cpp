@@ -114,6 +114,10 @@ private slots:
         received->findChild<QAction*>(QStringLiteral("bankSend"))->trigger();
         QCOMPARE(f.seams.messages->asked.size(), std::size_t{1});
         QVERIFY(f.seams.messages->asked.front().text.contains(QStringLiteral("B-1 to B-128")));
+        // What the transfer does stays said for as long as it runs.
+        auto* status = received->findChild<QLabel*>(QStringLiteral("transferStatus"));
+        QVERIFY(!status->isHidden());
+        QCOMPARE(status->text(), QStringLiteral("Sending B-1 to B-128\u2026"));
         // Closing part way asks first whether to stop the send; No keeps the
         // window and the send going, and the changes are not asked about.
         QTRY_VERIFY(sim.dumpsHeard(1, std::chrono::milliseconds(1)).size() == 1);
@@ -122,6 +126,9 @@ private slots:
         QVERIFY(!received->close());
         QCOMPARE(f.seams.messages->asked.size(), std::size_t{2});
         QCOMPARE(f.seams.messages->asked[1].title, QStringLiteral("Stop sending?"));
+        // The read back has a name of its own.
+        QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("Reading B-1 to B-128 back from the synth\u2026"), 60000);
+        QVERIFY(!status->isHidden());
         const std::vector<SimulatedDeepMind::Heard> heard = sim.dumpsHeard(128, std::chrono::seconds(60));
         QCOMPARE(heard.size(), std::size_t{128});
         // The synth holds the new order, each program at its slot.
@@ -139,6 +146,7 @@ private slots:
         // until two slots are swapped here.
         QTRY_VERIFY_WITH_TIMEOUT(received->statusBar()->currentMessage().contains(QStringLiteral("read every program back")),
                                  30000);
+        QVERIFY(status->isHidden());
         const std::size_t shown = f.messages().size();
         auto* summary = received->findChild<QLabel*>(QStringLiteral("comparisonSummary"));
         auto* lines = received->findChild<QListWidget*>(QStringLiteral("comparisonList"));

@@ -16,6 +16,8 @@ Audition::Audition(std::shared_ptr<SynthSession> session, QObject* parent)
 
 Audition::~Audition() { job_->stop(); }
 
+bool Audition::busy() const { return job_->running() || pending_.has_value(); }
+
 void Audition::play(const model::Program& program, std::uint8_t device) {
     Asked asked{program, device};
     if (job_->running()) {

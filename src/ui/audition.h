@@ -29,6 +29,9 @@ public:
     // minus one). While one is being sent, this one waits, replacing any
     // that waited before it, and a test note being held is let go.
     void play(const model::Program& program, std::uint8_t device);
+    // A program is being sent, or waits to be: what was told may not be
+    // the last word yet.
+    bool busy() const;
 
 signals:
     // What became of each audition, for the window's status line.

@@ -58,6 +58,8 @@ public:
     bool isRead(int row) const;
     // How many programs the query finds, once counted.
     std::optional<std::size_t> total() const { return total_; }
+    // The query is not counted yet, or a page the view wants is on its way.
+    bool reading() const { return !total_ || asked_.has_value(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -62,9 +62,9 @@ TEST(JackTransfer, ReceivesOneProgramAndTheEditBuffer) {
 TEST(JackTransfer, CapturesWhatTheSynthSendsFromItsMenu) {
     Synth synth;
     const Bytes three(synth.fixture.begin(), synth.fixture.begin() + 3 * 291);
+    // The user presses Send on the synth once Orbelune listens.
     std::thread menu([&] {
-        std::this_thread::sleep_for(200ms);
-        synth.sim.sendFromMenu(three);
+        if (synth.sim.waitUntilListenedTo()) synth.sim.sendFromMenu(three);
     });
     const Captured captured = capture(*synth.link, 1500ms);
     menu.join();

@@ -14,6 +14,7 @@
 #include "midi/simulated_deepmind.h"
 #include "model/bank.h"
 #include "support/window_fixture.h"
+#include "ui/audition.h"
 #include "ui/bank_editor_window.h"
 #include "ui/library_window.h"
 #include "ui/synth_session.h"
@@ -50,10 +51,12 @@ private slots:
         QCOMPARE(heard.size(), std::size_t{1});
         QCOMPARE(heard.front().message.size(), std::size_t{289});
         QCOMPARE(heard.front().message, expected.bytes());
-        // Nothing else follows, and the bank is as it was.
-        QTest::qWait(500);
+        // Nothing else follows once the audition is done, and the bank is as
+        // it was.
+        auto* audition = editor->findChild<ui::Audition*>();
+        QTRY_VERIFY(!audition->busy());
+        QVERIFY(editor->statusBar()->currentMessage().contains(QStringLiteral("channel 5")));
         QCOMPARE(sim.messagesHeard(2, std::chrono::milliseconds(1)).size(), std::size_t{1});
-        QTRY_VERIFY(editor->statusBar()->currentMessage().contains(QStringLiteral("channel 5")));
         QVERIFY(!editor->isWindowModified());
 
         // Presses faster than the sends: the program the selection stops on
@@ -64,8 +67,7 @@ private slots:
         QTest::keyClick(table, Qt::Key_Space);
         model::Program last = model::Bank::fromDump(testing::readFile(bank)).programs()[3].asEditBuffer();
         last.setDeviceId(4);
-        QTRY_VERIFY_WITH_TIMEOUT(sim.messagesHeard(1, std::chrono::milliseconds(1)).back().message == last.bytes(), 10000);
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(!audition->busy(), 10000);
         const std::vector<SimulatedDeepMind::Heard> all = sim.messagesHeard(1, std::chrono::milliseconds(1));
         QCOMPARE(all.back().message, last.bytes());
         QVERIFY(all.size() <= 3);

@@ -61,7 +61,7 @@ struct Librarian : WindowFixture {
         // Every key ran its own query: the last one's rows are the ones kept.
         QTRY_COMPARE_WITH_TIMEOUT(library->model()->query().text, std::string(
             library->findChild<QLineEdit*>(QStringLiteral("searchField"))->text().toStdString()), 10000);
-        QTest::qWait(100);
+        QTRY_VERIFY_WITH_TIMEOUT(!library->model()->reading(), 10000);
     }
 
     // The table's column, top to bottom, as shown.

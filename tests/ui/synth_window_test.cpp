@@ -112,7 +112,8 @@ private slots:
         QSignalSpy finished(synth, &ui::SynthWindow::transferFinished);
         QTest::mouseClick(synth->findChild<QPushButton*>(QStringLiteral("sendFileButton")), Qt::LeftButton);
         QVERIFY(synth->busy());
-        QTest::qWait(600);
+        // Part way: some programs have gone.
+        QTRY_VERIFY_WITH_TIMEOUT(!sim.dumpsHeard(1, std::chrono::milliseconds(1)).empty(), 10000);
 
         s.seams.messages->answersYes = false;
         s.control<QAction>("FileQuit")->trigger();

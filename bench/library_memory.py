@@ -43,6 +43,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cli", required=True)
     parser.add_argument("--run-measured", required=True)
+    parser.add_argument("--window", help="bench_library_window, to add each folder in the window too")
     parser.add_argument("--sizes", default="2000,7813", help="banks per library, comma-separated")
     args = parser.parse_args()
     work = tempfile.mkdtemp(prefix="orbelune-memory-")
@@ -60,6 +61,18 @@ def main():
             library = os.path.join(work, f"library-{banks}.sqlite3")
             add_wall, add_peak = run(args.run_measured, [args.cli, "library", "--library", library, "add", folder])
             print(f"| {programs:,} | `library add` | {add_wall:.2f} | {add_peak:.1f} | {floor:.1f} |")
+            if args.window:
+                in_window = os.path.join(work, f"window-{banks}.sqlite3")
+                env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+                result = subprocess.run([args.window, "--add", in_window, folder], capture_output=True, text=True,
+                                        env=env)
+                if result.returncode != 0:
+                    sys.exit(f"library_memory: the window's add failed with status {result.returncode}")
+                figures = dict(line.split() for line in result.stdout.splitlines() if len(line.split()) == 2)
+                print(f"| {programs:,} | the Library window's **Add folder** (then holds "
+                      f"{float(figures['after_mib']):.1f} MiB) | {float(figures['add_ms']) / 1000:.2f} | "
+                      f"{float(figures['peak_mib']):.1f} | |")
+                os.remove(in_window)
             run(args.run_measured, [args.cli, "library", "--library", library, "add", twice])
             dupes_wall, dupes_peak = run(args.run_measured, [args.cli, "library", "--library", library, "dupes"])
             print(f"| {2 * programs:,} | `library dupes` ({programs:,} groups) | {dupes_wall:.2f} | "

@@ -70,6 +70,13 @@ long kib(const char* field) {
     return 0;
 }
 
+// A new library shows no rows: its first page, or its failure to open.
+void waitForRowsOrNothing(ui::LibraryModel* model) {
+    QSignalSpy rows(model, &ui::LibraryModel::rowsShown);
+    QSignalSpy failed(model, &ui::LibraryModel::failed);
+    for (int waited = 0; rows.isEmpty() && failed.isEmpty() && waited < 2000; ++waited) QTest::qWait(1);
+}
+
 double waitForRows(ui::LibraryModel* model, QElapsedTimer& clock) {
     QSignalSpy rows(model, &ui::LibraryModel::rowsShown);
     while (rows.isEmpty()) QTest::qWait(1);
@@ -132,6 +139,30 @@ int measure(const std::filesystem::path& file, int argc, char** argv) {
     return 0;
 }
 
+// Add folder in the window, as a user does: the wall time until the scan
+// ends, the peak memory, and what the process holds once the table shows the
+// library again.
+int addInTheWindow(const std::filesystem::path& file, const std::filesystem::path& folder, int argc, char** argv) {
+    QApplication application(argc, argv);
+    App app;
+    app.libraryFile = file;
+    app.windowSettingsFile.clear();
+    ui::MainWindow main(app);
+    auto* window = new ui::LibraryWindow(main.services(), file, &main);
+    window->show();
+    waitForRowsOrNothing(window->model());
+    QSignalSpy finished(window, &ui::LibraryWindow::scanFinished);
+    QElapsedTimer clock;
+    clock.start();
+    window->addFolder(folder);
+    while (finished.isEmpty()) QTest::qWait(5);
+    const double wall = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    while (window->model()->reading()) QTest::qWait(5);
+    QTest::qWait(500);
+    std::printf("add_ms %.1f\npeak_mib %.1f\nafter_mib %.1f\n", wall, kib("VmHWM:") / 1024.0, kib("VmRSS:") / 1024.0);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,6 +172,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (mode == "--measure" && argc == 3) return measure(argv[2], argc, argv);
-    std::fputs("usage: bench_library_window --make LIBRARY PROGRAMS | --measure LIBRARY\n", stderr);
+    if (mode == "--add" && argc == 4) return addInTheWindow(argv[2], argv[3], argc, argv);
+    std::fputs("usage: bench_library_window --make LIBRARY PROGRAMS | --measure LIBRARY | --add LIBRARY FOLDER\n",
+               stderr);
     return 2;
 }

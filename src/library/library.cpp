@@ -684,12 +684,13 @@ std::vector<ProgramRow> Library::page(const ProgramQuery& query, std::size_t off
     const char* columns = kColumns;
     // The place last, so that rows that tie keep one order from page to page.
     std::string sql = querySql(query, columns);
-    const std::string place = query.duplicatesOnly ? std::string(", path") + direction(false) + ", position"
-                                                   : std::string(", f.path") + direction(false) + ", p.position";
     std::string order = orderOf(query.order);
     // Columns of the inner query go by their own names there.
     if (query.duplicatesOnly && (order.starts_with("p.") || order.starts_with("f."))) order = order.substr(2);
-    sql += "ORDER BY " + order + direction(query.descending) + place + direction(false) + " ";
+    const std::string path = query.duplicatesOnly ? "path" : "f.path";
+    const std::string position = query.duplicatesOnly ? "position" : "p.position";
+    sql += "ORDER BY " + order + direction(query.descending) + ", " + path + direction(false) + ", " + position +
+           direction(false) + " ";
     sql += "LIMIT ?2 OFFSET ?3";
     Statement statement = db_->prepare(sql.c_str());
     statement.bind(1, likePattern(query.text))

@@ -79,16 +79,17 @@ void LibraryModel::pageArrived(std::uint64_t generation, std::size_t offset, std
     const std::size_t page = offset / kPageSize;
     if (asked_ == page) asked_.reset();
     const std::size_t count = rows.size();
-    keep(page, std::move(rows));
+    if (count > 0) keep(page, std::move(rows));
     if (total_ && lastShown_ == page) {
-        // Behind what the view asks for.
-        for (const std::size_t next : {page + 1, page - 1}) {
-            const bool inTable = next != page + 1 || next * kPageSize < rows_;
-            if (page == 0 && next != 1) continue;
-            if (inTable && !pages_.contains(next) && std::find(wanted_.begin(), wanted_.end(), next) == wanted_.end()) {
+        // The pages either side, before the view scrolls to them, after
+        // anything the view asks for.
+        const auto readSoon = [this](std::size_t next) {
+            if (!pages_.contains(next) && std::find(wanted_.begin(), wanted_.end(), next) == wanted_.end()) {
                 wanted_.insert(wanted_.begin(), next);
             }
-        }
+        };
+        if (page > 0) readSoon(page - 1);
+        if ((page + 1) * kPageSize < rows_) readSoon(page + 1);
     }
     if (!total_ && offset == rows_) {
         // Until the count is in, the table grows a page at a time.
@@ -131,9 +132,11 @@ std::optional<library::ProgramRow> LibraryModel::program(int row) const {
     if (const library::ProgramRow* program = kept(at)) return *program;
     if (!reader_) return std::nullopt;
     const std::size_t page = at / kPageSize;
-    keep(page, reader_->pageNow(query_, page * kPageSize, kPageSize, total_));
-    if (const library::ProgramRow* program = kept(at)) return *program;
-    return std::nullopt;
+    std::vector<library::ProgramRow> rows = reader_->pageNow(query_, page * kPageSize, kPageSize, total_);
+    if (rows.empty()) return std::nullopt;
+    keep(page, std::move(rows));
+    const library::ProgramRow* program = kept(at);
+    return program ? std::optional<library::ProgramRow>(*program) : std::nullopt;
 }
 
 void LibraryModel::want(std::size_t page) const {

@@ -124,7 +124,7 @@ void BankEditorWindow::load(const std::filesystem::path& file) {
     document_ = std::make_unique<model::BankDocument>(
         model::Bank(sysex::programsOf(checked.check.dump, checked.check.kind), origin));
     file_ = file;
-    rememberRecentFile(services_.app().windowSettingsFile, std::filesystem::absolute(file));
+    rememberRecentFile(services_.app().windowSettingsFile, file);
 }
 
 void BankEditorWindow::build() {
@@ -542,7 +542,7 @@ bool BankEditorWindow::writeTo(const std::filesystem::path& destination) {
         return false;
     }
     file_ = destination;
-    rememberRecentFile(services_.app().windowSettingsFile, std::filesystem::absolute(destination));
+    rememberRecentFile(services_.app().windowSettingsFile, destination);
     document_->history().setClean();
     model_->markSaved();
     historyChanged();

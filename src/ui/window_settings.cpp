@@ -52,7 +52,11 @@ std::vector<std::filesystem::path> recentFiles(const std::filesystem::path& file
     return recent;
 }
 
-void rememberRecentFile(const std::filesystem::path& file, const std::filesystem::path& opened) {
+void rememberRecentFile(const std::filesystem::path& file, const std::filesystem::path& openedAsNamed) {
+    // The same file however it was reached, from whatever folder.
+    std::error_code failed;
+    const std::filesystem::path opened = std::filesystem::absolute(openedAsNamed, failed).lexically_normal();
+    if (failed || opened.empty()) return;
     std::vector<std::filesystem::path> recent = recentFiles(file);
     std::erase(recent, opened);
     recent.insert(recent.begin(), opened);

@@ -235,6 +235,19 @@ Result<std::uint8_t, ParameterFailure> parseParameterValue(const Parameter& para
     return reason::NotAValue{.parameterNumber = parameter.number, .text = std::string(text)};
 }
 
+Result<ParameterSetting, ParameterFailure> parseParameterSetting(std::string_view text) {
+    const std::size_t equals = text.find('=');
+    const std::string_view named = text.substr(0, equals);
+    const Parameter* parameter = findParameter(named);
+    if (!parameter) return ParameterFailure(reason::UnknownParameter{std::string(named)});
+    if (equals == std::string_view::npos) {
+        return ParameterFailure(reason::NotAValue{.parameterNumber = parameter->number, .text = {}});
+    }
+    const auto value = parseParameterValue(*parameter, text.substr(equals + 1));
+    if (!value) return value.failure();
+    return ParameterSetting{parameter, *value};
+}
+
 std::string valueWithText(const ParameterValue& value) {
     std::string shown = std::to_string(value.value);
     if (value.text != shown) shown.append(" (").append(value.text).append(")");

@@ -69,6 +69,14 @@ const Parameter* findParameter(std::string_view numberOrName);
 // ValueOutOfRange or NotAValue.
 Result<std::uint8_t, ParameterFailure> parseParameterValue(const Parameter& parameter, std::string_view text);
 
+// "PARAMETER=VALUE" as typed: a parameter by number or name, a value in its
+// range or one of its labels.
+struct ParameterSetting {
+    const Parameter* parameter = nullptr;
+    std::uint8_t value = 0;
+};
+Result<ParameterSetting, ParameterFailure> parseParameterSetting(std::string_view text);
+
 // One parameter of one program.
 struct ParameterValue {
     const Parameter* parameter = nullptr;

@@ -11,23 +11,16 @@ using namespace orbelune::model;
 
 namespace {
 
-struct Setting {
-    const Parameter* parameter;
-    std::uint8_t value;
-};
+using Setting = ParameterSetting;
 
 Result<Setting, ToolFailure> settingOf(const std::string& text) {
-    const std::size_t equals = text.find('=');
-    const Parameter* parameter = findParameter(text.substr(0, equals));
-    if (!parameter) return ParameterFailure(model::reason::UnknownParameter{text.substr(0, equals)});
-    if (equals == std::string::npos) return ParameterFailure(model::reason::NotAValue{.parameterNumber = parameter->number, .text = {}});
-    const auto value = parseParameterValue(*parameter, text.substr(equals + 1));
-    if (!value) return value.failure();
+    Result<Setting, ParameterFailure> setting = parseParameterSetting(text);
+    if (!setting) return setting.failure();
     // A name character set by its number follows the name's own rule.
-    const bool nameCharacter =
-        parameter->number >= kNameFirstDataByte && parameter->number < kNameFirstDataByte + kNameLength;
-    if (nameCharacter && !isNameCharacter(*value)) return reason::BadName{};
-    return Setting{parameter, *value};
+    const std::size_t number = setting->parameter->number;
+    const bool nameCharacter = number >= kNameFirstDataByte && number < kNameFirstDataByte + kNameLength;
+    if (nameCharacter && !isNameCharacter(setting->value)) return reason::BadName{};
+    return *setting;
 }
 
 }  // namespace

@@ -443,6 +443,15 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
     send->add_flag("--dry-run", m.dryRun, "Print the places it would replace; send nothing.");
     send->add_flag("--verify", m.verify, "Ask the synth for each slot sent and compare it with what was sent.");
 
+    CLI::App* set = action(midi->add_subcommand("set", "Change parameters of the sound the synth is playing, as NRPN "
+                                                       "on the channel; nothing is stored."),
+                           Action::Set);
+    set->add_option("PARAMETER=VALUE", m.settings,
+                    "A parameter of the sound or the category, by number or name as show prints it, and a value in "
+                    "its range or one of its labels; in the order given.")
+        ->required();
+    set->add_flag("--dry-run", m.dryRun, "Print the messages in hexadecimal; send nothing.");
+
     CLI::App* compare = action(
         midi->add_subcommand("compare", "Compare a bank of the synth with a file, position by position; write nothing."),
         Action::Compare);

@@ -11,6 +11,7 @@
 #include "cli/command_files.h"
 #include "cli/formatted.h"
 #include "export/json.h"
+#include "cli/midi_set_command.h"
 #include "cli/names_command.h"
 #include "cli/printable.h"
 #include "cli/sound_commands.h"
@@ -494,6 +495,7 @@ const char* commandName(MidiRequest::Action action) {
         case MidiRequest::Action::Capture: return "capture";
         case MidiRequest::Action::Compare: return "compare";
         case MidiRequest::Action::Names: return "names";
+        case MidiRequest::Action::Set: return "set";
         case MidiRequest::Action::Ports: break;
     }
     return "ports";
@@ -503,6 +505,7 @@ midi::Directions directionsFor(const MidiRequest& r) {
     const MidiRequest::Action action = r.action;
     if (action == MidiRequest::Action::Send) return r.verify ? midi::Directions::Both : midi::Directions::OutputOnly;
     if (action == MidiRequest::Action::Capture) return midi::Directions::InputOnly;
+    if (action == MidiRequest::Action::Set) return midi::Directions::OutputOnly;
     return midi::Directions::Both;
 }
 
@@ -526,6 +529,10 @@ int runMidi(const MidiRequest& r, Console& console) {
         if (r.action == MidiRequest::Action::Names && !r.listFormat && !r.destination.empty() &&
             !exporting::formatOfFileName(r.destination)) {
             return usage("say the format: --midnam, --reabank, --cubase or --text", command, console);
+        }
+        if (r.action == MidiRequest::Action::Set) {
+            if (const std::optional<std::string> error = setUsageError(r)) return usage(*error, command, console);
+            if (r.dryRun) return setParameters(nullptr, r, console);
         }
         if (r.action == MidiRequest::Action::Send && r.dryRun) return send(nullptr, r, console);
         // Nothing goes to a port the user did not name.
@@ -560,6 +567,7 @@ int runMidi(const MidiRequest& r, Console& console) {
             case MidiRequest::Action::Names: return names(*link, r, console);
             case MidiRequest::Action::Send: return send(link.get(), r, console);
             case MidiRequest::Action::Capture: return capture(*link, r, console);
+            case MidiRequest::Action::Set: return setParameters(link.get(), r, console);
             case MidiRequest::Action::Ports: break;
         }
         return 0;

@@ -255,5 +255,40 @@ TEST_F(ParameterCommands, CompareListsTheParametersOnlyOneProgramHolds) {
     EXPECT_TRUE(contains(json.out, "\"to\": null}")) << json.out;
     EXPECT_FALSE(contains(json.out, "\"parameters\": []")) << json.out;
 }
+// What midi set sends, shown by a dry run: the parameter selected once, a
+// value by label, the channel's status byte; and what it refuses, sending
+// nothing and needing no port.
+TEST(MidiSet, PrintsTheMessagesItWouldSendAndRefusesBeforeSending) {
+    ::unsetenv("ORBELUNE_MIDI_PORT");
+    const auto dry = runCli({"midi", "--channel", "3", "set", "VCF cutoff=200", "39=5", "Category=Pad", "--dry-run"});
+    ASSERT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(dry.out,
+              "39  VCF cutoff = 200  B2 63 00 B2 62 27 B2 06 01 B2 26 48\n"
+              "39  VCF cutoff = 5  B2 06 00 B2 26 05\n"
+              "240  Category = 2 (Pad)  B2 63 01 B2 62 70 B2 06 00 B2 26 02\n");
+    const auto json = runCli({"midi", "set", "39=5", "--dry-run", "--json"});
+    EXPECT_EQ(json.out, "[\n {\"number\": 39, \"name\": \"VCF cutoff\", \"value\": 5, \"text\": \"5\", "
+                        "\"messages\": \"B0 63 00 B0 62 27 B0 06 00 B0 26 05\"}\n]\n");
+
+    const struct {
+        std::string setting;
+        const char* said;
+    } refused[] = {
+        {"VCF cutoff=256", "takes a value from 0 to 255"},
+        {"Nothing=1", "no parameter is called \"Nothing\""},
+        {"VCF cutoff", "is not a value of VCF cutoff"},
+        {"Name character 1=65", "Name character 1 cannot be set over MIDI"},
+        {"241=0", "cannot be set over MIDI"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.setting);
+        // Refused before the port is asked for: the usage error, not "needs --port".
+        const auto result = runCli({"midi", "set", "39=1", r.setting});
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find(r.said), std::string::npos) << result.err;
+    }
+}
+
 }  // namespace
 }  // namespace orbelune::cli

@@ -9,6 +9,7 @@
 
 #include "cli_runner.h"
 #include "simulated_deepmind.h"
+#include "model/program.h"
 #include "support/dumps.h"
 
 namespace orbelune::cli {
@@ -141,6 +142,32 @@ TEST(MidiCommand, SendsOnTheChannelAskedFor) {
     Bytes expected = program;
     expected[model::kDeviceIdOffset] = 6;
     EXPECT_EQ(heard[0].message, expected);
+}
+
+// The synth plays the change at once: its edit buffer holds the values
+// sent on its channel, and nothing of another channel's.
+TEST(MidiCommand, SetsParametersOfTheSoundBeingPlayed) {
+    SimulatedDeepMind sim(testing::bankOfRecords(2), testing::editBuffer(), {});
+    const std::vector<std::string> port{"midi", "--api", "jack", "--port", "deepmind-sim"};
+    std::vector<std::string> set = port;
+    set.insert(set.end(), {"set", "VCF cutoff=200", "VCF cutoff=5", "Category=Pad"});
+    const auto sent = runCli(set);
+    ASSERT_EQ(sent.status, 0) << sent.err;
+    EXPECT_NE(sent.err.find("sent 3 parameter changes on channel 1"), std::string::npos) << sent.err;
+    const auto heard = sim.messagesHeard(10, std::chrono::seconds(5));
+    const std::vector<Bytes> expected{{0xB0, 99, 0}, {0xB0, 98, 39}, {0xB0, 6, 1}, {0xB0, 38, 72}, {0xB0, 6, 0},
+                                      {0xB0, 38, 5}, {0xB0, 99, 1}, {0xB0, 98, 112}, {0xB0, 6, 0}, {0xB0, 38, 2}};
+    ASSERT_EQ(heard.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) EXPECT_EQ(heard[k].message, expected[k]) << k;
+    const model::Program playing = model::Program::fromMessage(sim.editBuffer());
+    EXPECT_EQ(playing.dataByte(39), std::optional<std::uint8_t>(5));
+    EXPECT_EQ(playing.dataByte(240), std::optional<std::uint8_t>(2));
+
+    std::vector<std::string> elsewhere = port;
+    elsewhere.insert(elsewhere.end(), {"--channel", "2", "set", "VCF cutoff=99"});
+    ASSERT_EQ(runCli(elsewhere).status, 0);
+    EXPECT_EQ(sim.messagesHeard(14, std::chrono::seconds(5)).size(), 14u);
+    EXPECT_EQ(model::Program::fromMessage(sim.editBuffer()).dataByte(39), std::optional<std::uint8_t>(5));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace orbelune::testing {
 
 SimulatedDeepMind::SimulatedDeepMind(model::Bytes bank, model::Bytes editBuffer, Behaviour behaviour)
-    : editBuffer_(std::move(editBuffer)), behaviour_(behaviour) {
+    : editBuffer_(std::move(editBuffer)), behaviour_(behaviour), nrpn_(behaviour.device) {
     // A bank of fewer programs fills the 128 slots over again.
     const std::size_t given = std::max<std::size_t>(bank.size() / model::kRecordSize, 1);
     bank.resize(std::max(bank.size(), model::kRecordSize));
@@ -63,6 +63,10 @@ void SimulatedDeepMind::heard(model::Bytes message) {
     const auto now = std::chrono::steady_clock::now();
     requests_.push_back(message);
     everything_.push_back({message, now});
+    if (const std::optional<midi::ParameterSet> change = nrpn_.read(message)) {
+        model::Program sound = model::Program::fromMessage(editBuffer_);
+        if (sound.setParameter(change->number, change->value)) editBuffer_ = sound.bytes();
+    }
     if (message.size() > 6 && message[6] == model::kProgramDumpType) {
         heard_.push_back({message, now});
         // The synth takes a program sent to its own device ID.
@@ -113,6 +117,11 @@ model::Bytes SimulatedDeepMind::program(std::uint8_t bank, std::uint8_t number) 
 }
 
 model::Bytes SimulatedDeepMind::stored(std::uint8_t bank, std::uint8_t number) { return program(bank, number); }
+
+model::Bytes SimulatedDeepMind::editBuffer() {
+    const std::lock_guard lock(mutex_);
+    return editBuffer_;
+}
 
 void SimulatedDeepMind::work() {
     for (;;) {
@@ -168,7 +177,7 @@ void SimulatedDeepMind::answer(const model::Bytes& request) {
             if (behaviour_.dropsForGood != request[8]) reply(program(request[7], request[8]));
             break;
         case 0x03: {
-            model::Bytes buffer = editBuffer_;
+            model::Bytes buffer = editBuffer();
             buffer[model::kDeviceIdOffset] = answersAs;
             reply(buffer);
             break;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A DeepMind for the tests: a JACK MIDI client that answers the synth's
-// requests from its eight banks, and stores the programs it is sent, as the
+// requests from its eight banks, stores the programs it is sent, and applies
+// each parameter change (NRPN) on its channel to its edit buffer, as the
 // synth does. It can be told to lose a program, not store one, answer late,
 // answer as another device, leave names dumps unanswered, or vanish.
 #pragma once
@@ -16,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "midi/nrpn.h"
 #include "model/dump_layout.h"
 
 namespace orbelune::midi {
@@ -73,6 +75,9 @@ public:
     // device ID the synth answers with.
     model::Bytes stored(std::uint8_t bank, std::uint8_t number);
 
+    // The sound it plays now: the edit buffer, with the changes applied.
+    model::Bytes editBuffer();
+
     // Waits until count program dumps were heard, or the time runs out.
     std::vector<Heard> dumpsHeard(std::size_t count, std::chrono::milliseconds within);
     // The same for every message, requests and edit buffers included.
@@ -92,6 +97,7 @@ private:
     std::vector<model::Bytes> memory_;
     model::Bytes editBuffer_;
     Behaviour behaviour_;
+    midi::NrpnReader nrpn_;
     std::size_t answers_ = 0;
     bool gone_ = false;
 

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: MIT
+#include "cli/midi_set_command.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "cli/formatted.h"
+#include "cli/report.h"
+#include "cli/standard_streams.h"
+#include "midi/nrpn.h"
+#include "model/program.h"
+#include "tools/counted.h"
+#include "tools/messages.h"
+
+namespace orbelune::cli {
+
+namespace {
+
+struct PlannedChange {
+    const model::Parameter* parameter;
+    std::uint8_t value;
+    std::vector<model::Bytes> messages;
+};
+
+std::string hexOf(const std::vector<model::Bytes>& messages) {
+    std::string hex;
+    for (const model::Bytes& message : messages) {
+        for (const std::uint8_t byte : message) {
+            char two[4];
+            std::snprintf(two, sizeof two, "%02X", byte);
+            if (!hex.empty()) hex += ' ';
+            hex += two;
+        }
+    }
+    return hex;
+}
+
+void writeChangesText(const std::vector<PlannedChange>& changes, std::ostream& out) {
+    for (const PlannedChange& change : changes) {
+        const model::ParameterValue value{change.parameter, change.value, change.parameter->textOf(change.value)};
+        out << change.parameter->number << "  " << change.parameter->name << " = " << model::valueWithText(value)
+            << "  " << hexOf(change.messages) << "\n";
+    }
+}
+
+void writeChangesJson(const std::vector<PlannedChange>& changes, exporting::JsonWriter& json) {
+    json.beginArray(exporting::JsonWriter::Layout::Lines);
+    for (const PlannedChange& change : changes) {
+        json.beginObject()
+            .key("number")
+            .number(change.parameter->number)
+            .key("name")
+            .string(change.parameter->name)
+            .key("value")
+            .number(int{change.value})
+            .key("text")
+            .string(change.parameter->textOf(change.value))
+            .key("messages")
+            .string(hexOf(change.messages));
+        json.endObject();
+    }
+    json.endArray();
+}
+
+// What was typed, each setting read and checked; a refusal's words.
+model::Result<std::vector<PlannedChange>, std::string> plannedChanges(const MidiRequest& r) {
+    midi::NrpnWriter writer(model::deviceByteForChannel(r.channel));
+    std::vector<PlannedChange> changes;
+    for (const std::string& text : r.settings) {
+        const auto setting = model::parseParameterSetting(text);
+        if (!setting) {
+            std::string words = tools::messageFor(tools::ToolFailure(setting.failure())).text;
+            std::replace(words.begin(), words.end(), '\n', ' ');
+            return words;
+        }
+        const model::Parameter& parameter = *setting->parameter;
+        if (!midi::isEditableOverNrpn(parameter)) {
+            return parameter.name + " cannot be set over MIDI: only the sound's parameters (0 to 222) and the "
+                   "category (240) can";
+        }
+        changes.push_back({&parameter, setting->value, writer.messagesOf({parameter.number, setting->value})});
+    }
+    return changes;
+}
+
+}  // namespace
+
+std::optional<std::string> setUsageError(const MidiRequest& request) {
+    auto changes = plannedChanges(request);
+    if (!changes) return changes.failure();
+    return std::nullopt;
+}
+
+int setParameters(midi::Link* link, const MidiRequest& r, Console& console) {
+    auto changes = plannedChanges(r);
+    // Checked before the port was opened; read again here, as it was typed.
+    if (!changes) return kExitRefused;
+    const Formatters<std::vector<PlannedChange>> formatters{writeChangesText, writeChangesJson};
+    if (link) {
+        std::size_t sent = 0;
+        for (const PlannedChange& change : *changes) {
+            for (const model::Bytes& message : change.messages) {
+                if (!link->send(message)) {
+                    note(console) << "orbelune-cli: the synth's port took " << sent << " of the messages, then no more\n";
+                    return kExitRefused;
+                }
+                ++sent;
+            }
+        }
+        if (!console.quiet && !r.json) {
+            note(console) << "sent " << tools::counted(changes->size(), "parameter change", "parameter changes")
+                          << " on channel " << r.channel << "\n";
+        }
+    }
+    print(*changes, formatters, r.json, console.out);
+    return 0;
+}
+
+}  // namespace orbelune::cli

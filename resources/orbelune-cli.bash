@@ -9,7 +9,7 @@ _orbelune_cli() {
     for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
         if [[ $command == library || $command == midi ]]; then
             case $word in
-                add|remove|prune|find|dupes|names|stats|ports|identify|receive|send|set|capture|compare)
+                add|remove|prune|find|dupes|names|stats|ports|identify|receive|send|set|play|capture|compare)
                     [[ -z $subcommand ]] && subcommand=$word ;;
             esac
             continue
@@ -77,10 +77,11 @@ _orbelune_cli() {
                 receive) options="--bank --first --last --program --edit-buffer --all --partial -o --output -d --directory --name-format --replace --help" ;;
                 send) options="--interval --dry-run --verify --help" ;;
                 set) options="--dry-run --help" ;;
+                play) options="--help" ;;
                 capture) options="--seconds -o --output -d --directory --help" ;;
                 compare) options="--bank --help" ;;
                 names) options="--bank --all --midnam --reabank --cubase --text -o --output --help" ;;
-                *) options="ports identify receive send set capture compare names --api --port --channel --timeout --retries --json --help" ;;
+                *) options="ports identify receive send set play capture compare names --api --port --channel --timeout --retries --json --help" ;;
             esac ;;
     esac
     if [[ ($command == library || $command == midi) && -z $subcommand && $current != -* ]]; then

@@ -452,6 +452,12 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
         ->required();
     set->add_flag("--dry-run", m.dryRun, "Print the messages in hexadecimal; send nothing.");
 
+    CLI::App* play = action(midi->add_subcommand("play", "Play program N of a file (its first without N) through the "
+                                                         "synth's edit buffer; nothing is stored."),
+                            Action::Play);
+    // Not required here: "-:N" comes back to it after the parse.
+    play->add_option("FILE[:N]", m.place, "A program, edit-buffer or bank file, \"-\" for standard input.");
+
     CLI::App* compare = action(
         midi->add_subcommand("compare", "Compare a bank of the synth with a file, position by position; write nothing."),
         Action::Compare);
@@ -530,6 +536,19 @@ bool namesStandardInput(const std::string& word) {
            std::all_of(word.begin() + 2, word.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
+// midi play's "-:N", back in its place; any other word the parser did not
+// take is a mistake.
+void takeBackPlayPlace(std::vector<std::string> extras, Requests& r) {
+    MidiRequest& m = r.midi;
+    if (m.action == MidiRequest::Action::Play && m.place.empty() && !extras.empty() &&
+        namesStandardInput(extras.front())) {
+        m.place = extras.front();
+        extras.erase(extras.begin());
+    }
+    if (!extras.empty()) throw CLI::ExtrasError(extras);
+    if (m.action == MidiRequest::Action::Play && m.place.empty()) throw CLI::RequiredError("FILE[:N]");
+}
+
 // Puts the "-:N" words back among show's files, in the order typed; any
 // other word it did not take is a mistake.
 void takeBackStandardInputPlaces(const std::vector<std::string>& extras, Requests& r) {
@@ -587,12 +606,15 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     }
 
     // "-:N", standard input's program N, reads to the parser as an unknown
-    // option: show's are taken back after it, in the order typed.
+    // option: show's and midi play's are taken back after it, in the order
+    // typed.
     const bool showing = named && std::string_view(named->name) == "show";
-    if (showing) app.allow_extras();
+    const bool playing = named && std::string_view(named->name) == "midi";
+    if (showing || playing) app.allow_extras();
     try {
         app.parse(argc, argv);
         if (showing) takeBackStandardInputPlaces(app.remaining(), requests);
+        if (playing) takeBackPlayPlace(app.remaining(), requests);
     } catch (const CLI::CallForHelp&) {
         out << (app.get_subcommands().empty() ? app.help() : app.get_subcommands().front()->help());
         return 0;

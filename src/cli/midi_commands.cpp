@@ -11,7 +11,7 @@
 #include "cli/command_files.h"
 #include "cli/formatted.h"
 #include "export/json.h"
-#include "cli/midi_set_command.h"
+#include "cli/midi_sound_commands.h"
 #include "cli/names_command.h"
 #include "cli/printable.h"
 #include "cli/sound_commands.h"
@@ -496,6 +496,7 @@ const char* commandName(MidiRequest::Action action) {
         case MidiRequest::Action::Compare: return "compare";
         case MidiRequest::Action::Names: return "names";
         case MidiRequest::Action::Set: return "set";
+        case MidiRequest::Action::Play: return "play";
         case MidiRequest::Action::Ports: break;
     }
     return "ports";
@@ -505,7 +506,7 @@ midi::Directions directionsFor(const MidiRequest& r) {
     const MidiRequest::Action action = r.action;
     if (action == MidiRequest::Action::Send) return r.verify ? midi::Directions::Both : midi::Directions::OutputOnly;
     if (action == MidiRequest::Action::Capture) return midi::Directions::InputOnly;
-    if (action == MidiRequest::Action::Set) return midi::Directions::OutputOnly;
+    if (action == MidiRequest::Action::Set || action == MidiRequest::Action::Play) return midi::Directions::OutputOnly;
     return midi::Directions::Both;
 }
 
@@ -559,6 +560,13 @@ int runMidi(const MidiRequest& r, Console& console) {
         if (r.action == MidiRequest::Action::Capture && !r.folder.empty() && !std::filesystem::is_directory(r.folder)) {
             return reportOutcome(tools::cannotWriteDestination(), console, r.folder.string());
         }
+        // Read before the port is opened: a file refused never costs one.
+        std::optional<model::Program> toPlay;
+        if (r.action == MidiRequest::Action::Play) {
+            int status = 0;
+            toPlay = programToPlay(r, console, status);
+            if (!toPlay) return status;
+        }
         const std::unique_ptr<midi::Link> link = midi::openLink(api, port, directionsFor(r));
         switch (r.action) {
             case MidiRequest::Action::Identify: return identify(*link, r, console);
@@ -568,6 +576,7 @@ int runMidi(const MidiRequest& r, Console& console) {
             case MidiRequest::Action::Send: return send(link.get(), r, console);
             case MidiRequest::Action::Capture: return capture(*link, r, console);
             case MidiRequest::Action::Set: return setParameters(link.get(), r, console);
+            case MidiRequest::Action::Play: return play(*link, *toPlay, r, console);
             case MidiRequest::Action::Ports: break;
         }
         return 0;

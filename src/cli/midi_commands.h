@@ -13,7 +13,7 @@
 namespace orbelune::cli {
 
 struct MidiRequest {
-    enum class Action { Ports, Identify, Receive, Send, Capture, Compare, Names, Set };
+    enum class Action { Ports, Identify, Receive, Send, Capture, Compare, Names, Set, Play };
     Action action = Action::Ports;
     std::string api;  // "alsa" or "jack"; empty for $ORBELUNE_MIDI_API or ALSA
     std::string port;
@@ -41,6 +41,8 @@ struct MidiRequest {
     std::optional<exporting::NameFormat> listFormat;
     // set: "PARAMETER=VALUE", in the order given
     std::vector<std::string> settings;
+    // play: FILE[:N]
+    std::string place;
     std::filesystem::path file;         // send, compare
     bool verify = false;                // send: read each slot back
     std::filesystem::path destination;  // receive, capture

@@ -39,7 +39,8 @@ check library prune - -- --help
 check midi compare - -- --bank "!--api" "!--params"
 check midi names - -- --midnam --all "!--api"
 check midi receive - -- --edit-buffer "!--api"
-check midi "" -- set send
+check midi "" -- set play send
+check midi play - -- --help "!--dry-run"
 check midi set - -- --dry-run "!--verify" "!--api"
 check compare a.syx - -- --params --json
 check names - -- --midnam --as

@@ -68,7 +68,7 @@ TEST(OddInput, NothingGoesToAPortNobodyNamed) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"midi", "identify"}, {"midi", "send", bank},
           {"midi", "receive", "--edit-buffer", "-o", "x.syx"}, {"midi", "capture", "-o", "x.syx"},
-          {"midi", "set", "39=1"}}) {
+          {"midi", "set", "39=1"}, {"midi", "play", bank}}) {
         const auto result = runCli(args);
         EXPECT_EQ(result.status, 2) << args[1];
         EXPECT_NE(result.err.find("needs --port, or ORBELUNE_MIDI_PORT"), std::string::npos) << result.err;

@@ -9,6 +9,7 @@
 
 #include "cli_runner.h"
 #include "simulated_deepmind.h"
+#include "model/bank.h"
 #include "model/program.h"
 #include "support/dumps.h"
 
@@ -168,6 +169,32 @@ TEST(MidiCommand, SetsParametersOfTheSoundBeingPlayed) {
     ASSERT_EQ(runCli(elsewhere).status, 0);
     EXPECT_EQ(sim.messagesHeard(14, std::chrono::seconds(5)).size(), 14u);
     EXPECT_EQ(model::Program::fromMessage(sim.editBuffer()).dataByte(39), std::optional<std::uint8_t>(5));
+}
+
+// A program of a file, then a change to it: the synth plays the program,
+// changed, and stores nothing.
+TEST(MidiCommand, PlaysAProgramOfAFileThenChangesIt) {
+    SimulatedDeepMind sim(testing::bankOfRecords(2), testing::editBuffer(), {});
+    ScratchFolder folder;
+    const auto bank = folder.write("bank.syx", testing::bankOfRecords(3, 4)).string();
+    const std::vector<std::string> port{"midi", "--api", "jack", "--port", "deepmind-sim"};
+    std::vector<std::string> play = port;
+    play.insert(play.end(), {"play", bank + ":2"});
+    const auto played = runCli(play);
+    ASSERT_EQ(played.status, 0) << played.err;
+    EXPECT_EQ(played.out, "Playing \"Program 2\" (" + bank + ":2) on channel 1\n");
+    const model::Program second = model::Bank::fromDump(testing::bankOfRecords(3, 4)).programs()[1];
+    ASSERT_EQ(sim.messagesHeard(1, std::chrono::seconds(5)).size(), 1u);
+    EXPECT_EQ(sim.editBuffer(), second.asEditBuffer().bytes());
+
+    std::vector<std::string> set = port;
+    set.insert(set.end(), {"set", "VCF cutoff=17"});
+    ASSERT_EQ(runCli(set).status, 0);
+    ASSERT_EQ(sim.messagesHeard(5, std::chrono::seconds(5)).size(), 5u);
+    model::Program changed = second.asEditBuffer();
+    ASSERT_TRUE(changed.setParameter(39, 17));
+    EXPECT_EQ(sim.editBuffer(), changed.bytes());
+    EXPECT_TRUE(sim.dumpsHeard(1, std::chrono::milliseconds(1)).empty());
 }
 
 }  // namespace

@@ -67,6 +67,11 @@ void SimulatedDeepMind::heard(model::Bytes message) {
         model::Program sound = model::Program::fromMessage(editBuffer_);
         if (sound.setParameter(change->number, change->value)) editBuffer_ = sound.bytes();
     }
+    // An edit buffer sent on its channel is the sound it plays from then on.
+    if (message.size() == model::kEditBufferSize && message[model::kMessageTypeOffset] == model::kEditBufferDumpType &&
+        message[model::kDeviceIdOffset] == behaviour_.device) {
+        editBuffer_ = message;
+    }
     if (message.size() > 6 && message[6] == model::kProgramDumpType) {
         heard_.push_back({message, now});
         // The synth takes a program sent to its own device ID.

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A DeepMind for the tests: a JACK MIDI client that answers the synth's
 // requests from its eight banks, stores the programs it is sent, and applies
-// each parameter change (NRPN) on its channel to its edit buffer, as the
-// synth does. It can be told to lose a program, not store one, answer late,
+// each parameter change (NRPN) on its channel to its edit buffer, which an
+// edit-buffer dump replaces, as the synth does. It can be told to lose a program, not store one, answer late,
 // answer as another device, leave names dumps unanswered, or vanish.
 #pragma once
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/midi_set_command.h"
+#include "cli/midi_sound_commands.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,6 +7,8 @@
 #include "cli/formatted.h"
 #include "cli/report.h"
 #include "cli/standard_streams.h"
+#include "cli/command_files.h"
+#include "midi/audition.h"
 #include "midi/nrpn.h"
 #include "model/program.h"
 #include "tools/counted.h"
@@ -113,6 +115,41 @@ int setParameters(midi::Link* link, const MidiRequest& r, Console& console) {
         }
     }
     print(*changes, formatters, r.json, console.out);
+    return 0;
+}
+
+std::optional<model::Program> programToPlay(const MidiRequest& r, Console& console, int& status) {
+    sysex::PrivateTempFolder temp;
+    return programNamed(r.place, temp, console, "midi play", status);
+}
+
+namespace {
+
+struct Played {
+    std::string place;
+    std::string name;
+    int channel;
+};
+
+void writePlayedText(const Played& p, std::ostream& out) {
+    out << "Playing \"" << p.name << "\" (" << p.place << ") on channel " << p.channel << "\n";
+}
+
+void writePlayedJson(const Played& p, exporting::JsonWriter& json) {
+    json.beginObject().key("place").string(p.place).key("name").string(p.name).key("channel").number(p.channel);
+    json.endObject();
+}
+
+}  // namespace
+
+int play(midi::Link& link, const model::Program& program, const MidiRequest& r, Console& console) {
+    if (!midi::audition(link, program, model::deviceByteForChannel(r.channel))) {
+        note(console) << "orbelune-cli: the synth's port did not take the program\n";
+        return kExitRefused;
+    }
+    std::string name = program.name();
+    name.erase(name.find_last_not_of(' ') + 1);
+    print(Played{r.place, name, r.channel}, {writePlayedText, writePlayedJson}, r.json, console.out);
     return 0;
 }
 

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-// orbelune-cli midi set: parameters of the sound the synth plays, changed as
-// NRPN on the channel, as a knob on its panel would.
+// The sound the synth plays: orbelune-cli midi set changes its parameters
+// as NRPN on the channel, as a knob on its panel would; midi play puts a
+// program of a file in its edit buffer.
 #pragma once
 
 #include "cli/midi_commands.h"
 #include "midi/link.h"
+#include "model/program.h"
 
 namespace orbelune::cli {
 
@@ -15,5 +17,9 @@ int setParameters(midi::Link* link, const MidiRequest& request, Console& console
 // Checks what was typed before a port is opened; the first refusal as a
 // usage error's words.
 std::optional<std::string> setUsageError(const MidiRequest& request);
+
+// The program FILE[:N] names, read before the port is opened.
+std::optional<model::Program> programToPlay(const MidiRequest& request, Console& console, int& status);
+int play(midi::Link& link, const model::Program& program, const MidiRequest& request, Console& console);
 
 }  // namespace orbelune::cli

@@ -9,7 +9,7 @@ _orbelune_cli() {
     for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
         if [[ $command == library || $command == midi ]]; then
             case $word in
-                add|remove|prune|find|dupes|names|stats|ports|identify|receive|send|set|play|capture|compare)
+                add|remove|prune|find|dupes|names|stats|ports|identify|receive|send|set|play|listen|capture|compare)
                     [[ -z $subcommand ]] && subcommand=$word ;;
             esac
             continue
@@ -25,7 +25,7 @@ _orbelune_cli() {
         --channel) mapfile -t COMPREPLY < <(compgen -W "$(echo {1..16})" -- "$current"); return ;;
         --number|--position) return ;;
         -d|--directory) mapfile -t COMPREPLY < <(compgen -d -- "$current"); return ;;
-        --name|--sound|--port|--timeout|--interval|--seconds|--first|--last|--program|--set|--where|--move|--swap|--clear|--retries|--name-format) return ;;
+        --name|--sound|--port|--timeout|--interval|--seconds|--count|--first|--last|--program|--set|--where|--move|--swap|--clear|--retries|--name-format) return ;;
         --category)
             local IFS=$'\n'
             mapfile -t COMPREPLY < <(compgen -W "$(printf '%s\n' None Bass Pad Lead Mono Poly Stab SFX Arp Seq Perc \
@@ -78,10 +78,11 @@ _orbelune_cli() {
                 send) options="--interval --dry-run --verify --help" ;;
                 set) options="--dry-run --help" ;;
                 play) options="--help" ;;
+                listen) options="--count --seconds --help" ;;
                 capture) options="--seconds -o --output -d --directory --help" ;;
                 compare) options="--bank --help" ;;
                 names) options="--bank --all --midnam --reabank --cubase --text -o --output --help" ;;
-                *) options="ports identify receive send set play capture compare names --api --port --channel --timeout --retries --json --help" ;;
+                *) options="ports identify receive send set play listen capture compare names --api --port --channel --timeout --retries --json --help" ;;
             esac ;;
     esac
     if [[ ($command == library || $command == midi) && -z $subcommand && $current != -* ]]; then
@@ -93,7 +94,7 @@ _orbelune_cli() {
         return
     fi
     # PARAMETER=VALUE: nothing to offer, and no file.
-    [[ $command == midi && $subcommand == set ]] && return
+    [[ $command == midi && ($subcommand == set || $subcommand == listen) ]] && return
     # Dump files, and folders to reach them.
     mapfile -t COMPREPLY < <(compgen -f -X '!*.@(syx|SYX)' -- "$current"; compgen -d -- "$current")
 }

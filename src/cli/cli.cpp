@@ -455,6 +455,20 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
     CLI::App* play = action(midi->add_subcommand("play", "Play program N of a file (its first without N) through the "
                                                          "synth's edit buffer; nothing is stored."),
                             Action::Play);
+    CLI::App* listen = action(
+        midi->add_subcommand("listen", "Print each parameter change the synth sends from its panel (NRPN), as it "
+                                       "comes; Ctrl+C ends."),
+        Action::Listen);
+    listen->add_option("--count", m.count, "End after this many changes.")->check(kWholeNumber)->check(CLI::Range(1, 1000000));
+    listen->add_option("--seconds", m.listenSeconds, "End after this long, 0.1 to 86400.")
+        ->check(kPlainNumber)
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                const double seconds = std::stod(text);
+                return seconds >= 0.1 && seconds <= 86400 ? std::string() : "must be 0.1 to 86400, not " + text;
+            },
+            ""));
+
     // Not required here: "-:N" comes back to it after the parse.
     play->add_option("FILE[:N]", m.place, "A program, edit-buffer or bank file, \"-\" for standard input.");
 

@@ -497,6 +497,7 @@ const char* commandName(MidiRequest::Action action) {
         case MidiRequest::Action::Names: return "names";
         case MidiRequest::Action::Set: return "set";
         case MidiRequest::Action::Play: return "play";
+        case MidiRequest::Action::Listen: return "listen";
         case MidiRequest::Action::Ports: break;
     }
     return "ports";
@@ -505,7 +506,9 @@ const char* commandName(MidiRequest::Action action) {
 midi::Directions directionsFor(const MidiRequest& r) {
     const MidiRequest::Action action = r.action;
     if (action == MidiRequest::Action::Send) return r.verify ? midi::Directions::Both : midi::Directions::OutputOnly;
-    if (action == MidiRequest::Action::Capture) return midi::Directions::InputOnly;
+    if (action == MidiRequest::Action::Capture || action == MidiRequest::Action::Listen) {
+        return midi::Directions::InputOnly;
+    }
     if (action == MidiRequest::Action::Set || action == MidiRequest::Action::Play) return midi::Directions::OutputOnly;
     return midi::Directions::Both;
 }
@@ -577,6 +580,7 @@ int runMidi(const MidiRequest& r, Console& console) {
             case MidiRequest::Action::Capture: return capture(*link, r, console);
             case MidiRequest::Action::Set: return setParameters(link.get(), r, console);
             case MidiRequest::Action::Play: return play(*link, *toPlay, r, console);
+            case MidiRequest::Action::Listen: return listen(*link, r, console);
             case MidiRequest::Action::Ports: break;
         }
         return 0;

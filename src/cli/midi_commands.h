@@ -13,7 +13,7 @@
 namespace orbelune::cli {
 
 struct MidiRequest {
-    enum class Action { Ports, Identify, Receive, Send, Capture, Compare, Names, Set, Play };
+    enum class Action { Ports, Identify, Receive, Send, Capture, Compare, Names, Set, Play, Listen };
     Action action = Action::Ports;
     std::string api;  // "alsa" or "jack"; empty for $ORBELUNE_MIDI_API or ALSA
     std::string port;
@@ -43,6 +43,10 @@ struct MidiRequest {
     std::vector<std::string> settings;
     // play: FILE[:N]
     std::string place;
+    // listen: ends after this many changes, or this many seconds; neither
+    // given, at Ctrl+C
+    std::optional<std::size_t> count;
+    std::optional<double> listenSeconds;
     std::filesystem::path file;         // send, compare
     bool verify = false;                // send: read each slot back
     std::filesystem::path destination;  // receive, capture

@@ -2,7 +2,11 @@
 #include "cli/midi_sound_commands.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <utility>
 
 #include "cli/formatted.h"
 #include "cli/report.h"
@@ -141,6 +145,84 @@ void writePlayedJson(const Played& p, exporting::JsonWriter& json) {
 }
 
 }  // namespace
+
+namespace {
+
+std::atomic<bool> interrupted{false};
+extern "C" void stopListening(int) { interrupted = true; }
+
+// Ctrl+C ends the listening, not the program: put back as it was after.
+class InterruptEndsListening {
+public:
+    InterruptEndsListening() : before_(std::signal(SIGINT, stopListening)) { interrupted = false; }
+    ~InterruptEndsListening() { std::signal(SIGINT, before_); }
+    InterruptEndsListening(const InterruptEndsListening&) = delete;
+    InterruptEndsListening& operator=(const InterruptEndsListening&) = delete;
+
+private:
+    void (*before_)(int);
+};
+
+}  // namespace
+
+int listen(midi::Link& link, const MidiRequest& r, Console& console) {
+    const InterruptEndsListening ctrlC;
+    midi::NrpnReader reader(model::deviceByteForChannel(r.channel));
+    const auto start = std::chrono::steady_clock::now();
+    const auto over = [&] {
+        return interrupted || (r.listenSeconds && std::chrono::steady_clock::now() - start >=
+                                                      std::chrono::duration<double>(*r.listenSeconds));
+    };
+    bool saidPlain = false;
+    std::size_t heard = 0;
+    if (!console.quiet && !r.json) note(console) << "listening on channel " << r.channel << " (Ctrl+C ends)\n";
+    while (!over() && (!r.count || heard < *r.count)) {
+        // Short waits, so that the time and Ctrl+C are seen soon.
+        const std::optional<model::Bytes> message = link.receive(std::chrono::milliseconds(50));
+        if (!message) {
+            if (!link.stillThere()) {
+                note(console) << "orbelune-cli: the synth's port went away\n";
+                return kExitRefused;
+            }
+            continue;
+        }
+        const std::optional<midi::ParameterSet> change = reader.read(*message);
+        if (reader.heardPlainControlChanges() && !std::exchange(saidPlain, true)) {
+            note(console) << "orbelune-cli: the synth sends its panel as plain control changes, which are not read "
+                             "here: set its MIDI control setting (and its USB control setting) to NRPN\n";
+        }
+        if (!change) continue;
+        const std::vector<model::Parameter>& table = model::parameterTable();
+        if (change->number >= table.size()) continue;
+        const model::Parameter& parameter = table[change->number];
+        const std::string text = parameter.textOf(change->value);
+        if (r.json) {
+            {
+                exporting::JsonWriter json(console.out);
+                json.beginObject()
+                    .key("channel")
+                    .number(r.channel)
+                    .key("number")
+                    .number(parameter.number)
+                    .key("name")
+                    .string(parameter.name)
+                    .key("value")
+                    .number(int{change->value})
+                    .key("text")
+                    .string(text);
+                json.endObject();
+            }
+            console.out << "\n";
+        } else {
+            console.out << parameter.number << '\t' << parameter.name << '\t' << int{change->value} << '\t' << text
+                        << '\n';
+        }
+        // A script reads each line as the knob turns.
+        console.out.flush();
+        ++heard;
+    }
+    return 0;
+}
 
 int play(midi::Link& link, const model::Program& program, const MidiRequest& r, Console& console) {
     if (!midi::audition(link, program, model::deviceByteForChannel(r.channel))) {

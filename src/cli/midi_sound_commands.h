@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The sound the synth plays: orbelune-cli midi set changes its parameters
 // as NRPN on the channel, as a knob on its panel would; midi play puts a
-// program of a file in its edit buffer.
+// program of a file in its edit buffer; midi listen prints the knobs turned
+// on its panel.
 #pragma once
 
 #include "cli/midi_commands.h"
@@ -21,5 +22,9 @@ std::optional<std::string> setUsageError(const MidiRequest& request);
 // The program FILE[:N] names, read before the port is opened.
 std::optional<model::Program> programToPlay(const MidiRequest& request, Console& console, int& status);
 int play(midi::Link& link, const model::Program& program, const MidiRequest& request, Console& console);
+
+// Each parameter change the synth sends on the channel, as it comes, until
+// the count, the time or Ctrl+C.
+int listen(midi::Link& link, const MidiRequest& request, Console& console);
 
 }  // namespace orbelune::cli

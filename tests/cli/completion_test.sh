@@ -41,6 +41,7 @@ check midi names - -- --midnam --all "!--api"
 check midi receive - -- --edit-buffer "!--api"
 check midi "" -- set play send
 check midi play - -- --help "!--dry-run"
+check midi listen - -- --count --seconds "!--dry-run"
 check midi set - -- --dry-run "!--verify" "!--api"
 check compare a.syx - -- --params --json
 check names - -- --midnam --as

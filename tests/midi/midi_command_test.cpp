@@ -197,5 +197,36 @@ TEST(MidiCommand, PlaysAProgramOfAFileThenChangesIt) {
     EXPECT_TRUE(sim.dumpsHeard(1, std::chrono::milliseconds(1)).empty());
 }
 
+// Knobs turned on the synth's panel, printed as they come: a line each, or a
+// JSON line each; a panel that sends plain control changes is told how to
+// send NRPN.
+TEST(MidiCommand, ListensToTheKnobsTurnedOnThePanel) {
+    SimulatedDeepMind sim(testing::bankOfRecords(2), testing::editBuffer(), {});
+    const std::vector<std::string> port{"midi", "--api", "jack", "--port", "deepmind-sim"};
+    std::thread panel([&] {
+        if (sim.waitUntilListenedTo()) sim.turnKnobs({{39, 10}, {39, 11}, {240, 2}});
+    });
+    std::vector<std::string> listen = port;
+    listen.insert(listen.end(), {"listen", "--count", "3"});
+    const auto heard = runCli(listen);
+    panel.join();
+    ASSERT_EQ(heard.status, 0) << heard.err;
+    EXPECT_EQ(heard.out, "39\tVCF cutoff\t10\t10\n39\tVCF cutoff\t11\t11\n240\tCategory\t2\tPad\n");
+
+    std::thread plain([&] {
+        if (!sim.waitUntilListenedTo()) return;
+        sim.sendPlainControlChange(74, 90);
+        sim.turnKnobs({{39, 200}});
+    });
+    listen = port;
+    listen.insert(listen.end(), {"listen", "--json", "--seconds", "3", "--count", "1"});
+    const auto json = runCli(listen);
+    plain.join();
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out, "{\"channel\": 1, \"number\": 39, \"name\": \"VCF cutoff\", \"value\": 200, \"text\": \"200\"}\n");
+    EXPECT_NE(json.err.find("set its MIDI control setting (and its USB control setting) to NRPN"), std::string::npos)
+        << json.err;
+}
+
 }  // namespace
 }  // namespace orbelune::cli

@@ -10,7 +10,7 @@
 namespace orbelune::testing {
 
 SimulatedDeepMind::SimulatedDeepMind(model::Bytes bank, model::Bytes editBuffer, Behaviour behaviour)
-    : editBuffer_(std::move(editBuffer)), behaviour_(behaviour), nrpn_(behaviour.device) {
+    : editBuffer_(std::move(editBuffer)), behaviour_(behaviour), nrpn_(behaviour.device), panel_(behaviour.device) {
     // A bank of fewer programs fills the 128 slots over again.
     const std::size_t given = std::max<std::size_t>(bank.size() / model::kRecordSize, 1);
     bank.resize(std::max(bank.size(), model::kRecordSize));
@@ -149,6 +149,16 @@ void SimulatedDeepMind::sendFromMenu(const model::Bytes& dump) {
         reply(model::Bytes(dump.begin() + static_cast<std::ptrdiff_t>(start),
                            dump.begin() + static_cast<std::ptrdiff_t>(std::min(start + model::kRecordSize, dump.size()))));
     }
+}
+
+void SimulatedDeepMind::turnKnobs(const std::vector<midi::ParameterSet>& changes) {
+    for (const midi::ParameterSet& change : changes) {
+        for (model::Bytes& message : panel_.messagesOf(change)) reply(std::move(message));
+    }
+}
+
+void SimulatedDeepMind::sendPlainControlChange(std::uint8_t controller, std::uint8_t value) {
+    reply({static_cast<std::uint8_t>(0xB0 | behaviour_.device), controller, value});
 }
 
 void SimulatedDeepMind::reply(model::Bytes message) {

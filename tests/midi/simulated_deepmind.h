@@ -67,6 +67,10 @@ public:
 
     // Sends the dump's programs, as the synth's own menu does.
     void sendFromMenu(const model::Bytes& dump);
+    // Knobs turned on its panel, sent as NRPN (its MIDI control setting is
+    // NRPN), or one sent as a plain control change (the setting is CC).
+    void turnKnobs(const std::vector<midi::ParameterSet>& changes);
+    void sendPlainControlChange(std::uint8_t controller, std::uint8_t value);
     // Until a client listens to the synth's output: a capture has started.
     bool waitUntilListenedTo();
     // Stores each program of the dump at its own bank and number, as if sent.
@@ -98,6 +102,7 @@ private:
     model::Bytes editBuffer_;
     Behaviour behaviour_;
     midi::NrpnReader nrpn_;
+    midi::NrpnWriter panel_;
     std::size_t answers_ = 0;
     bool gone_ = false;
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "model/bank_document.h"
 
+#include "model/parameters.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -12,9 +14,10 @@ namespace orbelune::model {
 class SlotsCommand : public Command {
 public:
     SlotsCommand(BankDocument& document, std::size_t first, std::vector<Slot> before, std::vector<Slot> after,
-                 std::string text, BankDocument::Followed followed, int typing, std::size_t typedField)
+                 std::string text, BankDocument::Followed followed, int typing, std::size_t typedField, bool merges)
         : document_(document), first_(first), before_(std::move(before)), after_(std::move(after)),
-          text_(std::move(text)), followed_(std::move(followed)), typing_(typing), typedField_(typedField) {}
+          text_(std::move(text)), followed_(std::move(followed)), typing_(typing), typedField_(typedField),
+          merges_(merges) {}
 
     void redo() override { document_.replace(first_, after_, followed_.after); }
     void undo() override { document_.replace(first_, before_, followed_.before); }
@@ -22,7 +25,10 @@ public:
     int id() const override { return typing_ == 0 ? -1 : typing_; }
     bool mergeWith(const Command& later) override {
         const auto& next = static_cast<const SlotsCommand&>(later);
-        if (next.first_ != first_ || next.typedField_ != typedField_ || next.after_.size() != after_.size()) return false;
+        if (!next.merges_ || next.first_ != first_ || next.typedField_ != typedField_ ||
+            next.after_.size() != after_.size()) {
+            return false;
+        }
         after_ = next.after_;
         text_ = next.text_;
         followed_.after = next.followed_.after;
@@ -38,6 +44,7 @@ private:
     BankDocument::Followed followed_;
     int typing_;
     std::size_t typedField_;
+    bool merges_;
 };
 
 namespace {
@@ -184,7 +191,7 @@ void BankDocument::replace(std::size_t first, const std::vector<Slot>& content, 
 }
 
 bool BankDocument::change(std::vector<Slot> after, std::string text, Followed followed, Typing typing,
-                          std::size_t typedField, std::optional<std::uint8_t> bank) {
+                          std::size_t typedField, std::optional<std::uint8_t> bank, bool merges) {
     if (!bank) bank = firstBankByte(slots_);
     if (!bank) bank = firstBankByte(after).value_or(0);
     after = inBankBySlot(std::move(after), *bank);
@@ -198,7 +205,7 @@ bool BankDocument::change(std::vector<Slot> after, std::string text, Followed fo
     std::vector<Slot> before(slots_.begin() + from, slots_.begin() + to);
     std::vector<Slot> changed(std::make_move_iterator(after.begin() + from), std::make_move_iterator(after.begin() + to));
     history_.push(std::make_unique<SlotsCommand>(*this, first, std::move(before), std::move(changed), std::move(text),
-                                                 std::move(followed), static_cast<int>(typing), typedField));
+                                                 std::move(followed), static_cast<int>(typing), typedField, merges));
     return true;
 }
 
@@ -286,11 +293,16 @@ bool BankDocument::setCategory(std::size_t slot, std::uint8_t category) {
     return change(std::move(after), stepName("Set the category of", nameOf({slot})), {{slot}, {slot}});
 }
 
-bool BankDocument::setDataByte(std::size_t slot, std::size_t index, std::uint8_t value) {
-    if (slot >= kSlots || !slots_[slot] || index >= slots_[slot]->dataSize()) return false;
+bool BankDocument::setParameter(std::size_t slot, std::size_t number, std::uint8_t value, bool continuesGesture) {
+    if (slot >= kSlots || !slots_[slot] || number >= slots_[slot]->dataSize()) return false;
     std::vector<Slot> after = slots_;
-    after[slot]->setDataByte(index, value);
-    return change(std::move(after), stepName("Change", nameOf({slot})), {{slot}, {slot}}, Typing::DataByte, index);
+    after[slot]->setDataByte(number, value);
+    const std::vector<Parameter>& table = parameterTable();
+    std::string parameter = "'";
+    parameter += number < table.size() ? table[number].name : std::to_string(number);
+    parameter += "'";
+    return change(std::move(after), stepName("Set", parameter, stepName(" of", nameOf({slot}))), {{slot}, {slot}},
+                  Typing::Parameter, number, std::nullopt, continuesGesture);
 }
 
 bool BankDocument::setBank(std::uint8_t bank) {

@@ -82,10 +82,15 @@ public:
     [[nodiscard]] bool remove(const Selection& selection);
     // Empties the slots where they are.
     [[nodiscard]] bool clear(const Selection& selection);
-    // Typing into one slot's name, or one data byte, makes one step.
+    // Typing into one slot's name makes one step.
     [[nodiscard]] bool rename(std::size_t slot, std::string_view name);
     [[nodiscard]] bool setCategory(std::size_t slot, std::uint8_t category);
-    [[nodiscard]] bool setDataByte(std::size_t slot, std::size_t index, std::uint8_t value);
+    // One parameter (data byte) of one program: "Set 'VCF cutoff' of 'Brass
+    // Set 1'". A change that continues a gesture (a drag, a wheel turn, a
+    // burst of typing) becomes part of the step before when that step set
+    // the same parameter of the same slot.
+    [[nodiscard]] bool setParameter(std::size_t slot, std::size_t number, std::uint8_t value,
+                                    bool continuesGesture = false);
     // Every program's bank byte, or device ID (the channel minus one). A
     // program put in a slot by any edit takes the bank's letter.
     [[nodiscard]] bool setBank(std::uint8_t bank);
@@ -93,20 +98,21 @@ public:
 
 private:
     friend class SlotsCommand;
-    enum class Typing { None, Name, DataByte };
+    enum class Typing { None, Name, Parameter };
     // The slots holding the step's programs before it and after it.
     struct Followed {
         Selection before;
         Selection after;
     };
     // Pushes the step that turns the slots into `after`, covering only the
-    // slots that differ. Typing into the same field of the same slot (a data
-    // byte's index, for Typing::DataByte) merges with the step before.
+    // slots that differ. Typing into the same field of the same slot (a
+    // parameter's number, for Typing::Parameter) merges with the step before,
+    // unless `merges` is false: a gesture of its own.
     // Every program of `after` is then numbered by its slot and takes the
     // bank's letter: `bank`, or the document's (bankByte()), or for a
     // document with no program yet the first one `after` brings.
     bool change(std::vector<Slot> after, std::string text, Followed followed, Typing typing = Typing::None,
-                std::size_t typedField = 0, std::optional<std::uint8_t> bank = std::nullopt);
+                std::size_t typedField = 0, std::optional<std::uint8_t> bank = std::nullopt, bool merges = true);
     void replace(std::size_t first, const std::vector<Slot>& content, const Selection& followed);
     std::vector<Slot> placed(std::vector<Slot> programs, std::size_t first) const;
     static std::vector<Slot> inBankBySlot(std::vector<Slot> slots, std::uint8_t bank);

@@ -51,7 +51,7 @@ TEST(BankDocument, EveryEditUndoesAndRedoesByteForByte) {
         {"clear", [](BankDocument& d) { return d.clear({0, 1}); }, "Delete 2 slots"},
         {"rename", [](BankDocument& d) { return d.rename(3, "Warm Pad"); }, "Rename 'Program 1'"},
         {"category", [](BankDocument& d) { return d.setCategory(3, 2); }, "Set the category of 'Warm Pad'"},
-        {"data byte", [](BankDocument& d) { return d.setDataByte(4, 39, 0xF0); }, "Change 'Program 3'"},
+        {"parameter", [](BankDocument& d) { return d.setParameter(4, 39, 0xF0); }, "Set 'VCF cutoff' of 'Program 3'"},
         {"re-bank", [](BankDocument& d) { return d.setBank(7); }, "Move to bank H"},
         {"channel", [](BankDocument& d) { return d.setDeviceId(9); }, "Set channel 10"},
     };
@@ -157,7 +157,7 @@ TEST(BankDocument, RefusesWhatCannotBeDoneAndRecordsNothing) {
         {"insert pushing a program off the end", [](BankDocument& d) { return d.insert(0, std::vector<Slot>(125)); }},
         {"rename an empty slot", [](BankDocument& d) { return d.rename(100, "Name"); }},
         {"rename to the same name", [](BankDocument& d) { return d.rename(0, "Program 1"); }},
-        {"data byte past the data", [](BankDocument& d) { return d.setDataByte(0, 245, 1); }},
+        {"parameter past the data", [](BankDocument& d) { return d.setParameter(0, 245, 1); }},
         {"remove out of range", [](BankDocument& d) { return d.remove({200}); }},
     };
     for (const auto& c : cases) {
@@ -180,11 +180,17 @@ TEST(BankDocument, TypingIntoOneNameIsOneStep) {
     document.history().redo();
     EXPECT_EQ(names(document)[0], "Warm");
 
-    // A data byte dragged through values is one step; another byte is another.
-    for (const std::uint8_t value : {10, 20, 30}) ASSERT_TRUE(document.setDataByte(1, 39, value));
-    ASSERT_TRUE(document.setDataByte(1, 40, 5));
+    // A parameter dragged through values is one step; another parameter is
+    // another, and so is a second drag of the first.
+    ASSERT_TRUE(document.setParameter(1, 39, 10));
+    for (const std::uint8_t value : {20, 30}) ASSERT_TRUE(document.setParameter(1, 39, value, true));
+    ASSERT_TRUE(document.setParameter(1, 40, 5, true));
     EXPECT_EQ(document.history().count(), 3u);
+    ASSERT_TRUE(document.setParameter(1, 40, 6));
+    EXPECT_EQ(document.history().count(), 4u);
     document.history().undo();
+    document.history().undo();
+    EXPECT_EQ(document.history().undoText(), "Set 'VCF cutoff' of 'Program 2'");
     document.history().undo();
     EXPECT_EQ(document.slot(1)->dataByte(39), BankDocument(Bank::fromDump(testing::bankOfRecords(2, 2))).slot(1)->dataByte(39));
 }
@@ -234,7 +240,7 @@ TEST(BankDocument, TellsWhereTheProgramsOfEachStepAre) {
         {"remove", [](BankDocument& d) { return d.remove({1, 3}); }, {}, {1, 3}},
         {"clear", [](BankDocument& d) { return d.clear({6}); }, {6}, {6}},
         {"rename", [](BankDocument& d) { return d.rename(2, "Warm Pad"); }, {2}, {2}},
-        {"data byte", [](BankDocument& d) { return d.setDataByte(7, 39, 0xF0); }, {7}, {7}},
+        {"parameter", [](BankDocument& d) { return d.setParameter(7, 39, 0xF0); }, {7}, {7}},
         {"re-bank", [](BankDocument& d) { return d.setBank(7); }, {}, {}},
     };
     for (const auto& edit : edits) {

@@ -15,8 +15,6 @@ constexpr std::uint8_t kValueLow = 38;
 // Data entry after these is a registered parameter's (pitch bend range ...).
 constexpr std::uint8_t kRegisteredHigh = 101;
 constexpr std::uint8_t kRegisteredLow = 100;
-constexpr std::size_t kLastSoundParameter = 222;
-constexpr std::size_t kCategoryParameter = 240;
 
 model::Bytes controlChange(std::uint8_t device, std::uint8_t controller, std::uint8_t value) {
     return {static_cast<std::uint8_t>(kControlChange | (device & 0x0F)), controller, value};
@@ -25,7 +23,7 @@ model::Bytes controlChange(std::uint8_t device, std::uint8_t controller, std::ui
 }  // namespace
 
 bool isEditableOverNrpn(const model::Parameter& parameter) {
-    return parameter.number <= kLastSoundParameter || parameter.number == kCategoryParameter;
+    return parameter.number <= model::kLastSoundParameter || parameter.number == model::kCategoryParameter;
 }
 
 std::vector<model::Bytes> NrpnWriter::messagesOf(const ParameterSet& change) {

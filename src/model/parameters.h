@@ -57,6 +57,10 @@ struct Parameter {
     std::string textOf(int value) const;
 };
 
+// The sound is data bytes 0 to 222; the name follows, then the category.
+inline constexpr std::size_t kLastSoundParameter = kNameFirstDataByte - 1;
+inline constexpr std::size_t kCategoryParameter = 240;
+
 // Every parameter by number: data bytes 0 to 244.
 const std::vector<Parameter>& parameterTable();
 // The sections in the order a sound is shown: LFO 1, LFO 2, OSC 1 ...

@@ -240,6 +240,7 @@ void BankEditorWindow::build() {
     connect(model_, &BankEditorModel::cannotJoin, this,
             [this](const tools::reason::NotABankRecord& why) { services_.showMessage(why); });
     connect(model_, &QAbstractItemModel::dataChanged, this, &BankEditorWindow::showSelected);
+    connect(parameterPanel, &ParameterPanel::parameterEdited, this, &BankEditorWindow::setParameter);
     connect(bankLetter, &QComboBox::currentTextChanged, this, [this](const QString& letter) {
         if (letter.isEmpty()) return;
         model_->setBankLetter(letter.front().toLatin1());
@@ -469,14 +470,24 @@ void BankEditorWindow::paste() {
 void BankEditorWindow::showSelected() {
     const model::Selection selected = selectedSlots();
     if (selected.size() != 1 || !document_->slot(selected.front())) {
+        panelSlot_.reset();
         parameterPanel->showNothing(tr("Select a program to see its parameters."));
         return;
     }
-    const model::Program& program = *document_->slot(selected.front());
-    parameterPanel->showProgram(QStringLiteral("%1  \u201C%2\u201D")
-                                    .arg(QString::fromStdString(model::slotName(model_->bankByte(), selected.front())),
-                                         shownName(program.name()).trimmed()),
-                                program.data());
+    const std::size_t slot = selected.front();
+    const model::Program& program = *document_->slot(slot);
+    const QString title = QStringLiteral("%1  \u201C%2\u201D")
+                              .arg(QString::fromStdString(model::slotName(model_->bankByte(), slot)),
+                                   shownName(program.name()).trimmed());
+    // The same program changed: its controls move, and the one in the
+    // user's hand stays there.
+    if (panelSlot_ == slot) return parameterPanel->showValues(title, program.data());
+    panelSlot_ = slot;
+    parameterPanel->showProgram(title, program.data(), true);
+}
+
+void BankEditorWindow::setParameter(std::size_t number, std::uint8_t value, bool continuesGesture) {
+    if (panelSlot_) (void)document_->setParameter(*panelSlot_, number, value, continuesGesture);
 }
 
 void BankEditorWindow::historyChanged() {

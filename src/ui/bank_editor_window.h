@@ -76,6 +76,8 @@ private:
     bool writeTo(const std::filesystem::path& destination);
     void historyChanged();
     void showSelected();
+    // A parameter set in the side pane, on the program it shows.
+    void setParameter(std::size_t number, std::uint8_t value, bool continuesGesture);
     void moveSelection(int by);
     void copySelection();
     void paste();
@@ -122,6 +124,8 @@ private:
     QTableView* slotTable = nullptr;
     ParameterPanel* parameterPanel = nullptr;
     QDockWidget* parameterDock = nullptr;
+    // The slot whose program the parameters show, with a control each.
+    std::optional<std::size_t> panelSlot_;
     bool shownOnce_ = false;
     QComboBox* bankLetter = nullptr;
     QSpinBox* channel = nullptr;

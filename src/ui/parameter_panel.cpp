@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "model/parameters.h"
+#include "ui/parameter_control.h"
 
 namespace orbelune::ui {
 
@@ -50,20 +51,57 @@ QTreeWidgetItem* ParameterPanel::sectionItem(const QString& section) {
     return item;
 }
 
-void ParameterPanel::showProgram(const QString& title, std::span<const std::uint8_t> data) {
+void ParameterPanel::showProgram(const QString& title, std::span<const std::uint8_t> data, bool editable) {
+    lastEdited_.reset();
+    if (editable && controlsFor_ == data.size()) return showValues(title, data);
+    controlsFor_ = editable ? std::optional<std::size_t>(data.size()) : std::nullopt;
     parameterTree->clear();
     parameterTree->setColumnCount(3);
     parameterTree->setHeaderLabels({tr("Parameter"), tr("No."), tr("Value")});
     parameterTitle->setText(title);
     for (const model::ParameterValue& value : model::parametersBySection(data)) {
-        const QString shown = QString::fromStdString(model::valueWithText(value));
-        auto* item = new QTreeWidgetItem(sectionItem(QString::fromStdString(value.parameter->section)),
-                                         {QString::fromStdString(value.parameter->name),
-                                          QString::number(value.parameter->number), shown});
-        if (!value.parameter->note.empty()) item->setToolTip(ParameterColumn, QString::fromStdString(value.parameter->note));
+        const model::Parameter& parameter = *value.parameter;
+        const bool hasControl = editable && parameter.number <= model::kLastSoundParameter;
+        const QString shown = hasControl ? QString() : QString::fromStdString(model::valueWithText(value));
+        auto* item = new QTreeWidgetItem(sectionItem(QString::fromStdString(parameter.section)),
+                                         {QString::fromStdString(parameter.name), QString::number(parameter.number), shown});
+        if (!parameter.note.empty()) item->setToolTip(ParameterColumn, QString::fromStdString(parameter.note));
+        if (!hasControl) continue;
+        auto* control = new ParameterControl(parameter, value.value, parameterTree);
+        parameterTree->setItemWidget(item, ValueColumn, control);
+        connect(control, &ParameterControl::edited, this, [this, control](int set, bool starts) {
+            const std::size_t number = control->parameter().number;
+            // A key or a wheel turn soon after continues; a press or a
+            // choice begins anew.
+            const bool continues = !starts && lastEdited_ == number &&
+                                   (control->held() || sinceLastEdit_.elapsed() < kGesturePauseMs);
+            lastEdited_ = number;
+            sinceLastEdit_.start();
+            emit parameterEdited(number, static_cast<std::uint8_t>(set), continues);
+        });
     }
     parameterTree->expandAll();
     applyFilter();
+}
+
+void ParameterPanel::showValues(const QString& title, std::span<const std::uint8_t> data) {
+    parameterTitle->setText(title);
+    const std::vector<model::Parameter>& table = model::parameterTable();
+    for (int s = 0; s < parameterTree->topLevelItemCount(); ++s) {
+        QTreeWidgetItem* section = parameterTree->topLevelItem(s);
+        for (int p = 0; p < section->childCount(); ++p) {
+            QTreeWidgetItem* item = section->child(p);
+            const auto number = static_cast<std::size_t>(item->text(NumberColumn).toULongLong());
+            if (number >= data.size() || number >= table.size()) continue;
+            const int value = data[number];
+            if (auto* control = qobject_cast<ParameterControl*>(parameterTree->itemWidget(item, ValueColumn))) {
+                if (control->value() != value) control->showValue(value);
+            } else {
+                const model::ParameterValue shown{&table[number], value, table[number].textOf(value)};
+                item->setText(ValueColumn, QString::fromStdString(model::valueWithText(shown)));
+            }
+        }
+    }
 }
 
 namespace {
@@ -77,6 +115,7 @@ QString sideText(const std::optional<model::ParameterValue>& value) {
 
 void ParameterPanel::showComparison(const QString& titleA, const QString& titleB, std::span<const std::uint8_t> a,
                                     std::span<const std::uint8_t> b) {
+    controlsFor_.reset();
     parameterTree->clear();
     parameterTree->setColumnCount(4);
     parameterTree->setHeaderLabels({tr("Parameter"), tr("No."), titleA, titleB});
@@ -96,6 +135,7 @@ void ParameterPanel::showComparison(const QString& titleA, const QString& titleB
 }
 
 void ParameterPanel::showNothing(const QString& why) {
+    controlsFor_.reset();
     parameterTree->clear();
     parameterTitle->setText(why);
 }

@@ -9,6 +9,8 @@
 #include <memory>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QSpinBox>
+#include <QSlider>
 #include <QComboBox>
 #include <QTimer>
 #include <QStatusBar>
@@ -20,6 +22,7 @@
 #include "cli_runner.h"
 #include "support/window_fixture.h"
 #include "ui/bank_editor_window.h"
+#include "ui/parameter_control.h"
 #include "ui/export_names_dialog.h"
 #include "ui/library_window.h"
 #include "ui/program_clipboard.h"
@@ -142,6 +145,60 @@ private slots:
         e.seams.messages->unsavedAnswer = ui::MessageDisplay::Unsaved::Discard;
         QVERIFY(editor->close());
         QCOMPARE(testing::readFile(saved), model::Bank(expected).bytes());
+    }
+
+    // The side pane edits the selected program's sound: a control for each
+    // of its parameters, a change one step named for it, a drag one step,
+    // and an undo moves the control back without making an edit.
+    void editsTheSoundFromTheParameterPane() {
+        Editing e;
+        const std::filesystem::path bank = e.folder.write("bank.syx", testing::bankOfRecords(3));
+        ui::BankEditorWindow* editor = e.open(bank);
+        editor->selectSlots({0});
+        auto* cutoff = editor->findChild<ui::ParameterControl*>(QStringLiteral("parameter39"));
+        QVERIFY(cutoff);
+        auto* typed = cutoff->findChild<QSpinBox*>();
+        auto* slider = cutoff->findChild<QSlider*>();
+        QVERIFY(typed && slider);
+        const model::CommandStack& history = editor->document().history();
+
+        typed->setValue(200);
+        QCOMPARE(editor->document().slot(0)->dataByte(39), std::optional<std::uint8_t>(200));
+        QCOMPARE(editor->findChild<QAction*>(QStringLiteral("bankUndo"))->text(),
+                 QStringLiteral("&Undo Set 'VCF cutoff' of 'Program 1'"));
+        QCOMPARE(slider->value(), 200);
+        // A drag: pressed, three values, let go.
+        slider->setSliderDown(true);
+        for (const int value : {10, 20, 30}) slider->setValue(value);
+        slider->setSliderDown(false);
+        QCOMPARE(history.count(), std::size_t{2});
+        QCOMPARE(editor->document().slot(0)->dataByte(39), std::optional<std::uint8_t>(30));
+        QCOMPARE(typed->value(), 30);
+        e.press(editor, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(typed->value(), 200);
+        QCOMPARE(slider->value(), 200);
+        QCOMPARE(history.index(), std::size_t{1});
+
+        // A parameter whose every value has a label is a list.
+        const auto choice = std::find_if(model::parameterTable().begin(), model::parameterTable().end(),
+                                         [](const model::Parameter& p) { return ui::isAChoice(p); });
+        QVERIFY(choice != model::parameterTable().end());
+        auto* list = editor->findChild<ui::ParameterControl*>(QStringLiteral("parameter%1").arg(choice->number));
+        QVERIFY(list && list->findChild<QComboBox*>());
+        // The name, the category and the bytes nobody documented keep their own
+        // editors, or none.
+        for (const int number : {223, 240, 241}) {
+            QVERIFY(!editor->findChild<ui::ParameterControl*>(QStringLiteral("parameter%1").arg(number)));
+        }
+        // Another program: the same controls show its values.
+        editor->selectSlots({1});
+        QCOMPARE(editor->findChild<ui::ParameterControl*>(QStringLiteral("parameter39")), cutoff);
+        QCOMPARE(typed->value(), int{*editor->document().slot(1)->dataByte(39)});
+        QCOMPARE(history.index(), std::size_t{1});
+
+        e.press(editor, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(model::Bank::fromDump(testing::readFile(bank)).programs()[0].dataByte(39), std::optional<std::uint8_t>(200));
+        editor->close();
     }
 
     // File > Open Recent: the files opened and saved last, newest first, those

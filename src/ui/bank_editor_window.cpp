@@ -241,6 +241,9 @@ void BankEditorWindow::build() {
             [this](const tools::reason::NotABankRecord& why) { services_.showMessage(why); });
     connect(model_, &QAbstractItemModel::dataChanged, this, &BankEditorWindow::showSelected);
     connect(parameterPanel, &ParameterPanel::parameterEdited, this, &BankEditorWindow::setParameter);
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& first, const QModelIndex& last) {
+        followPlaying(static_cast<std::size_t>(first.row()), static_cast<std::size_t>(last.row()));
+    });
     connect(bankLetter, &QComboBox::currentTextChanged, this, [this](const QString& letter) {
         if (letter.isEmpty()) return;
         model_->setBankLetter(letter.front().toLatin1());
@@ -487,7 +490,23 @@ void BankEditorWindow::showSelected() {
 }
 
 void BankEditorWindow::setParameter(std::size_t number, std::uint8_t value, bool continuesGesture) {
-    if (panelSlot_) (void)document_->setParameter(*panelSlot_, number, value, continuesGesture);
+    if (!panelSlot_) return;
+    // With a synth chosen, the program edited is the one it plays.
+    if (hasPort() && playingSlot_ != panelSlot_ && document_->slot(*panelSlot_)) {
+        playingSlot_ = panelSlot_;
+        playingName_ = document_->slot(*panelSlot_)->name();
+    }
+    (void)document_->setParameter(*panelSlot_, number, value, continuesGesture);
+}
+
+void BankEditorWindow::followPlaying(std::size_t first, std::size_t last) {
+    if (!playingSlot_ || *playingSlot_ < first || *playingSlot_ > last || !hasPort()) return;
+    const model::Slot& playing = document_->slot(*playingSlot_);
+    if (!playing || playing->name() != playingName_) {
+        playingSlot_.reset();
+        return;
+    }
+    audition_->follow(*playing, model::deviceByteForChannel(channel->value()));
 }
 
 void BankEditorWindow::historyChanged() {
@@ -847,8 +866,14 @@ void BankEditorWindow::audition() {
     const model::Selection selected = selectedSlots();
     if (selected.empty() || !document_->slot(selected.front())) return say(tr("Select a program to hear it."));
     if (!hasPort()) return say(tr("Choose the synth in Synth \u2192 MIDI port first."));
+    play(selected.front());
+}
+
+void BankEditorWindow::play(std::size_t slot) {
+    playingSlot_ = slot;
+    playingName_ = document_->slot(slot)->name();
     // An edit-buffer dump: the synth plays it and stores it in no slot.
-    audition_->play(*document_->slot(selected.front()), model::deviceByteForChannel(channel->value()));
+    audition_->play(*document_->slot(slot), model::deviceByteForChannel(channel->value()));
 }
 
 void BankEditorWindow::revert() {

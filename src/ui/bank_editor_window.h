@@ -78,6 +78,9 @@ private:
     void showSelected();
     // A parameter set in the side pane, on the program it shows.
     void setParameter(std::size_t number, std::uint8_t value, bool continuesGesture);
+    void play(std::size_t slot);
+    // The slots changed: the program the synth plays is followed there.
+    void followPlaying(std::size_t first, std::size_t last);
     void moveSelection(int by);
     void copySelection();
     void paste();
@@ -126,6 +129,11 @@ private:
     QDockWidget* parameterDock = nullptr;
     // The slot whose program the parameters show, with a control each.
     std::optional<std::size_t> panelSlot_;
+    // The slot whose program the synth plays, auditioned or edited last
+    // here, and its name then: its edits and their undoing are played as
+    // they are made, until another program takes the slot.
+    std::optional<std::size_t> playingSlot_;
+    std::string playingName_;
     bool shownOnce_ = false;
     QComboBox* bankLetter = nullptr;
     QSpinBox* channel = nullptr;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableView>
@@ -16,6 +17,7 @@
 #include "support/window_fixture.h"
 #include "ui/audition.h"
 #include "ui/bank_editor_window.h"
+#include "ui/parameter_control.h"
 #include "ui/library_window.h"
 #include "ui/synth_session.h"
 
@@ -177,6 +179,52 @@ private slots:
         received->findChild<QAction*>(QStringLiteral("bankUndo"))->trigger();
         QVERIFY(!table->marksDifference(3));
         QVERIFY(summary->text().endsWith(QStringLiteral("compare again to see it as it is now.")));
+    }
+
+    // With a synth chosen, an edit of a program goes to the synth as it is
+    // made: a program it does not play is auditioned first, whole; then each
+    // change goes as NRPN, a drag's values paced to a few and ending on the
+    // last; an undo is played too.
+    void playsEachEditOnTheSynth() {
+        SimulatedDeepMind sim(testing::bankOfRecords(128), testing::editBuffer(), {});
+        qputenv("ORBELUNE_MIDI_API", "jack");
+        qputenv("ORBELUNE_MIDI_PORT", "deepmind-sim");
+        WindowFixture f;
+        const std::filesystem::path bank = f.folder.write("bank.syx", testing::bankOfRecords(5, 2));
+        ui::BankEditorWindow* editor = f.window.openBankEditor(bank);
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        editor->selectSlots({1});
+        auto* audition = editor->findChild<ui::Audition*>();
+        auto* cutoff = editor->findChild<ui::ParameterControl*>(QStringLiteral("parameter39"));
+        QVERIFY(audition && cutoff);
+        auto* typed = cutoff->findChild<QSpinBox*>();
+        auto* slider = cutoff->findChild<QSlider*>();
+
+        typed->setValue(123);
+        QTRY_VERIFY_WITH_TIMEOUT(!audition->busy(), 10000);
+        const std::vector<SimulatedDeepMind::Heard> first = sim.messagesHeard(1, std::chrono::seconds(5));
+        QCOMPARE(first.size(), std::size_t{1});
+        const model::Program played = model::Program::fromMessage(first.front().message);
+        QVERIFY(played.isEditBuffer());
+        QCOMPARE(played.data(), editor->document().slot(1)->data());
+
+        slider->setSliderDown(true);
+        for (int value = 0; value <= 100; ++value) slider->setValue(value);
+        slider->setSliderDown(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!audition->busy(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(model::Program::fromMessage(sim.editBuffer()).dataByte(39),
+                                  std::optional<std::uint8_t>(100), 5000);
+        const std::size_t afterDrag = sim.messagesHeard(1, std::chrono::milliseconds(1)).size();
+        // A hundred values, sent as a few changes of two or four messages.
+        QVERIFY2(afterDrag - 1 <= 40, qPrintable(QString::number(afterDrag)));
+        QCOMPARE(editor->document().history().count(), std::size_t{2});
+
+        editor->findChild<QAction*>(QStringLiteral("bankUndo"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!audition->busy(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(model::Program::fromMessage(sim.editBuffer()).dataByte(39),
+                                  std::optional<std::uint8_t>(123), 5000);
+        // Nothing was stored in the synth.
+        QVERIFY(sim.dumpsHeard(1, std::chrono::milliseconds(1)).empty());
     }
 
     // The Library window auditions a row through the session the bank

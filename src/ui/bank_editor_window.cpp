@@ -401,6 +401,9 @@ void BankEditorWindow::buildActions() {
     action(synth, "bankCompareWithSynth", tr("&Compare with synth\u2026"), QKeySequence(),
            tr("Receive the bank of the letter shown and compare it with this one, slot by slot"),
            [this] { compareWithSynth(); });
+    action(synth, "bankGetSynthSound", tr("&Get the synth's sound"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G),
+           tr("Receive the sound the synth plays now (its edit buffer) into the selected slot, as a paste you can undo"),
+           [this] { getSynthSound(); });
     synth->addSeparator();
     QMenu* ports = synth->addMenu(tr("MIDI &port"));
     ports->setObjectName(QStringLiteral("bankPortMenu"));
@@ -720,6 +723,27 @@ void BankEditorWindow::sendBank(bool selectedOnly) {
                       if (!outcome.ok()) return services_.showMessage(outcome);
                       say(result->verification ? tr("Sent %1 to the synth and read every program back.").arg(places)
                                                : tr("Sent %1 to the synth.").arg(places));
+                  });
+}
+
+void BankEditorWindow::getSynthSound() {
+    const model::Selection selected = selectedSlots();
+    if (selected.empty()) return say(tr("Select the slot to receive the synth's sound into."));
+    const std::size_t slot = selected.front();
+    auto received = std::make_shared<midi::Received>();
+    startTransfer(tr("Receiving the synth's sound\u2026"), midi::Directions::Both,
+                  [received, device = model::deviceByteForChannel(channel->value())](
+                      midi::Link& link, const BackgroundJob::Progress&, const std::atomic<bool>&) {
+                      *received = midi::receiveEditBuffer(link, device);
+                  },
+                  [this, received, slot] {
+                      if (received->failure) return services_.showMessage(*received->failure);
+                      const std::vector<model::Program>& came = received->programs.programs();
+                      if (came.empty()) return say(tr("The synth sent no sound."));
+                      // A paste: the edit buffer becomes the slot's program dump.
+                      if (!document_->paste(slot, {model::Slot(came.front())})) return;
+                      say(tr("The synth's sound is in %1: undo takes it back.")
+                              .arg(QString::fromStdString(model::slotName(model_->bankByte(), slot))));
                   });
 }
 

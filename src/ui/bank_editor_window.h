@@ -111,6 +111,9 @@ private:
     // Receives the bank of the letter shown and says, slot by slot, how the
     // synth's programs differ from these; changes nothing.
     void compareWithSynth();
+    // The synth's edit buffer, what its panel made of a sound, into the
+    // selected slot as a paste.
+    void getSynthSound();
     void showComparison(const model::Bank& synth, std::uint8_t bank);
     // Runs the work with the synth beside the window, with the progress
     // bar and Cancel shown; finish runs on the window's thread after. True

@@ -227,6 +227,28 @@ private slots:
         QVERIFY(sim.dumpsHeard(1, std::chrono::milliseconds(1)).empty());
     }
 
+    // A sound made on the synth's panel is kept: its edit buffer into the
+    // selected slot, as a paste that undo takes back.
+    void keepsTheSoundMadeOnTheSynth() {
+        SimulatedDeepMind sim(testing::bankOfRecords(128), testing::editBuffer("Made On Synth"), {});
+        qputenv("ORBELUNE_MIDI_API", "jack");
+        qputenv("ORBELUNE_MIDI_PORT", "deepmind-sim");
+        WindowFixture f;
+        const std::filesystem::path bank = f.folder.write("bank.syx", testing::bankOfRecords(5, 2));
+        ui::BankEditorWindow* editor = f.window.openBankEditor(bank);
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        editor->selectSlots({2});
+        const model::Program before = *editor->document().slot(2);
+        editor->findChild<QAction*>(QStringLiteral("bankGetSynthSound"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(editor->document().slot(2)->name().starts_with("Made On Synth"), 30000);
+        const model::Program kept = *editor->document().slot(2);
+        QVERIFY(!kept.isEditBuffer());
+        QCOMPARE(kept.number(), std::optional<std::uint8_t>(2));
+        QCOMPARE(kept.data(), model::Program::fromMessage(sim.editBuffer()).data());
+        editor->findChild<QAction*>(QStringLiteral("bankUndo"))->trigger();
+        QCOMPARE(editor->document().slot(2)->bytes(), before.bytes());
+    }
+
     // The Library window auditions a row through the session the bank
     // editor opened: Space, then the cursor moving with Audition on select.
     void theLibraryAuditionsThroughTheSharedSession() {

@@ -15,7 +15,8 @@
 namespace orbelune::ui {
 
 Audition::Audition(std::shared_ptr<SynthSession> session, QObject* parent)
-    : QObject(parent), session_(std::move(session)), job_(new BackgroundJob(this)), due_(new QTimer(this)) {
+    : QObject(parent), session_(std::move(session)), job_(new BackgroundJob(this)),
+      pacing_(session_->changePause()), due_(new QTimer(this)) {
     due_->setSingleShot(true);
     connect(due_, &QTimer::timeout, this, &Audition::sendDue);
 }
@@ -26,7 +27,7 @@ bool Audition::busy() const { return job_->running() || pending_.has_value() || 
 
 void Audition::play(const model::Program& program, std::uint8_t device) {
     // The whole program replaces every change still waiting.
-    pacing_ = midi::ChangePacing();
+    pacing_ = midi::ChangePacing(session_->changePause());
     held_ = program.data();
     heldName_ = program.name();
     Asked asked{program, device};

@@ -184,6 +184,7 @@ std::shared_ptr<SynthSession> MainWindow::synthSession() {
             SynthPort{remembered.api, remembered.port.trimmed().toStdString(),
                       {remembered.input.toStdString(), remembered.output.toStdString()}});
         synthSession_->setTestNote(testNoteOf(remembered));
+        synthSession_->setChangePause(std::chrono::milliseconds(remembered.changePauseMs));
     }
     return synthSession_;
 }

@@ -36,6 +36,16 @@ std::optional<midi::TestNote> SynthSession::testNote() const {
     return testNote_;
 }
 
+void SynthSession::setChangePause(std::chrono::milliseconds pause) {
+    const std::lock_guard lock(choosing_);
+    changePause_ = pause;
+}
+
+std::chrono::milliseconds SynthSession::changePause() const {
+    const std::lock_guard lock(choosing_);
+    return changePause_;
+}
+
 void SynthSession::use(midi::Directions needed, const std::function<void(midi::Link&)>& work) {
     const std::lock_guard lock(using_);
     const SynthPort wanted = port();

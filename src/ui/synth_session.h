@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -56,6 +57,9 @@ public:
     // The note an audition ends with, or none (the default). Thread-safe.
     void setTestNote(std::optional<midi::TestNote> note);
     std::optional<midi::TestNote> testNote() const;
+    // The pause between two changes of one parameter sent as they are made.
+    void setChangePause(std::chrono::milliseconds pause);
+    std::chrono::milliseconds changePause() const;
 
 signals:
     // The synth's port went away under an open link; sent from the thread
@@ -66,6 +70,7 @@ private:
     mutable std::mutex choosing_;
     SynthPort chosen_;
     std::optional<midi::TestNote> testNote_;
+    std::chrono::milliseconds changePause_{5};
 
     std::mutex using_;
     std::unique_ptr<midi::Link> link_;

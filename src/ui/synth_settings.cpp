@@ -42,6 +42,7 @@ SynthSettings rememberedSynth(const std::filesystem::path& file, int channel) {
     settings.note = within("audition/note", 0, 127, settings.note);
     settings.velocity = within("audition/velocity", 1, 127, settings.velocity);
     settings.noteMs = within("audition/lengthMs", 10, 10000, settings.noteMs);
+    settings.changePauseMs = within("live/changePauseMs", 0, 1000, settings.changePauseMs);
     return settings;
 }
 
@@ -66,6 +67,7 @@ void rememberSynth(const std::filesystem::path& file, const SynthSettings& setti
     stored.setValue(QStringLiteral("audition/note"), settings.note);
     stored.setValue(QStringLiteral("audition/velocity"), settings.velocity);
     stored.setValue(QStringLiteral("audition/lengthMs"), settings.noteMs);
+    stored.setValue(QStringLiteral("live/changePauseMs"), settings.changePauseMs);
     stored.sync();
 }
 

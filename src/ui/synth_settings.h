@@ -25,6 +25,9 @@ struct SynthSettings {
     int note = 60;
     int velocity = 100;
     int noteMs = 500;
+    // The pause between two changes of one parameter sent as they are
+    // made; kept in the file only.
+    int changePauseMs = 5;
 };
 
 // The test note the settings ask for, or none.

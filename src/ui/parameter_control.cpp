@@ -63,6 +63,12 @@ ParameterControl::ParameterControl(const model::Parameter& parameter, int value,
     number_ = new ValueBox(parameter, this);
     number_->setRange(parameter.min, parameter.max);
     number_->setKeyboardTracking(false);
+    // Wide enough for the longest of its texts, arrows and frame beside it.
+    int widest = 0;
+    for (int shown = parameter.min; shown <= parameter.max; ++shown) {
+        widest = std::max(widest, number_->fontMetrics().horizontalAdvance(QString::fromStdString(parameter.textOf(shown))));
+    }
+    number_->setMinimumWidth(widest + 36);
     layout->addWidget(slider_, 1);
     layout->addWidget(number_);
     showValue(value);

@@ -56,6 +56,8 @@ void ParameterPanel::showProgram(const QString& title, std::span<const std::uint
     if (editable && controlsFor_ == data.size()) return showValues(title, data);
     controlsFor_ = editable ? std::optional<std::size_t>(data.size()) : std::nullopt;
     parameterTree->clear();
+    // Rows of controls are taller than the sections between them.
+    parameterTree->setUniformRowHeights(!editable);
     parameterTree->setColumnCount(3);
     parameterTree->setHeaderLabels({tr("Parameter"), tr("No."), tr("Value")});
     parameterTitle->setText(title);
@@ -69,6 +71,8 @@ void ParameterPanel::showProgram(const QString& title, std::span<const std::uint
         if (!hasControl) continue;
         auto* control = new ParameterControl(parameter, value.value, parameterTree);
         parameterTree->setItemWidget(item, ValueColumn, control);
+        // A row as tall as its control, so that the control is not cut.
+        item->setSizeHint(ValueColumn, QSize(control->sizeHint().width(), control->sizeHint().height()));
         connect(control, &ParameterControl::edited, this, [this, control](int set, bool starts) {
             const std::size_t number = control->parameter().number;
             // A key or a wheel turn soon after continues; a press or a

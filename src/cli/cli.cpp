@@ -373,6 +373,17 @@ CLI::App* setUpLibrary(CLI::App& app, Requests& r) {
     return library;
 }
 
+// Said as typed: CLI's own range would say "0.100000 to 3600.000000".
+CLI::Validator secondsWithin(const char* lowest, const char* highest) {
+    return CLI::Validator(
+        [low = std::stod(lowest), high = std::stod(highest), range = std::string(lowest) + " to " + highest](
+            std::string& text) -> std::string {
+            const double seconds = std::stod(text);
+            return seconds >= low && seconds <= high ? std::string() : "must be " + range + ", not " + text;
+        },
+        "");
+}
+
 CLI::App* setUpMidi(CLI::App& app, Requests& r) {
     using Action = MidiRequest::Action;
     MidiRequest& m = r.midi;
@@ -455,6 +466,9 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
     CLI::App* play = action(midi->add_subcommand("play", "Play program N of a file (its first without N) through the "
                                                          "synth's edit buffer; nothing is stored."),
                             Action::Play);
+    // Not required here: "-:N" comes back to it after the parse.
+    play->add_option("FILE[:N]", m.place, "A program, edit-buffer or bank file, \"-\" for standard input.");
+
     CLI::App* listen = action(
         midi->add_subcommand("listen", "Print each parameter change the synth sends from its panel (NRPN), as it "
                                        "comes; Ctrl+C ends."),
@@ -462,15 +476,7 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
     listen->add_option("--count", m.count, "End after this many changes.")->check(kWholeNumber)->check(CLI::Range(1, 1000000));
     listen->add_option("--seconds", m.listenSeconds, "End after this long, 0.1 to 86400.")
         ->check(kPlainNumber)
-        ->check(CLI::Validator(
-            [](std::string& text) -> std::string {
-                const double seconds = std::stod(text);
-                return seconds >= 0.1 && seconds <= 86400 ? std::string() : "must be 0.1 to 86400, not " + text;
-            },
-            ""));
-
-    // Not required here: "-:N" comes back to it after the parse.
-    play->add_option("FILE[:N]", m.place, "A program, edit-buffer or bank file, \"-\" for standard input.");
+        ->check(secondsWithin("0.1", "86400"));
 
     CLI::App* compare = action(
         midi->add_subcommand("compare", "Compare a bank of the synth with a file, position by position; write nothing."),
@@ -491,15 +497,9 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
 
     CLI::App* capture = action(
         midi->add_subcommand("capture", "Record the dumps the synth sends from its own menu."), Action::Capture);
-    // Said as typed: CLI's own range would say "0.100000 to 3600.000000".
     capture->add_option("--seconds", m.seconds, "How long to listen, 0.1 to 3600.")
         ->check(kPlainNumber)
-        ->check(CLI::Validator(
-            [](std::string& text) -> std::string {
-                const double seconds = std::stod(text);
-                return seconds >= 0.1 && seconds <= 3600 ? std::string() : "must be 0.1 to 3600, not " + text;
-            },
-            ""))
+        ->check(secondsWithin("0.1", "3600"))
         ->capture_default_str();
     CLI::Option* captureFile =
         capture->add_option("-o,--output", m.destination, "File to write: one program, one edit buffer, or a bank.")->check(kNotEmpty);

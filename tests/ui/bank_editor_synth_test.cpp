@@ -25,18 +25,39 @@ using namespace orbelune;
 using testing::SimulatedDeepMind;
 using testing::WindowFixture;
 
+namespace {
+
+// The windows talk to the simulated synth over JACK: said before the main
+// window, and its synth session, are made.
+struct SimulatedSynthChosen {
+    SimulatedSynthChosen() {
+        qputenv("ORBELUNE_MIDI_API", "jack");
+        qputenv("ORBELUNE_MIDI_PORT", "deepmind-sim");
+    }
+};
+
+struct OnTheSimulatedSynth : SimulatedSynthChosen, WindowFixture {
+    // A bank of five programs in a bank editor, active.
+    ui::BankEditorWindow* openFivePrograms() {
+        bank = folder.write("bank.syx", testing::bankOfRecords(5, 2));
+        ui::BankEditorWindow* editor = window.openBankEditor(bank);
+        if (!QTest::qWaitForWindowActive(editor)) qFatal("the bank editor did not become active");
+        return editor;
+    }
+    std::filesystem::path bank;
+};
+
+}  // namespace
+
 class BankEditorSynthTest : public QObject {
     Q_OBJECT
 
 private slots:
     void auditionSendsTheSelectedProgramToTheEditBufferOnly() {
         SimulatedDeepMind sim(testing::bankOfRecords(128), testing::editBuffer(), {});
-        qputenv("ORBELUNE_MIDI_API", "jack");
-        qputenv("ORBELUNE_MIDI_PORT", "deepmind-sim");
-        WindowFixture f;
-        const std::filesystem::path bank = f.folder.write("bank.syx", testing::bankOfRecords(5, 2));
-        ui::BankEditorWindow* editor = f.window.openBankEditor(bank);
-        QVERIFY(QTest::qWaitForWindowActive(editor));
+        OnTheSimulatedSynth f;
+        ui::BankEditorWindow* editor = f.openFivePrograms();
+        const std::filesystem::path& bank = f.bank;
         auto* table = editor->findChild<QTableView*>(QStringLiteral("slotTable"));
         table->setFocus();
         // The window's channel, not the programs' own.
@@ -187,12 +208,8 @@ private slots:
     // last; an undo is played too.
     void playsEachEditOnTheSynth() {
         SimulatedDeepMind sim(testing::bankOfRecords(128), testing::editBuffer(), {});
-        qputenv("ORBELUNE_MIDI_API", "jack");
-        qputenv("ORBELUNE_MIDI_PORT", "deepmind-sim");
-        WindowFixture f;
-        const std::filesystem::path bank = f.folder.write("bank.syx", testing::bankOfRecords(5, 2));
-        ui::BankEditorWindow* editor = f.window.openBankEditor(bank);
-        QVERIFY(QTest::qWaitForWindowActive(editor));
+        OnTheSimulatedSynth f;
+        ui::BankEditorWindow* editor = f.openFivePrograms();
         editor->selectSlots({1});
         auto* audition = editor->findChild<ui::Audition*>();
         auto* cutoff = editor->findChild<ui::ParameterControl*>(QStringLiteral("parameter39"));
@@ -231,12 +248,8 @@ private slots:
     // selected slot, as a paste that undo takes back.
     void keepsTheSoundMadeOnTheSynth() {
         SimulatedDeepMind sim(testing::bankOfRecords(128), testing::editBuffer("Made On Synth"), {});
-        qputenv("ORBELUNE_MIDI_API", "jack");
-        qputenv("ORBELUNE_MIDI_PORT", "deepmind-sim");
-        WindowFixture f;
-        const std::filesystem::path bank = f.folder.write("bank.syx", testing::bankOfRecords(5, 2));
-        ui::BankEditorWindow* editor = f.window.openBankEditor(bank);
-        QVERIFY(QTest::qWaitForWindowActive(editor));
+        OnTheSimulatedSynth f;
+        ui::BankEditorWindow* editor = f.openFivePrograms();
         editor->selectSlots({2});
         const model::Program before = *editor->document().slot(2);
         editor->findChild<QAction*>(QStringLiteral("bankGetSynthSound"))->trigger();

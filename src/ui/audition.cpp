@@ -57,6 +57,15 @@ void Audition::follow(const model::Program& program, std::uint8_t device) {
     sendDue();
 }
 
+void Audition::holds(const model::Program& program, std::uint8_t device) {
+    held_ = program.data();
+    heldName_ = program.name();
+    if (device != device_) {
+        device_ = device;
+        writer_.emplace(device);
+    }
+}
+
 void Audition::sendDue() {
     // One work at a time: what is due waits for the one under way.
     if (job_->running()) return;

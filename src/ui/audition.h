@@ -44,6 +44,9 @@ public:
     // The data bytes the synth's edit buffer holds, as far as this window
     // sent them; nothing before the first audition.
     const std::optional<model::Bytes>& held() const { return held_; }
+    // The synth was changed from its own panel: it holds the program as it
+    // is now, which nothing needs to send again.
+    void holds(const model::Program& program, std::uint8_t device);
     // A program is being sent, or waits to be: what was told may not be
     // the last word yet.
     bool busy() const;

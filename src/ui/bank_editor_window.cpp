@@ -93,6 +93,7 @@ BankEditorWindow::BankEditorWindow(const WindowServices& services, std::vector<m
 }
 
 BankEditorWindow::~BankEditorWindow() {
+    if (listening_) session_->listen(false);
     editors().removeAll(this);
     transfer_->stop();
     // The model refers to the document, which goes before the window's children.
@@ -134,6 +135,7 @@ void BankEditorWindow::build() {
     connect(audition_, &Audition::told, this, &BankEditorWindow::say);
     transfer_ = new BackgroundJob(this);
     connect(session_.get(), &SynthSession::lost, this, [this](const QString& why) { say(why); });
+    connect(session_.get(), &SynthSession::heard, this, &BankEditorWindow::synthSent);
     setObjectName(QStringLiteral("bankEditorWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(1100, 680);
@@ -256,6 +258,8 @@ void BankEditorWindow::build() {
     document_->selectionFollows = [this](const model::Selection& followed) { selectSlots(followed); };
     historyChanged();
     selectSlots({0});
+    // An editor listens from the moment it opens, where a port is known.
+    updateListening();
 }
 
 void BankEditorWindow::buildActions() {
@@ -377,6 +381,11 @@ void BankEditorWindow::buildActions() {
     auditionOnSelect = action(synth, "bankAuditionOnSelect", tr("Audition on &select"), QKeySequence(),
                               tr("Audition each program as the selection moves to it"), [] {});
     auditionOnSelect->setCheckable(true);
+    followPanel = action(synth, "bankFollowPanel", tr("&Follow the synth's panel"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
+                         tr("Each knob turned on the synth changes the program it plays here, one step a turn"),
+                         [this] { updateListening(); });
+    followPanel->setCheckable(true);
+    followPanel->setChecked(true);
     QAction* testNote = action(synth, "bankTestNote", tr("Play a &test note"), QKeySequence(),
                                tr("End each audition with a note, for a synth with no keyboard at hand"), [] {});
     testNote->setCheckable(true);
@@ -500,6 +509,44 @@ void BankEditorWindow::setParameter(std::size_t number, std::uint8_t value, bool
         playingName_ = document_->slot(*panelSlot_)->name();
     }
     (void)document_->setParameter(*panelSlot_, number, value, continuesGesture);
+}
+
+void BankEditorWindow::updateListening() {
+    const bool wanted = followPanel->isChecked() && hasPort();
+    if (wanted == listening_) return;
+    listening_ = wanted;
+    session_->listen(wanted);
+}
+
+void BankEditorWindow::synthSent(const model::Bytes& message) {
+    if (!listening_) return;
+    const std::uint8_t device = model::deviceByteForChannel(channel->value());
+    if (!knobs_ || device != knobsDevice_) {
+        knobs_.emplace(device);
+        knobsDevice_ = device;
+    }
+    const std::optional<midi::ParameterSet> change = knobs_->read(message);
+    if (knobs_->heardPlainControlChanges() && !std::exchange(saidPlainControlChanges_, true)) {
+        say(tr("The synth sends its panel as plain control changes, which are not followed: set its MIDI control "
+               "setting (and its USB control setting) to NRPN."));
+    }
+    if (!change || (change->number > model::kLastSoundParameter && change->number != model::kCategoryParameter)) return;
+    // The program the synth plays here, else the one selected.
+    std::optional<std::size_t> slot = playingSlot_;
+    const model::Selection selected = selectedSlots();
+    if (!slot && selected.size() == 1) slot = selected.front();
+    if (!slot || !document_->slot(*slot)) return;
+    const bool continues = lastKnob_ == change->number && sinceKnob_.isValid() &&
+                           sinceKnob_.elapsed() < ParameterPanel::kGesturePauseMs;
+    lastKnob_ = change->number;
+    sinceKnob_.start();
+    model::Program turned = *document_->slot(*slot);
+    if (!turned.setParameter(change->number, change->value)) return;
+    // Nothing goes back to the synth: it has the change already.
+    audition_->holds(turned, device);
+    playingSlot_ = slot;
+    playingName_ = turned.name();
+    (void)document_->setParameter(*slot, change->number, change->value, continues);
 }
 
 void BankEditorWindow::followPlaying(std::size_t first, std::size_t last) {
@@ -877,6 +924,7 @@ bool BankEditorWindow::hasPort() const { return session_->port().chosen(); }
 
 void BankEditorWindow::choosePort(const SynthPort& port) {
     session_->choose(port);
+    updateListening();
     // The channel remembered is the Synth window's; this window's belongs to the bank.
     SynthSettings settings = rememberedSynth(services_.app().synthSettingsFile, 1);
     settings.api = port.api;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QDockWidget>
 #include <QLabel>
 #include <QListWidget>
@@ -19,6 +20,7 @@
 #include <memory>
 #include <optional>
 
+#include "midi/nrpn.h"
 #include "midi/rtmidi_link.h"
 #include "midi/transfer.h"
 #include "model/bank_document.h"
@@ -81,6 +83,12 @@ private:
     void play(std::size_t slot);
     // The slots changed: the program the synth plays is followed there.
     void followPlaying(std::size_t first, std::size_t last);
+    // A message from the synth: a knob turned on its panel changes the
+    // program it plays here, one step a turn.
+    void synthSent(const model::Bytes& message);
+    // Listens to the synth while following its panel is on and a port is
+    // known; balanced with the session.
+    void updateListening();
     void moveSelection(int by);
     void copySelection();
     void paste();
@@ -137,6 +145,13 @@ private:
     // they are made, until another program takes the slot.
     std::optional<std::size_t> playingSlot_;
     std::string playingName_;
+    QAction* followPanel = nullptr;
+    bool listening_ = false;
+    std::optional<midi::NrpnReader> knobs_;
+    std::uint8_t knobsDevice_ = 0;
+    std::optional<std::size_t> lastKnob_;
+    QElapsedTimer sinceKnob_;
+    bool saidPlainControlChanges_ = false;
     bool shownOnce_ = false;
     QComboBox* bankLetter = nullptr;
     QSpinBox* channel = nullptr;

@@ -12,7 +12,50 @@ bool covers(midi::Directions open, midi::Directions needed) {
 
 SynthSession::SynthSession(SynthPort port) : chosen_(std::move(port)) {}
 
-SynthSession::~SynthSession() = default;
+SynthSession::~SynthSession() {
+    stopListening_ = true;
+    if (listener_.joinable()) listener_.join();
+}
+
+void SynthSession::listen(bool on) {
+    const std::lock_guard lock(listening_);
+    listeners_ += on ? 1 : -1;
+    if (listeners_ > 0 && !listener_.joinable()) {
+        stopListening_ = false;
+        listener_ = std::thread([this] { keepListening(); });
+    } else if (listeners_ <= 0 && listener_.joinable()) {
+        listeners_ = 0;
+        stopListening_ = true;
+        listener_.join();
+    }
+}
+
+void SynthSession::keepListening() {
+    while (!stopListening_) {
+        if (!port().chosen()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            continue;
+        }
+        std::optional<model::Bytes> message;
+        try {
+            // A moment at a time, so that a transfer or an audition waits
+            // for it no longer than that.
+            use(midi::Directions::InputOnly,
+                [&message](midi::Link& link) { message = link.receive(std::chrono::milliseconds(1)); });
+        } catch (const midi::MidiError&) {
+            // The port is not there yet, or went: look again soon.
+            for (int waited = 0; waited < 10 && !stopListening_; ++waited) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            continue;
+        }
+        if (message) {
+            emit heard(*message);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+}
 
 void SynthSession::choose(const SynthPort& port) {
     const std::lock_guard lock(choosing_);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "midi/audition.h"
 #include "midi/link.h"
@@ -54,6 +55,11 @@ public:
     // Whether a link is open now, for tests and the status line.
     bool isOpen() const;
 
+    // While one window or more asks, what the synth sends between transfers
+    // is heard: the link is opened when the port is there, and each message
+    // told by `heard`. Each listen(true) is ended by a listen(false).
+    void listen(bool on);
+
     // The note an audition ends with, or none (the default). Thread-safe.
     void setTestNote(std::optional<midi::TestNote> note);
     std::optional<midi::TestNote> testNote() const;
@@ -65,6 +71,9 @@ signals:
     // The synth's port went away under an open link; sent from the thread
     // that found it, received on each window's.
     void lost(const QString& why);
+    // A message the synth sent between transfers (a knob turned on its
+    // panel), received on each window's thread.
+    void heard(const model::Bytes& message);
 
 private:
     mutable std::mutex choosing_;
@@ -77,6 +86,12 @@ private:
     SynthPort linkPort_;
     midi::Directions linkDirections_ = midi::Directions::Both;
     std::atomic<bool> open_{false};
+
+    void keepListening();
+    std::mutex listening_;
+    int listeners_ = 0;
+    std::atomic<bool> stopListening_{false};
+    std::thread listener_;
 };
 
 }  // namespace orbelune::ui

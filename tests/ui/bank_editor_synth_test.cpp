@@ -244,6 +244,33 @@ private slots:
         QVERIFY(sim.dumpsHeard(1, std::chrono::milliseconds(1)).empty());
     }
 
+    // Knobs turned on the synth's panel change the program it plays here
+    // from the moment the editor opens: a turn is one step holding its last
+    // value, shown at once, sent nowhere, and saved with the bank.
+    void followsTheKnobsTurnedOnTheSynth() {
+        SimulatedDeepMind sim(testing::bankOfRecords(128), testing::editBuffer(), {});
+        OnTheSimulatedSynth f;
+        ui::BankEditorWindow* editor = f.openFivePrograms();
+        editor->selectSlots({3});
+        QVERIFY(editor->findChild<QAction*>(QStringLiteral("bankFollowPanel"))->isChecked());
+        QVERIFY(sim.waitUntilListenedTo());
+        std::vector<midi::ParameterSet> turn;
+        for (int value = 0; value < 200; ++value) turn.push_back({39, static_cast<std::uint8_t>(value)});
+        sim.turnKnobs(turn);
+        QTRY_COMPARE_WITH_TIMEOUT(editor->document().slot(3)->dataByte(39), std::optional<std::uint8_t>(199), 20000);
+        QCOMPARE(editor->document().history().count(), std::size_t{1});
+        QCOMPARE(editor->findChild<QAction*>(QStringLiteral("bankUndo"))->text(),
+                 QStringLiteral("&Undo Set 'VCF cutoff' of 'Program 4'"));
+        QCOMPARE(editor->findChild<ui::ParameterControl*>(QStringLiteral("parameter39"))->value(), 199);
+        QVERIFY(sim.messagesHeard(1, std::chrono::milliseconds(200)).empty());
+
+        sim.sendPlainControlChange(74, 90);
+        QTRY_VERIFY(editor->statusBar()->currentMessage().contains(QStringLiteral("set its MIDI control setting")));
+        editor->findChild<QAction*>(QStringLiteral("bankSave"))->trigger();
+        QCOMPARE(model::Bank::fromDump(testing::readFile(f.bank)).programs()[3].dataByte(39),
+                 std::optional<std::uint8_t>(199));
+    }
+
     // A sound made on the synth's panel is kept: its edit buffer into the
     // selected slot, as a paste that undo takes back.
     void keepsTheSoundMadeOnTheSynth() {

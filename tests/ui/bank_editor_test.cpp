@@ -21,6 +21,9 @@
 #include "model/bank.h"
 #include "cli_runner.h"
 #include "support/window_fixture.h"
+#include "midi/nrpn.h"
+#include "ui/audition.h"
+#include "ui/synth_session.h"
 #include "ui/bank_editor_window.h"
 #include "ui/parameter_control.h"
 #include "ui/export_names_dialog.h"
@@ -199,6 +202,60 @@ private slots:
         e.press(editor, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(model::Bank::fromDump(testing::readFile(bank)).programs()[0].dataByte(39), std::optional<std::uint8_t>(200));
         editor->close();
+    }
+
+    // The knobs the synth sends change the program selected (no program
+    // played yet): a turn is one step holding its last value, each knob a
+    // step of its own, the name's characters left alone, and nothing played
+    // back. The port names no synth here: what it would hear is sent by hand.
+    void followsTheKnobsTheSynthSends() {
+        qputenv("ORBELUNE_MIDI_API", "jack");
+        qputenv("ORBELUNE_MIDI_PORT", "nowhere");
+        qputenv("JACK_DEFAULT_SERVER", "orbelune-no-such-server");
+        qputenv("JACK_NO_START_SERVER", "1");
+        {
+            Editing e;
+            const std::filesystem::path bank = e.folder.write("bank.syx", testing::bankOfRecords(3));
+            ui::BankEditorWindow* editor = e.open(bank);
+            editor->selectSlots({2});
+            const std::shared_ptr<ui::SynthSession> session = e.window.synthSession();
+            midi::NrpnWriter panel(0);
+            const auto turn = [&](std::size_t number, std::initializer_list<int> values) {
+                for (const int value : values) {
+                    for (const model::Bytes& message : panel.messagesOf({number, static_cast<std::uint8_t>(value)})) {
+                        emit session->heard(message);
+                    }
+                }
+            };
+            turn(39, {10, 20, 30, 199});
+            turn(240, {3});
+            turn(223, {65});
+            const model::Program& changed = *editor->document().slot(2);
+            QCOMPARE(changed.dataByte(39), std::optional<std::uint8_t>(199));
+            QCOMPARE(changed.dataByte(240), std::optional<std::uint8_t>(3));
+            QCOMPARE(changed.name(), model::Bank::fromDump(testing::bankOfRecords(3)).programs()[2].name());
+            QCOMPARE(editor->document().history().count(), std::size_t{2});
+            QCOMPARE(editor->findChild<ui::ParameterControl*>(QStringLiteral("parameter39"))->value(), 199);
+            // Nothing was sent back: no audition started, none failed.
+            QVERIFY(!editor->findChild<ui::Audition*>()->busy());
+            QVERIFY(!editor->statusBar()->currentMessage().contains(QStringLiteral("JACK")));
+            // An undo is the editor's own change: the synth is sent it.
+            editor->document().history().undo();
+            QCOMPARE(editor->findChild<QAction*>(QStringLiteral("bankUndo"))->text(),
+                     QStringLiteral("&Undo Set 'VCF cutoff' of 'Program 3'"));
+            QVERIFY(editor->findChild<ui::Audition*>()->busy());
+            // A panel of plain control changes is told once.
+            emit session->heard(model::Bytes{0xB0, 74, 90});
+            QVERIFY(editor->statusBar()->currentMessage().contains(QStringLiteral("set its MIDI control setting")));
+            editor->findChild<QAction*>(QStringLiteral("bankFollowPanel"))->trigger();
+            turn(39, {50});
+            QCOMPARE(editor->document().slot(2)->dataByte(39), std::optional<std::uint8_t>(199));
+            e.seams.messages->unsavedAnswer = ui::MessageDisplay::Unsaved::Discard;
+            editor->close();
+        }
+        for (const char* name : {"ORBELUNE_MIDI_API", "ORBELUNE_MIDI_PORT", "JACK_DEFAULT_SERVER", "JACK_NO_START_SERVER"}) {
+            qunsetenv(name);
+        }
     }
 
     // File > Open Recent: the files opened and saved last, newest first, those

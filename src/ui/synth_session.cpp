@@ -36,11 +36,22 @@ void SynthSession::keepListening() {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             continue;
         }
+        bool deaf = false;
+        {
+            // A device that only takes messages has nothing to hear; its
+            // link stays as the audition opened it.
+            const std::lock_guard lock(using_);
+            deaf = link_ && !covers(linkDirections_, midi::Directions::InputOnly);
+        }
+        if (deaf) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            continue;
+        }
         std::optional<model::Bytes> message;
         try {
             // A moment at a time, so that a transfer or an audition waits
-            // for it no longer than that.
-            use(midi::Directions::InputOnly,
+            // for it no longer than that. Both ways, as every use opens it.
+            use(midi::Directions::Both,
                 [&message](midi::Link& link) { message = link.receive(std::chrono::milliseconds(1)); });
         } catch (const midi::MidiError&) {
             // The port is not there yet, or went: look again soon.

@@ -31,39 +31,52 @@ void SynthSession::listen(bool on) {
 }
 
 void SynthSession::keepListening() {
+    using namespace std::chrono_literals;
+    std::size_t quietTurns = 0;
     while (!stopListening_) {
-        if (!port().chosen()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const SynthPort wanted = port();
+        if (!wanted.chosen()) {
+            std::this_thread::sleep_for(100ms);
             continue;
         }
-        bool deaf = false;
-        {
-            // A device that only takes messages has nothing to hear; its
-            // link stays as the audition opened it.
-            const std::lock_guard lock(using_);
-            deaf = link_ && !covers(linkDirections_, midi::Directions::InputOnly);
-        }
-        if (deaf) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            continue;
-        }
+        enum class Ear { Hears, Deaf, Closed } state = Ear::Closed;
         std::optional<model::Bytes> message;
-        try {
-            // A moment at a time, so that a transfer or an audition waits
-            // for it no longer than that. Both ways, as every use opens it.
-            use(midi::Directions::Both,
-                [&message](midi::Link& link) { message = link.receive(std::chrono::milliseconds(1)); });
-        } catch (const midi::MidiError&) {
-            // The port is not there yet, or went: look again soon.
-            for (int waited = 0; waited < 10 && !stopListening_; ++waited) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        {
+            // A moment at a time, so that a transfer or an audition waits for
+            // it no longer than that.
+            const std::lock_guard lock(using_);
+            if (link_ && linkPort_ == wanted) {
+                state = covers(linkDirections_, midi::Directions::InputOnly) ? Ear::Hears : Ear::Deaf;
             }
+            if (state == Ear::Hears) {
+                message = link_->receive(1ms);
+                // Asking the server whether the port is there costs a request:
+                // now and then is enough between transfers.
+                if (!message && ++quietTurns % 250 == 0 && !link_->stillThere()) {
+                    link_.reset();
+                    open_ = false;
+                    emit lost(tr("The synth's MIDI port is gone: check the cable, then try again."));
+                }
+            }
+        }
+        if (state == Ear::Closed) {
+            try {
+                // Both ways, as every use opens it; a device that only takes
+                // messages has nothing to hear.
+                use(midi::Directions::Both, [](midi::Link&) {});
+            } catch (const midi::MidiError&) {
+                for (int waited = 0; waited < 10 && !stopListening_; ++waited) std::this_thread::sleep_for(100ms);
+            }
+            continue;
+        }
+        if (state == Ear::Deaf) {
+            std::this_thread::sleep_for(100ms);
             continue;
         }
         if (message) {
             emit heard(*message);
         } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(2ms);
         }
     }
 }

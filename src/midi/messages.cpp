@@ -74,6 +74,7 @@ Message words(const reason::PortGone&) {
     return error(twoLines("Sorry, the MIDI port is gone.", "Connect the synth again and retry."));
 }
 Message words(const reason::ProgramNotTaken&) { return error("the MIDI port did not take the program"); }
+Message words(const reason::ChangeNotTaken&) { return error("the MIDI port did not take the parameter change"); }
 Message words(const reason::AnsweredOnOtherChannel& r) {
     std::string text = "Sorry, the DeepMind answered on MIDI channel ";
     text.append(channel(r.answeredDevice)).append(", not on channel ").append(channel(r.askedDevice)).append(".");

@@ -99,6 +99,10 @@ struct PortGone {
 struct ProgramNotTaken {
     bool operator==(const ProgramNotTaken&) const = default;
 };
+// A parameter change the port did not take.
+struct ChangeNotTaken {
+    bool operator==(const ChangeNotTaken&) const = default;
+};
 struct AnsweredOnOtherChannel {
     // Device IDs: the channel minus one.
     std::uint8_t answeredDevice;
@@ -191,7 +195,7 @@ struct MidiFailure : model::OneOf<tools::ToolFailure, reason::MidiLibraryMissing
                    reason::NoJackServer, reason::JackRefusedClient, reason::MidiSystemUnreachable, reason::JackServerSilent,
                    reason::JackPortNotMade, reason::PortMissing, reason::PortNotOpened, reason::DeviceLacksDirection,
                    reason::NoPortNamed, reason::NoDeviceNumbered, reason::NoDeviceNamed,
-                   reason::DeviceNameAmbiguous, reason::PortGone, reason::ProgramNotTaken, reason::AnsweredOnOtherChannel,
+                   reason::DeviceNameAmbiguous, reason::PortGone, reason::ProgramNotTaken, reason::ChangeNotTaken, reason::AnsweredOnOtherChannel,
                    reason::NoDeepMindAnswered, reason::DeviceIdIsNoChannel, reason::ReceiveCancelled,
                    reason::ProgramsMissing, reason::NoProgramCame, reason::NoOneFile, reason::NotWholeProgramToSend,
                    reason::SendCancelled, reason::PortWentAwayWhileSending, reason::SendNotStored,

@@ -84,7 +84,7 @@ void Audition::sendDue() {
                                          const BackgroundJob::Progress&, const std::atomic<bool>&) {
         session->use(midi::Directions::OutputOnly, [&](midi::Link& link) {
             for (const model::Bytes& message : messages) {
-                if (!link.send(message)) throw midi::MidiError(midi::reason::ProgramNotTaken{});
+                if (!link.send(message)) throw midi::MidiError(midi::reason::ChangeNotTaken{});
             }
         });
     });

@@ -213,6 +213,8 @@ TEST(MidiCommand, ListensToTheKnobsTurnedOnThePanel) {
     ASSERT_EQ(heard.status, 0) << heard.err;
     EXPECT_EQ(heard.out, "39\tVCF cutoff\t10\t10\n39\tVCF cutoff\t11\t11\n240\tCategory\t2\tPad\n");
 
+    // The panel selected 240 last: 39 is selected again, as a listener that
+    // just started needs.
     std::thread plain([&] {
         if (!sim.waitUntilListenedTo()) return;
         sim.sendPlainControlChange(74, 90);

@@ -209,10 +209,9 @@ private slots:
     // step of its own, the name's characters left alone, and nothing played
     // back. The port names no synth here: what it would hear is sent by hand.
     void followsTheKnobsTheSynthSends() {
-        qputenv("ORBELUNE_MIDI_API", "jack");
-        qputenv("ORBELUNE_MIDI_PORT", "nowhere");
-        qputenv("JACK_DEFAULT_SERVER", "orbelune-no-such-server");
-        qputenv("JACK_NO_START_SERVER", "1");
+        // ALSA, so that no JACK server, the tests' own included, is asked.
+        qputenv("ORBELUNE_MIDI_API", "alsa");
+        qputenv("ORBELUNE_MIDI_PORT", "orbelune-nowhere");
         {
             Editing e;
             const std::filesystem::path bank = e.folder.write("bank.syx", testing::bankOfRecords(3));
@@ -238,7 +237,7 @@ private slots:
             QCOMPARE(editor->findChild<ui::ParameterControl*>(QStringLiteral("parameter39"))->value(), 199);
             // Nothing was sent back: no audition started, none failed.
             QVERIFY(!editor->findChild<ui::Audition*>()->busy());
-            QVERIFY(!editor->statusBar()->currentMessage().contains(QStringLiteral("JACK")));
+            QVERIFY(!editor->statusBar()->currentMessage().contains(QStringLiteral("ALSA")));
             // An undo is the editor's own change: the synth is sent it.
             editor->document().history().undo();
             QCOMPARE(editor->findChild<QAction*>(QStringLiteral("bankUndo"))->text(),
@@ -253,9 +252,7 @@ private slots:
             e.seams.messages->unsavedAnswer = ui::MessageDisplay::Unsaved::Discard;
             editor->close();
         }
-        for (const char* name : {"ORBELUNE_MIDI_API", "ORBELUNE_MIDI_PORT", "JACK_DEFAULT_SERVER", "JACK_NO_START_SERVER"}) {
-            qunsetenv(name);
-        }
+        for (const char* name : {"ORBELUNE_MIDI_API", "ORBELUNE_MIDI_PORT"}) qunsetenv(name);
     }
 
     // File > Open Recent: the files opened and saved last, newest first, those

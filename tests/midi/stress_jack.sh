@@ -53,7 +53,9 @@ for run in $(seq "$runs"); do
   elif ((status != 0)); then
     failures=$((failures + 1))
     cp "$folder/run.log" "stress-failure-$run.log"
-    echo "run $run: failed; its output is in stress-failure-$run.log"
+    # The server's own words: a server that stopped answering says why there.
+    cp "$folder/jackd.log" "stress-failure-$run.jackd.log"
+    echo "run $run: failed; its output is in stress-failure-$run.log, the server's in stress-failure-$run.jackd.log"
   fi
   ((run % 10 == 0)) && echo "$run runs: $crashes crashed, $failures failed so far"
 done

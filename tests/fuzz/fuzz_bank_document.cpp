@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 5: done = document.clear({a, b}); break;
             case 6: done = document.rename(a, "Step"); break;
             case 7: done = document.setCategory(a, input.next()); break;
-            case 8: done = document.setDataByte(a, b, input.next()); break;
+            case 8: done = document.setParameter(a, b, input.next(), input.next() % 2 == 1); break;
             case 9: done = document.setBank(input.next() % 8); break;
             default: done = document.setDeviceId(input.next() % 16); break;
         }

@@ -74,11 +74,7 @@ model::Result<std::vector<PlannedChange>, std::string> plannedChanges(const Midi
     std::vector<PlannedChange> changes;
     for (const std::string& text : r.settings) {
         const auto setting = model::parseParameterSetting(text);
-        if (!setting) {
-            std::string words = tools::messageFor(tools::ToolFailure(setting.failure())).text;
-            std::replace(words.begin(), words.end(), '\n', ' ');
-            return words;
-        }
+        if (!setting) return usageWordsOf(tools::ToolFailure(setting.failure()));
         const model::Parameter& parameter = *setting->parameter;
         if (!midi::isEditableOverNrpn(parameter)) {
             return parameter.name + " cannot be set over MIDI: only the sound's parameters (0 to 222) and the "

@@ -74,9 +74,13 @@ int reportOutcome(const StreamFailure& failure, Console& console, const std::str
 int reportRefusal(const tools::ToolFailure& failure, Console& console, const std::string& command) {
     const auto* parameter = std::get_if<model::ParameterFailure>(&failure);
     if (!parameter || !model::isOfTheWords(*parameter)) return reportOutcome(failure, console);
-    std::string what = tools::messageFor(failure).text;
-    std::replace(what.begin(), what.end(), '\n', ' ');
-    return usageError(console.err, what, command);
+    return usageError(console.err, usageWordsOf(failure), command);
+}
+
+std::string usageWordsOf(const tools::ToolFailure& failure) {
+    std::string words = tools::messageFor(failure).text;
+    std::replace(words.begin(), words.end(), '\n', ' ');
+    return words;
 }
 
 }  // namespace orbelune::cli

@@ -77,5 +77,7 @@ int reportOutcome(const StreamFailure& failure, Console& console, const std::str
 // error of the command (its words, the help hint, the usage status); any
 // other failure is said as reportOutcome says it.
 int reportRefusal(const tools::ToolFailure& failure, Console& console, const std::string& command);
+// A refusal's words on the one line a usage error has.
+std::string usageWordsOf(const tools::ToolFailure& failure);
 
 }  // namespace orbelune::cli

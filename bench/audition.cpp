@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "midi/jack_link.h"
@@ -30,14 +32,25 @@ void print(const char* what, std::vector<double> ms) {
 }
 
 // Waits, the window's events running, until the synth has heard `count`
-// messages; the time the last one was heard.
+// messages; the time the last one was heard. A benchmark that waits for
+// ever tells nothing: past a deadline it says so and ends.
 Clock::time_point heardAt(testing::SimulatedDeepMind& sim, std::size_t count) {
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
     for (;;) {
         const auto heard = sim.messagesHeard(count, std::chrono::milliseconds(0));
         if (heard.size() >= count) return heard[count - 1].at;
+        if (Clock::now() > deadline) {
+            std::fprintf(stderr, "bench_audition: gave up waiting for message %zu at the synth\n", count);
+            std::exit(1);
+        }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
 }
+
+// The JACK server hands messages over once a period: sends spaced by a
+// whole number of periods would all wait alike. Spacing them irregularly
+// lets them fall anywhere in the period, as a user's would.
+void pauseLikeAUser(int i) { std::this_thread::sleep_for(std::chrono::milliseconds(15 + (i * 7) % 11)); }
 
 }  // namespace
 
@@ -54,9 +67,12 @@ int main(int argc, char** argv) {
     // The floor: one message through a link already open, in the same run.
     std::vector<double> floor;
     {
-        midi::JackLink link({"orbelune-bench", "", "to synth", {}, std::string("deepmind-sim-in:in"), "bench"});
+        // Not the server's name: once a client of the server's own name
+        // closes, the clients that come after find no server.
+        midi::JackLink link({"bench-floor", "", "to synth", {}, std::string("deepmind-sim-in:in"), "bench"});
         const testing::Bytes message = testing::editBuffer("Floor");
         for (int i = 0; i < presses; ++i) {
+            pauseLikeAUser(i);
             const auto sent = Clock::now();
             (void)link.send(message);
             floor.push_back(milliseconds(heardAt(sim, ++heard) - sent));
@@ -80,7 +96,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < presses; ++i) {
         // Each press after the last one finished, as a user's would be.
         QCoreApplication::processEvents();
-        QTest::qWait(20);
+        pauseLikeAUser(i);
         editor->selectSlots({static_cast<std::size_t>(i % 8)});
         const auto press = Clock::now();
         QTest::keyClick(table, Qt::Key_Space);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 
@@ -201,6 +203,20 @@ JsonWriter& JsonWriter::null() {
 JsonWriter& JsonWriter::boolean(bool value) {
     beforeValue();
     buffer_ += value ? "true" : "false";
+    flushIfDue();
+    return *this;
+}
+
+JsonWriter& JsonWriter::number(double value) {
+    beforeValue();
+    // JSON has no infinities or NaN.
+    if (!std::isfinite(value)) {
+        buffer_ += "null";
+    } else {
+        char text[32];
+        const auto written = std::to_chars(text, text + sizeof text, value);
+        buffer_.append(text, written.ptr);
+    }
     flushIfDue();
     return *this;
 }

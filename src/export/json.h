@@ -61,6 +61,8 @@ public:
         writeUnsigned(value);
         return *this;
     }
+    // The shortest decimal that reads back as the same double.
+    JsonWriter& number(double value);
     // The value, or null.
     template <typename Value>
     JsonWriter& maybe(const std::optional<Value>& value) {

@@ -14,6 +14,7 @@
 
 #include "library/sqlite.h"
 #include "model/name_text.h"
+#include "model/nearest_sounds.h"
 #include "sysex/bank_reading.h"
 #include "sysex/load_rules.h"
 #include "tools/messages.h"
@@ -722,6 +723,34 @@ std::vector<ProgramRow> Library::withSound(std::uint64_t sound) {
     Statement query = db_->prepare((std::string(kRowColumns) + "WHERE p.sound = ?1 ORDER BY f.path, p.position").c_str());
     query.bind(1, stored(sound));
     return rowsOf(query);
+}
+
+std::vector<NearProgram> Library::nearest(const model::SoundBytes& sound, std::size_t count,
+                                         std::optional<double> within, const std::optional<tools::ProgramPlace>& leftOut) {
+    std::optional<std::int64_t> leftOutRow;
+    if (leftOut) {
+        Statement place = db_->prepare(
+            "SELECT p.rowid FROM programs p JOIN files f ON f.id = p.file_id WHERE f.path = ?1 AND p.position = ?2");
+        place.bind(1, absoluteOf(leftOut->file).string()).bind(2, static_cast<std::int64_t>(leftOut->position));
+        if (place.step()) leftOutRow = place.integer(0);
+    }
+    const model::DistanceFrom from(sound);
+    model::NearestSounds kept(count, within);
+    Statement scan = db_->prepare("SELECT rowid, data FROM programs WHERE data IS NOT NULL");
+    while (scan.step()) {
+        const std::span<const std::uint8_t> data = scan.blobView(1);
+        const std::int64_t row = scan.integer(0);
+        if (data.size() < model::kSoundParameterCount || row == leftOutRow) continue;
+        kept.consider(static_cast<std::size_t>(row), from.to(data.data()));
+    }
+    std::vector<NearProgram> found;
+    Statement rowAt = db_->prepare((std::string(kRowColumns) + "WHERE p.rowid = ?1").c_str());
+    for (const model::NearSound& near : kept.nearest()) {
+        rowAt.reset();
+        rowAt.bind(1, static_cast<std::int64_t>(near.order));
+        if (rowAt.step()) found.push_back({rowOf(rowAt), near.distance});
+    }
+    return found;
 }
 
 void Library::forEachDuplicateGroup(const std::function<void(const std::vector<ProgramRow>&)>& each) {

@@ -16,6 +16,8 @@
 
 #include "library/sqlite.h"
 #include "model/parameter_condition.h"
+#include "model/sound_distance.h"
+#include "tools/duplicates.h"
 
 namespace orbelune::library {
 
@@ -48,6 +50,12 @@ struct ProgramRow {
 };
 
 using model::ParameterCondition;
+
+// A program found near a sound, and how near (model::soundDistance).
+struct NearProgram {
+    ProgramRow row;
+    double distance = 0;
+};
 
 // A view of the library, read a page at a time: the programs whose name
 // holds the text, in any case, of every sound or only of those in more than
@@ -148,6 +156,14 @@ public:
     // Every program the query finds, in the query's order.
     std::vector<ProgramRow> find(const ProgramQuery& query);
     std::vector<ProgramRow> withSound(std::uint64_t sound);
+    // The programs nearest the sound, nearest first (of two as near, the one
+    // the library took in first): at most count, none farther than within,
+    // the program at leftOut left out. Reads no file. A program an older
+    // Orbelune indexed whose file no longer holds it has no data to measure
+    // and is not among them.
+    std::vector<NearProgram> nearest(const model::SoundBytes& sound, std::size_t count,
+                                     std::optional<double> within = std::nullopt,
+                                     const std::optional<tools::ProgramPlace>& leftOut = std::nullopt);
     // The sounds found in more than one place, each with its places, one
     // group at a time (in the order shown), so that none is held longer.
     void forEachDuplicateGroup(const std::function<void(const std::vector<ProgramRow>&)>& each);

@@ -225,6 +225,12 @@ std::vector<std::uint8_t> Statement::blob(int column) const {
     return {bytes, bytes + sqlite().columnBytes(statement_, column)};
 }
 
+std::span<const std::uint8_t> Statement::blobView(int column) const {
+    const auto* bytes = static_cast<const std::uint8_t*>(sqlite().columnBlob(statement_, column));
+    if (!bytes) return {};
+    return {bytes, static_cast<std::size_t>(sqlite().columnBytes(statement_, column))};
+}
+
 bool Statement::isNull(int column) const { return sqlite().columnType(statement_, column) == SQLITE_NULL; }
 
 WriteTransaction::WriteTransaction(Connection& connection) : connection_(connection) {

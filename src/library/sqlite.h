@@ -73,6 +73,8 @@ public:
     std::string text(int column) const;
     bool isNull(int column) const;
     std::vector<std::uint8_t> blob(int column) const;
+    // The same without a copy: valid until the next step or reset.
+    std::span<const std::uint8_t> blobView(int column) const;
 
 private:
     Connection* connection_;

@@ -38,6 +38,9 @@ TEST(JsonWriter, LaysOutEachContainerAsAsked) {
          R"(["C", null, 5, true])"},
         {"a byte is a number, not a character",
          [](JsonWriter& j) { j.number(std::uint8_t{7}); }, "7"},
+        {"decimals as short as read back exactly",
+         [](JsonWriter& j) { j.beginArray().number(0.0).number(0.1).number(0.2 / 105).number(1.0).endArray(); },
+         "[0, 0.1, 0.0019047619047619048, 1]"},
     };
     for (const auto& c : cases) {
         std::ostringstream out;

@@ -19,7 +19,9 @@
 #include "cli/midi_commands.h"
 #include "cli/names_command.h"
 #include "cli/parameter_commands.h"
+#include "cli/printable.h"
 #include "cli/report.h"
+#include "cli/similar_command.h"
 #include "cli/sound_commands.h"
 #include "cli/take_apart_commands.h"
 
@@ -109,10 +111,23 @@ struct Requests {
     Editing editing;
     Comparing comparing;
     DuplicateSearch duplicates;
+    SimilarSearch similar;
     LibraryRequest library;
     MidiRequest midi;
     NameListing nameListing;
 };
+
+// A plain number's range said as typed: CLI's own would say "0.100000 to
+// 3600.000000". After kPlainNumber, which refuses what is not one.
+CLI::Validator numberWithin(const char* lowest, const char* highest) {
+    return CLI::Validator(
+        [low = std::stod(lowest), high = std::stod(highest), range = std::string(lowest) + " to " + highest](
+            std::string& text) -> std::string {
+            const double number = std::stod(text);
+            return number >= low && number <= high ? std::string() : "must be " + range + ", not " + text;
+        },
+        "");
+}
 
 CLI::App* setUpInfo(CLI::App& app, Requests& r) {
     CLI::App* info = app.add_subcommand("info", "Describe each file as Orbelune sees it.");
@@ -309,9 +324,37 @@ CLI::App* setUpCompare(CLI::App& app, Requests& r) {
         app.add_subcommand("compare", "Compare two dumps position by position, by sound and by name.");
     compare->add_option("A", c.a, "First program, edit-buffer or bank file.")->required();
     compare->add_option("B", c.b, "Second program, edit-buffer or bank file.")->required();
-    compare->add_flag("--params", c.parameters, "List the parameters that differ at each position whose sound differs.");
+    CLI::Option* parameters = compare->add_flag(
+        "--params", c.parameters, "List the parameters that differ at each position whose sound differs.");
+    compare->add_flag("--distance", c.distance,
+                      "Print how far apart the sounds of two programs are, 0 to 1; A and B are then FILE or "
+                      "FILE:N, each the file's first program without N.")
+        ->excludes(parameters);
     compare->add_flag("--json", c.json, "Print every position as JSON.");
     return compare;
+}
+
+CLI::App* setUpSimilar(CLI::App& app, Requests& r) {
+    SimilarSearch& s = r.similar;
+    CLI::App* similar = app.add_subcommand(
+        "similar", "The programs whose sounds are nearest a program's, among files and folders (read to the "
+                   "bottom) or in the library, nearest first.");
+    similar->add_option("FILE[:N]", s.place, "The program: FILE's program N, its first without N; \"-\" for "
+                                             "standard input.")
+        ->required()
+        ->check(kNotEmpty);
+    similar->add_option("IN", s.among, "Files and folders to search; every .syx file in a folder is read.")
+        ->check(kNotEmpty);
+    similar->add_flag("--library", s.inLibrary, "Search the library instead.");
+    similar->add_option("--top", s.top, "How many to list.")
+        ->check(kWholeNumber)
+        ->check(CLI::Range(1, 1000000))
+        ->capture_default_str();
+    similar->add_option("--max", s.within, "Only the programs this near or nearer, 0 to 1.")
+        ->check(kPlainNumber)
+        ->check(numberWithin("0", "1"));
+    similar->add_flag("--json", s.json, "Print the programs as JSON.");
+    return similar;
 }
 
 CLI::App* setUpDupes(CLI::App& app, Requests& r) {
@@ -366,22 +409,33 @@ CLI::App* setUpLibrary(CLI::App& app, Requests& r) {
         ->take_all()
         ->excludes(sound);
     find->require_option(1, 0);
+    CLI::App* similar = action(library->add_subcommand("similar", "The library's programs whose sounds are nearest a "
+                                                                  "program's, nearest first; reads no file but the "
+                                                                  "program's."),
+                               Action::Similar);
+    CLI::Option* place = similar->add_option(
+        "FILE[:N]", l.place, "The program: FILE's program N, its first without N; \"-\" for standard input.")->check(kNotEmpty);
+    similar->add_option("--sound", l.fingerprint, "A sound the library holds, by the 16 hex digits 'library find' "
+                                                  "prints, instead of a program.")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                return soundOfText(text) ? std::string() : "must be a sound's 16 hex digits, not " + text;
+            },
+            ""))
+        ->excludes(place);
+    similar->add_option("--top", l.top, "How many to list.")
+        ->check(kWholeNumber)
+        ->check(CLI::Range(1, 1000000))
+        ->capture_default_str();
+    similar->add_option("--max", l.within, "Only the programs this near or nearer, 0 to 1.")
+        ->check(kPlainNumber)
+        ->check(numberWithin("0", "1"));
+    similar->require_option(1, 0);
     action(library->add_subcommand("dupes", "The sounds found in more than one place."), Action::Dupes);
     action(library->add_subcommand("names", "The names that different sounds share."), Action::Names);
     action(library->add_subcommand("stats", "Files (and how many are gone), programs, distinct sounds and the library's size."),
            Action::Stats);
     return library;
-}
-
-// Said as typed: CLI's own range would say "0.100000 to 3600.000000".
-CLI::Validator secondsWithin(const char* lowest, const char* highest) {
-    return CLI::Validator(
-        [low = std::stod(lowest), high = std::stod(highest), range = std::string(lowest) + " to " + highest](
-            std::string& text) -> std::string {
-            const double seconds = std::stod(text);
-            return seconds >= low && seconds <= high ? std::string() : "must be " + range + ", not " + text;
-        },
-        "");
 }
 
 CLI::App* setUpMidi(CLI::App& app, Requests& r) {
@@ -476,7 +530,7 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
     listen->add_option("--count", m.count, "End after this many changes.")->check(kWholeNumber)->check(CLI::Range(1, 1000000));
     listen->add_option("--seconds", m.listenSeconds, "End after this long, 0.1 to 86400.")
         ->check(kPlainNumber)
-        ->check(secondsWithin("0.1", "86400"));
+        ->check(numberWithin("0.1", "86400"));
 
     CLI::App* compare = action(
         midi->add_subcommand("compare", "Compare a bank of the synth with a file, position by position; write nothing."),
@@ -499,7 +553,7 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
         midi->add_subcommand("capture", "Record the dumps the synth sends from its own menu."), Action::Capture);
     capture->add_option("--seconds", m.seconds, "How long to listen, 0.1 to 3600.")
         ->check(kPlainNumber)
-        ->check(secondsWithin("0.1", "3600"))
+        ->check(numberWithin("0.1", "3600"))
         ->capture_default_str();
     CLI::Option* captureFile =
         capture->add_option("-o,--output", m.destination, "File to write: one program, one edit buffer, or a bank.")->check(kNotEmpty);
@@ -534,6 +588,7 @@ const Command kCommands[] = {
     {"edit", setUpEdit, [](Requests& r, Console& c) { return runEdit(r.editing, c); }},
     {"compare", setUpCompare, [](Requests& r, Console& c) { return runCompare(r.comparing, c); }},
     {"dupes", setUpDupes, [](Requests& r, Console& c) { return runDupes(r.duplicates, c); }},
+    {"similar", setUpSimilar, [](Requests& r, Console& c) { return runSimilar(r.similar, c); }},
     {"library", setUpLibrary, [](Requests& r, Console& c) { return runLibrary(r.library, c); }},
     {"midi", setUpMidi, [](Requests& r, Console& c) { return runMidi(r.midi, c); }},
 };

@@ -11,6 +11,7 @@
 #include "cli/formatted.h"
 #include "export/json.h"
 #include "cli/printable.h"
+#include "cli/similar_command.h"
 #include "model/parameter_condition.h"
 #include "library/library.h"
 #include "library/messages.h"
@@ -218,6 +219,31 @@ int find(library::Library& index, const LibraryRequest& r, Console& console) {
     return listRows(index.find(query), r, console);
 }
 
+// The programs nearest the sound of the program named, or of a sound the
+// library holds; the program named is left out, its other copies are not.
+int similar(library::Library& index, const LibraryRequest& r, Console& console) {
+    const char* command = "library similar";
+    if (!r.fingerprint.empty()) {
+        // Checked by the parser: 16 hex digits.
+        const std::uint64_t sound = soundOfText(r.fingerprint).value_or(0);
+        for (const ProgramRow& row : index.withSound(sound)) {
+            if (row.data.size() < model::kSoundParameterCount) continue;
+            return printNearestInLibrary(index, model::soundBytesOf(row.data), std::nullopt, r.top, r.within, r.json,
+                                         console);
+        }
+        note(console) << "the library holds no program of sound " << r.fingerprint << "\n";
+        return kExitRefused;
+    }
+    const auto named = namedPlace(r.place);
+    if (!named) return usageError(console.err, named.failure(), command);
+    sysex::PrivateTempFolder temp;
+    int status = 0;
+    const std::optional<model::Program> program = programNamed(r.place, temp, console, command, status);
+    if (!program) return status;
+    const tools::ProgramPlace itself{named->file, named->position.value_or(0), {}};
+    return printNearestInLibrary(index, model::soundBytesOf(*program), itself, r.top, r.within, r.json, console);
+}
+
 int run(library::Library& index, const LibraryRequest& r, Console& console) {
     switch (r.action) {
         case LibraryRequest::Action::Add:
@@ -247,6 +273,8 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
             print.finish();
             return 0;
         }
+        case LibraryRequest::Action::Similar:
+            return similar(index, r, console);
         case LibraryRequest::Action::Stats:
             break;
     }

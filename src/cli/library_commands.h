@@ -12,7 +12,7 @@
 namespace orbelune::cli {
 
 struct LibraryRequest {
-    enum class Action { Add, Remove, Prune, Find, Dupes, Names, Stats };
+    enum class Action { Add, Remove, Prune, Find, Dupes, Names, Stats, Similar };
     Action action = Action::Stats;
     // The database; the default place when empty.
     std::filesystem::path library;
@@ -24,6 +24,12 @@ struct LibraryRequest {
     // A category by name or number, and "PARAMETER OPERATOR VALUE" conditions.
     std::string category;
     std::vector<std::string> conditions;
+    // similar: the program FILE[:N], or a sound's fingerprint as find prints
+    // it; how many, and how far at most.
+    std::string place;
+    std::string fingerprint;
+    std::size_t top = 10;
+    std::optional<double> within;
     bool json = false;
 };
 

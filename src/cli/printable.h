@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,5 +24,8 @@ std::string printablePath(const std::string& path);
 
 // A sound fingerprint as users see it: 16 hex digits.
 std::string soundText(std::uint64_t sound);
+// The fingerprint those 16 hex digits (either case) name; nothing for any
+// other text.
+std::optional<std::uint64_t> soundOfText(std::string_view text);
 
 }  // namespace orbelune::cli

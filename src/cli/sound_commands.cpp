@@ -11,6 +11,7 @@
 #include "cli/json_shapes.h"
 #include "export/json.h"
 #include "cli/printable.h"
+#include "cli/similar_command.h"
 #include "cli/standard_streams.h"
 #include "model/parameters.h"
 #include "sysex/bank_reading.h"
@@ -82,6 +83,7 @@ int runRename(const Renaming& r, Console& console) {
 }
 
 int runCompare(const Comparing& c, Console& console) {
+    if (c.distance) return runDistance(c.a.string(), c.b.string(), c.json, console);
     sysex::PrivateTempFolder temp;
     // Said with the file's name: A or B.
     const auto a = takeSourceAsItIs(c.a, temp, console, c.a.string());

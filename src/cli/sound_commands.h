@@ -27,6 +27,8 @@ struct Comparing {
     std::filesystem::path b;
     // The parameters that differ, where a sound does.
     bool parameters = false;
+    // The distance of two programs instead.
+    bool distance = false;
     bool json = false;
 };
 

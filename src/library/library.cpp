@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 #include "library/sqlite.h"
 #include "model/name_text.h"
@@ -727,27 +728,34 @@ std::vector<ProgramRow> Library::withSound(std::uint64_t sound) {
 
 std::vector<NearProgram> Library::nearest(const model::SoundBytes& sound, std::size_t count,
                                          std::optional<double> within, const std::optional<tools::ProgramPlace>& leftOut) {
-    std::optional<std::int64_t> leftOutRow;
+    using Key = std::pair<std::int64_t, std::int64_t>;  // file id, position
+    std::optional<Key> leftOutKey;
     if (leftOut) {
-        Statement place = db_->prepare(
-            "SELECT p.rowid FROM programs p JOIN files f ON f.id = p.file_id WHERE f.path = ?1 AND p.position = ?2");
-        place.bind(1, absoluteOf(leftOut->file).string()).bind(2, static_cast<std::int64_t>(leftOut->position));
-        if (place.step()) leftOutRow = place.integer(0);
+        Statement place = db_->prepare("SELECT id FROM files WHERE path = ?1");
+        place.bind(1, absoluteOf(leftOut->file).string());
+        if (place.step()) leftOutKey = Key{place.integer(0), static_cast<std::int64_t>(leftOut->position)};
     }
     const model::DistanceFrom from(sound);
     model::NearestSounds kept(count, within);
-    Statement scan = db_->prepare("SELECT rowid, data FROM programs WHERE data IS NOT NULL");
-    while (scan.step()) {
-        const std::span<const std::uint8_t> data = scan.blobView(1);
-        const std::int64_t row = scan.integer(0);
-        if (data.size() < model::kSoundParameterCount || row == leftOutRow) continue;
-        kept.consider(static_cast<std::size_t>(row), from.to(data.data()));
+    // The keys of those that were among the nearest when met: a few.
+    std::unordered_map<std::size_t, Key> keys;
+    Statement scan = db_->prepare("SELECT file_id, position, data FROM programs WHERE data IS NOT NULL");
+    for (std::size_t order = 0; scan.step(); ++order) {
+        const std::span<const std::uint8_t> data = scan.blobView(2);
+        if (data.size() < model::kSoundParameterCount) continue;
+        const double distance = from.to(data.data());
+        if (!kept.wouldKeep(distance)) continue;
+        const Key key{scan.integer(0), scan.integer(1)};
+        if (key == leftOutKey) continue;
+        kept.consider(order, distance);
+        keys[order] = key;
     }
     std::vector<NearProgram> found;
-    Statement rowAt = db_->prepare((std::string(kRowColumns) + "WHERE p.rowid = ?1").c_str());
+    Statement rowAt = db_->prepare((std::string(kRowColumns) + "WHERE p.file_id = ?1 AND p.position = ?2").c_str());
     for (const model::NearSound& near : kept.nearest()) {
+        const Key& key = keys.at(near.order);
         rowAt.reset();
-        rowAt.bind(1, static_cast<std::int64_t>(near.order));
+        rowAt.bind(1, key.first).bind(2, key.second);
         if (rowAt.step()) found.push_back({rowOf(rowAt), near.distance});
     }
     return found;

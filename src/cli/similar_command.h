@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// orbelune-cli similar, library similar and compare --distance: programs by
+// how near their sounds are.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/report.h"
+#include "library/library.h"
+
+namespace orbelune::cli {
+
+struct SimilarSearch {
+    // FILE or FILE:N, N from 1; standard input as "-" or "-:N".
+    std::string place;
+    // Files and folders to search, read to the bottom; or the library.
+    std::vector<std::filesystem::path> among;
+    bool inLibrary = false;
+    std::size_t top = 10;
+    std::optional<double> within;
+    bool json = false;
+};
+
+// A program found near the one asked about.
+struct FoundNear {
+    std::filesystem::path file;
+    std::size_t position = 0;  // from 0
+    std::string name;          // as stored
+    std::optional<std::string> category;
+    double distance = 0;
+};
+
+int runSimilar(const SimilarSearch& s, Console& console);
+// The library's programs nearest the sound, as similar prints them.
+int printNearestInLibrary(library::Library& index, const model::SoundBytes& sound,
+                          const std::optional<tools::ProgramPlace>& leftOut, std::size_t top,
+                          std::optional<double> within, bool json, Console& console);
+// compare A B --distance: the distance of two programs, each FILE[:N].
+int runDistance(const std::string& a, const std::string& b, bool json, Console& console);
+
+}  // namespace orbelune::cli

@@ -19,13 +19,6 @@ Bytes everyBitSet(Bytes record, std::size_t dataStart) {
     return record;
 }
 
-// The older protocol: two packed bytes fewer, version 06.
-Bytes protocol06(Bytes message) {
-    message.erase(message.end() - 3, message.end() - 1);
-    message[kProtocolVersionOffset] = 0x06;
-    return message;
-}
-
 Bytes withOddName(Bytes record) {
     Program program(ProgramForm::ProgramDump, record);
     const std::size_t at = program.dataStart() + packedPlaceOf(kNameFirstDataByte).low;
@@ -44,8 +37,8 @@ std::vector<Case> cases() {
     return {
         {"program dump", ProgramForm::ProgramDump, testing::programRecord(2, 5, 3, "Brass Set 1")},
         {"edit buffer", ProgramForm::EditBuffer, testing::editBuffer("Edited Sound", 9)},
-        {"protocol 06 program dump", ProgramForm::ProgramDump, protocol06(testing::programRecord(7, 127, 15))},
-        {"protocol 06 edit buffer", ProgramForm::EditBuffer, protocol06(testing::editBuffer())},
+        {"protocol 06 program dump", ProgramForm::ProgramDump, testing::ofProtocol06(testing::programRecord(7, 127, 15))},
+        {"protocol 06 edit buffer", ProgramForm::EditBuffer, testing::ofProtocol06(testing::editBuffer())},
         {"every bit set", ProgramForm::ProgramDump,
          everyBitSet(testing::programRecord(1, 1, 1), kProgramDataStart)},
         {"every bit set, edit buffer", ProgramForm::EditBuffer,
@@ -140,7 +133,7 @@ TEST(Program, ReadsItsHeader) {
     EXPECT_EQ(buffer.bank(), std::nullopt);
     EXPECT_EQ(buffer.number(), std::nullopt);
     EXPECT_EQ(buffer.dataSize(), 245u);
-    EXPECT_EQ(Program::fromMessage(protocol06(testing::programRecord())).dataSize(), 243u);
+    EXPECT_EQ(Program::fromMessage(testing::ofProtocol06(testing::programRecord())).dataSize(), 243u);
 }
 
 TEST(Program, BytesTooShortForAnyDataHoldNone) {

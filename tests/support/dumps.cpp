@@ -54,6 +54,12 @@ Bytes withCategory(const Bytes& record, std::uint8_t category) {
     return program.bytes();
 }
 
+Bytes ofProtocol06(Bytes message) {
+    message.erase(message.end() - 3, message.end() - 1);
+    message[model::kProtocolVersionOffset] = 0x06;
+    return message;
+}
+
 Bytes joined(std::initializer_list<Bytes> records) {
     Bytes all;
     for (const Bytes& record : records) all.insert(all.end(), record.begin(), record.end());

@@ -39,6 +39,10 @@ Bytes withSound(Bytes record, std::uint8_t sound);
 // The record with its category (data byte 240) set, every other bit kept.
 Bytes withCategory(const Bytes& record, std::uint8_t category);
 
+// The same message as the older protocol (06) sends it: two packed bytes
+// fewer, which hold the last data bytes.
+Bytes ofProtocol06(Bytes message);
+
 // The records back to back, as a bank holds them.
 Bytes joined(std::initializer_list<Bytes> records);
 

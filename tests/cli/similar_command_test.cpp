@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include "cli_runner.h"
+#include "model/bank.h"
+#include "model/sound_distance.h"
+#include "support/dumps.h"
+
+namespace orbelune::cli {
+namespace {
+
+using testing::Bytes;
+using testing::runCli;
+using testing::ScratchFolder;
+
+// A program whose whole sound is 0 (nothing gated on: 105 parameters
+// count), with the settings given.
+Bytes quietProgram(std::uint8_t number, std::string_view name,
+                   std::initializer_list<std::pair<std::size_t, std::uint8_t>> settings = {}) {
+    model::Program program = model::Program::fromMessage(testing::programRecord(0, number, 0, name));
+    for (std::size_t p = 0; p < model::kSoundParameterCount; ++p) program.setParameter(p, 0);
+    for (const auto& [p, value] : settings) program.setParameter(p, value);
+    program.setCategory(0);
+    return program.bytes();
+}
+
+struct Similar : ::testing::Test {
+    Similar() {
+        std::filesystem::create_directories(folder.path() / "sounds");
+        // 0.2/105 = 0.0019 for the cutoff, 1/105 = 0.0095 for the switch.
+        a = folder.write("sounds/a.syx", testing::joined({quietProgram(0, "Base"), quietProgram(1, "Darker", {{39, 51}}),
+                                                          quietProgram(2, "Synced", {{3, 1}}),
+                                                          quietProgram(3, "Base Again")}))
+                .string();
+        b = folder.write("sounds/b.syx", testing::withCategory(quietProgram(9, "Elsewhere"), 2)).string();
+        sounds = (folder.path() / "sounds").string();
+    }
+    ScratchFolder folder;
+    std::string a;
+    std::string b;
+    std::string sounds;
+};
+
+TEST_F(Similar, ListsTheNearestFirstWithCopiesAtZeroAndLeavesTheProgramItselfOut) {
+    const auto found = runCli({"similar", a + ":1", sounds});
+    EXPECT_EQ(found.status, 0) << found.err;
+    EXPECT_EQ(found.out, "0.0000  " + a + "  4  Base Again        None\n" +  //
+                             "0.0000  " + b + "  1  Elsewhere         Pad\n" +   //
+                             "0.0019  " + a + "  2  Darker            None\n" +  //
+                             "0.0095  " + a + "  3  Synced            None\n");
+    // The program itself under another spelling of its file is still itself.
+    const auto spelled = runCli({"similar", sounds + "/./a.syx:1", sounds});
+    EXPECT_EQ(spelled.out, found.out);
+
+    const struct {
+        std::vector<std::string> options;
+        std::size_t lines;
+    } cases[] = {{{"--top", "2"}, 2}, {{"--max", "0.005"}, 3}, {{"--max", "0"}, 2}, {{"--top", "1", "--max", "0.01"}, 1}};
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"similar", a + ":1", sounds};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const auto limited = runCli(args);
+        EXPECT_EQ(static_cast<std::size_t>(std::count(limited.out.begin(), limited.out.end(), '\n')), c.lines)
+            << c.options.front() << " " << c.options[1];
+        EXPECT_TRUE(found.out.starts_with(limited.out));
+    }
+}
+
+TEST_F(Similar, PrintsJsonWithTheExactDistance) {
+    const auto found = runCli({"similar", a + ":2", b, "--json"});
+    EXPECT_EQ(found.status, 0) << found.err;
+    EXPECT_EQ(found.out, "[\n  {\"file\": \"" + b +
+                             "\", \"position\": 1, \"name\": \"Elsewhere       \", \"category\": \"Pad\", "
+                             "\"distance\": 0.0019047619047619048}]\n");
+}
+
+TEST_F(Similar, ReadsTheProgramFromStandardInputAndSaysWhatItCouldNotRead) {
+    folder.write("sounds/broken.syx", Bytes(30, 'x'));
+    const std::string missing = (folder.path() / "typo").string();
+    const Bytes dump = testing::readFile(a);
+    const auto found = runCli({"similar", "-", sounds, missing, "--top", "1"}, std::string(dump.begin(), dump.end()));
+    // Standard input's program is no file's: each copy of it is listed.
+    EXPECT_EQ(found.out, "0.0000  " + a + "  1  Base              None\n");
+    EXPECT_EQ(found.status, 1);
+    EXPECT_EQ(found.err, "orbelune-cli: " + missing + ": No such file or directory\n" + "orbelune-cli: " + sounds +
+                             "/broken.syx: skipped: Sorry, not a valid SysEx file\n");
+}
+
+TEST_F(Similar, MeasuresAProgramOfTheOlderProtocolByItsWholeSound) {
+    // Protocol 06 lacks only undocumented bytes: none of the sound.
+    std::filesystem::create_directories(folder.path() / "older");
+    folder.write("older/darker.syx", testing::ofProtocol06(quietProgram(5, "Old Darker", {{39, 51}})));
+    const auto found = runCli({"similar", a + ":1", (folder.path() / "older").string()});
+    EXPECT_EQ(found.status, 0) << found.err;
+    EXPECT_EQ(found.out.substr(0, 6), "0.0019");
+    EXPECT_EQ(runCli({"compare", a + ":2", (folder.path() / "older/darker.syx").string(), "--distance"}).out,
+              "0.0000\n");
+}
+
+TEST_F(Similar, RefusesWhatIsNotASearch) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"similar", "A:1"}, "give the files and folders to search, or --library"},
+        {{"similar", "A:1", "B", "--library"}, "search files and folders or the library, not both"},
+        {{"similar", "A:1", "B", "--max", "2"}, "--max: must be 0 to 1, not 2"},
+        {{"similar", "A:1", "B", "--max", "near"}, "--max: must be a number such as 2.5, not \"near\""},
+        {{"similar", "A:1", "B", "--top", "0"}, "--top: Value 0 not in range 1 to 1000000"},
+        {{"similar", "A:0", "B"}, ""},
+        {{"compare", "A", "B", "--distance", "--params"}, "--params excludes --distance"},
+        {{"library", "similar", "--sound", "12"}, "--sound: must be a sound's 16 hex digits, not 12"},
+    };
+    for (const auto& c : cases) {
+        const auto refused = runCli(c.args);
+        EXPECT_EQ(refused.status, 2) << c.args.back();
+        EXPECT_TRUE(refused.out.empty());
+        EXPECT_NE(refused.err.find(c.error), std::string::npos) << refused.err;
+    }
+}
+
+TEST_F(Similar, ComparesTheDistanceOfTwoPrograms) {
+    EXPECT_EQ(runCli({"compare", a + ":1", a + ":3", "--distance"}).out, "0.0095\n");
+    // Without N, a file's first program.
+    EXPECT_EQ(runCli({"compare", a, b, "--distance"}).out, "0.0000\n");
+    const auto json = runCli({"compare", a + ":2", a + ":3", "--distance", "--json"});
+    EXPECT_EQ(json.out, "{\"a\": \"" + a + ":2\", \"b\": \"" + a + ":3\", \"distance\": " +
+                            "0.011428571428571429}\n");
+    const auto beyond = runCli({"compare", a + ":9", b, "--distance"});
+    EXPECT_EQ(beyond.status, 1);
+}
+
+TEST_F(Similar, SearchesTheLibraryWithoutReadingItsFiles) {
+    const std::string db = (folder.path() / "index.sqlite3").string();
+    const auto none = runCli({"library", "--library", db, "similar", a + ":1"});
+    EXPECT_EQ(none.status, 1);
+    ASSERT_EQ(runCli({"library", "--library", db, "add", sounds}).status, 0);
+    const auto inFiles = runCli({"similar", a + ":1", sounds});
+    const auto inLibrary = runCli({"library", "--library", db, "similar", a + ":1"});
+    EXPECT_EQ(inLibrary.status, 0) << inLibrary.err;
+    EXPECT_EQ(inLibrary.out, inFiles.out);
+
+    // The file changes after it was added: the library measures what it kept,
+    // and still leaves the program at that place out.
+    testing::writeFile(a, testing::joined({quietProgram(0, "Base", {{39, 255}}), quietProgram(1, "Changed", {{3, 1}})}));
+    const auto kept = runCli({"library", "--library", db, "similar", b, "--top", "2"});
+    EXPECT_EQ(kept.out, "0.0000  " + a + "  1  Base              None\n" + "0.0000  " + a +
+                            "  4  Base Again        None\n");
+
+    // A sound the library holds, by its fingerprint: every copy of it is listed.
+    const auto row = runCli({"library", "--library", db, "find", "--json", "Elsewhere"}).out;
+    const std::string sound = row.substr(row.find("\"sound\": \"") + 10, 16);
+    const auto bySound = runCli({"library", "--library", db, "similar", "--sound", sound, "--max", "0"});
+    EXPECT_EQ(bySound.out, "0.0000  " + a + "  1  Base              None\n" + "0.0000  " + a +
+                               "  4  Base Again        None\n" + "0.0000  " + b + "  1  Elsewhere         Pad\n");
+    const auto unknown = runCli({"library", "--library", db, "similar", "--sound", "0123456789abcdef"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_EQ(unknown.err, "orbelune-cli: the library holds no program of sound 0123456789abcdef\n");
+}
+
+TEST_F(Similar, FindsNothingInAnEmptyLibrary) {
+    const std::string db = (folder.path() / "index.sqlite3").string();
+    std::filesystem::create_directories(folder.path() / "empty");
+    ASSERT_EQ(runCli({"library", "--library", db, "add", (folder.path() / "empty").string()}).status, 0);
+    const auto found = runCli({"library", "--library", db, "similar", a, "--json"});
+    EXPECT_EQ(found.status, 0) << found.err;
+    EXPECT_EQ(found.out, "[]\n");
+}
+
+}  // namespace
+}  // namespace orbelune::cli

@@ -9,13 +9,13 @@ _orbelune_cli() {
     for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
         if [[ $command == library || $command == midi ]]; then
             case $word in
-                add|remove|prune|find|dupes|names|stats|ports|identify|receive|send|set|play|listen|capture|compare)
+                add|remove|prune|find|similar|dupes|names|stats|ports|identify|receive|send|set|play|listen|capture|compare)
                     [[ -z $subcommand ]] && subcommand=$word ;;
             esac
             continue
         fi
         case $word in
-            info|program|bank|extract|split|list|names|create|rename|arrange|show|edit|compare|dupes|library|midi)
+            info|program|bank|extract|split|list|names|create|rename|arrange|show|edit|compare|dupes|similar|library|midi)
                 [[ -z $command ]] && command=$word ;;
         esac
     done
@@ -25,7 +25,7 @@ _orbelune_cli() {
         --channel) mapfile -t COMPREPLY < <(compgen -W "$(echo {1..16})" -- "$current"); return ;;
         --number|--position) return ;;
         -d|--directory) mapfile -t COMPREPLY < <(compgen -d -- "$current"); return ;;
-        --name|--sound|--port|--timeout|--interval|--seconds|--count|--first|--last|--program|--set|--where|--move|--swap|--clear|--retries|--name-format) return ;;
+        --name|--sound|--port|--timeout|--interval|--seconds|--count|--top|--max|--first|--last|--program|--set|--where|--move|--swap|--clear|--retries|--name-format) return ;;
         --category)
             local IFS=$'\n'
             mapfile -t COMPREPLY < <(compgen -W "$(printf '%s\n' None Bass Pad Lead Mono Poly Stab SFX Arp Seq Perc \
@@ -43,13 +43,14 @@ _orbelune_cli() {
             for i in "${!COMPREPLY[@]}"; do COMPREPLY[i]=$(printf '%q' "${COMPREPLY[i]}"); done
             return ;;
         --api) mapfile -t COMPREPLY < <(compgen -W "alsa jack" -- "$current"); return ;;
-        --library) mapfile -t COMPREPLY < <(compgen -f -- "$current"); return ;;
+        # similar's --library is a switch: what follows is not its file.
+        --library) [[ $command != similar ]] && { mapfile -t COMPREPLY < <(compgen -f -- "$current"); return; } ;;
         -o|--output|--csv|--html|--xls) mapfile -t COMPREPLY < <(compgen -f -- "$current"); return ;;
     esac
 
     local options
     case $command in
-        "") options="info program bank extract split list names create rename arrange show edit compare dupes library midi -q --quiet --help --version" ;;
+        "") options="info program bank extract split list names create rename arrange show edit compare dupes similar library midi -q --quiet --help --version" ;;
         info) options="--json --help" ;;
         program) options="-o --output --bank --number --channel --help" ;;
         bank) options="-o --output --bank --channel --help" ;;
@@ -62,14 +63,16 @@ _orbelune_cli() {
         show) options="--section --json --help" ;;
         arrange) options="--move --swap --put --clear --dry-run -o --output --help" ;;
         edit) options="--position --name --category --set -o --output --json --help" ;;
-        compare) options="--params --json --help" ;;
+        compare) options="--params --distance --json --help" ;;
         dupes) options="--json --help" ;;
+        similar) options="--library --top --max --json --help" ;;
         library)
             case $subcommand in
                 add|remove) options="--help" ;;
                 find) options="--sound --category --where --help" ;;
+                similar) options="--sound --top --max --help" ;;
                 dupes|names|stats|prune) options="--help" ;;
-                *) options="add remove prune find dupes names stats --library --json --help" ;;
+                *) options="add remove prune find similar dupes names stats --library --json --help" ;;
             esac ;;
         midi)
             case $subcommand in

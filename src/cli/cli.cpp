@@ -339,9 +339,9 @@ CLI::App* setUpSimilar(CLI::App& app, Requests& r) {
     CLI::App* similar = app.add_subcommand(
         "similar", "The programs whose sounds are nearest a program's, among files and folders (read to the "
                    "bottom) or in the library, nearest first.");
+    // Required, but "-:N" is only taken back after the parser.
     similar->add_option("FILE[:N]", s.place, "The program: FILE's program N, its first without N; \"-\" for "
                                              "standard input.")
-        ->required()
         ->check(kNotEmpty);
     similar->add_option("IN", s.among, "Files and folders to search; every .syx file in a folder is read.")
         ->check(kNotEmpty);
@@ -618,6 +618,25 @@ void takeBackPlayPlace(std::vector<std::string> extras, Requests& r) {
     if (m.action == MidiRequest::Action::Play && m.place.empty()) throw CLI::RequiredError("FILE[:N]");
 }
 
+// similar's "-:N", standard input's program N, back as the program asked
+// about: what the parser took for it is then the first place to search.
+// Standard input is never searched, so a "-:N" after a place is a mistake.
+void takeBackSimilarPlace(const std::vector<std::string>& extras, Requests& r) {
+    if (extras.empty()) {
+        if (r.similar.place.empty()) throw CLI::RequiredError("FILE[:N]");
+        return;
+    }
+    if (extras.size() > 1 || !namesStandardInput(extras.front())) throw CLI::ExtrasError(extras);
+    SimilarSearch& s = r.similar;
+    if (!s.place.empty()) {
+        const auto typed = std::find(r.words.begin(), r.words.end(), s.place);
+        const auto standardInput = std::find(r.words.begin(), r.words.end(), extras.front());
+        if (typed < standardInput) throw CLI::ValidationError(extras.front(), "standard input can only be the program asked about, before the places to search");
+        s.among.insert(s.among.begin(), s.place);
+    }
+    s.place = extras.front();
+}
+
 // Puts the "-:N" words back among show's files, in the order typed; any
 // other word it did not take is a mistake.
 void takeBackStandardInputPlaces(const std::vector<std::string>& extras, Requests& r) {
@@ -675,15 +694,17 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     }
 
     // "-:N", standard input's program N, reads to the parser as an unknown
-    // option: show's and midi play's are taken back after it, in the order
-    // typed.
+    // option: show's, midi play's and similar's are taken back after it, in
+    // the order typed.
     const bool showing = named && std::string_view(named->name) == "show";
     const bool playing = named && std::string_view(named->name) == "midi";
-    if (showing || playing) app.allow_extras();
+    const bool searching = named && std::string_view(named->name) == "similar";
+    if (showing || playing || searching) app.allow_extras();
     try {
         app.parse(argc, argv);
         if (showing) takeBackStandardInputPlaces(app.remaining(), requests);
         if (playing) takeBackPlayPlace(app.remaining(), requests);
+        if (searching) takeBackSimilarPlace(app.remaining(), requests);
     } catch (const CLI::CallForHelp&) {
         out << (app.get_subcommands().empty() ? app.help() : app.get_subcommands().front()->help());
         return 0;

@@ -43,7 +43,11 @@ check midi "" -- set play send
 check midi play - -- --help "!--dry-run"
 check midi listen - -- --count --seconds "!--dry-run"
 check midi set - -- --dry-run "!--verify" "!--api"
-check compare a.syx - -- --params --json
+check compare a.syx - -- --params --distance --json
+check "" -- similar dupes
+check similar a.syx - -- --library --top --max "!--sound"
+check library similar - -- --sound --top --max "!--library"
+check library "" -- similar find
 check names - -- --midnam --as
 check arrange - -- --dry-run --put
 check edit --category U -- 'User\ 1' 'User\ 4'

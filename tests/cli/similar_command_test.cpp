@@ -81,6 +81,12 @@ TEST_F(Similar, ReadsTheProgramFromStandardInputAndSaysWhatItCouldNotRead) {
     const auto found = runCli({"similar", "-", sounds, missing, "--top", "1"}, std::string(dump.begin(), dump.end()));
     // Standard input's program is no file's: each copy of it is listed.
     EXPECT_EQ(found.out, "0.0000  " + a + "  1  Base              None\n");
+    // Its program N, and standard input only ever as the program asked about.
+    const auto second = runCli({"similar", "-:2", a, "--top", "1"}, std::string(dump.begin(), dump.end()));
+    EXPECT_EQ(second.out, "0.0000  " + a + "  2  Darker            None\n");
+    const auto searched = runCli({"similar", a, "-:2"}, std::string(dump.begin(), dump.end()));
+    EXPECT_EQ(searched.status, 2);
+    EXPECT_NE(searched.err.find("standard input can only be the program asked about"), std::string::npos);
     EXPECT_EQ(found.status, 1);
     EXPECT_EQ(found.err, "orbelune-cli: " + missing + ": No such file or directory\n" + "orbelune-cli: " + sounds +
                              "/broken.syx: skipped: Sorry, not a valid SysEx file\n");

@@ -13,7 +13,7 @@
 #include "model/parameters.h"
 #include "model/sound_distance.h"
 #include "sysex/bank_reading.h"
-#include "sysex/file_check.h"
+#include "sysex/load_rules.h"
 #include "tools/destination_rules.h"
 #include "tools/messages.h"
 #include "tools/sysex_files.h"

@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <system_error>
+#include <exception>
 #include <thread>
-#include <unordered_map>
 
 #include "library/sqlite.h"
 #include "model/name_text.h"
@@ -726,36 +726,78 @@ std::vector<ProgramRow> Library::withSound(std::uint64_t sound) {
     return rowsOf(query);
 }
 
+namespace {
+
+// A program's place in the library's own order, as one number: its file's
+// id, then its position. Two as near are listed in this order.
+std::size_t orderOf(std::int64_t fileId, std::int64_t position) {
+    return static_cast<std::size_t>(fileId) << 32 | static_cast<std::size_t>(position);
+}
+
+// The nearest among the programs of the files whose ids are in [first, last].
+// Each sound is measured roughly first, and exactly only when it could be
+// among the nearest: most are far.
+void scanForNearest(Connection& db, std::int64_t first, std::int64_t last, const model::DistanceFrom& from,
+                    std::optional<std::size_t> leftOut, model::NearestSounds& kept) {
+    Statement scan =
+        db.prepare("SELECT file_id, position, data FROM programs WHERE file_id BETWEEN ?1 AND ?2 AND data IS NOT NULL");
+    scan.bind(1, first).bind(2, last);
+    while (scan.step()) {
+        const std::span<const std::uint8_t> data = scan.blobView(2);
+        if (data.size() < model::kSoundParameterCount) continue;
+        if (!kept.wouldKeep(from.roughlyTo(data.data()) - model::DistanceFrom::kRoughness)) continue;
+        const std::size_t order = orderOf(scan.integer(0), scan.integer(1));
+        if (order == leftOut) continue;
+        kept.consider(order, from.to(data.data()));
+    }
+}
+
+}  // namespace
+
 std::vector<NearProgram> Library::nearest(const model::SoundBytes& sound, std::size_t count,
                                          std::optional<double> within, const std::optional<tools::ProgramPlace>& leftOut) {
-    using Key = std::pair<std::int64_t, std::int64_t>;  // file id, position
-    std::optional<Key> leftOutKey;
+    std::optional<std::size_t> leftOutOrder;
     if (leftOut) {
         Statement place = db_->prepare("SELECT id FROM files WHERE path = ?1");
         place.bind(1, absoluteOf(leftOut->file).string());
-        if (place.step()) leftOutKey = Key{place.integer(0), static_cast<std::int64_t>(leftOut->position)};
+        if (place.step()) leftOutOrder = orderOf(place.integer(0), static_cast<std::int64_t>(leftOut->position));
+    }
+    std::int64_t lastFile = 0;
+    {
+        Statement files = db_->prepare("SELECT coalesce(max(id), 0) FROM files");
+        if (files.step()) lastFile = files.integer(0);
     }
     const model::DistanceFrom from(sound);
     model::NearestSounds kept(count, within);
-    // The keys of those that were among the nearest when met: a few.
-    std::unordered_map<std::size_t, Key> keys;
-    Statement scan = db_->prepare("SELECT file_id, position, data FROM programs WHERE data IS NOT NULL");
-    for (std::size_t order = 0; scan.step(); ++order) {
-        const std::span<const std::uint8_t> data = scan.blobView(2);
-        if (data.size() < model::kSoundParameterCount) continue;
-        const double distance = from.to(data.data());
-        if (!kept.wouldKeep(distance)) continue;
-        const Key key{scan.integer(0), scan.integer(1)};
-        if (key == leftOutKey) continue;
-        kept.consider(order, distance);
-        keys[order] = key;
+    // Half the files on another core, through a connection of its own.
+    const std::int64_t middle = lastFile / 2;
+    model::NearestSounds keptThere(count, within);
+    std::exception_ptr failedThere;
+    std::thread there([&] {
+        try {
+            Connection db(file_, Access::ReadOnly);
+            db.execute("PRAGMA mmap_size=1073741824;");
+            scanForNearest(db, middle + 1, lastFile, from, leftOutOrder, keptThere);
+        } catch (...) {
+            failedThere = std::current_exception();
+        }
+    });
+    try {
+        scanForNearest(*db_, 0, middle, from, leftOutOrder, kept);
+    } catch (...) {
+        there.join();
+        throw;
     }
+    there.join();
+    if (failedThere) std::rethrow_exception(failedThere);
+    kept.merge(keptThere);
+
     std::vector<NearProgram> found;
     Statement rowAt = db_->prepare((std::string(kRowColumns) + "WHERE p.file_id = ?1 AND p.position = ?2").c_str());
     for (const model::NearSound& near : kept.nearest()) {
-        const Key& key = keys.at(near.order);
         rowAt.reset();
-        rowAt.bind(1, key.first).bind(2, key.second);
+        rowAt.bind(1, static_cast<std::int64_t>(near.order >> 32))
+            .bind(2, static_cast<std::int64_t>(near.order & 0xFFFFFFFF));
         if (rowAt.step()) found.push_back({rowOf(rowAt), near.distance});
     }
     return found;

@@ -2,7 +2,9 @@
 #include "model/sound_distance.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace orbelune::model {
 namespace {
@@ -43,10 +45,11 @@ constexpr Run kAlwaysCounted[] = {{0, kFirstModSource - 1},
 
 // The one place the parts add up, for the lookups of DistanceFrom and the
 // direct measure alike: the same parts in the same order give the same sum
-// to the last bit. part(p) is parameter p's part for the pair.
-template <typename Part>
-double meanOfCounted(const std::uint8_t* a, const std::uint8_t* b, Part part) {
-    double sum = 0;
+// to the last bit. part(p) is parameter p's part for the pair; Sum the type
+// the parts add up in. Gives the sum and the number of parameters counted.
+template <typename Sum, typename Part>
+std::pair<Sum, std::size_t> sumOfCounted(const std::uint8_t* a, const std::uint8_t* b, Part part) {
+    Sum sum = 0;
     std::size_t counted = 0;
     const auto add = [&](std::size_t first, std::size_t last) {
         for (std::size_t p = first; p <= last; ++p) sum += part(p);
@@ -62,8 +65,19 @@ double meanOfCounted(const std::uint8_t* a, const std::uint8_t* b, Part part) {
         const std::size_t algorithm = kFirstFxAlgorithm + kFxSlotSize * slot;
         if (a[algorithm] != 0 && a[algorithm] == b[algorithm]) add(algorithm + 1, algorithm + kFxParameters);
     }
+    return {sum, counted};
+}
+
+template <typename Part>
+double meanOfCounted(const std::uint8_t* a, const std::uint8_t* b, Part part) {
+    const auto [sum, counted] = sumOfCounted<double>(a, b, part);
     return counted == 0 ? 0.0 : sum / static_cast<double>(counted);
 }
+
+// A part in whole steps of 1/kSteps, rounded to the nearest: within half a
+// step of the part, so a mean of such parts is within half a step of the
+// mean of the parts.
+constexpr double kSteps = 65535;
 
 }  // namespace
 
@@ -96,11 +110,22 @@ double soundDistance(const SoundBytes& a, const SoundBytes& b) {
 
 double soundDistance(const Program& a, const Program& b) { return soundDistance(soundBytesOf(a), soundBytesOf(b)); }
 
-DistanceFrom::DistanceFrom(const SoundBytes& sound) : sound_(sound), parts_(kSoundParameterCount * 256) {
+DistanceFrom::DistanceFrom(const SoundBytes& sound)
+    : sound_(sound), parts_(kSoundParameterCount * 256), steps_(kSoundParameterCount * 256) {
     const std::vector<Parameter>& table = parameterTable();
     for (std::size_t p = 0; p < kSoundParameterCount; ++p) {
-        for (int value = 0; value < 256; ++value) parts_[p * 256 + value] = parameterDistance(table[p], sound[p], value);
+        for (int value = 0; value < 256; ++value) {
+            const double part = parameterDistance(table[p], sound[p], value);
+            parts_[p * 256 + value] = part;
+            steps_[p * 256 + value] = static_cast<std::uint16_t>(std::lround(part * kSteps));
+        }
     }
+}
+
+double DistanceFrom::roughlyTo(const std::uint8_t* other) const {
+    const auto [sum, counted] =
+        sumOfCounted<std::uint32_t>(sound_.data(), other, [&](std::size_t p) { return steps_[p * 256 + other[p]]; });
+    return counted == 0 ? 0.0 : static_cast<double>(sum) / (kSteps * static_cast<double>(counted));
 }
 
 double DistanceFrom::to(const std::uint8_t* other) const {

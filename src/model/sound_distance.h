@@ -55,10 +55,18 @@ public:
     // The sound's kSoundParameterCount bytes at `other`, as packed rows hold them.
     double to(const std::uint8_t* other) const;
 
+    // The distance within kRoughness, from parts kept in 16 bits: a quarter
+    // of the table, so that it stays in the processor's nearest cache, and
+    // sums of whole numbers. A scan measures exactly only the sounds this
+    // finds near enough.
+    double roughlyTo(const std::uint8_t* other) const;
+    static constexpr double kRoughness = 0.5 / 65535 + 1e-12;
+
 private:
     SoundBytes sound_;
     // By parameter, then by the other's value.
     std::vector<double> parts_;
+    std::vector<std::uint16_t> steps_;
 };
 
 }  // namespace orbelune::model

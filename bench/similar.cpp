@@ -67,6 +67,9 @@ void make(const std::filesystem::path& file, long programs) {
     library::Statement insert = db.prepare(
         "INSERT INTO programs(file_id, position, bank, number, name, sound, full, category, data) "
         "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    // Each file's sounds packed as an add packs them: position, then sound.
+    library::Statement pack = db.prepare("INSERT INTO packed_sounds(file_id, sounds) VALUES(?1, ?2)");
+    std::vector<std::uint8_t> packed;
     for (long p = 0; p < programs; ++p) {
         std::string name = "Sound " + std::to_string(p);
         name.resize(16, ' ');
@@ -75,6 +78,14 @@ void make(const std::filesystem::path& file, long programs) {
         insert.bind(6, p * 7919).bind(7, p).bind(8, data[240]).bindBlob(9, data);
         insert.step();
         insert.reset();
+        for (int shift = 0; shift < 32; shift += 8) packed.push_back(static_cast<std::uint8_t>((p % 128) >> shift));
+        packed.insert(packed.end(), data.begin(), data.begin() + model::kSoundParameterCount);
+        if (p % 128 == 127 || p + 1 == programs) {
+            pack.bind(1, p / 128 + 1).bindBlob(2, packed);
+            pack.step();
+            pack.reset();
+            packed.clear();
+        }
     }
     db.execute("COMMIT");
 }

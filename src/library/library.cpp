@@ -50,6 +50,11 @@ constexpr const char* kMigrations[] = {
     "ALTER TABLE programs ADD COLUMN category INTEGER;"
     "ALTER TABLE programs ADD COLUMN data BLOB;"
     "CREATE INDEX programs_by_category ON programs(category);",
+    // 3: each file's sounds packed in one row, the parameters a search for
+    // the nearest sounds reads; filled in by fillPackedSounds().
+    "CREATE TABLE packed_sounds("
+    "  file_id INTEGER PRIMARY KEY,"
+    "  sounds BLOB NOT NULL);",
 };
 static_assert(std::size(kMigrations) == Library::kSchemaVersion);
 
@@ -82,6 +87,22 @@ std::filesystem::path absoluteOf(const std::filesystem::path& path) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
     return (error ? path : absolute).lexically_normal();
+}
+
+// A file's sounds as packed_sounds keeps them: for each program whose data
+// reach the sound, its position (4 bytes, least significant first), then
+// its sound's parameters.
+constexpr std::size_t kPackedSoundSize = 4 + model::kSoundParameterCount;
+
+void appendPackedSound(std::vector<std::uint8_t>& packed, std::size_t position, std::span<const std::uint8_t> data) {
+    if (data.size() < model::kSoundParameterCount) return;
+    for (int shift = 0; shift < 32; shift += 8) packed.push_back(static_cast<std::uint8_t>(position >> shift));
+    packed.insert(packed.end(), data.begin(), data.begin() + model::kSoundParameterCount);
+}
+
+std::size_t positionOfPacked(const std::uint8_t* record) {
+    return std::size_t{record[0]} | std::size_t{record[1]} << 8 | std::size_t{record[2]} << 16 |
+           std::size_t{record[3]} << 24;
 }
 
 // A name's text without the spaces that pad it.
@@ -171,8 +192,10 @@ public:
             open_ = true;
         }
         // A file's programs are the rows from its first, in order: no index needed.
+        packed_.clear();
         for (std::size_t k = 0; k < file.programs.size(); ++k) {
             const IndexedProgram& program = file.programs[k];
+            appendPackedSound(packed_, k, program.data);
             if (program.bank) insertProgram_.bind(1, std::int64_t{*program.bank}); else insertProgram_.bindNull(1);
             if (program.number) insertProgram_.bind(2, std::int64_t{*program.number}); else insertProgram_.bindNull(2);
             insertProgram_.bind(3, program.name).bind(4, stored(program.prints.sound)).bind(5, stored(program.prints.full));
@@ -185,6 +208,7 @@ public:
         insertFile_.bind(1, file.path).bind(2, file.size).bind(3, file.mtime).bind(4, file.kind);
         insertFile_.bind(5, file.programs.empty() ? std::int64_t{0} : first_);
         insertFile_.bind(6, static_cast<std::int64_t>(file.programs.size()));
+        insertFile_.bindBlob(7, packed_);
         insertFile_.step();
         insertFile_.reset();
         if (++inBatch_ == kBatch) finishReading();
@@ -204,7 +228,7 @@ private:
             "ATTACH DATABASE '' AS staging; PRAGMA staging.cache_size=-2048; PRAGMA staging.journal_mode=OFF;"
             " PRAGMA staging.synchronous=OFF;"
             "CREATE TABLE staging.files(path TEXT, size INTEGER, mtime INTEGER, kind TEXT, first INTEGER,"
-            " programs INTEGER);"
+            " programs INTEGER, sounds BLOB);"
             "CREATE TABLE staging.programs(bank INTEGER, number INTEGER, name TEXT, sound INTEGER, full INTEGER,"
             " category INTEGER, data BLOB);");
         return db;
@@ -213,8 +237,9 @@ private:
     static constexpr std::size_t kBatch = 256;
     // Attached first: the statements below are prepared on its tables.
     Connection& db_;
-    Statement insertFile_{db_, "INSERT INTO staging.files(path, size, mtime, kind, first, programs) "
-                               "VALUES(?1, ?2, ?3, ?4, ?5, ?6)"};
+    Statement insertFile_{db_, "INSERT INTO staging.files(path, size, mtime, kind, first, programs, sounds) "
+                               "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)"};
+    std::vector<std::uint8_t> packed_;
     Statement insertProgram_{db_, "INSERT INTO staging.programs(bank, number, name, sound, full, category, data) "
                                   "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7) RETURNING rowid"};
     std::int64_t first_ = 0;
@@ -283,6 +308,7 @@ Library::Library(const std::filesystem::path& file, Access access) : file_(file)
     for (int next = version; next < kSchemaVersion; ++next) {
         db_->execute(kMigrations[next]);
         if (next + 1 == 2) fillSoundColumns();
+        if (next + 1 == 3) fillPackedSounds();
     }
     db_->execute(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
     migration.commit();
@@ -423,6 +449,26 @@ void Library::fillSoundColumns() {
     }
 }
 
+void Library::fillPackedSounds() {
+    Statement files = db_->prepare("SELECT id FROM files");
+    Statement programs = db_->prepare("SELECT position, data FROM programs WHERE file_id = ?1 ORDER BY position");
+    Statement insert = db_->prepare("INSERT INTO packed_sounds(file_id, sounds) VALUES(?1, ?2)");
+    std::vector<std::uint8_t> packed;
+    while (files.step()) {
+        packed.clear();
+        programs.bind(1, files.integer(0));
+        while (programs.step()) {
+            appendPackedSound(packed, static_cast<std::size_t>(programs.integer(0)), programs.blobView(1));
+        }
+        programs.reset();
+        // A file with no sound to measure needs no row.
+        if (packed.empty()) continue;
+        insert.bind(1, files.integer(0)).bindBlob(2, packed);
+        insert.step();
+        insert.reset();
+    }
+}
+
 AddReport Library::add(const std::vector<std::filesystem::path>& named, const AddProgress& progress,
                        const std::atomic<bool>* cancel, const AddStages& stages) {
     std::vector<std::filesystem::path> roots;
@@ -516,7 +562,9 @@ AddReport Library::add(const std::vector<std::filesystem::path>& named, const Ad
         "INSERT INTO programs(file_id, position, bank, number, name, sound, full, category, data) "
         "SELECT ?1, rowid - ?2, bank, number, name, sound, full, category, data FROM staging.programs "
         "WHERE rowid >= ?2 AND rowid < ?2 + ?3 ORDER BY rowid");
-    Statement staged = db_->prepare("SELECT first, path, size, mtime, kind, programs FROM staging.files ORDER BY rowid");
+    Statement copySounds = db_->prepare("INSERT INTO packed_sounds(file_id, sounds) VALUES(?1, ?2)");
+    Statement staged =
+        db_->prepare("SELECT first, path, size, mtime, kind, programs, sounds FROM staging.files ORDER BY rowid");
     while (staged.step()) {
         if (cancelledNow()) return report;
         const std::string path = staged.text(1);
@@ -528,6 +576,11 @@ AddReport Library::add(const std::vector<std::filesystem::path>& named, const Ad
         copyPrograms.bind(1, id).bind(2, staged.integer(0)).bind(3, staged.integer(5));
         copyPrograms.step();
         copyPrograms.reset();
+        if (!staged.blobView(6).empty()) {
+            copySounds.bind(1, id).bindBlob(2, staged.blobView(6));
+            copySounds.step();
+            copySounds.reset();
+        }
         ++report.filesIndexed;
         report.programsIndexed += static_cast<std::size_t>(staged.integer(5));
     }
@@ -584,6 +637,10 @@ bool Library::dropFile(const std::string& path) {
         db_->prepare("DELETE FROM programs WHERE file_id IN (SELECT id FROM files WHERE path = ?1)");
     programs.bind(1, path);
     programs.step();
+    Statement sounds =
+        db_->prepare("DELETE FROM packed_sounds WHERE file_id IN (SELECT id FROM files WHERE path = ?1)");
+    sounds.bind(1, path);
+    sounds.step();
     Statement file = db_->prepare("DELETE FROM files WHERE path = ?1");
     file.bind(1, path);
     file.step();
@@ -739,16 +796,18 @@ std::size_t orderOf(std::int64_t fileId, std::int64_t position) {
 // among the nearest: most are far.
 void scanForNearest(Connection& db, std::int64_t first, std::int64_t last, const model::DistanceFrom& from,
                     std::optional<std::size_t> leftOut, model::NearestSounds& kept) {
-    Statement scan =
-        db.prepare("SELECT file_id, position, data FROM programs WHERE file_id BETWEEN ?1 AND ?2 AND data IS NOT NULL");
+    Statement scan = db.prepare("SELECT file_id, sounds FROM packed_sounds WHERE file_id BETWEEN ?1 AND ?2");
     scan.bind(1, first).bind(2, last);
     while (scan.step()) {
-        const std::span<const std::uint8_t> data = scan.blobView(2);
-        if (data.size() < model::kSoundParameterCount) continue;
-        if (!kept.wouldKeep(from.roughlyTo(data.data()) - model::DistanceFrom::kRoughness)) continue;
-        const std::size_t order = orderOf(scan.integer(0), scan.integer(1));
-        if (order == leftOut) continue;
-        kept.consider(order, from.to(data.data()));
+        const std::int64_t file = scan.integer(0);
+        const std::span<const std::uint8_t> sounds = scan.blobView(1);
+        for (std::size_t at = 0; at + kPackedSoundSize <= sounds.size(); at += kPackedSoundSize) {
+            const std::uint8_t* sound = sounds.data() + at + 4;
+            if (!kept.wouldKeep(from.roughlyTo(sound) - model::DistanceFrom::kRoughness)) continue;
+            const std::size_t order = orderOf(file, static_cast<std::int64_t>(positionOfPacked(sounds.data() + at)));
+            if (order == leftOut) continue;
+            kept.consider(order, from.to(sound));
+        }
     }
 }
 
@@ -776,7 +835,6 @@ std::vector<NearProgram> Library::nearest(const model::SoundBytes& sound, std::s
     std::thread there([&] {
         try {
             Connection db(file_, Access::ReadOnly);
-            db.execute("PRAGMA mmap_size=1073741824;");
             scanForNearest(db, middle + 1, lastFile, from, leftOutOrder, keptThere);
         } catch (...) {
             failedThere = std::current_exception();

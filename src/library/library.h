@@ -171,7 +171,7 @@ public:
     std::vector<std::pair<std::string, std::vector<ProgramRow>>> sharedNames();
     LibraryStats stats();
 
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
 private:
     int schemaVersion();
@@ -182,6 +182,8 @@ private:
     // Reads every file again to fill in what version 2 added, where the
     // file still holds what was indexed.
     void fillSoundColumns();
+    // Packs each file's sounds from its programs' data, for version 3.
+    void fillPackedSounds();
 
     // Opens a library that is only searched, bringing an older one up to
     // date where this user may.

@@ -9,6 +9,7 @@
 #include "library/library.h"
 #include "library/sqlite.h"
 #include "model/parameters.h"
+#include "model/sound_distance.h"
 #include "support/dumps.h"
 #include "support/real_programs.h"
 
@@ -210,9 +211,44 @@ TEST(LibraryMigration, KeepsEveryRowAndFillsWhatTheFilesStillHold) {
     Statement version = db.prepare("PRAGMA user_version");
     ASSERT_TRUE(version.step());
     EXPECT_EQ(version.integer(0), Library::kSchemaVersion);
+    // The sounds the files still hold are searched for the nearest; the rows
+    // without data are not.
+    const std::vector<NearProgram> near = library.nearest(model::soundBytesOf(choir), 10);
+    ASSERT_EQ(near.size(), 2u);
+    EXPECT_EQ(near[0].row.file, kept);
+    EXPECT_EQ(near[0].distance, 0.0);
+    EXPECT_EQ(near[1].row.name, bass.name());
     // An add brings the changed file's row up to date.
     (void)library.add({changed});
     EXPECT_EQ(library.find("")[0].category, 10);
+    EXPECT_EQ(library.nearest(model::soundBytesOf(choir), 10).size(), 3u);
+}
+
+TEST(LibraryMigration, PacksTheSoundsOfALibraryOfTheSecondVersion) {
+    ScratchFolder folder;
+    const model::Program choir = realProgram(testing::kChoir);
+    const model::Program bass = realProgram(testing::kSynthBassOne);
+    folder.write("two.syx", testing::joined({choir.bytes(), bass.bytes()}));
+    const std::filesystem::path file = folder.path() / "library.sqlite3";
+    const std::vector<NearProgram> before = [&] {
+        Library library(file);
+        (void)library.add({folder.path() / "two.syx"});
+        return library.nearest(model::soundBytesOf(bass), 10);
+    }();
+    ASSERT_EQ(before.size(), 2u);
+    {
+        // What the second version had: everything but the packed sounds.
+        Connection db(file);
+        db.execute("DROP TABLE packed_sounds; PRAGMA user_version = 2;");
+    }
+    Library library(file, Access::ReadOnly);
+    const std::vector<NearProgram> after = library.nearest(model::soundBytesOf(bass), 10);
+    ASSERT_EQ(after.size(), 2u);
+    for (std::size_t k = 0; k < after.size(); ++k) {
+        EXPECT_EQ(after[k].row.name, before[k].row.name);
+        EXPECT_EQ(after[k].distance, before[k].distance);
+    }
+    EXPECT_EQ(library.stats().programs, 2u);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "midi/send.h"
 #include "tools/comparison.h"
 #include "ui/program_clipboard.h"
+#include "ui/similar_sounds_window.h"
 
 namespace orbelune::ui {
 namespace {
@@ -372,6 +373,10 @@ void BankEditorWindow::buildActions() {
     edit->addSeparator();
     action(edit, "bankCompact", tr("Co&mpact"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K),
            tr("Close the empty slots between programs"), [this] { (void)document_->remove(document_->gaps()); });
+    edit->addSeparator();
+    QAction* soundsLike = action(edit, "bankSoundsLikeThis", tr("Sounds &like this"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L),
+                                 tr("List the library's programs whose sounds are nearest the selected program's"),
+                                 [this] { showSoundsLikeSelected(); });
 
     QMenu* synth = menuBar()->addMenu(tr("&Synth"));
     synth->setObjectName(QStringLiteral("bankSynthMenu"));
@@ -425,6 +430,23 @@ void BankEditorWindow::buildActions() {
     }
     for (QAction* offered : {cut, copy, pasteAction, clear, rename}) slotTable->addAction(offered);
     slotTable->addAction(category->menuAction());
+    slotTable->addAction(soundsLike);
+}
+
+void BankEditorWindow::showSoundsLikeSelected() {
+    const model::Selection selected = selectedSlots();
+    if (selected.size() != 1 || !document_->slot(selected.front())) {
+        return say(tr("Select one program to find the sounds like it."));
+    }
+    const std::size_t slot = selected.front();
+    const model::Program& program = *document_->slot(slot);
+    // While the bank is as its file holds it, the library's copy of this
+    // very program is the program itself.
+    std::optional<tools::ProgramPlace> itself;
+    if (!file_.empty() && document_->history().isClean()) itself = tools::ProgramPlace{file_, slot, {}};
+    showSoundsLike(services_, services_.app().libraryFile,
+                   QStringLiteral("\u201C%1\u201D").arg(shownName(program.name()).trimmed()),
+                   model::soundBytesOf(program), std::move(itself), this);
 }
 
 model::Selection BankEditorWindow::selectedSlots() const {

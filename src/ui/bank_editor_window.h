@@ -122,6 +122,8 @@ private:
     // The synth's edit buffer, what its panel made of a sound, into the
     // selected slot as a paste.
     void getSynthSound();
+    // The library's sounds nearest the selected program's, in a window of their own.
+    void showSoundsLikeSelected();
     void showComparison(const model::Bank& synth, std::uint8_t bank);
     // Runs the work with the synth beside the window, with the progress
     // bar and Cancel shown; finish runs on the window's thread after. True

@@ -17,6 +17,8 @@
 #include "model/parameters.h"
 #include "tools/counted.h"
 #include "ui/export_names_dialog.h"
+#include "ui/library_audition.h"
+#include "ui/similar_sounds_window.h"
 #include "ui/name_text.h"
 #include "ui/window_services.h"
 #include "ui/path_text.h"
@@ -173,6 +175,16 @@ LibraryWindow::LibraryWindow(const WindowServices& services, std::filesystem::pa
     audition->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     programTable->addAction(audition);
     connect(audition, &QAction::triggered, this, &LibraryWindow::auditionCurrent);
+    auto* soundsLike = new QAction(tr("Sounds like this"), this);
+    soundsLike->setObjectName(QStringLiteral("librarySoundsLikeThis"));
+    soundsLike->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    soundsLike->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    soundsLike->setToolTip(tr("List the programs whose sounds are nearest this one's (%1)")
+                               .arg(soundsLike->shortcut().toString(QKeySequence::NativeText)));
+    programTable->addAction(soundsLike);
+    connect(soundsLike, &QAction::triggered, this, &LibraryWindow::showSoundsLikeCurrent);
+    // Its actions are its menu: Copy, Audition, Sounds like this.
+    programTable->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(programTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (auditionOnSelect->isChecked()) auditionCurrent();
     });
@@ -348,15 +360,11 @@ void LibraryWindow::showSelectedSound() {
 void LibraryWindow::auditionCurrent() {
     const int row = programTable->currentIndex().row();
     if (row < 0 || row >= model_->rowCount()) return statusLabel->setText(tr("Select a program to hear it."));
-    if (!services_.synthSession()->port().chosen()) {
-        return statusLabel->setText(tr("Choose the synth in the Synth window first."));
-    }
     const std::optional<library::ProgramRow> shown = model_->program(row);
     if (!shown) return statusLabel->setText(tr("The library cannot be read now."));
-    const auto program = library::programOfRow(*shown);
-    if (!program) return statusLabel->setText(tr("Its file changed since it was added: add it again."));
-    const int channel = rememberedSynth(services_.app().synthSettingsFile, 1).channel;
-    audition_->play(program.value(), model::deviceByteForChannel(channel));
+    if (const std::optional<QString> why = auditionLibraryProgram(services_, *audition_, *shown)) {
+        statusLabel->setText(*why);
+    }
 }
 
 std::vector<model::Slot> LibraryWindow::selectedPrograms() {
@@ -410,6 +418,20 @@ void LibraryWindow::openSelectedInBankEditor() {
     }
     if (const auto refusal = refusalToJoinABank(programs)) return services_.showMessage(*refusal);
     services_.openBankEditor(std::move(programs));
+}
+
+void LibraryWindow::showSoundsLikeCurrent() {
+    const int row = programTable->currentIndex().row();
+    if (row < 0 || row >= model_->rowCount()) return statusLabel->setText(tr("Select a program to find the sounds like it."));
+    const std::optional<library::ProgramRow> shown = model_->program(row);
+    if (!shown) return statusLabel->setText(tr("The library cannot be read now."));
+    const QString title = QStringLiteral("\u201C%1\u201D").arg(shownName(nameBytesOfLibraryName(shown->name)).trimmed());
+    if (shown->data.size() < model::kSoundParameterCount) {
+        return statusLabel->setText(
+            tr("The library holds no parameters of %1 yet: add its folder again to read them.").arg(title));
+    }
+    showSoundsLike(services_, libraryFile_, title, model::soundBytesOf(shown->data),
+                   tools::ProgramPlace{shown->file, shown->position, {}}, this);
 }
 
 void LibraryWindow::openRow(int row) {

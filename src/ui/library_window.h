@@ -83,6 +83,9 @@ private:
     // The program of the row at the cursor to the synth's edit buffer, on
     // the Synth window's channel, through the session every window shares.
     void auditionCurrent();
+    // The programs nearest the sound of the row at the cursor, in a window
+    // of their own.
+    void showSoundsLikeCurrent();
     void exportSelectedNames();
     library::Library* index();
 

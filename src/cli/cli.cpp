@@ -129,6 +129,17 @@ CLI::Validator numberWithin(const char* lowest, const char* highest) {
         "");
 }
 
+// similar's and library similar's: how many, and how near at most.
+void addNearestOptions(CLI::App& command, std::size_t& top, std::optional<double>& within) {
+    command.add_option("--top", top, "How many to list.")
+        ->check(kWholeNumber)
+        ->check(CLI::Range(1, 1000000))
+        ->capture_default_str();
+    command.add_option("--max", within, "Only the programs this near or nearer, 0 to 1.")
+        ->check(kPlainNumber)
+        ->check(numberWithin("0", "1"));
+}
+
 CLI::App* setUpInfo(CLI::App& app, Requests& r) {
     CLI::App* info = app.add_subcommand("info", "Describe each file as Orbelune sees it.");
     info->add_flag("--json", r.infoJson, "Print one JSON array, one object per file.");
@@ -346,13 +357,7 @@ CLI::App* setUpSimilar(CLI::App& app, Requests& r) {
     similar->add_option("IN", s.among, "Files and folders to search; every .syx file in a folder is read.")
         ->check(kNotEmpty);
     similar->add_flag("--library", s.inLibrary, "Search the library instead.");
-    similar->add_option("--top", s.top, "How many to list.")
-        ->check(kWholeNumber)
-        ->check(CLI::Range(1, 1000000))
-        ->capture_default_str();
-    similar->add_option("--max", s.within, "Only the programs this near or nearer, 0 to 1.")
-        ->check(kPlainNumber)
-        ->check(numberWithin("0", "1"));
+    addNearestOptions(*similar, s.top, s.within);
     similar->add_flag("--json", s.json, "Print the programs as JSON.");
     return similar;
 }
@@ -423,13 +428,7 @@ CLI::App* setUpLibrary(CLI::App& app, Requests& r) {
             },
             ""))
         ->excludes(place);
-    similar->add_option("--top", l.top, "How many to list.")
-        ->check(kWholeNumber)
-        ->check(CLI::Range(1, 1000000))
-        ->capture_default_str();
-    similar->add_option("--max", l.within, "Only the programs this near or nearer, 0 to 1.")
-        ->check(kPlainNumber)
-        ->check(numberWithin("0", "1"));
+    addNearestOptions(*similar, l.top, l.within);
     similar->require_option(1, 0);
     action(library->add_subcommand("dupes", "The sounds found in more than one place."), Action::Dupes);
     action(library->add_subcommand("names", "The names that different sounds share."), Action::Names);

@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "cli_runner.h"
-#include "model/bank.h"
-#include "model/sound_distance.h"
 #include "support/dumps.h"
 
 namespace orbelune::cli {
@@ -13,15 +11,9 @@ using testing::Bytes;
 using testing::runCli;
 using testing::ScratchFolder;
 
-// A program whose whole sound is 0 (nothing gated on: 105 parameters
-// count), with the settings given.
 Bytes quietProgram(std::uint8_t number, std::string_view name,
                    std::initializer_list<std::pair<std::size_t, std::uint8_t>> settings = {}) {
-    model::Program program = model::Program::fromMessage(testing::programRecord(0, number, 0, name));
-    for (std::size_t p = 0; p < model::kSoundParameterCount; ++p) program.setParameter(p, 0);
-    for (const auto& [p, value] : settings) program.setParameter(p, value);
-    program.setCategory(0);
-    return program.bytes();
+    return testing::programOfSettings(number, name, settings);
 }
 
 struct Similar : ::testing::Test {

@@ -54,6 +54,15 @@ Bytes withCategory(const Bytes& record, std::uint8_t category) {
     return program.bytes();
 }
 
+Bytes programOfSettings(std::uint8_t number, std::string_view name,
+                        std::initializer_list<std::pair<std::size_t, std::uint8_t>> settings, std::uint8_t category) {
+    model::Program program = model::Program::fromMessage(programRecord(0, number, 0, name));
+    for (std::size_t p = 0; p < model::kNameFirstDataByte; ++p) program.setParameter(p, 0);
+    for (const auto& [p, value] : settings) program.setParameter(p, value);
+    program.setCategory(category);
+    return program.bytes();
+}
+
 Bytes ofProtocol06(Bytes message) {
     message.erase(message.end() - 3, message.end() - 1);
     message[model::kProtocolVersionOffset] = 0x06;

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/dump_layout.h"
@@ -38,6 +39,13 @@ Bytes withSound(Bytes record, std::uint8_t sound);
 
 // The record with its category (data byte 240) set, every other bit kept.
 Bytes withCategory(const Bytes& record, std::uint8_t category);
+
+// A program record whose whole sound (data bytes 0 to 222) is 0 but for the
+// settings given, of the category given: nothing gated on, so 105
+// parameters count in a distance, and a cutoff of 51 is 0.2/105 away.
+Bytes programOfSettings(std::uint8_t number, std::string_view name,
+                        std::initializer_list<std::pair<std::size_t, std::uint8_t>> settings = {},
+                        std::uint8_t category = 0);
 
 // The same message as the older protocol (06) sends it: two packed bytes
 // fewer, which hold the last data bytes.

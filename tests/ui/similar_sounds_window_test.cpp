@@ -6,7 +6,6 @@
 #include <QTableView>
 
 #include "library/library.h"
-#include "model/sound_distance.h"
 #include "support/window_fixture.h"
 #include "ui/bank_editor_window.h"
 #include "ui/library_window.h"
@@ -19,15 +18,10 @@ using testing::WindowFixture;
 
 namespace {
 
-// A program whose whole sound is 0, with the settings given: 105
-// parameters count, so a cutoff of 51 is 0.2/105 away.
+// Pads: the category the list shows.
 Bytes quietProgram(std::uint8_t number, std::string_view name,
                    std::initializer_list<std::pair<std::size_t, std::uint8_t>> settings = {}) {
-    model::Program program = model::Program::fromMessage(testing::programRecord(0, number, 0, name));
-    for (std::size_t p = 0; p < model::kSoundParameterCount; ++p) program.setParameter(p, 0);
-    for (const auto& [p, value] : settings) program.setParameter(p, value);
-    program.setCategory(2);
-    return program.bytes();
+    return testing::programOfSettings(number, name, settings, 2);
 }
 
 struct SoundsLike : WindowFixture {

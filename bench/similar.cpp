@@ -7,6 +7,7 @@
 //   bench_similar --search LIBRARY SEARCHES
 //   bench_similar --quality PATH...
 //   bench_similar --quality-library LIBRARY
+//   bench_similar --near-duplicates PROGRAMS
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +18,7 @@
 
 #include "library/library.h"
 #include "library/sqlite.h"
+#include "model/near_duplicates.h"
 #include "model/nearest_sounds.h"
 #include "model/sound_distance.h"
 #include "sysex/bank_reading.h"
@@ -187,6 +189,26 @@ int qualityOfLibrary(const std::filesystem::path& file) {
     return quality(sounds);
 }
 
+// Near duplicates among made-up sounds, one in ten a variation of another.
+int nearDuplicates(long programs) {
+    std::mt19937 random(37);
+    std::vector<model::SoundBytes> sounds;
+    for (long p = 0; p < programs; ++p) {
+        if (p % 10 == 9) {
+            model::SoundBytes varied = sounds[static_cast<std::size_t>(random() % sounds.size())];
+            varied[39] = static_cast<std::uint8_t>(varied[39] ^ 3);
+            sounds.push_back(varied);
+        } else {
+            sounds.push_back(model::soundBytesOf(madeUpData(random)));
+        }
+    }
+    const auto start = Clock::now();
+    const auto groups = model::nearDuplicateGroups(sounds, 0.02);
+    std::printf("programs %ld\nnear_ms %.0f\ngroups %zu\n", programs, milliseconds(Clock::now() - start),
+                groups ? groups->size() : 0);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,8 +220,9 @@ int main(int argc, char** argv) {
     if (mode == "--search" && argc == 4) return search(argv[2], std::stoi(argv[3]));
     if (mode == "--quality" && argc >= 3) return qualityOfFiles({argv + 2, argv + argc});
     if (mode == "--quality-library" && argc == 3) return qualityOfLibrary(argv[2]);
+    if (mode == "--near-duplicates" && argc == 3) return nearDuplicates(std::stol(argv[2]));
     std::fputs("usage: bench_similar --make LIBRARY PROGRAMS | --search LIBRARY SEARCHES | --quality PATH... | "
-               "--quality-library LIBRARY\n",
+               "--quality-library LIBRARY | --near-duplicates PROGRAMS\n",
                stderr);
     return 2;
 }

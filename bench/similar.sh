@@ -4,7 +4,8 @@
 # every program's parameters once from memory, in the same run, and the
 # command line's own time and peak memory for the same search; then, for the
 # folders or library given, how often a program's nearest neighbour shares
-# its category beside what chance gives (the share of same-category pairs).
+# its category beside what chance gives (the share of same-category pairs);
+# and the time of the near duplicates among 5,000 and 20,000 made-up programs.
 # A benchmark, not a test: nothing here fails on a figure.
 #   bench/similar.sh [--sizes N,...] [PATH... | --library FILE]
 set -euo pipefail
@@ -43,6 +44,15 @@ for programs in "${each[@]}"; do
   wall=$(printf '%s\n' "${walls[@]}" | sort -n | sed -n 3p)
   echo "| $programs | $(value search_median_ms) ms | $(value search_slowest_ms) ms | $(value floor_median_ms) ms" \
     "| $(ratio "$(value search_median_ms)" "$(value floor_median_ms)") | $wall ms | $((peak / 1024)) MiB |"
+done
+
+echo
+echo "| made-up programs | near duplicates within 0.02, every pair measured | groups |"
+echo "|---:|---:|---:|"
+for programs in 5000 20000; do
+  ./build-bench/bench/bench_similar --near-duplicates "$programs" >"$work/near.txt"
+  near() { awk -v key="$1" '$1 == key { print $2 }' "$work/near.txt"; }
+  echo "| $programs | $(near near_ms) ms | $(near groups) |"
 done
 
 if [[ $# -gt 0 ]]; then

@@ -132,4 +132,21 @@ double DistanceFrom::to(const std::uint8_t* other) const {
     return meanOfCounted(sound_.data(), other, [&](std::size_t p) { return parts_[p * 256 + other[p]]; });
 }
 
+bool DistanceFrom::couldBeWithin(const std::uint8_t* other, double limit) const {
+    // The parameters that always count give a floor: at most all the
+    // parameters count, and the others only add. Each part kept in steps is
+    // within half a step of its own, which the floor allows for.
+    const double most = limit * kSteps * static_cast<double>(kSoundParameterCount);
+    std::uint32_t sum = 0;
+    std::size_t added = 0;
+    for (const Run& run : kAlwaysCounted) {
+        for (std::size_t p = run.first; p <= run.last; ++p) {
+            sum += steps_[p * 256 + other[p]];
+            // Most pairs are far apart: a look now and then ends them early.
+            if (++added % 8 == 0 && static_cast<double>(sum) - 0.5 * static_cast<double>(added) > most) return false;
+        }
+    }
+    return static_cast<double>(sum) - 0.5 * static_cast<double>(added) <= most;
+}
+
 }  // namespace orbelune::model

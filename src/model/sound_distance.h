@@ -61,6 +61,10 @@ public:
     // finds near enough.
     double roughlyTo(const std::uint8_t* other) const;
     static constexpr double kRoughness = 0.5 / 65535 + 1e-12;
+    // False only for a sound sure to be farther than limit, known from the
+    // parameters that always count, most often from the first few of them:
+    // what a search among many pairs for the near ones asks first.
+    bool couldBeWithin(const std::uint8_t* other, double limit) const;
 
 private:
     SoundBytes sound_;

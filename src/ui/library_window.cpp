@@ -18,6 +18,7 @@
 #include "tools/counted.h"
 #include "ui/export_names_dialog.h"
 #include "ui/library_audition.h"
+#include "ui/near_duplicates_window.h"
 #include "ui/similar_sounds_window.h"
 #include "ui/name_text.h"
 #include "ui/window_services.h"
@@ -65,6 +66,9 @@ LibraryWindow::LibraryWindow(const WindowServices& services, std::filesystem::pa
     duplicatesButton = new QPushButton(tr("Duplicates"), this);
     duplicatesButton->setObjectName(QStringLiteral("duplicatesButton"));
     duplicatesButton->setCheckable(true);
+    nearDuplicatesButton = new QPushButton(tr("Near duplicates\u2026"), this);
+    nearDuplicatesButton->setObjectName(QStringLiteral("nearDuplicatesButton"));
+    nearDuplicatesButton->setToolTip(tr("The programs of this search whose sounds are nearly the same, in groups"));
     exportNamesButton = new QPushButton(tr("Export names for DAW\u2026"), this);
     exportNamesButton->setObjectName(QStringLiteral("exportNamesButton"));
     exportNamesButton->setToolTip(tr("The selected programs' names, in the order shown, as one bank of a list a DAW reads"));
@@ -115,6 +119,7 @@ LibraryWindow::LibraryWindow(const WindowServices& services, std::filesystem::pa
     tools->addWidget(searchField, 1);
     tools->addWidget(categoryFilter);
     tools->addWidget(duplicatesButton);
+    tools->addWidget(nearDuplicatesButton);
     tools->addWidget(openInEditorButton);
     tools->addWidget(exportNamesButton);
     tools->addWidget(auditionOnSelect);
@@ -154,6 +159,7 @@ LibraryWindow::LibraryWindow(const WindowServices& services, std::filesystem::pa
     connect(model_, &LibraryModel::renameAsked, this, &LibraryWindow::renameAsked);
     connect(addFolderButton, &QPushButton::clicked, this, &LibraryWindow::askForFolder);
     connect(openInEditorButton, &QPushButton::clicked, this, &LibraryWindow::openSelectedInBankEditor);
+    connect(nearDuplicatesButton, &QPushButton::clicked, this, &LibraryWindow::showNearDuplicates);
     connect(exportNamesButton, &QPushButton::clicked, this, &LibraryWindow::exportSelectedNames);
     // Copied rows paste into a bank editor as programs.
     auto* copy = new QAction(tr("Copy"), this);
@@ -432,6 +438,25 @@ void LibraryWindow::showSoundsLikeCurrent() {
     }
     showSoundsLike(services_, libraryFile_, title, model::soundBytesOf(shown->data),
                    tools::ProgramPlace{shown->file, shown->position, {}}, this);
+}
+
+void LibraryWindow::showNearDuplicates() {
+    // The search as typed and chosen, every sound of it.
+    library::ProgramQuery among = model_->query();
+    among.duplicatesOnly = false;
+    among.order = library::ProgramQuery::Order::Place;
+    among.descending = false;
+    QString amongText = tr("the whole library");
+    if (!among.text.empty() || among.category) {
+        QStringList asked;
+        if (!among.text.empty()) asked << QStringLiteral("\u201C%1\u201D").arg(QString::fromStdString(among.text));
+        if (among.category) asked << QString::fromStdString(model::categoryName(*among.category));
+        amongText = asked.join(QStringLiteral(", "));
+    }
+    auto* window = new NearDuplicatesWindow(services_, libraryFile_, std::move(among), amongText, this);
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void LibraryWindow::openRow(int row) {

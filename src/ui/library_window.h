@@ -86,6 +86,8 @@ private:
     // The programs nearest the sound of the row at the cursor, in a window
     // of their own.
     void showSoundsLikeCurrent();
+    // The search's near duplicates, in a window of their own.
+    void showNearDuplicates();
     void exportSelectedNames();
     library::Library* index();
 
@@ -99,6 +101,7 @@ private:
     QComboBox* categoryFilter = nullptr;
     QPushButton* addFolderButton = nullptr;
     QPushButton* duplicatesButton = nullptr;
+    QPushButton* nearDuplicatesButton = nullptr;
     QPushButton* openInEditorButton = nullptr;
     QPushButton* exportNamesButton = nullptr;
     QProgressBar* scanProgress = nullptr;

@@ -13,9 +13,10 @@ namespace orbelune::ui {
 
 NearSoundsModel::NearSoundsModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void NearSoundsModel::show(std::vector<library::NearProgram> found) {
+void NearSoundsModel::show(std::vector<library::NearProgram> found, std::vector<std::size_t> groups) {
     beginResetModel();
     found_ = std::move(found);
+    groups_ = std::move(groups);
     endResetModel();
 }
 
@@ -32,12 +33,17 @@ int NearSoundsModel::columnCount(const QModelIndex& parent) const { return paren
 QVariant NearSoundsModel::data(const QModelIndex& index, int role) const {
     const library::NearProgram* near = at(index.row());
     if (!near) return {};
-    if (role == Qt::TextAlignmentRole && (index.column() == DistanceColumn || index.column() == PositionColumn)) {
+    if (role == Qt::TextAlignmentRole &&
+        (index.column() == GroupColumn || index.column() == DistanceColumn || index.column() == PositionColumn)) {
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     }
     if (role != Qt::DisplayRole) return {};
     const library::ProgramRow& row = near->row;
     switch (index.column()) {
+        case GroupColumn:
+            return static_cast<std::size_t>(index.row()) < groups_.size()
+                       ? QString::number(groups_[static_cast<std::size_t>(index.row())])
+                       : QString();
         case DistanceColumn: return QString::number(near->distance, 'f', 4);
         case NameColumn: return QString::fromStdString(row.name);
         case CategoryColumn:
@@ -51,6 +57,7 @@ QVariant NearSoundsModel::data(const QModelIndex& index, int role) const {
 QVariant NearSoundsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     switch (section) {
+        case GroupColumn: return tr("Group");
         case DistanceColumn: return tr("Distance");
         case NameColumn: return tr("Name");
         case CategoryColumn: return tr("Category");

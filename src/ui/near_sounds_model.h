@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The programs found near a sound, nearest first, as a table: each row can
-// be dragged onto a bank editor as the program its file holds.
+// Programs found by their sounds, each with its distance (and, among near
+// duplicates, its group), as a table: each row can be dragged onto a bank
+// editor as the program its file holds.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -13,11 +14,12 @@ namespace orbelune::ui {
 class NearSoundsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { DistanceColumn, NameColumn, CategoryColumn, FileColumn, PositionColumn, ColumnCount };
+    enum Column { GroupColumn, DistanceColumn, NameColumn, CategoryColumn, FileColumn, PositionColumn, ColumnCount };
 
     explicit NearSoundsModel(QObject* parent = nullptr);
 
-    void show(std::vector<library::NearProgram> found);
+    // groups: each row's group, from 1, or none.
+    void show(std::vector<library::NearProgram> found, std::vector<std::size_t> groups = {});
     const library::NearProgram* at(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -32,6 +34,7 @@ public:
 
 private:
     std::vector<library::NearProgram> found_;
+    std::vector<std::size_t> groups_;
 };
 
 }  // namespace orbelune::ui

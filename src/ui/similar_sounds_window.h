@@ -5,19 +5,16 @@
 // onto a bank editor as programs.
 #pragma once
 
-#include <QLabel>
-#include <QTableView>
 #include <QWidget>
 #include <filesystem>
 #include <optional>
 
 #include "model/sound_distance.h"
 #include "tools/duplicates.h"
-#include "ui/near_sounds_model.h"
+#include "ui/near_sounds_view.h"
 
 namespace orbelune::ui {
 
-class Audition;
 class BackgroundJob;
 class WindowServices;
 
@@ -34,21 +31,15 @@ public:
                         QWidget* parent = nullptr);
     ~SimilarSoundsWindow() override;
 
-    NearSoundsModel* model() const { return model_; }
+    NearSoundsModel* model() const { return view_->model(); }
     bool searching() const;
 
 signals:
     void searched();
 
 private:
-    void auditionCurrent();
-
-    const WindowServices& services_;
-    NearSoundsModel* model_ = nullptr;
-    QTableView* nearTable = nullptr;
-    QLabel* statusLabel = nullptr;
+    NearSoundsView* view_ = nullptr;
     BackgroundJob* search_ = nullptr;
-    Audition* audition_ = nullptr;
 };
 
 // Opens the window for a sound, over the window asking; a library that

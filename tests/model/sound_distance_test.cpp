@@ -107,13 +107,19 @@ TEST(SoundDistance, IsSymmetricWithinZeroToOneAndTheSameByLookup) {
         return sound;
     };
     int ran = 0;
+    int farForSure = 0;
     for (int pair = 0; pair < 500; ++pair) {
         const SoundBytes a = randomSound();
         const SoundBytes b = pair % 5 == 0 ? a : randomSound();
         const double distance = soundDistance(a, b);
         EXPECT_EQ(soundDistance(a, a), 0.0);
         EXPECT_EQ(soundDistance(b, a), distance);
-        EXPECT_EQ(DistanceFrom(a).to(b), distance);
+        const DistanceFrom from(a);
+        EXPECT_EQ(from.to(b), distance);
+        EXPECT_NEAR(from.roughlyTo(b.data()), distance, DistanceFrom::kRoughness);
+        // Never sure of a pair farther than it is.
+        EXPECT_TRUE(from.couldBeWithin(b.data(), distance));
+        farForSure += !from.couldBeWithin(b.data(), 0.02);
         EXPECT_GE(distance, 0.0);
         EXPECT_LE(distance, 1.0);
         if (pair % 5 == 0) {
@@ -122,6 +128,7 @@ TEST(SoundDistance, IsSymmetricWithinZeroToOneAndTheSameByLookup) {
         ++ran;
     }
     EXPECT_EQ(ran, 500);
+    EXPECT_GT(farForSure, 300);
 }
 
 TEST(SoundDistance, ReadsOnlyTheSoundOfTheData) {

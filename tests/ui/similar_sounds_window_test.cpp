@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(QString::fromStdString(programs->front()->name()).trimmed(), QStringLiteral("Darker"));
 
         // Space without a synth chosen says what to do.
-        similar->findChild<QAction*>(QStringLiteral("similarAudition"))->trigger();
+        similar->findChild<QAction*>(QStringLiteral("nearAudition"))->trigger();
         QCOMPARE(similar->findChild<QLabel*>(QStringLiteral("statusLabel"))->text(),
                  QStringLiteral("Choose the synth in the Synth window first."));
     }

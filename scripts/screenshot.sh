@@ -2,7 +2,8 @@
 # Builds Orbelune, starts it in a real X window under Xvfb, with no icon
 # theme, and saves PNG screenshots of the main window at 1x and 2x scale
 # (docs/screenshot.png and docs/screenshot-2x.png unless told otherwise), and
-# one of the bank editor for the manual (docs/bank-editor.png).
+# one of the bank editor for the manual (docs/bank-editor.png), and one of
+# the sounds like a program of it (docs/sounds-like.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,3 +17,6 @@ mkdir -p "$(dirname "$out")"
 ORBELUNE_SCREEN_SCALE=2 ./tests/app/run_under_xvfb.sh build/src/app/orbelune build/tests/grab_screen "$out2x"
 cmake --build build --target demo_bank
 ./tests/app/picture_bank_editor.sh build/src/app/orbelune build/tests/grab_screen build/tests/demo_bank docs/bank-editor.png
+build/tests/demo_bank build/tests/demo.syx
+cmake --build build --target picture_sounds_like
+QT_QPA_PLATFORM=offscreen build/tests/picture_sounds_like build/tests/demo.syx docs/sounds-like.png

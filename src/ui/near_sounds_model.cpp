@@ -48,7 +48,7 @@ QVariant NearSoundsModel::data(const QModelIndex& index, int role) const {
         case NameColumn: return QString::fromStdString(row.name);
         case CategoryColumn:
             return row.category ? QString::fromStdString(model::categoryName(*row.category)) : QStringLiteral("-");
-        case FileColumn: return toText(row.file);
+        case FileColumn: return homeRelativeText(row.file);
         case PositionColumn: return QString::number(row.position + 1);
         default: return {};
     }

@@ -22,8 +22,13 @@ TEST(Manual, IsAPdfOfSeveralPages) {
     std::smatch count;
     ASSERT_TRUE(std::regex_search(pdf, count, std::regex("/Type /Pages[^>]*/Count (\\d+)")));
     EXPECT_GE(std::stoi(count[1]), 4);
-    // The bank editor's picture is drawn in, not left as a hole.
-    EXPECT_NE(pdf.find("/Subtype /Image"), std::string::npos);
+    // The pictures (the bank editor's, the sounds like one) are drawn in,
+    // not left as holes.
+    std::size_t pictures = 0;
+    for (std::size_t at = pdf.find("/Subtype /Image"); at != std::string::npos; at = pdf.find("/Subtype /Image", at + 1)) {
+        ++pictures;
+    }
+    EXPECT_GE(pictures, 2u);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "model/parameter_condition.h"
 #include "library/library.h"
 #include "library/messages.h"
+#include "model/name_text.h"
 #include "model/parameters.h"
 #include "library/sqlite.h"
 #include "sysex/bank_reading.h"
@@ -53,7 +54,8 @@ void writeTextRow(const ProgramRow& row, std::ostream& out) {
         slot.append("-").append(std::to_string(*row.number));
     }
     const std::string category = row.category ? model::categoryName(*row.category) : "-";
-    out << "  " << printableName(row.name) << "  " << slot << std::string(slot.size() < 5 ? 5 - slot.size() : 0, ' ')
+    // The library keeps names as text; printableName takes a name's bytes.
+    out << "  " << printableName(model::nameFromUtf8(row.name)) << "  " << slot << std::string(slot.size() < 5 ? 5 - slot.size() : 0, ' ')
         << "  " << category << std::string(category.size() < 7 ? 7 - category.size() : 0, ' ') << "  " << printablePath(row.file.string()) << ":" << row.position + 1 << "\n";
 }
 
@@ -162,7 +164,7 @@ void writeGroupJson(const SharingGroup& group, exporting::JsonWriter& json) {
 }
 
 void writeGroupText(const SharingGroup& group, std::ostream& out) {
-    if (group.name) out << "\"" << printableName(*group.name) << "\""; else out << "sound " << group.sound;
+    if (group.name) out << "\"" << printableName(model::nameFromUtf8(*group.name)) << "\""; else out << "sound " << group.sound;
     out << ", " << group.rows->size() << " places:\n";
     for (const ProgramRow& row : *group.rows) writeTextRow(row, out);
 }

@@ -9,6 +9,7 @@
 #include "cli/library_commands.h"
 #include "cli/printable.h"
 #include "export/json.h"
+#include "model/name_text.h"
 #include "model/nearest_sounds.h"
 #include "model/parameters.h"
 #include "model/sound_distance.h"
@@ -101,7 +102,8 @@ int printNearestInLibrary(library::Library& index, const model::SoundBytes& soun
         const library::ProgramRow& row = near.row;
         std::optional<std::string> category;
         if (row.category) category = model::categoryName(*row.category);
-        found.push_back({row.file, row.position, row.name, category, near.distance});
+        // The library keeps names as text: the list holds their bytes.
+        found.push_back({row.file, row.position, model::nameFromUtf8(row.name), category, near.distance});
     }
     print(found, kNearFormatters, json, console.out);
     return 0;

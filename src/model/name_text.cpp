@@ -59,6 +59,33 @@ void appendShownName(std::string& text, std::string_view nameBytes) {
     });
 }
 
+std::string nameFromUtf8(std::string_view utf8) {
+    std::string bytes;
+    bytes.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            bytes += static_cast<char>(lead);
+            ++i;
+            continue;
+        }
+        // Two bytes carry U+0080 to U+00FF: C2 or C3, then a continuation.
+        const bool latin1 = (lead == 0xC2 || lead == 0xC3) && i + 1 < utf8.size() &&
+                            (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80;
+        if (latin1) {
+            bytes += static_cast<char>(((lead & 0x03) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
+            i += 2;
+            continue;
+        }
+        // Anything else is one character the name cannot hold: skip its
+        // continuation bytes.
+        bytes += kNameReplacement;
+        ++i;
+        while (i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) ++i;
+    }
+    return bytes;
+}
+
 std::string asciiName(std::string_view nameBytes) {
     std::string shown(nameBytes);
     for (char& c : shown) {

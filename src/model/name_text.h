@@ -41,6 +41,11 @@ std::string nameToUtf8(std::string_view nameBytes);
 // The same, added to the end of text.
 void appendNameUtf8(std::string& text, std::string_view nameBytes);
 
+// The name's bytes again from that text, as a library keeps names: each
+// character of U+0000 to U+00FF its byte; any other, or a byte that is not
+// UTF-8, as "?".
+std::string nameFromUtf8(std::string_view utf8);
+
 // The same for a name of at most 16 bytes, without an allocation, for
 // writing many.
 class NameUtf8 {

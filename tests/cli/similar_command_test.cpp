@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "cli_runner.h"
+#include "model/packing.h"
+#include "model/program.h"
 #include "support/dumps.h"
 
 namespace orbelune::cli {
@@ -154,6 +156,28 @@ TEST_F(Similar, SearchesTheLibraryWithoutReadingItsFiles) {
     const auto unknown = runCli({"library", "--library", db, "similar", "--sound", "0123456789abcdef"});
     EXPECT_EQ(unknown.status, 1);
     EXPECT_EQ(unknown.err, "orbelune-cli: the library holds no program of sound 0123456789abcdef\n");
+}
+
+TEST_F(Similar, ShowsANameOfBytesPastAsciiAsItsFileHoldsIt) {
+    // Name character 4 is the byte 0xE9 as a file may hold it: "Café".
+    Bytes cafe_ = quietProgram(4, "Cafe");
+    const std::size_t at = model::Program::fromMessage(cafe_).dataStart() + model::packedPlaceOf(226).low;
+    ASSERT_EQ(cafe_[at], 'e');
+    cafe_[at] = 0xE9;
+    folder.write("sounds/cafe.syx", cafe_);
+    const std::string db = (folder.path() / "index.sqlite3").string();
+    ASSERT_EQ(runCli({"library", "--library", db, "add", sounds}).status, 0);
+    const std::string cafe = sounds + "/cafe.syx";
+    const std::string expected = "0.0000  " + cafe + "  1  Caf\u00E9              None\n";
+    EXPECT_EQ(runCli({"similar", a + ":1", cafe}).out, expected);
+    EXPECT_EQ(runCli({"library", "--library", db, "similar", a + ":1", "--top", "3"}).out.find("Caf\u00E9 "),
+              runCli({"library", "--library", db, "similar", a + ":1", "--top", "3"}).out.find("Caf"));
+    EXPECT_NE(runCli({"library", "--library", db, "similar", a + ":1", "--top", "3", "--json"}).out.find(
+                  "\"name\": \"Caf\u00E9            \""),
+              std::string::npos);
+    // The library's own listing shows it alike.
+    EXPECT_NE(runCli({"library", "--library", db, "find", "caf"}).out.find("  Caf\u00E9              A-5"),
+              std::string::npos);
 }
 
 TEST_F(Similar, FindsNothingInAnEmptyLibrary) {

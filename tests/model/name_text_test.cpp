@@ -13,5 +13,16 @@ TEST(NameText, EachByteBecomesTheCharacterOfTheSameValue) {
     EXPECT_EQ(nameToUtf8(""), "");
 }
 
+TEST(NameText, TheTextOfANameGivesItsBytesBack) {
+    // Every byte there and back.
+    std::string everyByte;
+    for (int value = 0; value < 256; ++value) everyByte += static_cast<char>(value);
+    EXPECT_EQ(nameFromUtf8(nameToUtf8(everyByte)), everyByte);
+    // What no name byte gives: a character past U+00FF, and bytes that are not UTF-8.
+    EXPECT_EQ(nameFromUtf8("Pad \u20AC1"), "Pad ?1");
+    EXPECT_EQ(nameFromUtf8("a\xC3"), "a?");
+    EXPECT_EQ(nameFromUtf8("\xA9" "b"), "?b");
+}
+
 }  // namespace
 }  // namespace orbelune::model

@@ -24,6 +24,7 @@
 #include "cli/similar_command.h"
 #include "cli/sound_commands.h"
 #include "cli/take_apart_commands.h"
+#include "library/sound_marks.h"
 
 namespace orbelune::cli {
 namespace {
@@ -116,6 +117,21 @@ struct Requests {
     MidiRequest midi;
     NameListing nameListing;
 };
+
+// A sound's fingerprint as the library's listings print it.
+const CLI::Validator kFingerprint(
+    [](std::string& text) -> std::string {
+        return soundOfText(text) ? std::string() : "must be a sound's 16 hex digits, not " + text;
+    },
+    "");
+
+// A tag as the library keeps it.
+const CLI::Validator kTag(
+    [](std::string& text) -> std::string {
+        const std::optional<std::string> refusal = library::refusalOfTag(text);
+        return refusal ? *refusal + ", not \"" + text + "\"" : std::string();
+    },
+    "");
 
 // A plain number's range said as typed: CLI's own would say "0.100000 to
 // 3600.000000". After kPlainNumber, which refuses what is not one.
@@ -413,6 +429,12 @@ CLI::App* setUpLibrary(CLI::App& app, Requests& r) {
         ->allow_extra_args(false)
         ->take_all()
         ->excludes(sound);
+    find->add_flag("--favourite", l.favouritesOnly, "Only favourite sounds.");
+    find->add_option("--tag", l.tags, "Only sounds with this tag, in any case; may be given again, all must be there.")
+        ->check(kTag)
+        ->allow_extra_args(false)
+        ->take_all();
+    find->add_flag("--hidden", l.withHidden, "Hidden sounds too; they are left out otherwise.");
     find->require_option(1, 0);
     CLI::App* similar = action(library->add_subcommand("similar", "The library's programs whose sounds are nearest a "
                                                                   "program's, nearest first; reads no file but the "
@@ -422,14 +444,33 @@ CLI::App* setUpLibrary(CLI::App& app, Requests& r) {
         "FILE[:N]", l.place, "The program: FILE's program N, its first without N; \"-\" for standard input.")->check(kNotEmpty);
     similar->add_option("--sound", l.fingerprint, "A sound the library holds, by the 16 hex digits 'library find' "
                                                   "prints, instead of a program.")
-        ->check(CLI::Validator(
-            [](std::string& text) -> std::string {
-                return soundOfText(text) ? std::string() : "must be a sound's 16 hex digits, not " + text;
-            },
-            ""))
+        ->check(kFingerprint)
         ->excludes(place);
     addNearestOptions(*similar, l.top, l.within);
     similar->require_option(1, 0);
+    CLI::App* mark = action(library->add_subcommand("mark", "Mark a sound, whatever file holds it: a favourite, "
+                                                            "hidden, tags and a note; shows its marks."),
+                            Action::Mark);
+    CLI::Option* markPlace = mark->add_option(
+        "FILE[:N]", l.place, "The program: FILE's program N, its first without N; \"-\" for standard input.")->check(kNotEmpty);
+    mark->add_option("--sound", l.fingerprint, "A sound by the 16 hex digits 'library find' prints, instead of a program.")
+        ->check(kFingerprint)
+        ->excludes(markPlace);
+    CLI::Option* favourite = mark->add_flag("--favourite", l.favourite, "Make it a favourite.");
+    mark->add_flag("--no-favourite", l.notFavourite, "No longer a favourite.")->excludes(favourite);
+    CLI::Option* hide = mark->add_flag("--hide", l.hide, "Leave it out of searches unless asked for.");
+    mark->add_flag("--show", l.show, "Show it in searches again.")->excludes(hide);
+    mark->add_option("--tag", l.tagged, "Tag it with a word (kept as first typed, any case); may be given again.")
+        ->check(kTag)
+        ->allow_extra_args(false)
+        ->take_all();
+    mark->add_option("--untag", l.untagged, "Take a tag off, in any case; may be given again.")
+        ->check(kTag)
+        ->allow_extra_args(false)
+        ->take_all();
+    mark->add_option("--note", l.note, "A note of it; \"\" takes the note off.");
+    mark->require_option(1, 0);
+    action(library->add_subcommand("tags", "Every tag in use, with the number of sounds that carry it."), Action::Tags);
     action(library->add_subcommand("dupes", "The sounds found in more than one place."), Action::Dupes);
     action(library->add_subcommand("names", "The names that different sounds share."), Action::Names);
     action(library->add_subcommand("stats", "Files (and how many are gone), programs, distinct sounds and the library's size."),

@@ -29,7 +29,39 @@ namespace {
 
 using library::ProgramRow;
 
-void writeJsonRows(const std::vector<ProgramRow>& rows, exporting::JsonWriter& json) {
+// The marks of the sounds listed: none looked up in a library that holds
+// none, and each looked up again only when the sound changes, so that a
+// million groups of dupes hold one at a time.
+class MarksOfRows {
+public:
+    explicit MarksOfRows(library::Library& index) : index_(index), any_(index.holdsMarks()) {}
+    const library::SoundMarks& of(std::uint64_t sound) {
+        if (!any_) return last_;
+        if (!lastSound_ || *lastSound_ != sound) {
+            last_ = index_.marksOf(sound);
+            lastSound_ = sound;
+        }
+        return last_;
+    }
+
+private:
+    library::Library& index_;
+    bool any_;
+    std::optional<std::uint64_t> lastSound_;
+    library::SoundMarks last_;
+};
+
+void writeMarks(const library::SoundMarks& marks, exporting::JsonWriter& json) {
+    json.key("favourite").boolean(marks.favourite);
+    json.key("hidden").boolean(marks.hidden);
+    json.key("tags").beginArray();
+    for (const std::string& tag : marks.tags) json.string(tag);
+    json.endArray();
+    json.key("note");
+    if (marks.note.empty()) json.null(); else json.string(marks.note);
+}
+
+void writeJsonRows(const std::vector<ProgramRow>& rows, MarksOfRows& marks, exporting::JsonWriter& json) {
     json.beginArray(exporting::JsonWriter::Layout::Items);
     for (const ProgramRow& row : rows) {
         json.beginObject();
@@ -42,6 +74,7 @@ void writeJsonRows(const std::vector<ProgramRow>& rows, exporting::JsonWriter& j
         json.key("sound").string(soundText(row.sound));
         json.key("category");
         if (row.category) json.string(model::categoryName(*row.category)); else json.null();
+        writeMarks(marks.of(row.sound), json);
         json.endObject();
     }
     json.endArray();
@@ -61,9 +94,10 @@ void writeTextRow(const ProgramRow& row, std::ostream& out) {
 
 // The sound of FILE's first program, or of FILE:N's program N ("-" for
 // standard input); nothing after saying why not, with the status to end with.
-std::optional<std::uint64_t> soundOf(const std::string& place, Console& console, int& status) {
+std::optional<std::uint64_t> soundOf(const std::string& place, Console& console, int& status,
+                                     const std::string& command = "library find") {
     sysex::PrivateTempFolder temp;
-    const std::optional<model::Program> program = programNamed(place, temp, console, "library find", status);
+    const std::optional<model::Program> program = programNamed(place, temp, console, command, status);
     if (!program) return std::nullopt;
     return program->fingerprints().sound;
 }
@@ -133,17 +167,22 @@ void writeDroppedText(const DroppedFiles& d, std::ostream& out) {
 struct FoundRows {
     const std::vector<ProgramRow>& rows;
     bool withCount;
+    MarksOfRows* marks;
 };
 
-void writeFoundJson(const FoundRows& found, exporting::JsonWriter& json) { writeJsonRows(found.rows, json); }
+void writeFoundJson(const FoundRows& found, exporting::JsonWriter& json) {
+    writeJsonRows(found.rows, *found.marks, json);
+}
 
 void writeFoundText(const FoundRows& found, std::ostream& out) {
     for (const ProgramRow& row : found.rows) writeTextRow(row, out);
     if (found.withCount) out << tools::counted(found.rows.size(), "program", "programs") << "\n";
 }
 
-int listRows(const std::vector<ProgramRow>& rows, const LibraryRequest& r, Console& console) {
-    print(FoundRows{rows, !console.quiet}, Formatters<FoundRows>{writeFoundText, writeFoundJson, 2}, r.json,
+int listRows(library::Library& index, const std::vector<ProgramRow>& rows, const LibraryRequest& r,
+             Console& console) {
+    MarksOfRows marks(index);
+    print(FoundRows{rows, !console.quiet, &marks}, Formatters<FoundRows>{writeFoundText, writeFoundJson, 2}, r.json,
           console.out);
     return 0;
 }
@@ -153,13 +192,14 @@ struct SharingGroup {
     std::string sound;  // as soundText writes it, or empty
     std::optional<std::string> name;
     const std::vector<ProgramRow>* rows;
+    MarksOfRows* marks;
 };
 
 void writeGroupJson(const SharingGroup& group, exporting::JsonWriter& json) {
     json.beginObject();
     if (group.name) json.key("name").string(*group.name); else json.key("sound").string(group.sound);
     json.key("places");
-    writeJsonRows(*group.rows, json);
+    writeJsonRows(*group.rows, *group.marks, json);
     json.endObject();
 }
 
@@ -204,7 +244,7 @@ int find(library::Library& index, const LibraryRequest& r, Console& console) {
         }
         int status = 0;
         const std::optional<std::uint64_t> sound = soundOf(r.sound, console, status);
-        return sound ? listRows(index.withSound(*sound), r, console) : status;
+        return sound ? listRows(index, index.withSound(*sound), r, console) : status;
     }
     library::ProgramQuery query;
     query.text = r.text;
@@ -218,7 +258,70 @@ int find(library::Library& index, const LibraryRequest& r, Console& console) {
         if (!condition) return reportRefusal(condition.failure(), console, "library find");
         query.conditions.push_back(*condition);
     }
-    return listRows(index.find(query), r, console);
+    query.favouritesOnly = r.favouritesOnly;
+    query.tags = r.tags;
+    query.withHidden = r.withHidden;
+    return listRows(index, index.find(query), r, console);
+}
+
+// A sound's marks, in words or JSON.
+struct MarksReport {
+    std::uint64_t sound;
+    const library::SoundMarks& marks;
+};
+
+void writeMarksText(const MarksReport& m, std::ostream& out) {
+    const auto yes = [](bool on) { return on ? "yes" : "no"; };
+    out << "sound:     " << soundText(m.sound) << "\n";
+    out << "favourite: " << yes(m.marks.favourite) << "\n";
+    out << "hidden:    " << yes(m.marks.hidden) << "\n";
+    out << "tags:      ";
+    if (m.marks.tags.empty()) out << "-";
+    for (std::size_t t = 0; t < m.marks.tags.size(); ++t) out << (t ? ", " : "") << printablePath(m.marks.tags[t]);
+    out << "\nnote:      " << (m.marks.note.empty() ? std::string("-") : printablePath(m.marks.note)) << "\n";
+}
+
+void writeMarksJson(const MarksReport& m, exporting::JsonWriter& json) {
+    json.beginObject().key("sound").string(soundText(m.sound));
+    writeMarks(m.marks, json);
+    json.endObject();
+}
+
+// Changes the marks of the sound of the program named, or of a sound by its
+// fingerprint, and shows them as they are then.
+int mark(library::Library& index, const LibraryRequest& r, Console& console) {
+    std::uint64_t sound = 0;
+    if (!r.fingerprint.empty()) {
+        // Checked by the parser: 16 hex digits.
+        sound = soundOfText(r.fingerprint).value_or(0);
+    } else {
+        int status = 0;
+        const std::optional<std::uint64_t> named = soundOf(r.place, console, status, "library mark");
+        if (!named) return status;
+        sound = *named;
+    }
+    library::MarksChange change;
+    if (r.favourite || r.notFavourite) change.favourite = r.favourite;
+    if (r.hide || r.show) change.hidden = r.hide;
+    change.tagged = r.tagged;
+    change.untagged = r.untagged;
+    change.note = r.note;
+    const bool changes = change.favourite || change.hidden || !change.tagged.empty() || !change.untagged.empty() ||
+                         change.note;
+    const library::SoundMarks marks = changes ? index.changeMarks(sound, change) : index.marksOf(sound);
+    print(MarksReport{sound, marks}, Formatters<MarksReport>{writeMarksText, writeMarksJson}, r.json, console.out);
+    return 0;
+}
+
+// Every tag in use, with the number of sounds that carry it.
+void writeTagsText(const std::vector<std::pair<std::string, std::size_t>>& tags, std::ostream& out) {
+    for (const auto& [tag, sounds] : tags) out << printablePath(tag) << "\t" << sounds << "\n";
+}
+
+void writeTagsJson(const std::vector<std::pair<std::string, std::size_t>>& tags, exporting::JsonWriter& json) {
+    json.beginArray(exporting::JsonWriter::Layout::Items);
+    for (const auto& [tag, sounds] : tags) json.beginObject().key("tag").string(tag).key("sounds").number(sounds).endObject();
+    json.endArray();
 }
 
 // The programs nearest the sound of the program named, or of a sound the
@@ -263,20 +366,29 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
         case LibraryRequest::Action::Dupes: {
             // Printed as each group comes: a library of a million holds many.
             ItemPrinter<SharingGroup> print(kGroupFormatters, r.json, console.out);
-            index.forEachDuplicateGroup([&print](const std::vector<ProgramRow>& group) {
-                print({soundText(group.front().sound), std::nullopt, &group});
+            MarksOfRows marks(index);
+            index.forEachDuplicateGroup([&print, &marks](const std::vector<ProgramRow>& group) {
+                print({soundText(group.front().sound), std::nullopt, &group, &marks});
             });
             print.finish();
             return 0;
         }
         case LibraryRequest::Action::Names: {
             ItemPrinter<SharingGroup> print(kGroupFormatters, r.json, console.out);
-            for (const auto& [name, rows] : index.sharedNames()) print({{}, name, &rows});
+            MarksOfRows marks(index);
+            for (const auto& [name, rows] : index.sharedNames()) print({{}, name, &rows, &marks});
             print.finish();
             return 0;
         }
         case LibraryRequest::Action::Similar:
             return similar(index, r, console);
+        case LibraryRequest::Action::Mark:
+            return mark(index, r, console);
+        case LibraryRequest::Action::Tags:
+            print(index.tagCounts(),
+                  Formatters<std::vector<std::pair<std::string, std::size_t>>>{writeTagsText, writeTagsJson, 2}, r.json,
+                  console.out);
+            return 0;
         case LibraryRequest::Action::Stats:
             break;
     }
@@ -304,8 +416,8 @@ int runLibrary(const LibraryRequest& request, Console& console) {
     // Searches only read: a library in a folder the user may not write is
     // searched all the same, and none is made by a search.
     using Action = LibraryRequest::Action;
-    const bool changes =
-        request.action == Action::Add || request.action == Action::Remove || request.action == Action::Prune;
+    const bool changes = request.action == Action::Add || request.action == Action::Remove ||
+                         request.action == Action::Prune || request.action == Action::Mark;
     // A search prints nothing before its result is whole, so one that met a
     // writer switching the library's journal mode is simply made again.
     constexpr int kSearches = 5;

@@ -12,7 +12,7 @@
 namespace orbelune::cli {
 
 struct LibraryRequest {
-    enum class Action { Add, Remove, Prune, Find, Dupes, Names, Stats, Similar };
+    enum class Action { Add, Remove, Prune, Find, Dupes, Names, Stats, Similar, Mark, Tags };
     Action action = Action::Stats;
     // The database; the default place when empty.
     std::filesystem::path library;
@@ -24,6 +24,19 @@ struct LibraryRequest {
     // A category by name or number, and "PARAMETER OPERATOR VALUE" conditions.
     std::string category;
     std::vector<std::string> conditions;
+    // find: only favourites, only sounds with every tag, hidden ones too.
+    bool favouritesOnly = false;
+    std::vector<std::string> tags;
+    bool withHidden = false;
+    // mark: the program FILE[:N] (place) or a sound's fingerprint, and the
+    // change; nothing given shows the marks.
+    bool favourite = false;
+    bool notFavourite = false;
+    bool hide = false;
+    bool show = false;
+    std::vector<std::string> tagged;
+    std::vector<std::string> untagged;
+    std::optional<std::string> note;
     // similar: the program FILE[:N], or a sound's fingerprint as find prints
     // it; how many, and how far at most.
     std::string place;

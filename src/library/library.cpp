@@ -55,6 +55,16 @@ constexpr const char* kMigrations[] = {
     "CREATE TABLE packed_sounds("
     "  file_id INTEGER PRIMARY KEY,"
     "  sounds BLOB NOT NULL);",
+    // 4: the user's marks of sounds, by fingerprint, and the spelling each
+    // tag was first typed with.
+    "CREATE TABLE marks("
+    "  sound INTEGER PRIMARY KEY,"
+    "  favourite INTEGER NOT NULL DEFAULT 0,"
+    "  hidden INTEGER NOT NULL DEFAULT 0,"
+    "  note TEXT NOT NULL DEFAULT '');"
+    "CREATE TABLE tag_names(folded TEXT PRIMARY KEY, shown TEXT NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE tags(sound INTEGER NOT NULL, folded TEXT NOT NULL, PRIMARY KEY(sound, folded)) WITHOUT ROWID;"
+    "CREATE INDEX tags_by_name ON tags(folded);",
 };
 static_assert(std::size(kMigrations) == Library::kSchemaVersion);
 
@@ -691,6 +701,11 @@ std::string conditionsSql(const ProgramQuery& query) {
         sql.append("AND byte_at(p.data, ?").append(std::to_string(value++)).append(")");
         sql.append(operatorOf(condition.comparison)).append("?").append(std::to_string(value++)).append(" ");
     }
+    if (query.favouritesOnly) sql.append("AND p.sound IN (SELECT sound FROM marks WHERE favourite) ");
+    for (std::size_t t = 0; t < query.tags.size(); ++t) {
+        sql.append("AND p.sound IN (SELECT sound FROM tags WHERE folded = ?").append(std::to_string(value++)).append(") ");
+    }
+    if (!query.withHidden) sql.append("AND p.sound NOT IN (SELECT sound FROM marks WHERE hidden) ");
     return sql;
 }
 
@@ -701,6 +716,7 @@ void bindConditions(const ProgramQuery& query, Statement& statement) {
         statement.bind(value++, static_cast<std::int64_t>(condition.parameter));
         statement.bind(value++, std::int64_t{condition.value});
     }
+    for (const std::string& tag : query.tags) statement.bind(value++, foldedTag(tag));
 }
 
 // The rows of the query, with the sound's group where only duplicates are

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "library/sound_marks.h"
 #include "library/sqlite.h"
 #include "model/parameter_condition.h"
 #include "model/sound_distance.h"
@@ -66,6 +67,11 @@ struct ProgramQuery {
     // Only programs of this category, and whose parameters meet every condition.
     std::optional<int> category;
     std::vector<ParameterCondition> conditions;
+    // Only favourites, only sounds with every tag (any case); hidden sounds
+    // only when asked for.
+    bool favouritesOnly = false;
+    std::vector<std::string> tags;
+    bool withHidden = false;
     bool duplicatesOnly = false;
     Order order = Order::Place;
     bool descending = false;
@@ -171,7 +177,21 @@ public:
     std::vector<std::pair<std::string, std::vector<ProgramRow>>> sharedNames();
     LibraryStats stats();
 
-    static constexpr int kSchemaVersion = 3;
+    // The marks of a sound, by its fingerprint; none for a sound never marked
+    // (or no longer held: marks outlive the files).
+    SoundMarks marksOf(std::uint64_t sound);
+    // Whether any sound is marked at all.
+    bool holdsMarks();
+    // Changes them in one transaction; gives them as they are now.
+    SoundMarks changeMarks(std::uint64_t sound, const MarksChange& change);
+    // Every tag in use, as first typed, with the number of sounds that carry it.
+    std::vector<std::pair<std::string, std::size_t>> tagCounts();
+    // Every sound's marks, by fingerprint; and marks from elsewhere merged
+    // into the library's (mergedMarks), in one transaction.
+    std::vector<std::pair<std::uint64_t, SoundMarks>> everyMark();
+    void mergeMarks(const std::vector<std::pair<std::uint64_t, SoundMarks>>& marks);
+
+    static constexpr int kSchemaVersion = 4;
 
 private:
     int schemaVersion();
@@ -184,6 +204,8 @@ private:
     void fillSoundColumns();
     // Packs each file's sounds from its programs' data, for version 3.
     void fillPackedSounds();
+    // Replaces a sound's marks, within the caller's transaction.
+    void writeMarks(std::uint64_t sound, const SoundMarks& marks);
 
     // Opens a library that is only searched, bringing an older one up to
     // date where this user may.

@@ -75,6 +75,9 @@ LibraryWindow::LibraryWindow(const WindowServices& services, std::filesystem::pa
     openInEditorButton = new QPushButton(tr("Open in bank editor"), this);
     openInEditorButton->setObjectName(QStringLiteral("openInEditorButton"));
     openInEditorButton->setToolTip(tr("The selected programs, in the order shown, as a new bank (at most 128)"));
+    showHidden = new QCheckBox(tr("Hidden sounds"), this);
+    showHidden->setObjectName(QStringLiteral("showHidden"));
+    showHidden->setToolTip(tr("Show the sounds hidden with 'orbelune-cli library mark --hide' too"));
     auditionOnSelect = new QCheckBox(tr("Audition on select"), this);
     auditionOnSelect->setObjectName(QStringLiteral("libraryAuditionOnSelect"));
     auditionOnSelect->setToolTip(tr("Send each program to the synth's edit buffer as the cursor moves to it "
@@ -122,6 +125,7 @@ LibraryWindow::LibraryWindow(const WindowServices& services, std::filesystem::pa
     tools->addWidget(nearDuplicatesButton);
     tools->addWidget(openInEditorButton);
     tools->addWidget(exportNamesButton);
+    tools->addWidget(showHidden);
     tools->addWidget(auditionOnSelect);
     tools->addWidget(addFolderButton);
     auto* progress = new QHBoxLayout;
@@ -145,6 +149,7 @@ LibraryWindow::LibraryWindow(const WindowServices& services, std::filesystem::pa
     connect(searchField, &QLineEdit::textChanged, searchPause_, qOverload<>(&QTimer::start));
     connect(searchPause_, &QTimer::timeout, this, &LibraryWindow::refresh);
     connect(duplicatesButton, &QPushButton::toggled, this, &LibraryWindow::refresh);
+    connect(showHidden, &QCheckBox::toggled, this, &LibraryWindow::refresh);
     connect(categoryFilter, &QComboBox::currentIndexChanged, this, &LibraryWindow::refresh);
     connect(programTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &LibraryWindow::showSelectedSound);
@@ -306,6 +311,7 @@ void LibraryWindow::refresh() {
     library::ProgramQuery query = model_->query();
     query.text = searchField->text().toStdString();
     query.duplicatesOnly = duplicatesButton->isChecked();
+    query.withHidden = showHidden->isChecked();
     const int category = categoryFilter->currentData().toInt();
     query.category = category < 0 ? std::nullopt : std::optional<int>(category);
     // Groups side by side when duplicates are shown; the place otherwise.

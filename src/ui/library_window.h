@@ -111,6 +111,7 @@ private:
     ParameterPanel* parameterPanel = nullptr;
     QLabel* statusLabel = nullptr;
     QLabel* countLabel = nullptr;
+    QCheckBox* showHidden = nullptr;
     QCheckBox* auditionOnSelect = nullptr;
 
     BackgroundJob* scan_ = nullptr;

@@ -331,3 +331,73 @@ TEST(LibraryCommand, RefusesAPipeForALibraryAtOnce) {
 
 }  // namespace
 }  // namespace orbelune::cli
+
+namespace orbelune::cli {
+namespace {
+
+TEST(LibraryMarks, MarksASoundAndFindsByItsMarks) {
+    ScratchFolder folder;
+    std::filesystem::create_directories(folder.path() / "sounds");
+    const std::string bank =
+        folder.write("sounds/bank.syx", testing::joined({testing::programOfSettings(0, "Warm Pad", {{39, 10}}),
+                                                         testing::programOfSettings(1, "Cold Lead", {{39, 200}})}))
+            .string();
+    const std::string db = (folder.path() / "index.sqlite3").string();
+    ASSERT_EQ(runCli({"library", "--library", db, "add", (folder.path() / "sounds").string()}).status, 0);
+
+    const auto marked = runCli({"library", "--library", db, "mark", bank + ":1", "--favourite", "--tag", "Evening",
+                                "--tag", "50% \"wet\"", "--note", "for the gig"});
+    EXPECT_EQ(marked.status, 0) << marked.err;
+    const std::string sound = marked.out.substr(11, 16);
+    EXPECT_EQ(marked.out, "sound:     " + sound + "\nfavourite: yes\nhidden:    no\ntags:      50% \"wet\", Evening\n"
+                          "note:      for the gig\n");
+    // Nothing to change: the marks as they are; by fingerprint too.
+    EXPECT_EQ(runCli({"library", "--library", db, "mark", "--sound", sound}).out, marked.out);
+
+    const auto hidden = runCli({"library", "--library", db, "mark", bank + ":2", "--hide", "--json"});
+    EXPECT_NE(hidden.out.find("\"favourite\": false, \"hidden\": true, \"tags\": [], \"note\": null"), std::string::npos)
+        << hidden.out;
+
+    const auto favourites = runCli({"library", "--library", db, "find", "--favourite", "--json"});
+    EXPECT_NE(favourites.out.find("\"name\": \"Warm Pad        \""), std::string::npos);
+    EXPECT_NE(favourites.out.find("\"favourite\": true, \"hidden\": false, \"tags\": [\"50% \\\"wet\\\"\", "
+                                  "\"Evening\"], \"note\": \"for the gig\"}"),
+              std::string::npos)
+        << favourites.out;
+    EXPECT_EQ(runCli({"library", "--library", db, "find", "--tag", "EVENING", "--tag", "50% \"WET\""}).out.substr(0, 10),
+              "  Warm Pad");
+    // Hidden sounds are left out unless asked for.
+    EXPECT_EQ(runCli({"library", "--library", db, "find", "lead"}).out, "0 programs\n");
+    EXPECT_EQ(runCli({"library", "--library", db, "find", "lead", "--hidden"}).out.substr(0, 11), "  Cold Lead");
+
+    EXPECT_EQ(runCli({"library", "--library", db, "tags"}).out, "50% \"wet\"\t1\nEvening\t1\n");
+    EXPECT_EQ(runCli({"library", "--library", db, "--json", "tags"}).out,
+              "[\n  {\"tag\": \"50% \\\"wet\\\"\", \"sounds\": 1},\n  {\"tag\": \"Evening\", \"sounds\": 1}]\n");
+
+    const auto untagged = runCli({"library", "--library", db, "mark", "--sound", sound, "--untag", "evening",
+                                  "--no-favourite", "--note", ""});
+    EXPECT_EQ(untagged.out, "sound:     " + sound + "\nfavourite: no\nhidden:    no\ntags:      50% \"wet\"\nnote:      -\n");
+}
+
+TEST(LibraryMarks, RefusesWhatIsNoMark) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"library", "mark", "a.syx", "--favourite", "--no-favourite"}, "excludes"},
+        {{"library", "mark", "a.syx", "--hide", "--show"}, "excludes"},
+        {{"library", "mark", "a.syx", "--tag", ""}, "a tag cannot be empty"},
+        {{"library", "mark", "a.syx", "--tag", " x"}, "a tag has no space at either end"},
+        {{"library", "mark", "a.syx", "--sound", "0123456789abcdef"}, "excludes"},
+        {{"library", "mark", "--sound", "12"}, "must be a sound's 16 hex digits"},
+        {{"library", "find", "--tag", "a\tb"}, "a tag holds no control character"},
+    };
+    for (const auto& c : cases) {
+        const auto refused = runCli(c.args);
+        EXPECT_EQ(refused.status, 2) << c.error;
+        EXPECT_NE(refused.err.find(c.error), std::string::npos) << refused.err;
+    }
+}
+
+}  // namespace
+}  // namespace orbelune::cli

@@ -237,9 +237,10 @@ TEST(LibraryMigration, PacksTheSoundsOfALibraryOfTheSecondVersion) {
     }();
     ASSERT_EQ(before.size(), 2u);
     {
-        // What the second version had: everything but the packed sounds.
+        // What the second version had: everything but the packed sounds and the marks.
         Connection db(file);
-        db.execute("DROP TABLE packed_sounds; PRAGMA user_version = 2;");
+        db.execute("DROP TABLE packed_sounds; DROP TABLE marks; DROP TABLE tags; DROP TABLE tag_names; "
+                   "PRAGMA user_version = 2;");
     }
     Library library(file, Access::ReadOnly);
     const std::vector<NearProgram> after = library.nearest(model::soundBytesOf(bass), 10);

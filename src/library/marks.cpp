@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+// The library's marks of sounds: kept by fingerprint in tables of their own
+// (schema 4), so that adding, dropping or re-reading files never touches
+// them.
+#include <algorithm>
+
+#include "library/library.h"
+#include "library/sqlite.h"
+
+namespace orbelune::library {
+namespace {
+
+std::int64_t stored(std::uint64_t sound) { return static_cast<std::int64_t>(sound); }
+
+}  // namespace
+
+SoundMarks Library::marksOf(std::uint64_t sound) {
+    SoundMarks marks;
+    Statement kept = db_->prepare("SELECT favourite, hidden, note FROM marks WHERE sound = ?1");
+    kept.bind(1, stored(sound));
+    if (kept.step()) {
+        marks.favourite = kept.integer(0) != 0;
+        marks.hidden = kept.integer(1) != 0;
+        marks.note = kept.text(2);
+    }
+    Statement tags = db_->prepare(
+        "SELECT n.shown FROM tags t JOIN tag_names n ON n.folded = t.folded WHERE t.sound = ?1 ORDER BY t.folded");
+    tags.bind(1, stored(sound));
+    while (tags.step()) marks.tags.push_back(tags.text(0));
+    return marks;
+}
+
+bool Library::holdsMarks() {
+    Statement any = db_->prepare("SELECT EXISTS(SELECT 1 FROM marks) OR EXISTS(SELECT 1 FROM tags)");
+    return any.step() && any.integer(0) != 0;
+}
+
+void Library::writeMarks(std::uint64_t sound, const SoundMarks& marks) {
+    Statement clear = db_->prepare("DELETE FROM marks WHERE sound = ?1");
+    clear.bind(1, stored(sound));
+    clear.step();
+    if (marks.favourite || marks.hidden || !marks.note.empty()) {
+        Statement keep = db_->prepare("INSERT INTO marks(sound, favourite, hidden, note) VALUES(?1, ?2, ?3, ?4)");
+        keep.bind(1, stored(sound)).bind(2, std::int64_t{marks.favourite}).bind(3, std::int64_t{marks.hidden});
+        keep.bind(4, marks.note);
+        keep.step();
+    }
+    Statement untag = db_->prepare("DELETE FROM tags WHERE sound = ?1");
+    untag.bind(1, stored(sound));
+    untag.step();
+    // A tag keeps the spelling it was first typed with, on every sound.
+    Statement name = db_->prepare("INSERT OR IGNORE INTO tag_names(folded, shown) VALUES(?1, ?2)");
+    Statement tag = db_->prepare("INSERT OR IGNORE INTO tags(sound, folded) VALUES(?1, ?2)");
+    for (const std::string& shown : marks.tags) {
+        const std::string folded = foldedTag(shown);
+        name.bind(1, folded).bind(2, shown);
+        name.step();
+        name.reset();
+        tag.bind(1, stored(sound)).bind(2, folded);
+        tag.step();
+        tag.reset();
+    }
+}
+
+SoundMarks Library::changeMarks(std::uint64_t sound, const MarksChange& change) {
+    WriteTransaction transaction(*db_);
+    SoundMarks marks = marksOf(sound);
+    if (change.favourite) marks.favourite = *change.favourite;
+    if (change.hidden) marks.hidden = *change.hidden;
+    if (change.note) marks.note = *change.note;
+    const auto holds = [&marks](const std::string& folded) {
+        return std::find_if(marks.tags.begin(), marks.tags.end(),
+                            [&](const std::string& tag) { return foldedTag(tag) == folded; });
+    };
+    for (const std::string& tag : change.untagged) {
+        const auto held = holds(foldedTag(tag));
+        if (held != marks.tags.end()) marks.tags.erase(held);
+    }
+    for (const std::string& tag : change.tagged) {
+        if (holds(foldedTag(tag)) == marks.tags.end()) marks.tags.push_back(tag);
+    }
+    writeMarks(sound, marks);
+    transaction.commit();
+    return marksOf(sound);
+}
+
+std::vector<std::pair<std::string, std::size_t>> Library::tagCounts() {
+    Statement counts = db_->prepare(
+        "SELECT n.shown, count(*) FROM tags t JOIN tag_names n ON n.folded = t.folded GROUP BY t.folded "
+        "ORDER BY t.folded");
+    std::vector<std::pair<std::string, std::size_t>> found;
+    while (counts.step()) found.emplace_back(counts.text(0), static_cast<std::size_t>(counts.integer(1)));
+    return found;
+}
+
+std::vector<std::pair<std::uint64_t, SoundMarks>> Library::everyMark() {
+    Statement sounds = db_->prepare("SELECT sound FROM marks UNION SELECT sound FROM tags ORDER BY 1");
+    std::vector<std::pair<std::uint64_t, SoundMarks>> every;
+    while (sounds.step()) {
+        const auto sound = static_cast<std::uint64_t>(sounds.integer(0));
+        every.emplace_back(sound, marksOf(sound));
+    }
+    return every;
+}
+
+void Library::mergeMarks(const std::vector<std::pair<std::uint64_t, SoundMarks>>& marks) {
+    WriteTransaction transaction(*db_);
+    for (const auto& [sound, theirs] : marks) writeMarks(sound, mergedMarks(marksOf(sound), theirs));
+    transaction.commit();
+}
+
+}  // namespace orbelune::library

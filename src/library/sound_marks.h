@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+// What a user marks a sound with, kept by the sound's fingerprint so that
+// every copy of the sound, wherever its files go, carries it: a favourite, a
+// sound hidden from searches, tags, and a note.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbelune::library {
+
+struct SoundMarks {
+    bool favourite = false;
+    bool hidden = false;
+    // Each as first typed, in the order of their folded spelling.
+    std::vector<std::string> tags;
+    // Empty for none.
+    std::string note;
+
+    bool operator==(const SoundMarks&) const = default;
+};
+
+// A change of a sound's marks: what is not given stays as it was.
+struct MarksChange {
+    std::optional<bool> favourite;
+    std::optional<bool> hidden;
+    std::vector<std::string> tagged;
+    std::vector<std::string> untagged;
+    // Empty clears the note.
+    std::optional<std::string> note;
+};
+
+// A tag as tags are compared: in lower case, letters beyond ASCII too
+// (Latin, Greek and Cyrillic), so that "Warm", "WARM" and "warm" are one.
+std::string foldedTag(std::string_view tag);
+// What keeps a text from being a tag, in words; nothing for a tag. A tag is
+// a word or a few, trimmed: not empty, at most kLongestTag bytes, no control
+// character.
+std::optional<std::string> refusalOfTag(std::string_view tag);
+inline constexpr std::size_t kLongestTag = 64;
+
+// Two sounds' marks as one: the union of their tags, a favourite or hidden
+// where either is, a note kept where only one has it, else both joined
+// (" / " between them) unless they are the same.
+SoundMarks mergedMarks(const SoundMarks& ours, const SoundMarks& theirs);
+
+}  // namespace orbelune::library

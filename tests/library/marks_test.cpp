@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: MIT
+// Marks belong to the sound: they follow it through renames, moves and
+// copies, two copies share them, and they move to another library whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "library/library.h"
+#include "library/sound_marks.h"
+#include "library/sqlite.h"
+#include "support/dumps.h"
+
+namespace orbelune::library {
+namespace {
+
+using testing::ScratchFolder;
+
+std::vector<std::string> namesOf(const std::vector<ProgramRow>& rows) {
+    std::vector<std::string> names;
+    for (const ProgramRow& row : rows) names.push_back(row.name.substr(0, row.name.find_last_not_of(' ') + 1));
+    return names;
+}
+
+ProgramQuery every() { return {}; }
+
+class Marks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(folder.path() / "sounds");
+        folder.write("sounds/bank.syx", testing::joined({testing::programOfSettings(0, "Warm Pad", {{39, 10}}),
+                                                         testing::programOfSettings(1, "Cold Lead", {{39, 200}})}));
+        library = std::make_unique<Library>(folder.path() / "library.sqlite3");
+        (void)library->add({folder.path() / "sounds"});
+        warm = library->find("Warm").at(0).sound;
+        cold = library->find("Cold").at(0).sound;
+    }
+
+    std::vector<std::string> found(ProgramQuery query) { return namesOf(library->find(query)); }
+
+    ScratchFolder folder;
+    std::unique_ptr<Library> library;
+    std::uint64_t warm = 0;
+    std::uint64_t cold = 0;
+};
+
+TEST_F(Marks, FollowTheSoundThroughRenamesMovesAndCopies) {
+    MarksChange change;
+    change.favourite = true;
+    change.tagged = {"Evening"};
+    change.note = "from the last gig";
+    const SoundMarks marked = library->changeMarks(warm, change);
+    EXPECT_EQ(marked, (SoundMarks{true, false, {"Evening"}, "from the last gig"}));
+
+    // Renamed and moved into another folder, then added again.
+    std::filesystem::create_directories(folder.path() / "sounds" / "moved");
+    std::filesystem::rename(folder.path() / "sounds" / "bank.syx", folder.path() / "sounds" / "moved" / "renamed.syx");
+    (void)library->add({folder.path() / "sounds"});
+    ProgramQuery favourites;
+    favourites.favouritesOnly = true;
+    const std::vector<ProgramRow> rows = library->find(favourites);
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_EQ(rows[0].file.filename(), "renamed.syx");
+    EXPECT_EQ(library->marksOf(rows[0].sound), marked);
+
+    // A copy elsewhere, under another name, carries them too: two copies, one set of marks.
+    folder.write("sounds/copy.syx", testing::programOfSettings(9, "Other Name", {{39, 10}}));
+    (void)library->add({folder.path() / "sounds"});
+    ProgramQuery evening;
+    evening.tags = {"EVENING"};
+    EXPECT_EQ(found(evening), (std::vector<std::string>{"Other Name", "Warm Pad"}));
+    EXPECT_EQ(library->tagCounts(), (std::vector<std::pair<std::string, std::size_t>>{{"Evening", 1}}));
+}
+
+TEST_F(Marks, KeepATagAsFirstTypedAndCompareItInAnyCase) {
+    const struct {
+        const char* first;
+        const char* again;
+        const char* searched;
+    } cases[] = {
+        {"Warm", "WARM", "warm"},
+        {"50% \"wet\"_mix", "50% \"WET\"_MIX", "50% \"wet\"_mix"},
+        {"Ölig", "ÖLIG", "ölig"},
+        {"Дом", "ДОМ", "дом"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        MarksChange first;
+        first.tagged = {c.first};
+        (void)library->changeMarks(warm, first);
+        MarksChange again;
+        again.tagged = {c.again};
+        const std::vector<std::string> tags = library->changeMarks(cold, again).tags;
+        EXPECT_NE(std::find(tags.begin(), tags.end(), c.first), tags.end());
+        ProgramQuery tagged;
+        tagged.tags = {c.searched};
+        EXPECT_EQ(found(tagged), (std::vector<std::string>{"Warm Pad", "Cold Lead"}));
+    }
+    // A tag is compared whole: SQL's wildcards in it are only characters.
+    ProgramQuery wildcard;
+    wildcard.tags = {"50%"};
+    EXPECT_TRUE(found(wildcard).empty());
+    wildcard.tags = {"50_ \"wet\"_mix"};
+    EXPECT_TRUE(found(wildcard).empty());
+    // All of the tags asked for.
+    MarksChange untag;
+    untag.untagged = {"wArM"};
+    EXPECT_EQ(library->changeMarks(cold, untag).tags.size(), 3U);
+    ProgramQuery both;
+    both.tags = {"warm", "дом"};
+    EXPECT_EQ(found(both), (std::vector<std::string>{"Warm Pad"}));
+    EXPECT_EQ(library->tagCounts().front(), (std::pair<std::string, std::size_t>{"50% \"wet\"_mix", 2}));
+}
+
+TEST_F(Marks, LeaveHiddenSoundsOutUnlessAskedFor) {
+    MarksChange hide;
+    hide.hidden = true;
+    (void)library->changeMarks(cold, hide);
+    EXPECT_EQ(found(every()), (std::vector<std::string>{"Warm Pad"}));
+    EXPECT_EQ(library->count(every()), 1U);
+    ProgramQuery withHidden;
+    withHidden.withHidden = true;
+    EXPECT_EQ(found(withHidden), (std::vector<std::string>{"Warm Pad", "Cold Lead"}));
+    MarksChange show;
+    show.hidden = false;
+    EXPECT_EQ(library->changeMarks(cold, show), SoundMarks{});
+    EXPECT_EQ(library->count(every()), 2U);
+    EXPECT_FALSE(library->holdsMarks());
+}
+
+TEST_F(Marks, MoveToAnotherLibraryWhole) {
+    MarksChange change;
+    change.favourite = true;
+    change.tagged = {"Gig", "Bright"};
+    (void)library->changeMarks(warm, change);
+    MarksChange note;
+    note.note = "too loud";
+    (void)library->changeMarks(cold, note);
+
+    Library elsewhere(folder.path() / "elsewhere.sqlite3");
+    elsewhere.mergeMarks(library->everyMark());
+    EXPECT_EQ(elsewhere.everyMark(), library->everyMark());
+    EXPECT_EQ(elsewhere.marksOf(warm).tags, (std::vector<std::string>{"Bright", "Gig"}));
+
+    // Merged with marks of its own: the union of the tags (each spelt as the
+    // library first had it), the notes joined.
+    MarksChange own;
+    own.tagged = {"gig", "Soft"};
+    own.note = "fine";
+    (void)elsewhere.changeMarks(cold, own);
+    library->mergeMarks(elsewhere.everyMark());
+    EXPECT_EQ(library->marksOf(cold), (SoundMarks{false, false, {"Gig", "Soft"}, "too loud / fine"}));
+    EXPECT_EQ(library->marksOf(warm), (SoundMarks{true, false, {"Bright", "Gig"}, ""}));
+}
+
+TEST(SoundMarks, FoldAndMerge) {
+    EXPECT_EQ(foldedTag("WARM Pad"), "warm pad");
+    EXPECT_EQ(foldedTag("ÀÉÎÕÜ×"), "àéîõü×");
+    EXPECT_EQ(foldedTag("ŁĄŸ"), "łąÿ");
+    EXPECT_EQ(foldedTag("ΣΑΛΑ"), "σαλα");
+    EXPECT_EQ(foldedTag("ДОМ ЁЖ"), "дом ёж");
+    EXPECT_EQ(foldedTag("Straße 日本"), "straße 日本");
+    EXPECT_EQ(foldedTag("\xFF" "A"), "\xFF" "a");
+
+    EXPECT_FALSE(refusalOfTag("Warm"));
+    for (const char* refused : {"", " warm", "warm ", "a\tb", "x\x7F"}) EXPECT_TRUE(refusalOfTag(refused)) << refused;
+    EXPECT_TRUE(refusalOfTag(std::string(kLongestTag + 1, 'a')));
+
+    const SoundMarks merged = mergedMarks({false, true, {"b", "A"}, ""}, {true, false, {"a", "C"}, "theirs"});
+    EXPECT_EQ(merged, (SoundMarks{true, true, {"A", "b", "C"}, "theirs"}));
+    EXPECT_EQ(mergedMarks({false, false, {}, "same"}, {false, false, {}, "same"}).note, "same");
+}
+
+TEST(LibraryMigration, AddsMarksToALibraryOfTheThirdVersionWithNothingLost) {
+    ScratchFolder folder;
+    folder.write("one.syx", testing::programOfSettings(0, "Kept"));
+    const std::filesystem::path file = folder.path() / "library.sqlite3";
+    {
+        Library made(file);
+        (void)made.add({folder.path() / "one.syx"});
+    }
+    {
+        Connection db(file);
+        db.execute("DROP TABLE marks; DROP TABLE tags; DROP TABLE tag_names; PRAGMA user_version = 3;");
+    }
+    Library library(file, Access::ReadOnly);
+    ASSERT_EQ(library.find("Kept").size(), 1U);
+    EXPECT_EQ(library.marksOf(library.find("Kept")[0].sound), SoundMarks{});
+    EXPECT_EQ(library.stats().programs, 1U);
+}
+
+}  // namespace
+}  // namespace orbelune::library

@@ -39,7 +39,9 @@ TEST(LibraryCommand, AddsFindsAndCounts) {
     EXPECT_EQ(found.out, "[\n  {\"file\": \"" + sounds +
                              "/a.syx\", \"position\": 1, \"kind\": \"program\", \"bank\": \"C\", \"number\": 5, "
                              "\"name\": \"Glass Pad       \", \"sound\": \"" +
-                             found.out.substr(found.out.find("\"sound\": \"") + 10, 16) + "\", \"category\": \"Pad\"}]\n");
+                             found.out.substr(found.out.find("\"sound\": \"") + 10, 16) +
+                             "\", \"category\": \"Pad\", \"favourite\": false, \"hidden\": false, \"tags\": [], "
+                             "\"note\": null}]\n");
     const auto same = runCli({"library", "--library", db, "find", "--sound", sounds + "/a.syx:1"});
     EXPECT_EQ(same.out, "  Glass Pad         C-5    Pad      " + sounds + "/a.syx:1\n1 program\n");
     // A text beside --sound is said not to be looked for, rather than left silently aside.

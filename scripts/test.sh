@@ -75,7 +75,7 @@ cmake --build build-asan
 # whole shadow memory would be terabytes: ASan leaves it out.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:disable_coredump=1 run_tests build-asan
 
-echo "== Fuzzing the dump core for ${fuzz_seconds} s; split names, listings, the bank document and parameter texts for ${small_fuzz_seconds} s each"
+echo "== Fuzzing the dump core for ${fuzz_seconds} s; split names, listings, the bank document, parameter texts and marks files for ${small_fuzz_seconds} s each"
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBELUNE_FUZZ=ON \
   >/dev/null
 cmake --build build-fuzz
@@ -96,5 +96,6 @@ fuzz fuzz_split_names "$small_fuzz_seconds" -max_len=64
 fuzz fuzz_listings "$small_fuzz_seconds" -max_len=2048
 fuzz fuzz_bank_document "$small_fuzz_seconds" -max_len=1200
 fuzz fuzz_parameter_text "$small_fuzz_seconds" -max_len=96
+fuzz fuzz_marks_file "$small_fuzz_seconds" -max_len=512
 
 echo "All tests passed."

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+// Feeds arbitrary text to what reads JSON and a file of marks from a user's
+// disk, and checks that marks taken are marks the library could hold and
+// that a file written from them reads back the same.
+#include <cstdint>
+#include <string_view>
+
+#include "export/json_reader.h"
+#include "library/marks_file.h"
+
+using namespace orbelune;
+
+namespace {
+
+void require(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    (void)exporting::readJson(text);
+    const auto marks = library::marksOfFileText(text);
+    if (!marks) return 0;
+    for (const auto& [sound, m] : *marks) {
+        for (const std::string& tag : m.tags) require(!library::refusalOfTag(tag));
+    }
+    const auto again = library::marksOfFileText(library::marksFileText(*marks));
+    require(again && *again == *marks);
+    return 0;
+}

@@ -471,6 +471,16 @@ CLI::App* setUpLibrary(CLI::App& app, Requests& r) {
     mark->add_option("--note", l.note, "A note of it; \"\" takes the note off.");
     mark->require_option(1, 0);
     action(library->add_subcommand("tags", "Every tag in use, with the number of sounds that carry it."), Action::Tags);
+    CLI::App* marks = action(library->add_subcommand("marks", "Write every mark to a file of JSON, by sound, or "
+                                                              "merge the marks of such a file into the library's."),
+                             Action::Marks);
+    CLI::Option* exportTo =
+        marks->add_option("--export", l.exportTo, "The file to write, \"-\" for standard output.")->check(kNotEmpty);
+    marks->add_option("--import", l.importFrom, "The file to merge: tags joined, notes kept or joined, \"-\" for "
+                                                "standard input.")
+        ->check(kNotEmpty)
+        ->excludes(exportTo);
+    marks->require_option(1);
     action(library->add_subcommand("dupes", "The sounds found in more than one place."), Action::Dupes);
     action(library->add_subcommand("names", "The names that different sounds share."), Action::Names);
     action(library->add_subcommand("stats", "Files (and how many are gone), programs, distinct sounds and the library's size."),

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cctype>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "cli/command_files.h"
@@ -12,8 +14,10 @@
 #include "export/json.h"
 #include "cli/printable.h"
 #include "cli/similar_command.h"
+#include "cli/standard_streams.h"
 #include "model/parameter_condition.h"
 #include "library/library.h"
+#include "library/marks_file.h"
 #include "library/messages.h"
 #include "model/name_text.h"
 #include "model/parameters.h"
@@ -23,6 +27,7 @@
 #include "tools/counted.h"
 #include "tools/outcome.h"
 #include "tools/whole_number.h"
+#include "tools/write_outcome.h"
 
 namespace orbelune::cli {
 namespace {
@@ -313,6 +318,41 @@ int mark(library::Library& index, const LibraryRequest& r, Console& console) {
     return 0;
 }
 
+// Every mark written to a file of JSON ("-" for standard output), or the
+// marks of such a file merged into the library's.
+int exportOrImportMarks(library::Library& index, const LibraryRequest& r, Console& console) {
+    sysex::PrivateTempFolder temp;
+    if (!r.exportTo.empty()) {
+        const library::MarksBySound marks = index.everyMark();
+        const std::string text = library::marksFileText(marks);
+        return writeDestination(r.exportTo, temp, console, [&](const std::filesystem::path& out) {
+            return tools::replaceDestination(out, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                                             model::Success{model::Done::MarksExported, {marks.size()}});
+        });
+    }
+    std::string text;
+    if (isStandardStream(r.importFrom)) {
+        text.assign(std::istreambuf_iterator<char>(console.in), std::istreambuf_iterator<char>());
+    } else {
+        std::ifstream file(r.importFrom, std::ios::binary);
+        if (!file) {
+            note(console) << printablePath(r.importFrom.string()) << ": cannot be read\n";
+            return kExitRefused;
+        }
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    const auto marks = library::marksOfFileText(text);
+    if (!marks) {
+        note(console) << printablePath(r.importFrom.string()) << ": " << marks.failure() << "\n";
+        return kExitRefused;
+    }
+    index.mergeMarks(*marks);
+    if (!console.quiet) {
+        console.out << "The marks of " << tools::counted(marks->size(), "sound", "sounds") << " merged into the library\n";
+    }
+    return 0;
+}
+
 // Every tag in use, with the number of sounds that carry it.
 void writeTagsText(const std::vector<std::pair<std::string, std::size_t>>& tags, std::ostream& out) {
     for (const auto& [tag, sounds] : tags) out << printablePath(tag) << "\t" << sounds << "\n";
@@ -384,6 +424,8 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
             return similar(index, r, console);
         case LibraryRequest::Action::Mark:
             return mark(index, r, console);
+        case LibraryRequest::Action::Marks:
+            return exportOrImportMarks(index, r, console);
         case LibraryRequest::Action::Tags:
             print(index.tagCounts(),
                   Formatters<std::vector<std::pair<std::string, std::size_t>>>{writeTagsText, writeTagsJson, 2}, r.json,
@@ -417,7 +459,8 @@ int runLibrary(const LibraryRequest& request, Console& console) {
     // searched all the same, and none is made by a search.
     using Action = LibraryRequest::Action;
     const bool changes = request.action == Action::Add || request.action == Action::Remove ||
-                         request.action == Action::Prune || request.action == Action::Mark;
+                         request.action == Action::Prune || request.action == Action::Mark ||
+                         (request.action == Action::Marks && !request.importFrom.empty());
     // A search prints nothing before its result is whole, so one that met a
     // writer switching the library's journal mode is simply made again.
     constexpr int kSearches = 5;

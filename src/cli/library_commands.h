@@ -12,7 +12,7 @@
 namespace orbelune::cli {
 
 struct LibraryRequest {
-    enum class Action { Add, Remove, Prune, Find, Dupes, Names, Stats, Similar, Mark, Tags };
+    enum class Action { Add, Remove, Prune, Find, Dupes, Names, Stats, Similar, Mark, Tags, Marks };
     Action action = Action::Stats;
     // The database; the default place when empty.
     std::filesystem::path library;
@@ -37,6 +37,9 @@ struct LibraryRequest {
     std::vector<std::string> tagged;
     std::vector<std::string> untagged;
     std::optional<std::string> note;
+    // marks: the file of JSON to write every mark to, or to merge marks from.
+    std::filesystem::path exportTo;
+    std::filesystem::path importFrom;
     // similar: the program FILE[:N], or a sound's fingerprint as find prints
     // it; how many, and how far at most.
     std::string place;

@@ -44,6 +44,8 @@ enum class Done {
     DumpsCaptured,
     // numbers: the dumps, each in a file of its own.
     DumpsCapturedApart,
+    // numbers: the sounds whose marks were written.
+    MarksExported,
 };
 
 struct Success {

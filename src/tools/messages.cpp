@@ -239,6 +239,8 @@ std::string doneText(const model::Success& s) {
         case model::Done::DumpsCaptured: return "Dumps captured successfully";
         case model::Done::DumpsCapturedApart:
             return counted(n(0), "dump", "dumps").append(" captured successfully, each in a file of its own");
+        case model::Done::MarksExported:
+            return std::string("The marks of ").append(counted(n(0), "sound", "sounds")).append(" written successfully");
     }
     return "Done";
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <future>
 #include <sys/stat.h>
@@ -376,9 +377,45 @@ TEST(LibraryMarks, MarksASoundAndFindsByItsMarks) {
     EXPECT_EQ(runCli({"library", "--library", db, "--json", "tags"}).out,
               "[\n  {\"tag\": \"50% \\\"wet\\\"\", \"sounds\": 1},\n  {\"tag\": \"Evening\", \"sounds\": 1}]\n");
 
+    // Every mark to a file and into an empty library: the same marks there.
+    const std::string file = (folder.path() / "marks.json").string();
+    const auto exported = runCli({"library", "--library", db, "marks", "--export", file});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.out, "Everything OK!\nThe marks of 2 sounds written successfully\n");
+    const std::string other = (folder.path() / "other.sqlite3").string();
+    const auto imported = runCli({"library", "--library", other, "marks", "--import", file});
+    EXPECT_EQ(imported.out, "The marks of 2 sounds merged into the library\n");
+    EXPECT_EQ(runCli({"library", "--library", other, "marks", "--export", "-"}).out,
+              runCli({"library", "--library", db, "marks", "--export", "-"}).out);
+    EXPECT_EQ(runCli({"library", "--library", other, "mark", "--sound", sound}).out, marked.out);
+
     const auto untagged = runCli({"library", "--library", db, "mark", "--sound", sound, "--untag", "evening",
                                   "--no-favourite", "--note", ""});
     EXPECT_EQ(untagged.out, "sound:     " + sound + "\nfavourite: no\nhidden:    no\ntags:      50% \"wet\"\nnote:      -\n");
+}
+
+TEST(LibraryMarks, RefusesAFileThatHoldsNoMarks) {
+    ScratchFolder folder;
+    const std::string db = (folder.path() / "index.sqlite3").string();
+    const struct {
+        const char* text;
+        const char* why;
+    } cases[] = {
+        {"{\"marks\": [", "not JSON at byte 12: a value was expected"},
+        {"{\"marks\": []}", "not a file of Orbelune's marks"},
+        {"{\"orbelune_marks\": 2, \"marks\": []}", "marks of a later Orbelune, which this one cannot read"},
+        {"{\"orbelune_marks\": 1, \"marks\": [{\"sound\": \"12\"}]}", "mark 1: no sound of 16 hex digits"},
+        {"{\"orbelune_marks\": 1, \"marks\": [{\"sound\": \"0123456789abcdef\", \"tags\": [\" x\"]}]}",
+         "mark 1: a tag has no space at either end"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = folder.write("marks.json", Bytes(c.text, c.text + std::strlen(c.text))).string();
+        const auto refused = runCli({"library", "--library", db, "marks", "--import", file});
+        EXPECT_EQ(refused.status, 1) << c.text;
+        EXPECT_EQ(refused.err, "orbelune-cli: " + file + ": " + c.why + "\n");
+    }
+    EXPECT_EQ(runCli({"library", "--library", db, "marks"}).status, 2);
+    EXPECT_EQ(runCli({"library", "--library", db, "marks", "--import", "a", "--export", "b"}).status, 2);
 }
 
 TEST(LibraryMarks, RefusesWhatIsNoMark) {

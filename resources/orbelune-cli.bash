@@ -9,7 +9,7 @@ _orbelune_cli() {
     for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
         if [[ $command == library || $command == midi ]]; then
             case $word in
-                add|remove|prune|find|similar|dupes|names|stats|ports|identify|receive|send|set|play|listen|capture|compare)
+                add|remove|prune|find|similar|mark|marks|tags|dupes|names|stats|ports|identify|receive|send|set|play|listen|capture|compare)
                     [[ -z $subcommand ]] && subcommand=$word ;;
             esac
             continue
@@ -25,7 +25,7 @@ _orbelune_cli() {
         --channel) mapfile -t COMPREPLY < <(compgen -W "$(echo {1..16})" -- "$current"); return ;;
         --number|--position) return ;;
         -d|--directory) mapfile -t COMPREPLY < <(compgen -d -- "$current"); return ;;
-        --name|--sound|--port|--timeout|--interval|--seconds|--count|--top|--max|--first|--last|--program|--set|--where|--move|--swap|--clear|--retries|--name-format) return ;;
+        --name|--sound|--port|--timeout|--interval|--seconds|--count|--top|--max|--tag|--untag|--note|--first|--last|--program|--set|--where|--move|--swap|--clear|--retries|--name-format) return ;;
         --category)
             local IFS=$'\n'
             mapfile -t COMPREPLY < <(compgen -W "$(printf '%s\n' None Bass Pad Lead Mono Poly Stab SFX Arp Seq Perc \
@@ -45,6 +45,7 @@ _orbelune_cli() {
         --api) mapfile -t COMPREPLY < <(compgen -W "alsa jack" -- "$current"); return ;;
         # similar's --library is a switch: what follows is not its file.
         --library) [[ $command != similar ]] && { mapfile -t COMPREPLY < <(compgen -f -- "$current"); return; } ;;
+        --export|--import) mapfile -t COMPREPLY < <(compgen -f -- "$current"); return ;;
         -o|--output|--csv|--html|--xls) mapfile -t COMPREPLY < <(compgen -f -- "$current"); return ;;
     esac
 
@@ -69,10 +70,13 @@ _orbelune_cli() {
         library)
             case $subcommand in
                 add|remove) options="--help" ;;
-                find) options="--sound --category --where --help" ;;
+                find) options="--sound --category --where --favourite --tag --hidden --help" ;;
                 similar) options="--sound --top --max --help" ;;
+                mark) options="--sound --favourite --no-favourite --hide --show --tag --untag --note --help" ;;
+                marks) options="--export --import --help" ;;
+                tags) options="--help" ;;
                 dupes|names|stats|prune) options="--help" ;;
-                *) options="add remove prune find similar dupes names stats --library --json --help" ;;
+                *) options="add remove prune find similar mark marks tags dupes names stats --library --json --help" ;;
             esac ;;
         midi)
             case $subcommand in

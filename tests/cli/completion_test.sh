@@ -47,7 +47,10 @@ check compare a.syx - -- --params --distance --json
 check "" -- similar dupes
 check similar a.syx - -- --library --top --max "!--sound"
 check library similar - -- --sound --top --max "!--library"
-check library "" -- similar find
+check library "" -- similar find mark marks tags
+check library mark - -- --favourite --no-favourite --hide --show --tag --untag --note "!--top"
+check library marks - -- --export --import "!--sound"
+check library find - -- --favourite --tag --hidden --where
 check names - -- --midnam --as
 check arrange - -- --dry-run --put
 check edit --category U -- 'User\ 1' 'User\ 4'

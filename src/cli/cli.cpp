@@ -471,6 +471,33 @@ CLI::App* setUpLibrary(CLI::App& app, Requests& r) {
     mark->add_option("--note", l.note, "A note of it; \"\" takes the note off.");
     mark->require_option(1, 0);
     action(library->add_subcommand("tags", "Every tag in use, with the number of sounds that carry it."), Action::Tags);
+    CLI::App* set = action(library->add_subcommand("set", "A set: a named, ordered list of up to 128 sounds (a gig, "
+                                                          "a project); add, remove, move, list, delete, or write it "
+                                                          "as a bank."),
+                           Action::Set);
+    set->add_option("NAME", l.setName, "The set's name.")->required()->check(kNotEmpty);
+    CLI::Option* added = set->add_option("--add", l.setAdded, "FILE or FILE:N: programs' sounds put at the end.")
+                             ->check(kNotEmpty)
+                             ->expected(1, CLI::detail::expected_max_vector_size);
+    CLI::Option* removed = set->add_option("--remove", l.setRemoved, "The position (from 1) to take out.")
+                               ->check(kWholeNumber)
+                               ->check(CLI::Range(1, 128));
+    CLI::Option* moved = set->add_option("--move", l.setMoved, "FROM:TO, positions from 1.")->check(kNotEmpty);
+    CLI::Option* listed = set->add_flag("--list", l.setListed, "List its sounds in order (what the other actions print after).");
+    CLI::Option* deleted = set->add_flag("--delete", l.setDeleted, "Delete the set; no sound or file changes.");
+    CLI::Option* bank = set->add_option("--bank", l.setBank, "Write it as a bank of this letter, A to H: slot N is "
+                                                             "sound N, from a file that still holds it.")
+                            ->transform(CLI::IsMember(kBankLetters, CLI::ignore_case));
+    CLI::Option* output = set->add_option("-o,--output", l.setOutput, "The bank file to write, \"-\" for standard output.")
+                              ->check(kNotEmpty);
+    bank->needs(output);
+    output->needs(bank);
+    for (CLI::Option* one : {added, removed, moved, listed, deleted, bank}) {
+        for (CLI::Option* other : {added, removed, moved, listed, deleted, bank}) {
+            if (one != other) one->excludes(other);
+        }
+    }
+    action(library->add_subcommand("sets", "Every set, with the number of sounds it holds."), Action::Sets);
     CLI::App* marks = action(library->add_subcommand("marks", "Write every mark to a file of JSON, by sound, or "
                                                               "merge the marks of such a file into the library's."),
                              Action::Marks);

@@ -18,6 +18,7 @@
 #include "model/parameter_condition.h"
 #include "library/library.h"
 #include "library/marks_file.h"
+#include "library/set_bank.h"
 #include "library/messages.h"
 #include "model/name_text.h"
 #include "model/parameters.h"
@@ -353,6 +354,109 @@ int exportOrImportMarks(library::Library& index, const LibraryRequest& r, Consol
     return 0;
 }
 
+// A set's sounds in order, in words or JSON.
+struct SetListing {
+    const std::vector<library::SetSound>& sounds;
+};
+
+void writeSetText(const SetListing& set, std::ostream& out) {
+    for (std::size_t k = 0; k < set.sounds.size(); ++k) {
+        out << k + 1 << "  " << printableName(model::nameFromUtf8(set.sounds[k].name)) << "  "
+            << soundText(set.sounds[k].sound) << "\n";
+    }
+}
+
+void writeSetJson(const SetListing& set, exporting::JsonWriter& json) {
+    json.beginArray(exporting::JsonWriter::Layout::Items);
+    for (std::size_t k = 0; k < set.sounds.size(); ++k) {
+        json.beginObject().key("position").number(k + 1).key("name").string(set.sounds[k].name);
+        json.key("sound").string(soundText(set.sounds[k].sound)).endObject();
+    }
+    json.endArray();
+}
+
+// What library set does with one set: add programs, take one out, move one,
+// list it, delete it, or write it as a bank. The set after a change is
+// listed.
+int set(library::Library& index, const LibraryRequest& r, Console& console) {
+    const char* command = "library set";
+    const std::string shown = "'" + printablePath(r.setName) + "'";
+    const auto noSuchSet = [&] {
+        note(console) << "the library holds no set " << shown << "\n";
+        return kExitRefused;
+    };
+    if (!r.setBank.empty()) {
+        const std::optional<library::SetAsBank> made =
+            library::bankOfSet(index, r.setName, model::bankByteForLetter(r.setBank).value_or(0));
+        if (!made) return noSuchSet();
+        for (const auto& [position, name] : made->missing) {
+            note(console) << "set " << shown << " position " << position + 1 << ": no file holds \""
+                          << printableName(model::nameFromUtf8(name)) << "\" any more; its slot is left empty\n";
+        }
+        sysex::PrivateTempFolder temp;
+        const model::Bytes bytes = made->bank.bytes();
+        return writeDestination(r.setOutput, temp, console, [&](const std::filesystem::path& out) {
+            return tools::replaceDestination(out, bytes, model::Success{model::Done::BankCreated});
+        });
+    }
+    if (r.setDeleted) {
+        if (!index.deleteSet(r.setName)) return noSuchSet();
+        if (!console.quiet) console.out << "set " << shown << " deleted\n";
+        return 0;
+    }
+    if (!r.setAdded.empty()) {
+        std::vector<library::SetSound> added;
+        for (const std::string& place : r.setAdded) {
+            sysex::PrivateTempFolder temp;
+            int status = 0;
+            const std::optional<model::Program> program = programNamed(place, temp, console, command, status);
+            if (!program) return status;
+            added.push_back({program->fingerprints().sound, std::string(model::NameUtf8(program->nameBytes().view()).view())});
+        }
+        if (!index.addToSet(r.setName, added)) {
+            note(console) << "a set holds " << library::Library::kSetSize << " sounds at most: nothing was added to "
+                          << shown << "\n";
+            return kExitRefused;
+        }
+    } else if (r.setRemoved) {
+        const std::optional<std::vector<library::SetSound>> before = index.setSounds(r.setName);
+        if (!before) return noSuchSet();
+        if (!index.removeFromSet(r.setName, *r.setRemoved - 1)) {
+            note(console) << "set " << shown << " has no position " << *r.setRemoved << " (it holds "
+                          << tools::counted(before->size(), "sound", "sounds") << ")\n";
+            return kExitRefused;
+        }
+    } else if (!r.setMoved.empty()) {
+        const std::size_t colon = r.setMoved.find(':');
+        const auto from = tools::wholeNumber(r.setMoved.substr(0, colon));
+        const auto to = colon == std::string::npos ? std::nullopt : tools::wholeNumber(r.setMoved.substr(colon + 1));
+        if (!from || !to || *from < 1 || *to < 1) {
+            return usageError(console.err, "--move takes FROM:TO, two positions from 1, not " + r.setMoved, command);
+        }
+        const std::optional<std::vector<library::SetSound>> before = index.setSounds(r.setName);
+        if (!before) return noSuchSet();
+        if (!index.moveInSet(r.setName, *from - 1, *to - 1)) {
+            note(console) << "set " << shown << " holds " << tools::counted(before->size(), "sound", "sounds")
+                          << ": no move from " << *from << " to " << *to << "\n";
+            return kExitRefused;
+        }
+    }
+    const std::optional<std::vector<library::SetSound>> sounds = index.setSounds(r.setName);
+    if (!sounds) return noSuchSet();
+    print(SetListing{*sounds}, Formatters<SetListing>{writeSetText, writeSetJson, 2}, r.json, console.out);
+    return 0;
+}
+
+void writeSetsText(const std::vector<std::pair<std::string, std::size_t>>& sets, std::ostream& out) {
+    for (const auto& [name, sounds] : sets) out << printablePath(name) << "\t" << sounds << "\n";
+}
+
+void writeSetsJson(const std::vector<std::pair<std::string, std::size_t>>& sets, exporting::JsonWriter& json) {
+    json.beginArray(exporting::JsonWriter::Layout::Items);
+    for (const auto& [name, sounds] : sets) json.beginObject().key("set").string(name).key("sounds").number(sounds).endObject();
+    json.endArray();
+}
+
 // Every tag in use, with the number of sounds that carry it.
 void writeTagsText(const std::vector<std::pair<std::string, std::size_t>>& tags, std::ostream& out) {
     for (const auto& [tag, sounds] : tags) out << printablePath(tag) << "\t" << sounds << "\n";
@@ -426,6 +530,13 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
             return mark(index, r, console);
         case LibraryRequest::Action::Marks:
             return exportOrImportMarks(index, r, console);
+        case LibraryRequest::Action::Set:
+            return set(index, r, console);
+        case LibraryRequest::Action::Sets:
+            print(index.sets(),
+                  Formatters<std::vector<std::pair<std::string, std::size_t>>>{writeSetsText, writeSetsJson, 2}, r.json,
+                  console.out);
+            return 0;
         case LibraryRequest::Action::Tags:
             print(index.tagCounts(),
                   Formatters<std::vector<std::pair<std::string, std::size_t>>>{writeTagsText, writeTagsJson, 2}, r.json,
@@ -458,9 +569,12 @@ int runLibrary(const LibraryRequest& request, Console& console) {
     // Searches only read: a library in a folder the user may not write is
     // searched all the same, and none is made by a search.
     using Action = LibraryRequest::Action;
+    const bool changesSet = request.action == Action::Set &&
+                            (!request.setAdded.empty() || request.setRemoved || !request.setMoved.empty() ||
+                             request.setDeleted);
     const bool changes = request.action == Action::Add || request.action == Action::Remove ||
                          request.action == Action::Prune || request.action == Action::Mark ||
-                         (request.action == Action::Marks && !request.importFrom.empty());
+                         (request.action == Action::Marks && !request.importFrom.empty()) || changesSet;
     // A search prints nothing before its result is whole, so one that met a
     // writer switching the library's journal mode is simply made again.
     constexpr int kSearches = 5;

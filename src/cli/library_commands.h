@@ -12,7 +12,7 @@
 namespace orbelune::cli {
 
 struct LibraryRequest {
-    enum class Action { Add, Remove, Prune, Find, Dupes, Names, Stats, Similar, Mark, Tags, Marks };
+    enum class Action { Add, Remove, Prune, Find, Dupes, Names, Stats, Similar, Mark, Tags, Marks, Set, Sets };
     Action action = Action::Stats;
     // The database; the default place when empty.
     std::filesystem::path library;
@@ -40,6 +40,17 @@ struct LibraryRequest {
     // marks: the file of JSON to write every mark to, or to merge marks from.
     std::filesystem::path exportTo;
     std::filesystem::path importFrom;
+    // set NAME, and what is done with it: programs added (FILE[:N]), a
+    // position (from 1) taken out, "FROM:TO" moved, the list, the set
+    // deleted, or written as a bank of a letter to a file.
+    std::string setName;
+    std::vector<std::string> setAdded;
+    std::optional<std::size_t> setRemoved;
+    std::string setMoved;
+    bool setListed = false;
+    bool setDeleted = false;
+    std::string setBank;
+    std::filesystem::path setOutput;
     // similar: the program FILE[:N], or a sound's fingerprint as find prints
     // it; how many, and how far at most.
     std::string place;

@@ -64,7 +64,12 @@ constexpr const char* kMigrations[] = {
     "  note TEXT NOT NULL DEFAULT '');"
     "CREATE TABLE tag_names(folded TEXT PRIMARY KEY, shown TEXT NOT NULL) WITHOUT ROWID;"
     "CREATE TABLE tags(sound INTEGER NOT NULL, folded TEXT NOT NULL, PRIMARY KEY(sound, folded)) WITHOUT ROWID;"
-    "CREATE INDEX tags_by_name ON tags(folded);",
+    "CREATE INDEX tags_by_name ON tags(folded);"
+    // and sets: named, ordered lists of sounds, each with the name it was
+    // put in under, to say which one no file holds any more.
+    "CREATE TABLE sets(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
+    "CREATE TABLE set_sounds(set_id INTEGER NOT NULL, position INTEGER NOT NULL, sound INTEGER NOT NULL,"
+    "  name TEXT NOT NULL, PRIMARY KEY(set_id, position)) WITHOUT ROWID;",
 };
 static_assert(std::size(kMigrations) == Library::kSchemaVersion);
 

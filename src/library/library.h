@@ -52,6 +52,14 @@ struct ProgramRow {
 
 using model::ParameterCondition;
 
+// A sound of a set, with the name of the program it was put in as.
+struct SetSound {
+    std::uint64_t sound = 0;
+    std::string name;  // in UTF-8, as the library keeps names
+
+    bool operator==(const SetSound&) const = default;
+};
+
 // A program found near a sound, and how near (model::soundDistance).
 struct NearProgram {
     ProgramRow row;
@@ -191,6 +199,22 @@ public:
     std::vector<std::pair<std::uint64_t, SoundMarks>> everyMark();
     void mergeMarks(const std::vector<std::pair<std::uint64_t, SoundMarks>>& marks);
 
+    // Sets: named, ordered lists of sounds (a gig, a project) of at most
+    // kSetSize, kept by fingerprint. Each gives false, and changes nothing,
+    // for a set that is not there or a position it does not have.
+    static constexpr std::size_t kSetSize = 128;
+    // Every set by name, with how many sounds it holds.
+    std::vector<std::pair<std::string, std::size_t>> sets();
+    // The set's sounds in order; nothing for a set that is not there.
+    std::optional<std::vector<SetSound>> setSounds(const std::string& name);
+    // Puts the sounds at the end of the set, made when missing; false when
+    // the set would hold more than kSetSize.
+    [[nodiscard]] bool addToSet(const std::string& name, const std::vector<SetSound>& sounds);
+    // Positions from 0.
+    [[nodiscard]] bool removeFromSet(const std::string& name, std::size_t position);
+    [[nodiscard]] bool moveInSet(const std::string& name, std::size_t from, std::size_t to);
+    [[nodiscard]] bool deleteSet(const std::string& name);
+
     static constexpr int kSchemaVersion = 4;
 
 private:
@@ -206,6 +230,9 @@ private:
     void fillPackedSounds();
     // Replaces a sound's marks, within the caller's transaction.
     void writeMarks(std::uint64_t sound, const SoundMarks& marks);
+    std::optional<std::int64_t> setId(const std::string& name);
+    // Writes the set's sounds in this order, within the caller's transaction.
+    void writeSet(std::int64_t id, const std::vector<SetSound>& sounds);
 
     // Opens a library that is only searched, bringing an older one up to
     // date where this user may.

@@ -394,6 +394,51 @@ TEST(LibraryMarks, MarksASoundAndFindsByItsMarks) {
     EXPECT_EQ(untagged.out, "sound:     " + sound + "\nfavourite: no\nhidden:    no\ntags:      50% \"wet\"\nnote:      -\n");
 }
 
+TEST(LibrarySets, KeepsASetAndWritesItAsABank) {
+    ScratchFolder folder;
+    std::filesystem::create_directories(folder.path() / "sounds");
+    const std::string bank =
+        folder.write("sounds/bank.syx", testing::joined({testing::programOfSettings(0, "Warm Pad", {{39, 10}}),
+                                                         testing::programOfSettings(1, "Cold Lead", {{39, 200}})}))
+            .string();
+    const std::string lost = folder.write("lost.syx", testing::programOfSettings(5, "Lost One", {{39, 99}})).string();
+    const std::string db = (folder.path() / "index.sqlite3").string();
+    ASSERT_EQ(runCli({"library", "--library", db, "add", (folder.path() / "sounds").string()}).status, 0);
+
+    const auto added = runCli({"library", "--library", db, "set", "Gig 1", "--add", bank + ":2", lost, bank + ":1"});
+    EXPECT_EQ(added.status, 0) << added.err;
+    EXPECT_TRUE(added.out.starts_with("1  Cold Lead   ")) << added.out;
+    EXPECT_NE(added.out.find("\n3  Warm Pad   "), std::string::npos) << added.out;
+    const auto moved = runCli({"library", "--library", db, "set", "Gig 1", "--move", "3:1", "--json"});
+    EXPECT_NE(moved.out.find("{\"position\": 1, \"name\": \"Warm Pad        \""), std::string::npos) << moved.out;
+    EXPECT_EQ(runCli({"library", "--library", db, "sets"}).out, "Gig 1\t3\n");
+
+    // Slot N is the set's sound N; the sound no file in the library holds
+    // leaves its slot empty and is named.
+    const std::string out = (folder.path() / "gig.syx").string();
+    const auto written = runCli({"library", "--library", db, "set", "Gig 1", "--bank", "C", "-o", out});
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(written.err, "orbelune-cli: set 'Gig 1' position 3: no file holds \"Lost One        \" any more; its slot "
+                           "is left empty\n");
+    const auto listed = runCli({"list", out});
+    EXPECT_NE(listed.out.find("Warm Pad"), std::string::npos) << listed.out;
+    EXPECT_LT(listed.out.find("Warm Pad"), listed.out.find("Cold Lead"));
+    const auto shown = runCli({"info", "--json", out});
+    EXPECT_NE(shown.out.find("\"bank\": \"C\", \"number\": 1, \"name\": \"Warm Pad"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("\"bank\": \"C\", \"number\": 2, \"name\": \"Cold Lead"), std::string::npos);
+
+    EXPECT_EQ(runCli({"library", "--library", db, "set", "Gig 1", "--remove", "4"}).status, 1);
+    EXPECT_EQ(runCli({"library", "--library", db, "set", "Other", "--list"}).err,
+              "orbelune-cli: the library holds no set 'Other'\n");
+    EXPECT_EQ(runCli({"library", "--library", db, "set", "Gig 1", "--delete"}).out, "set 'Gig 1' deleted\n");
+    EXPECT_EQ(runCli({"library", "--library", db, "sets"}).out, "");
+    for (const std::vector<std::string>& usage :
+         {std::vector<std::string>{"library", "set", "G", "--move", "1-2"}, {"library", "set", "G", "--bank", "C"},
+          {"library", "set", "G", "--list", "--delete"}, {"library", "set", "G", "--remove", "0"}}) {
+        EXPECT_EQ(runCli(usage).status, 2) << usage.back();
+    }
+}
+
 TEST(LibraryMarks, RefusesAFileThatHoldsNoMarks) {
     ScratchFolder folder;
     const std::string db = (folder.path() / "index.sqlite3").string();

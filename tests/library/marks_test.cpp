@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "library/library.h"
+#include "library/set_bank.h"
 #include "library/sound_marks.h"
 #include "library/sqlite.h"
 #include "support/dumps.h"
@@ -180,12 +181,51 @@ TEST(LibraryMigration, AddsMarksToALibraryOfTheThirdVersionWithNothingLost) {
     }
     {
         Connection db(file);
-        db.execute("DROP TABLE marks; DROP TABLE tags; DROP TABLE tag_names; PRAGMA user_version = 3;");
+        db.execute("DROP TABLE marks; DROP TABLE tags; DROP TABLE tag_names; DROP TABLE sets; DROP TABLE set_sounds; "
+                   "PRAGMA user_version = 3;");
     }
     Library library(file, Access::ReadOnly);
     ASSERT_EQ(library.find("Kept").size(), 1U);
     EXPECT_EQ(library.marksOf(library.find("Kept")[0].sound), SoundMarks{});
     EXPECT_EQ(library.stats().programs, 1U);
+}
+
+}  // namespace
+}  // namespace orbelune::library
+
+namespace orbelune::library {
+namespace {
+
+TEST_F(Marks, KeepASetInOrderAndWriteItAsABank) {
+    const std::string gone = "Gone Sound";
+    ASSERT_TRUE(library->addToSet("Gig", {{cold, "Cold Lead"}, {0x1234, gone}, {warm, "Warm Pad"}}));
+    ASSERT_TRUE(library->moveInSet("Gig", 2, 0));
+    EXPECT_EQ(*library->setSounds("Gig"),
+              (std::vector<SetSound>{{warm, "Warm Pad"}, {cold, "Cold Lead"}, {0x1234, gone}}));
+    EXPECT_EQ(library->sets(), (std::vector<std::pair<std::string, std::size_t>>{{"Gig", 3}}));
+
+    // Slot N is the set's sound N, numbered as a bank editor saves it; the
+    // sound no file holds leaves its slot empty, and is named.
+    const std::optional<SetAsBank> made = bankOfSet(*library, "Gig", 7);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->missing, (std::vector<std::pair<std::size_t, std::string>>{{2, gone}}));
+    const std::vector<model::Program>& programs = made->bank.programs();
+    ASSERT_EQ(programs.size(), 2U);
+    EXPECT_EQ(programs[0].name().substr(0, 8), "Warm Pad");
+    EXPECT_EQ(programs[0].number(), 0);
+    EXPECT_EQ(programs[1].name().substr(0, 9), "Cold Lead");
+    EXPECT_EQ(programs[1].number(), 1);
+    EXPECT_EQ(programs[1].bank(), 7);
+
+    EXPECT_FALSE(library->moveInSet("Gig", 3, 0));
+    EXPECT_FALSE(library->removeFromSet("Gig", 3));
+    EXPECT_TRUE(library->removeFromSet("Gig", 2));
+    EXPECT_FALSE(library->addToSet("Gig", std::vector<SetSound>(Library::kSetSize - 1, {warm, "Warm Pad"})));
+    EXPECT_EQ(library->setSounds("Gig")->size(), 2U);
+    EXPECT_TRUE(library->deleteSet("Gig"));
+    EXPECT_FALSE(library->setSounds("Gig"));
+    EXPECT_FALSE(library->deleteSet("Gig"));
+    EXPECT_FALSE(bankOfSet(*library, "Gig", 0));
 }
 
 }  // namespace

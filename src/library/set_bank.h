@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+// A set of the library as a bank: slot N holds the set's sound N, taken from
+// a file that still holds it, numbered and lettered as a bank editor saves.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "library/library.h"
+#include "model/bank.h"
+
+namespace orbelune::library {
+
+struct SetAsBank {
+    model::Bank bank;
+    // The positions (from 0) whose sound no file holds any more as a program
+    // a bank can take, with the name it was put in the set as: their slots
+    // are left empty.
+    std::vector<std::pair<std::size_t, std::string>> missing;
+};
+
+// Nothing for a set that is not there.
+std::optional<SetAsBank> bankOfSet(Library& index, const std::string& name, std::uint8_t bankByte);
+
+}  // namespace orbelune::library

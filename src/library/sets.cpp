@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+// The library's sets: named, ordered lists of sounds, kept by fingerprint
+// (schema 4) beside the programs, so that adds and drops never touch them.
+#include <algorithm>
+
+#include "library/library.h"
+#include "library/sqlite.h"
+
+namespace orbelune::library {
+
+std::vector<std::pair<std::string, std::size_t>> Library::sets() {
+    Statement all = db_->prepare(
+        "SELECT s.name, (SELECT count(*) FROM set_sounds WHERE set_id = s.id) FROM sets s ORDER BY s.name");
+    std::vector<std::pair<std::string, std::size_t>> found;
+    while (all.step()) found.emplace_back(all.text(0), static_cast<std::size_t>(all.integer(1)));
+    return found;
+}
+
+std::optional<std::int64_t> Library::setId(const std::string& name) {
+    Statement id = db_->prepare("SELECT id FROM sets WHERE name = ?1");
+    id.bind(1, name);
+    if (!id.step()) return std::nullopt;
+    return id.integer(0);
+}
+
+std::optional<std::vector<SetSound>> Library::setSounds(const std::string& name) {
+    const std::optional<std::int64_t> id = setId(name);
+    if (!id) return std::nullopt;
+    Statement sounds = db_->prepare("SELECT sound, name FROM set_sounds WHERE set_id = ?1 ORDER BY position");
+    sounds.bind(1, *id);
+    std::vector<SetSound> found;
+    while (sounds.step()) found.push_back({static_cast<std::uint64_t>(sounds.integer(0)), sounds.text(1)});
+    return found;
+}
+
+void Library::writeSet(std::int64_t id, const std::vector<SetSound>& sounds) {
+    Statement clear = db_->prepare("DELETE FROM set_sounds WHERE set_id = ?1");
+    clear.bind(1, id);
+    clear.step();
+    Statement put = db_->prepare("INSERT INTO set_sounds(set_id, position, sound, name) VALUES(?1, ?2, ?3, ?4)");
+    for (std::size_t position = 0; position < sounds.size(); ++position) {
+        put.bind(1, id).bind(2, static_cast<std::int64_t>(position));
+        put.bind(3, static_cast<std::int64_t>(sounds[position].sound)).bind(4, sounds[position].name);
+        put.step();
+        put.reset();
+    }
+}
+
+bool Library::addToSet(const std::string& name, const std::vector<SetSound>& sounds) {
+    WriteTransaction transaction(*db_);
+    std::vector<SetSound> all = setSounds(name).value_or(std::vector<SetSound>{});
+    if (all.size() + sounds.size() > kSetSize) return false;
+    all.insert(all.end(), sounds.begin(), sounds.end());
+    std::optional<std::int64_t> id = setId(name);
+    if (!id) {
+        Statement made = db_->prepare("INSERT INTO sets(name) VALUES(?1) RETURNING id");
+        made.bind(1, name);
+        made.step();
+        id = made.integer(0);
+    }
+    writeSet(*id, all);
+    transaction.commit();
+    return true;
+}
+
+bool Library::removeFromSet(const std::string& name, std::size_t position) {
+    WriteTransaction transaction(*db_);
+    const std::optional<std::int64_t> id = setId(name);
+    std::optional<std::vector<SetSound>> all = setSounds(name);
+    if (!id || !all || position >= all->size()) return false;
+    all->erase(all->begin() + static_cast<std::ptrdiff_t>(position));
+    writeSet(*id, *all);
+    transaction.commit();
+    return true;
+}
+
+bool Library::moveInSet(const std::string& name, std::size_t from, std::size_t to) {
+    WriteTransaction transaction(*db_);
+    const std::optional<std::int64_t> id = setId(name);
+    std::optional<std::vector<SetSound>> all = setSounds(name);
+    if (!id || !all || from >= all->size() || to >= all->size()) return false;
+    const SetSound moved = (*all)[from];
+    all->erase(all->begin() + static_cast<std::ptrdiff_t>(from));
+    all->insert(all->begin() + static_cast<std::ptrdiff_t>(to), moved);
+    writeSet(*id, *all);
+    transaction.commit();
+    return true;
+}
+
+bool Library::deleteSet(const std::string& name) {
+    WriteTransaction transaction(*db_);
+    const std::optional<std::int64_t> id = setId(name);
+    if (!id) return false;
+    writeSet(*id, {});
+    Statement gone = db_->prepare("DELETE FROM sets WHERE id = ?1");
+    gone.bind(1, *id);
+    gone.step();
+    transaction.commit();
+    return true;
+}
+
+}  // namespace orbelune::library

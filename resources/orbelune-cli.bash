@@ -9,7 +9,7 @@ _orbelune_cli() {
     for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
         if [[ $command == library || $command == midi ]]; then
             case $word in
-                add|remove|prune|find|similar|mark|marks|tags|dupes|names|stats|ports|identify|receive|send|set|play|listen|capture|compare)
+                add|remove|prune|find|similar|mark|marks|tags|set|sets|dupes|names|stats|ports|identify|receive|send|set|play|listen|capture|compare)
                     [[ -z $subcommand ]] && subcommand=$word ;;
             esac
             continue
@@ -25,7 +25,7 @@ _orbelune_cli() {
         --channel) mapfile -t COMPREPLY < <(compgen -W "$(echo {1..16})" -- "$current"); return ;;
         --number|--position) return ;;
         -d|--directory) mapfile -t COMPREPLY < <(compgen -d -- "$current"); return ;;
-        --name|--sound|--port|--timeout|--interval|--seconds|--count|--top|--max|--tag|--untag|--note|--first|--last|--program|--set|--where|--move|--swap|--clear|--retries|--name-format) return ;;
+        --name|--sound|--port|--timeout|--interval|--seconds|--count|--top|--max|--tag|--untag|--note|--remove|--first|--last|--program|--set|--where|--move|--swap|--clear|--retries|--name-format) return ;;
         --category)
             local IFS=$'\n'
             mapfile -t COMPREPLY < <(compgen -W "$(printf '%s\n' None Bass Pad Lead Mono Poly Stab SFX Arp Seq Perc \
@@ -74,9 +74,10 @@ _orbelune_cli() {
                 similar) options="--sound --top --max --help" ;;
                 mark) options="--sound --favourite --no-favourite --hide --show --tag --untag --note --help" ;;
                 marks) options="--export --import --help" ;;
-                tags) options="--help" ;;
+                tags|sets) options="--help" ;;
+                set) options="--add --remove --move --list --delete --bank -o --output --help" ;;
                 dupes|names|stats|prune) options="--help" ;;
-                *) options="add remove prune find similar mark marks tags dupes names stats --library --json --help" ;;
+                *) options="add remove prune find similar mark marks tags set sets dupes names stats --library --json --help" ;;
             esac ;;
         midi)
             case $subcommand in

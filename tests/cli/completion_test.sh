@@ -50,6 +50,8 @@ check library similar - -- --sound --top --max "!--library"
 check library "" -- similar find mark marks tags
 check library mark - -- --favourite --no-favourite --hide --show --tag --untag --note "!--top"
 check library marks - -- --export --import "!--sound"
+check library set Gig - -- --add --remove --move --list --delete --bank "!--tag"
+check library set Gig --bank c -- C
 check library find - -- --favourite --tag --hidden --where
 check names - -- --midnam --as
 check arrange - -- --dry-run --put

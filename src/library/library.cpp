@@ -73,11 +73,13 @@ constexpr const char* kMigrations[] = {
 };
 static_assert(std::size(kMigrations) == Library::kSchemaVersion);
 
-constexpr const char* kColumns = "f.path, p.position, f.kind, p.bank, p.number, p.name, p.sound, p.full, p.category, p.data";
-constexpr int kGroupColumn = 10;
-constexpr const char* kRowColumns =
-    "SELECT f.path, p.position, f.kind, p.bank, p.number, p.name, p.sound, p.full, p.category, p.data "
-    "FROM programs p JOIN files f ON f.id = p.file_id ";
+// The favourite mark of each row's sound rides with it: the Library
+// window's star.
+constexpr const char* kColumns =
+    "f.path, p.position, f.kind, p.bank, p.number, p.name, p.sound, p.full, p.category, p.data, "
+    "EXISTS(SELECT 1 FROM marks m WHERE m.sound = p.sound AND m.favourite) AS favourite";
+constexpr int kGroupColumn = 11;
+const std::string kRowColumns = std::string("SELECT ") + kColumns + " FROM programs p JOIN files f ON f.id = p.file_id ";
 
 struct IndexedProgram {
     std::optional<int> bank;
@@ -138,6 +140,7 @@ ProgramRow rowOf(const Statement& query) {
     row.full = static_cast<std::uint64_t>(query.integer(7));
     if (!query.isNull(8)) row.category = static_cast<int>(query.integer(8));
     row.data = query.blob(9);
+    row.favourite = query.integer(10) != 0;
     return row;
 }
 

@@ -48,6 +48,8 @@ struct ProgramRow {
     // an older Orbelune (an add of its file fills them in).
     std::optional<int> category;
     std::vector<std::uint8_t> data;
+    // The sound is a favourite (marksOf has all its marks).
+    bool favourite = false;
 };
 
 using model::ParameterCondition;
@@ -192,6 +194,8 @@ public:
     bool holdsMarks();
     // Changes them in one transaction; gives them as they are now.
     SoundMarks changeMarks(std::uint64_t sound, const MarksChange& change);
+    // Puts them back as they were (an undo), in one transaction.
+    void restoreMarks(std::uint64_t sound, const SoundMarks& marks);
     // Every tag in use, as first typed, with the number of sounds that carry it.
     std::vector<std::pair<std::string, std::size_t>> tagCounts();
     // Every sound's marks, by fingerprint; and marks from elsewhere merged

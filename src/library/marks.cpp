@@ -84,6 +84,12 @@ SoundMarks Library::changeMarks(std::uint64_t sound, const MarksChange& change) 
     return marksOf(sound);
 }
 
+void Library::restoreMarks(std::uint64_t sound, const SoundMarks& marks) {
+    WriteTransaction transaction(*db_);
+    writeMarks(sound, marks);
+    transaction.commit();
+}
+
 std::vector<std::pair<std::string, std::size_t>> Library::tagCounts() {
     Statement counts = db_->prepare(
         "SELECT n.shown, count(*) FROM tags t JOIN tag_names n ON n.folded = t.folded GROUP BY t.folded "

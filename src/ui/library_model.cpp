@@ -175,9 +175,15 @@ QVariant LibraryModel::data(const QModelIndex& index, int role) const {
     }
     const library::ProgramRow& row = *kept;
     if (role == Qt::ToolTipRole && index.column() == FileColumn) return toText(row.file);
+    if (role == Qt::ToolTipRole && index.column() == StarColumn) {
+        return row.favourite ? tr("A favourite: click, or Ctrl+D, to take the star off")
+                             : tr("Click, or Ctrl+D, to make it a favourite");
+    }
+    if (role == Qt::TextAlignmentRole && index.column() == StarColumn) return Qt::AlignCenter;
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     switch (index.column()) {
         case GroupColumn: return row.group ? QVariant(static_cast<qulonglong>(row.group)) : QVariant();
+        case StarColumn: return row.favourite ? QStringLiteral("\u2605") : QString();
         case NameColumn: return shownName(nameBytesOfLibraryName(row.name));
         case BankColumn: return row.bankLetter ? QString(QChar(*row.bankLetter)) : QString();
         case NumberColumn: return row.number ? QVariant(*row.number) : QVariant();
@@ -192,6 +198,7 @@ QVariant LibraryModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     switch (section) {
         case GroupColumn: return tr("Sound group");
+        case StarColumn: return QStringLiteral("\u2605");
         case NameColumn: return tr("Name");
         case BankColumn: return tr("Bank");
         case NumberColumn: return tr("Number");

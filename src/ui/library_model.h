@@ -24,6 +24,8 @@ class LibraryModel : public QAbstractTableModel {
 public:
     enum Column {
         GroupColumn,
+        // A star for a favourite sound.
+        StarColumn,
         NameColumn,
         BankColumn,
         NumberColumn,

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <QVBoxLayout>
 
+#include "library/messages.h"
 #include "library/program_of_row.h"
 #include "library/renamed_copy.h"
 #include "library/sqlite.h"
@@ -75,6 +76,9 @@ LibraryWindow::LibraryWindow(const WindowServices& services, std::filesystem::pa
     openInEditorButton = new QPushButton(tr("Open in bank editor"), this);
     openInEditorButton->setObjectName(QStringLiteral("openInEditorButton"));
     openInEditorButton->setToolTip(tr("The selected programs, in the order shown, as a new bank (at most 128)"));
+    favouritesOnly = new QCheckBox(tr("Favourites"), this);
+    favouritesOnly->setObjectName(QStringLiteral("favouritesOnly"));
+    favouritesOnly->setToolTip(tr("Only the sounds with a star"));
     showHidden = new QCheckBox(tr("Hidden sounds"), this);
     showHidden->setObjectName(QStringLiteral("showHidden"));
     showHidden->setToolTip(tr("Show the sounds hidden with 'orbelune-cli library mark --hide' too"));
@@ -125,6 +129,7 @@ LibraryWindow::LibraryWindow(const WindowServices& services, std::filesystem::pa
     tools->addWidget(nearDuplicatesButton);
     tools->addWidget(openInEditorButton);
     tools->addWidget(exportNamesButton);
+    tools->addWidget(favouritesOnly);
     tools->addWidget(showHidden);
     tools->addWidget(auditionOnSelect);
     tools->addWidget(addFolderButton);
@@ -150,6 +155,7 @@ LibraryWindow::LibraryWindow(const WindowServices& services, std::filesystem::pa
     connect(searchPause_, &QTimer::timeout, this, &LibraryWindow::refresh);
     connect(duplicatesButton, &QPushButton::toggled, this, &LibraryWindow::refresh);
     connect(showHidden, &QCheckBox::toggled, this, &LibraryWindow::refresh);
+    connect(favouritesOnly, &QCheckBox::toggled, this, &LibraryWindow::refresh);
     connect(categoryFilter, &QComboBox::currentIndexChanged, this, &LibraryWindow::refresh);
     connect(programTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &LibraryWindow::showSelectedSound);
@@ -194,7 +200,22 @@ LibraryWindow::LibraryWindow(const WindowServices& services, std::filesystem::pa
                                .arg(soundsLike->shortcut().toString(QKeySequence::NativeText)));
     programTable->addAction(soundsLike);
     connect(soundsLike, &QAction::triggered, this, &LibraryWindow::showSoundsLikeCurrent);
-    // Its actions are its menu: Copy, Audition, Sounds like this.
+    auto* favourite = new QAction(tr("Favourite"), this);
+    favourite->setObjectName(QStringLiteral("libraryToggleFavourite"));
+    favourite->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    favourite->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    programTable->addAction(favourite);
+    connect(favourite, &QAction::triggered, this, &LibraryWindow::toggleFavourite);
+    auto* undo = new QAction(tr("Undo marks"), this);
+    undo->setObjectName(QStringLiteral("libraryUndoMarks"));
+    undo->setShortcut(QKeySequence::Undo);
+    undo->setShortcutContext(Qt::WindowShortcut);
+    addAction(undo);
+    connect(undo, &QAction::triggered, this, &LibraryWindow::undoMarks);
+    connect(programTable, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (index.column() == StarColumn) toggleFavourite();
+    });
+    // Its actions are its menu: Copy, Audition, Sounds like this, Favourite.
     programTable->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(programTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (auditionOnSelect->isChecked()) auditionCurrent();
@@ -312,6 +333,7 @@ void LibraryWindow::refresh() {
     query.text = searchField->text().toStdString();
     query.duplicatesOnly = duplicatesButton->isChecked();
     query.withHidden = showHidden->isChecked();
+    query.favouritesOnly = favouritesOnly->isChecked();
     const int category = categoryFilter->currentData().toInt();
     query.category = category < 0 ? std::nullopt : std::optional<int>(category);
     // Groups side by side when duplicates are shown; the place otherwise.
@@ -463,6 +485,41 @@ void LibraryWindow::showNearDuplicates() {
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void LibraryWindow::toggleFavourite() {
+    const int row = programTable->currentIndex().row();
+    if (row < 0 || row >= model_->rowCount()) return statusLabel->setText(tr("Select a program to give it a star."));
+    const std::optional<library::ProgramRow> shown = model_->program(row);
+    library::Library* library = index();
+    if (!shown || !library) return;
+    const QString name = QStringLiteral("\u201C%1\u201D").arg(shownName(nameBytesOfLibraryName(shown->name)).trimmed());
+    try {
+        library::SoundMarks before = library->marksOf(shown->sound);
+        library::MarksChange change;
+        change.favourite = !before.favourite;
+        (void)library->changeMarks(shown->sound, change);
+        marksUndo_.push_back({shown->sound, std::move(before), name});
+        statusLabel->setText(*change.favourite ? tr("%1 is a favourite, and every copy of its sound.").arg(name)
+                                               : tr("%1 is no longer a favourite.").arg(name));
+    } catch (const library::LibraryError& error) {
+        statusLabel->setText(QString::fromStdString(library::messageFor(error.failure()).text));
+    }
+    model_->refresh();
+}
+
+void LibraryWindow::undoMarks() {
+    library::Library* library = index();
+    if (marksUndo_.empty() || !library) return statusLabel->setText(tr("No marks changed here to undo."));
+    const MarksBefore before = marksUndo_.back();
+    try {
+        library->restoreMarks(before.sound, before.marks);
+        marksUndo_.pop_back();
+        statusLabel->setText(tr("The marks of %1 are as they were.").arg(before.name));
+    } catch (const library::LibraryError& error) {
+        statusLabel->setText(QString::fromStdString(library::messageFor(error.failure()).text));
+    }
+    model_->refresh();
 }
 
 void LibraryWindow::openRow(int row) {

@@ -35,6 +35,7 @@ class LibraryWindow : public QWidget {
 public:
     using Column = LibraryModel::Column;
     static constexpr Column GroupColumn = LibraryModel::GroupColumn;
+    static constexpr Column StarColumn = LibraryModel::StarColumn;
     static constexpr Column NameColumn = LibraryModel::NameColumn;
     static constexpr Column BankColumn = LibraryModel::BankColumn;
     static constexpr Column NumberColumn = LibraryModel::NumberColumn;
@@ -88,6 +89,10 @@ private:
     void showSoundsLikeCurrent();
     // The search's near duplicates, in a window of their own.
     void showNearDuplicates();
+    // The star of the sound at the cursor on or off, at once in the library;
+    // undoMarks() takes back the last marks changed here.
+    void toggleFavourite();
+    void undoMarks();
     void exportSelectedNames();
     library::Library* index();
 
@@ -112,10 +117,19 @@ private:
     QLabel* statusLabel = nullptr;
     QLabel* countLabel = nullptr;
     QCheckBox* showHidden = nullptr;
+    QCheckBox* favouritesOnly = nullptr;
     QCheckBox* auditionOnSelect = nullptr;
 
     BackgroundJob* scan_ = nullptr;
     Audition* audition_ = nullptr;
+    // The marks each change here replaced, the last on top, with the name
+    // the change was said of.
+    struct MarksBefore {
+        std::uint64_t sound;
+        library::SoundMarks marks;
+        QString name;
+    };
+    std::vector<MarksBefore> marksUndo_;
 };
 
 }  // namespace orbelune::ui

@@ -264,6 +264,55 @@ private slots:
         QVERIFY(first.size() != left);
     }
 
+    void starsASoundAndTakesItBack() {
+        Librarian l;
+        auto* library = l.open();
+        l.addSounds(library);
+        const int glass = l.rowNamed(library, "Glass Pad       ");
+        QVERIFY(glass >= 0);
+        l.table(library)->setCurrentIndex(library->model()->index(glass, 0));
+        QSignalSpy shown(library->model(), &ui::LibraryModel::rowsShown);
+        library->findChild<QAction*>(QStringLiteral("libraryToggleFavourite"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty() && !library->model()->reading(), 10000);
+        // The star is the sound's: its copy in another file has it too.
+        const auto starOf = [&](const char* name) {
+            return library->model()->index(l.rowNamed(library, name), ui::LibraryWindow::StarColumn).data().toString();
+        };
+        QTRY_COMPARE(starOf("Glass Pad       "), QStringLiteral("\u2605"));
+        QCOMPARE(starOf("Pad Again       "), QStringLiteral("\u2605"));
+        QCOMPARE(starOf("Brass Stab      "), QString());
+
+        library->findChild<QCheckBox*>(QStringLiteral("favouritesOnly"))->setChecked(true);
+        QTRY_COMPARE_WITH_TIMEOUT(library->model()->rowCount(), 2, 10000);
+        library->findChild<QCheckBox*>(QStringLiteral("favouritesOnly"))->setChecked(false);
+        QTRY_COMPARE_WITH_TIMEOUT(library->model()->rowCount(), 3, 10000);
+
+        // Ctrl+Z in the Library window takes the star back.
+        library->findChild<QAction*>(QStringLiteral("libraryUndoMarks"))->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(starOf("Glass Pad       "), QString(), 10000);
+        QCOMPARE(library->findChild<QLabel*>(QStringLiteral("statusLabel"))->text(),
+                 QStringLiteral("The marks of \u201CGlass Pad\u201D are as they were."));
+        library->findChild<QAction*>(QStringLiteral("libraryUndoMarks"))->trigger();
+        QCOMPARE(library->findChild<QLabel*>(QStringLiteral("statusLabel"))->text(),
+                 QStringLiteral("No marks changed here to undo."));
+    }
+
+    void leavesHiddenSoundsOutUnlessShown() {
+        Librarian l;
+        auto* library = l.open();
+        l.addSounds(library);
+        {
+            library::Library index(l.app.libraryFile);
+            library::MarksChange hide;
+            hide.hidden = true;
+            (void)index.changeMarks(index.find("Brass").at(0).sound, hide);
+        }
+        library->refresh();
+        QTRY_COMPARE_WITH_TIMEOUT(library->model()->rowCount(), 2, 10000);
+        library->findChild<QCheckBox*>(QStringLiteral("showHidden"))->setChecked(true);
+        QTRY_COMPARE_WITH_TIMEOUT(library->model()->rowCount(), 3, 10000);
+    }
+
     void aDoubleClickOpensTheFileInItsTab() {
         Librarian l;
         auto* library = l.open();

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "model/utf8.h"
+
 namespace orbelune::exporting {
 namespace {
 
@@ -104,24 +106,6 @@ private:
         return value;
     }
 
-    static void appendUtf8(std::string& out, char32_t c) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | c >> 6);
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | c >> 12);
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | c >> 18);
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-
     std::string string() {
         ++at_;  // the opening quote
         std::string out;
@@ -157,7 +141,7 @@ private:
                     } else if (code >= 0xDC00 && code <= 0xDFFF) {
                         fail("a lone surrogate");
                     }
-                    appendUtf8(out, code);
+                    model::appendUtf8(out, code);
                     break;
                 }
                 default: failAt(escape, "an unknown escape");

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QScreen>
@@ -76,6 +77,11 @@ LibraryWindow::LibraryWindow(const WindowServices& services, std::filesystem::pa
     openInEditorButton = new QPushButton(tr("Open in bank editor"), this);
     openInEditorButton->setObjectName(QStringLiteral("openInEditorButton"));
     openInEditorButton->setToolTip(tr("The selected programs, in the order shown, as a new bank (at most 128)"));
+    tagFilter = new QLineEdit(this);
+    tagFilter->setObjectName(QStringLiteral("tagFilter"));
+    tagFilter->setPlaceholderText(tr("Tag"));
+    tagFilter->setToolTip(tr("Only the sounds with this tag, in any case"));
+    tagFilter->setClearButtonEnabled(true);
     favouritesOnly = new QCheckBox(tr("Favourites"), this);
     favouritesOnly->setObjectName(QStringLiteral("favouritesOnly"));
     favouritesOnly->setToolTip(tr("Only the sounds with a star"));
@@ -129,6 +135,7 @@ LibraryWindow::LibraryWindow(const WindowServices& services, std::filesystem::pa
     tools->addWidget(nearDuplicatesButton);
     tools->addWidget(openInEditorButton);
     tools->addWidget(exportNamesButton);
+    tools->addWidget(tagFilter);
     tools->addWidget(favouritesOnly);
     tools->addWidget(showHidden);
     tools->addWidget(auditionOnSelect);
@@ -142,7 +149,26 @@ LibraryWindow::LibraryWindow(const WindowServices& services, std::filesystem::pa
     sides = new QSplitter(Qt::Horizontal, this);
     sides->setObjectName(QStringLiteral("librarySplitter"));
     sides->addWidget(programTable);
-    sides->addWidget(parameterPanel);
+    // The selected sound's tags and note, under its parameters.
+    tagsField = new QLineEdit(this);
+    tagsField->setObjectName(QStringLiteral("tagsField"));
+    tagsField->setPlaceholderText(tr("Tags, separated by commas"));
+    tagsField->setEnabled(false);
+    noteField = new QLineEdit(this);
+    noteField->setObjectName(QStringLiteral("noteField"));
+    noteField->setPlaceholderText(tr("A note"));
+    noteField->setEnabled(false);
+    auto* marksBox = new QWidget(this);
+    auto* marksForm = new QFormLayout(marksBox);
+    marksForm->setContentsMargins(0, 0, 0, 0);
+    marksForm->addRow(tr("Tags:"), tagsField);
+    marksForm->addRow(tr("Note:"), noteField);
+    auto* side = new QWidget(this);
+    auto* sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    sideLayout->addWidget(parameterPanel, 1);
+    sideLayout->addWidget(marksBox);
+    sides->addWidget(side);
     sides->setStretchFactor(0, 3);
     sides->setStretchFactor(1, 2);
     layout->addWidget(sides, 1);
@@ -156,6 +182,9 @@ LibraryWindow::LibraryWindow(const WindowServices& services, std::filesystem::pa
     connect(duplicatesButton, &QPushButton::toggled, this, &LibraryWindow::refresh);
     connect(showHidden, &QCheckBox::toggled, this, &LibraryWindow::refresh);
     connect(favouritesOnly, &QCheckBox::toggled, this, &LibraryWindow::refresh);
+    connect(tagFilter, &QLineEdit::textChanged, searchPause_, qOverload<>(&QTimer::start));
+    connect(tagsField, &QLineEdit::editingFinished, this, &LibraryWindow::changeTagsAndNote);
+    connect(noteField, &QLineEdit::editingFinished, this, &LibraryWindow::changeTagsAndNote);
     connect(categoryFilter, &QComboBox::currentIndexChanged, this, &LibraryWindow::refresh);
     connect(programTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &LibraryWindow::showSelectedSound);
@@ -262,9 +291,10 @@ void LibraryWindow::hideEvent(QHideEvent* event) {
 LibraryWindow::~LibraryWindow() {
     if (isVisible()) rememberLayout();
     scan_->stop();
-    // The reading connection first: the window's own, which writes, then
+    // The reading connections first: the window's own, which writes, then
     // finds the library free to leave at rest.
     model_->closeLibrary();
+    marksReader_.reset();
 }
 
 library::Library* LibraryWindow::index() {
@@ -334,6 +364,9 @@ void LibraryWindow::refresh() {
     query.duplicatesOnly = duplicatesButton->isChecked();
     query.withHidden = showHidden->isChecked();
     query.favouritesOnly = favouritesOnly->isChecked();
+    const QString tag = tagFilter->text().trimmed();
+    query.tags.clear();
+    if (!tag.isEmpty()) query.tags.push_back(tag.toStdString());
     const int category = categoryFilter->currentData().toInt();
     query.category = category < 0 ? std::nullopt : std::optional<int>(category);
     // Groups side by side when duplicates are shown; the place otherwise.
@@ -370,6 +403,8 @@ void LibraryWindow::showSelectedSound() {
             if (std::optional<library::ProgramRow> program = model_->program(index.row())) programs.push_back(*program);
         }
     }
+    showMarksOf(programs.size() == 1 && selected.size() == 1 ? std::optional<library::ProgramRow>(programs.front())
+                                                               : std::nullopt);
     if (programs.empty() || programs.size() != static_cast<std::size_t>(selected.size())) {
         parameterPanel->showNothing(tr("Select a program to see its parameters, or two to compare them."));
         return;
@@ -508,6 +543,83 @@ void LibraryWindow::toggleFavourite() {
     model_->refresh();
 }
 
+library::Library* LibraryWindow::marksReader() {
+    if (marksReader_) return marksReader_.get();
+    try {
+        marksReader_ = std::make_unique<library::Library>(libraryFile_, library::Access::ReadOnly);
+    } catch (const library::LibraryError&) {
+        // No library yet, or none to read: no marks to show.
+    }
+    return marksReader_.get();
+}
+
+void LibraryWindow::showMarksOf(const std::optional<library::ProgramRow>& program) {
+    marksShown_ = program;
+    library::SoundMarks marks;
+    if (program) {
+        if (library::Library* library = marksReader()) {
+            try {
+                marks = library->marksOf(program->sound);
+            } catch (const library::LibraryError&) {
+                marksShown_.reset();
+            }
+        } else {
+            marksShown_.reset();
+        }
+    }
+    const QSignalBlocker tagsQuiet(tagsField);
+    const QSignalBlocker noteQuiet(noteField);
+    QStringList tags;
+    for (const std::string& tag : marks.tags) tags << QString::fromStdString(tag);
+    tagsField->setText(tags.join(QStringLiteral(", ")));
+    noteField->setText(QString::fromStdString(marks.note));
+    tagsField->setEnabled(marksShown_.has_value());
+    noteField->setEnabled(marksShown_.has_value());
+}
+
+void LibraryWindow::changeTagsAndNote() {
+    if (!marksShown_) return;
+    library::Library* library = index();
+    library::Library* reader = marksReader();
+    if (!library || !reader) return;
+    const library::ProgramRow program = *marksShown_;
+    const QString name = QStringLiteral("\u201C%1\u201D").arg(shownName(nameBytesOfLibraryName(program.name)).trimmed());
+    try {
+        library::SoundMarks before = library->marksOf(program.sound);
+        std::vector<std::string> typed;
+        for (const QString& part : tagsField->text().split(QLatin1Char(','))) {
+            const std::string tag = part.trimmed().toStdString();
+            if (tag.empty()) continue;
+            if (const std::optional<std::string> refusal = library::refusalOfTag(tag)) {
+                statusLabel->setText(tr("\u201C%1\u201D is no tag: %2.").arg(part.trimmed(), QString::fromStdString(*refusal)));
+                return showMarksOf(program);
+            }
+            typed.push_back(tag);
+        }
+        library::MarksChange change;
+        const auto holds = [](const std::vector<std::string>& tags, const std::string& tag) {
+            return std::any_of(tags.begin(), tags.end(),
+                               [&](const std::string& kept) { return library::foldedTag(kept) == library::foldedTag(tag); });
+        };
+        for (const std::string& tag : typed) {
+            if (!holds(before.tags, tag)) change.tagged.push_back(tag);
+        }
+        for (const std::string& tag : before.tags) {
+            if (!holds(typed, tag)) change.untagged.push_back(tag);
+        }
+        const std::string note = noteField->text().toStdString();
+        if (note != before.note) change.note = note;
+        if (change.tagged.empty() && change.untagged.empty() && !change.note) return;
+        (void)library->changeMarks(program.sound, change);
+        marksUndo_.push_back({program.sound, std::move(before), name});
+        statusLabel->setText(tr("The marks of %1 changed, for every copy of its sound.").arg(name));
+    } catch (const library::LibraryError& error) {
+        statusLabel->setText(QString::fromStdString(library::messageFor(error.failure()).text));
+    }
+    showMarksOf(program);
+    if (!tagFilter->text().trimmed().isEmpty()) model_->refresh();
+}
+
 void LibraryWindow::undoMarks() {
     library::Library* library = index();
     if (marksUndo_.empty() || !library) return statusLabel->setText(tr("No marks changed here to undo."));
@@ -516,6 +628,7 @@ void LibraryWindow::undoMarks() {
         library->restoreMarks(before.sound, before.marks);
         marksUndo_.pop_back();
         statusLabel->setText(tr("The marks of %1 are as they were.").arg(before.name));
+        if (marksShown_ && marksShown_->sound == before.sound) showMarksOf(marksShown_);
     } catch (const library::LibraryError& error) {
         statusLabel->setText(QString::fromStdString(library::messageFor(error.failure()).text));
     }

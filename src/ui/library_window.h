@@ -93,6 +93,13 @@ private:
     // undoMarks() takes back the last marks changed here.
     void toggleFavourite();
     void undoMarks();
+    // The tags and note of the one program selected, in the side pane;
+    // their edits, made at once in the library.
+    void showMarksOf(const std::optional<library::ProgramRow>& program);
+    void changeTagsAndNote();
+    // A connection that only reads, for the marks shown: the window's own
+    // is opened only to change something.
+    library::Library* marksReader();
     void exportSelectedNames();
     library::Library* index();
 
@@ -118,6 +125,9 @@ private:
     QLabel* countLabel = nullptr;
     QCheckBox* showHidden = nullptr;
     QCheckBox* favouritesOnly = nullptr;
+    QLineEdit* tagFilter = nullptr;
+    QLineEdit* tagsField = nullptr;
+    QLineEdit* noteField = nullptr;
     QCheckBox* auditionOnSelect = nullptr;
 
     BackgroundJob* scan_ = nullptr;
@@ -130,6 +140,8 @@ private:
         QString name;
     };
     std::vector<MarksBefore> marksUndo_;
+    std::optional<library::ProgramRow> marksShown_;
+    std::unique_ptr<library::Library> marksReader_;
 };
 
 }  // namespace orbelune::ui

@@ -297,6 +297,46 @@ private slots:
                  QStringLiteral("No marks changed here to undo."));
     }
 
+    void editsTheTagsAndNoteOfTheSelectedSound() {
+        Librarian l;
+        auto* library = l.open();
+        l.addSounds(library);
+        auto* tags = library->findChild<QLineEdit*>(QStringLiteral("tagsField"));
+        auto* note = library->findChild<QLineEdit*>(QStringLiteral("noteField"));
+        QVERIFY(!tags->isEnabled());
+        l.select(library, {l.rowNamed(library, "Glass Pad       ")});
+        QVERIFY(tags->isEnabled());
+        tags->setText(QStringLiteral("Warm, \u00D6lig,  , gig"));
+        emit tags->editingFinished();
+        note->setText(QStringLiteral("for the encore"));
+        emit note->editingFinished();
+
+        // Its copy in another file shows the same marks.
+        l.select(library, {l.rowNamed(library, "Pad Again       ")});
+        QCOMPARE(tags->text(), QStringLiteral("gig, Warm, \u00D6lig"));
+        QCOMPARE(note->text(), QStringLiteral("for the encore"));
+        l.select(library, {l.rowNamed(library, "Brass Stab      ")});
+        QCOMPARE(tags->text(), QString());
+
+        // The tag filter, in any case.
+        QTest::keyClicks(library->findChild<QLineEdit*>(QStringLiteral("tagFilter")), "WARM");
+        QTRY_COMPARE_WITH_TIMEOUT(library->model()->rowCount(), 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!library->model()->reading(), 10000);
+
+        // A tag that cannot be one is said, and nothing changes.
+        l.select(library, {0});
+        tags->setText(QStringLiteral("gig, Warm, \u00D6lig, a\tb"));
+        emit tags->editingFinished();
+        QVERIFY(library->findChild<QLabel*>(QStringLiteral("statusLabel"))->text().contains("is no tag"));
+        QCOMPARE(tags->text(), QStringLiteral("gig, Warm, \u00D6lig"));
+
+        // Ctrl+Z takes back the note, then the tags.
+        library->findChild<QAction*>(QStringLiteral("libraryUndoMarks"))->trigger();
+        QCOMPARE(note->text(), QString());
+        library->findChild<QAction*>(QStringLiteral("libraryUndoMarks"))->trigger();
+        QCOMPARE(tags->text(), QString());
+    }
+
     void leavesHiddenSoundsOutUnlessShown() {
         Librarian l;
         auto* library = l.open();

@@ -3,6 +3,8 @@
 // MIDI server; and the MIDI ports paired into devices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fake_link.h"
 #include "midi/deepmind_protocol.h"
 #include "midi/audition.h"
@@ -29,9 +31,13 @@ TEST(BankNames, AreReadFromAnyPackedLengthThatHoldsThemAll) {
         std::string data = characters;
         data.resize(dataLength, '\0');
         const Bytes packed = model::pack(Bytes(data.begin(), data.end()));
-        Bytes bytes{0xF0, 0x00, 0x20, 0x32, 0x20, 0x03, type, 0x06, 0x05};
-        bytes.insert(bytes.end(), packed.begin(), packed.end());
-        bytes.push_back(0xF7);
+        const Bytes header{0xF0, 0x00, 0x20, 0x32, 0x20, 0x03, type, 0x06, 0x05};
+        // Made at its whole size at once: GCC's bounds warning misreads an
+        // insert that grows a nine-byte vector.
+        Bytes bytes(header.size() + packed.size() + 1);
+        std::copy(header.begin(), header.end(), bytes.begin());
+        std::copy(packed.begin(), packed.end(), bytes.begin() + static_cast<std::ptrdiff_t>(header.size()));
+        bytes.back() = 0xF7;
         return bytes;
     };
     const struct {

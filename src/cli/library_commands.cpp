@@ -380,7 +380,7 @@ void writeSetJson(const SetListing& set, exporting::JsonWriter& json) {
 // listed.
 int set(library::Library& index, const LibraryRequest& r, Console& console) {
     const char* command = "library set";
-    const std::string shown = "'" + printablePath(r.setName) + "'";
+    const std::string shown = std::string("'").append(printablePath(r.setName)).append("'");
     const auto noSuchSet = [&] {
         note(console) << "the library holds no set " << shown << "\n";
         return kExitRefused;
@@ -428,16 +428,20 @@ int set(library::Library& index, const LibraryRequest& r, Console& console) {
         }
     } else if (!r.setMoved.empty()) {
         const std::size_t colon = r.setMoved.find(':');
-        const auto from = tools::wholeNumber(r.setMoved.substr(0, colon));
-        const auto to = colon == std::string::npos ? std::nullopt : tools::wholeNumber(r.setMoved.substr(colon + 1));
-        if (!from || !to || *from < 1 || *to < 1) {
+        // 0 for what is no position: positions count from 1.
+        const auto position = [](std::string_view text) {
+            return static_cast<std::size_t>(tools::wholeNumber(text).value_or(0));
+        };
+        const std::size_t first = position(std::string_view(r.setMoved).substr(0, colon));
+        const std::size_t second = colon == std::string::npos ? 0 : position(std::string_view(r.setMoved).substr(colon + 1));
+        if (first < 1 || second < 1) {
             return usageError(console.err, "--move takes FROM:TO, two positions from 1, not " + r.setMoved, command);
         }
         const std::optional<std::vector<library::SetSound>> before = index.setSounds(r.setName);
         if (!before) return noSuchSet();
-        if (!index.moveInSet(r.setName, *from - 1, *to - 1)) {
+        if (!index.moveInSet(r.setName, first - 1, second - 1)) {
             note(console) << "set " << shown << " holds " << tools::counted(before->size(), "sound", "sounds")
-                          << ": no move from " << *from << " to " << *to << "\n";
+                          << ": no move from " << first << " to " << second << "\n";
             return kExitRefused;
         }
     }

@@ -26,7 +26,9 @@ NamedBank bankOf(std::uint8_t bank, std::initializer_list<std::uint8_t> programs
 NamedBank fullBank(std::uint8_t bank) {
     NamedBank named{bank, {}};
     for (unsigned program = 0; program < 128; ++program) {
-        named.programs.push_back({static_cast<std::uint8_t>(program), "P" + std::to_string(program)});
+        // Appended, not prefixed: GCC's overlap warning misreads a literal
+        // put before a temporary string.
+        named.programs.push_back({static_cast<std::uint8_t>(program), std::string("P").append(std::to_string(program))});
     }
     return named;
 }

@@ -509,13 +509,15 @@ void LibraryWindow::showNearDuplicates() {
     among.duplicatesOnly = false;
     among.order = library::ProgramQuery::Order::Place;
     among.descending = false;
-    QString amongText = tr("the whole library");
-    if (!among.text.empty() || among.category) {
-        QStringList asked;
-        if (!among.text.empty()) asked << QStringLiteral("\u201C%1\u201D").arg(QString::fromStdString(among.text));
-        if (among.category) asked << QString::fromStdString(model::categoryName(*among.category));
-        amongText = asked.join(QStringLiteral(", "));
-    }
+    // Named by every filter the search has, so that the title says what was
+    // looked through.
+    QStringList asked;
+    if (!among.text.empty()) asked << QStringLiteral("\u201C%1\u201D").arg(QString::fromStdString(among.text));
+    if (among.category) asked << QString::fromStdString(model::categoryName(*among.category));
+    for (const std::string& tag : among.tags) asked << tr("tagged %1").arg(QString::fromStdString(tag));
+    if (among.favouritesOnly) asked << tr("favourites");
+    if (among.withHidden) asked << tr("hidden sounds too");
+    const QString amongText = asked.isEmpty() ? tr("the whole library") : asked.join(QStringLiteral(", "));
     auto* window = new NearDuplicatesWindow(services_, libraryFile_, std::move(among), amongText, this);
     window->show();
     window->raise();

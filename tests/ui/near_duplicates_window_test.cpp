@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +95,17 @@ private slots:
         NearDuplicates::looked(near);
         QCOMPARE(near->windowTitle(), QStringLiteral("Near duplicates in \u201CBase\u201D"));
         QCOMPARE(NearDuplicates::column(near, ui::NearSoundsModel::NameColumn), QStringList({"Base", "Base Copy"}));
+        near->close();
+        QTRY_VERIFY(!library->findChild<ui::NearDuplicatesWindow*>());
+
+        // The title names every filter of the search.
+        library->findChild<QCheckBox*>(QStringLiteral("favouritesOnly"))->setChecked(true);
+        QTRY_VERIFY_WITH_TIMEOUT(!library->model()->reading(), 10000);
+        QTest::mouseClick(library->findChild<QPushButton*>(QStringLiteral("nearDuplicatesButton")), Qt::LeftButton);
+        QTRY_VERIFY((near = library->findChild<ui::NearDuplicatesWindow*>()) != nullptr);
+        NearDuplicates::looked(near);
+        QCOMPARE(near->windowTitle(), QStringLiteral("Near duplicates in \u201CBase\u201D, favourites"));
+        QCOMPARE(near->model()->rowCount(), 0);
     }
 };
 

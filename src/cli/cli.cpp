@@ -25,6 +25,7 @@
 #include "cli/sound_commands.h"
 #include "cli/take_apart_commands.h"
 #include "library/sound_marks.h"
+#include "model/fingerprint_text.h"
 
 namespace orbelune::cli {
 namespace {
@@ -121,7 +122,7 @@ struct Requests {
 // A sound's fingerprint as the library's listings print it.
 const CLI::Validator kFingerprint(
     [](std::string& text) -> std::string {
-        return soundOfText(text) ? std::string() : "must be a sound's 16 hex digits, not " + text;
+        return model::fingerprintOfText(text) ? std::string() : "must be a sound's 16 hex digits, not " + text;
     },
     "");
 

@@ -15,6 +15,7 @@
 #include "cli/printable.h"
 #include "cli/similar_command.h"
 #include "cli/standard_streams.h"
+#include "model/fingerprint_text.h"
 #include "model/parameter_condition.h"
 #include "library/library.h"
 #include "library/marks_file.h"
@@ -77,7 +78,7 @@ void writeJsonRows(const std::vector<ProgramRow>& rows, MarksOfRows& marks, expo
         json.key("bank").maybe(row.bankLetter);
         json.key("number").maybe(row.number);
         json.key("name").string(row.name);  // UTF-8 already
-        json.key("sound").string(soundText(row.sound));
+        json.key("sound").string(model::fingerprintText(row.sound));
         json.key("category");
         if (row.category) json.string(model::categoryName(*row.category)); else json.null();
         writeMarks(marks.of(row.sound), json);
@@ -195,7 +196,7 @@ int listRows(library::Library& index, const std::vector<ProgramRow>& rows, const
 
 // Places that share something: a sound (dupes) or a name (names).
 struct SharingGroup {
-    std::string sound;  // as soundText writes it, or empty
+    std::string sound;  // as model::fingerprintText writes it, or empty
     std::optional<std::string> name;
     const std::vector<ProgramRow>* rows;
     MarksOfRows* marks;
@@ -278,7 +279,7 @@ struct MarksReport {
 
 void writeMarksText(const MarksReport& m, std::ostream& out) {
     const auto yes = [](bool on) { return on ? "yes" : "no"; };
-    out << "sound:     " << soundText(m.sound) << "\n";
+    out << "sound:     " << model::fingerprintText(m.sound) << "\n";
     out << "favourite: " << yes(m.marks.favourite) << "\n";
     out << "hidden:    " << yes(m.marks.hidden) << "\n";
     out << "tags:      ";
@@ -288,7 +289,7 @@ void writeMarksText(const MarksReport& m, std::ostream& out) {
 }
 
 void writeMarksJson(const MarksReport& m, exporting::JsonWriter& json) {
-    json.beginObject().key("sound").string(soundText(m.sound));
+    json.beginObject().key("sound").string(model::fingerprintText(m.sound));
     writeMarks(m.marks, json);
     json.endObject();
 }
@@ -299,7 +300,7 @@ int mark(library::Library& index, const LibraryRequest& r, Console& console) {
     std::uint64_t sound = 0;
     if (!r.fingerprint.empty()) {
         // Checked by the parser: 16 hex digits.
-        sound = soundOfText(r.fingerprint).value_or(0);
+        sound = model::fingerprintOfText(r.fingerprint).value_or(0);
     } else {
         int status = 0;
         const std::optional<std::uint64_t> named = soundOf(r.place, console, status, "library mark");
@@ -362,7 +363,7 @@ struct SetListing {
 void writeSetText(const SetListing& set, std::ostream& out) {
     for (std::size_t k = 0; k < set.sounds.size(); ++k) {
         out << k + 1 << "  " << printableName(model::nameFromUtf8(set.sounds[k].name)) << "  "
-            << soundText(set.sounds[k].sound) << "\n";
+            << model::fingerprintText(set.sounds[k].sound) << "\n";
     }
 }
 
@@ -370,7 +371,7 @@ void writeSetJson(const SetListing& set, exporting::JsonWriter& json) {
     json.beginArray(exporting::JsonWriter::Layout::Items);
     for (std::size_t k = 0; k < set.sounds.size(); ++k) {
         json.beginObject().key("position").number(k + 1).key("name").string(set.sounds[k].name);
-        json.key("sound").string(soundText(set.sounds[k].sound)).endObject();
+        json.key("sound").string(model::fingerprintText(set.sounds[k].sound)).endObject();
     }
     json.endArray();
 }
@@ -478,7 +479,7 @@ int similar(library::Library& index, const LibraryRequest& r, Console& console) 
     const char* command = "library similar";
     if (!r.fingerprint.empty()) {
         // Checked by the parser: 16 hex digits.
-        const std::uint64_t sound = soundOfText(r.fingerprint).value_or(0);
+        const std::uint64_t sound = model::fingerprintOfText(r.fingerprint).value_or(0);
         for (const ProgramRow& row : index.withSound(sound)) {
             if (row.data.size() < model::kSoundParameterCount) continue;
             return printNearestInLibrary(index, model::soundBytesOf(row.data), std::nullopt, r.top, r.within, r.json,
@@ -516,7 +517,7 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
             ItemPrinter<SharingGroup> print(kGroupFormatters, r.json, console.out);
             MarksOfRows marks(index);
             index.forEachDuplicateGroup([&print, &marks](const std::vector<ProgramRow>& group) {
-                print({soundText(group.front().sound), std::nullopt, &group, &marks});
+                print({model::fingerprintText(group.front().sound), std::nullopt, &group, &marks});
             });
             print.finish();
             return 0;

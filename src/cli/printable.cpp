@@ -42,24 +42,4 @@ std::string printablePath(const std::string& path) {
     return shown;
 }
 
-std::string soundText(std::uint64_t sound) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(sound));
-    return text;
-}
-
-std::optional<std::uint64_t> soundOfText(std::string_view text) {
-    if (text.size() != 16) return std::nullopt;
-    std::uint64_t sound = 0;
-    for (const char c : text) {
-        const int digit = c >= '0' && c <= '9'   ? c - '0'
-                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                 : -1;
-        if (digit < 0) return std::nullopt;
-        sound = sound << 4 | static_cast<std::uint64_t>(digit);
-    }
-    return sound;
-}
-
 }  // namespace orbelune::cli

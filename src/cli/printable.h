@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,11 +20,5 @@ std::string printableName(std::string_view nameBytes);
 // The path as given, but for its control codes. C0 and DEL are single bytes;
 // C1 is looked for as UTF-8 (C2 80..C2 9F), the encoding of paths here.
 std::string printablePath(const std::string& path);
-
-// A sound fingerprint as users see it: 16 hex digits.
-std::string soundText(std::uint64_t sound);
-// The fingerprint those 16 hex digits (either case) name; nothing for any
-// other text.
-std::optional<std::uint64_t> soundOfText(std::string_view text);
 
 }  // namespace orbelune::cli

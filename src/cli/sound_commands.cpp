@@ -13,6 +13,7 @@
 #include "cli/printable.h"
 #include "cli/similar_command.h"
 #include "cli/standard_streams.h"
+#include "model/fingerprint_text.h"
 #include "model/parameters.h"
 #include "sysex/bank_reading.h"
 #include "sysex/load_rules.h"
@@ -184,7 +185,7 @@ void writeDuplicatesJson(const DuplicatesReport& r, exporting::JsonWriter& json)
     json.beginArray(exporting::JsonWriter::Layout::Lines);
     for (const tools::SoundGroup& group : r.groups) {
         json.beginObject();
-        json.key("sound").string(soundText(group.sound));
+        json.key("sound").string(model::fingerprintText(group.sound));
         json.key("places").beginArray(exporting::JsonWriter::Layout::Items);
         for (const tools::ProgramPlace& place : group.places) {
             json.beginObject();
@@ -200,7 +201,7 @@ void writeDuplicatesJson(const DuplicatesReport& r, exporting::JsonWriter& json)
 
 void writeDuplicatesText(const DuplicatesReport& r, std::ostream& out) {
     for (const tools::SoundGroup& group : r.groups) {
-        out << "sound " << soundText(group.sound) << ", " << group.places.size() << " places:\n";
+        out << "sound " << model::fingerprintText(group.sound) << ", " << group.places.size() << " places:\n";
         for (const tools::ProgramPlace& place : group.places) {
             out << "  " << printableName(place.name) << "  " << printablePath(place.file.string()) << ":"
                 << place.position + 1 << "\n";

@@ -1,34 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "library/marks_file.h"
 
-#include <cstdio>
 #include <sstream>
 
 #include "export/json.h"
 #include "export/json_reader.h"
+#include "model/fingerprint_text.h"
 
 namespace orbelune::library {
 namespace {
 
 constexpr const char* kFormatKey = "orbelune_marks";
 constexpr int kFormat = 1;
-
-std::string hexOf(std::uint64_t sound) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(sound));
-    return text;
-}
-
-std::optional<std::uint64_t> soundOfHex(const std::string& text) {
-    if (text.size() != 16) return std::nullopt;
-    std::uint64_t sound = 0;
-    for (const char c : text) {
-        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-        if (digit < 0) return std::nullopt;
-        sound = sound << 4 | static_cast<std::uint64_t>(digit);
-    }
-    return sound;
-}
 
 using exporting::JsonValue;
 
@@ -42,7 +25,7 @@ std::string marksFileText(const MarksBySound& marks) {
         json.key(kFormatKey).number(kFormat);
         json.key("marks").beginArray(exporting::JsonWriter::Layout::Items);
         for (const auto& [sound, m] : marks) {
-            json.beginObject().key("sound").string(hexOf(sound));
+            json.beginObject().key("sound").string(model::fingerprintText(sound));
             json.key("favourite").boolean(m.favourite).key("hidden").boolean(m.hidden);
             json.key("tags").beginArray();
             for (const std::string& tag : m.tags) json.string(tag);
@@ -72,7 +55,7 @@ model::Result<MarksBySound, std::string> marksOfFileText(std::string_view text) 
         const std::string where = "mark " + std::to_string(k + 1) + ": ";
         const JsonValue* sound = item.member("sound");
         const std::optional<std::uint64_t> fingerprint =
-            sound && sound->kind == JsonValue::Kind::String ? soundOfHex(sound->text) : std::nullopt;
+            sound && sound->kind == JsonValue::Kind::String ? model::fingerprintOfText(sound->text) : std::nullopt;
         if (!fingerprint) return where + "no sound of 16 hex digits";
         SoundMarks m;
         for (const auto& [key, flag] : {std::pair{"favourite", &m.favourite}, std::pair{"hidden", &m.hidden}}) {

@@ -6,21 +6,16 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "model/near_duplicates.h"
+#include "library/near_duplicates_of_search.h"
 #include "ui/background_job.h"
 #include "ui/window_services.h"
 
 namespace orbelune::ui {
 namespace {
 
-// What a look through the search came to.
+// What a look through the search came to: nothing when it was stopped.
 struct Looked {
-    std::size_t compared = 0;
-    // The search found more than may be compared.
-    bool tooMany = false;
-    bool stopped = false;
-    std::vector<library::NearProgram> found;
-    std::vector<std::size_t> groups;
+    std::optional<library::NearDuplicates> near;
 };
 
 }  // namespace
@@ -78,43 +73,18 @@ void NearDuplicatesWindow::find() {
     const bool started = job_->start([looked, file = libraryFile_, among = among_, within](
                                          const BackgroundJob::Progress& progress, const std::atomic<bool>& cancel) {
         library::Library index(file, library::Access::ReadOnly);
-        looked->compared = index.count(among);
-        if (looked->compared > kMostCompared) {
-            looked->tooMany = true;
-            return;
-        }
-        std::vector<library::ProgramRow> rows;
-        std::vector<model::SoundBytes> sounds;
-        for (library::ProgramRow& row : index.find(among)) {
-            // A program an older Orbelune indexed whose file changed has no
-            // data to measure.
-            if (row.data.size() < model::kSoundParameterCount) continue;
-            sounds.push_back(model::soundBytesOf(row.data));
-            rows.push_back(std::move(row));
-        }
-        const auto groups = model::nearDuplicateGroups(sounds, within, [&](std::size_t done, std::size_t total) {
-            progress(done, total);
-            return !cancel;
-        });
-        if (!groups) {
-            looked->stopped = true;
-            return;
-        }
-        for (std::size_t g = 0; g < groups->size(); ++g) {
-            const std::vector<std::size_t>& members = (*groups)[g];
-            for (const std::size_t member : members) {
-                // Each beside its group's first program.
-                looked->found.push_back({rows[member], model::soundDistance(sounds[members.front()], sounds[member])});
-                looked->groups.push_back(g + 1);
-            }
-        }
+        looked->near = library::nearDuplicatesOf(index, among, within, kMostCompared,
+                                                 [&](std::size_t done, std::size_t total) {
+                                                     progress(done, total);
+                                                     return !cancel;
+                                                 });
     });
     if (!started) return;
     findButton->setEnabled(false);
     nearWithin->setEnabled(false);
     findProgress->show();
     cancelFindButton->show();
-    view_->say(tr("Comparing every sound with every other\\u2026"));
+    view_->say(tr("Comparing every sound with every other\u2026"));
     connect(job_, &BackgroundJob::finished, this, [this, looked](const JobEnd& end) {
         findButton->setEnabled(true);
         nearWithin->setEnabled(true);
@@ -122,23 +92,33 @@ void NearDuplicatesWindow::find() {
         cancelFindButton->hide();
         if (end.failure) {
             view_->say(QString::fromStdString(messageFor(*end.failure).text));
-        } else if (looked->tooMany) {
+        } else if (!looked->near) {
+            view_->say(tr("Stopped: nothing was looked through to the end."));
+        } else if (looked->near->tooMany) {
             view_->list({});
             view_->say(tr("Near duplicates are looked for among %1 programs at most, and the search finds %2: "
                           "narrow it in the Library window (a name, a category) and look again.")
                            .arg(kMostCompared)
-                           .arg(looked->compared));
-        } else if (looked->stopped) {
-            view_->say(tr("Stopped: nothing was looked through to the end."));
+                           .arg(looked->near->found));
         } else {
-            const std::size_t groups = looked->groups.empty() ? 0 : looked->groups.back();
-            view_->list(std::move(looked->found), std::move(looked->groups));
-            const QString found = groups == 1 ? tr("1 group of near duplicates") : tr("%1 groups of near duplicates").arg(groups);
-            view_->say(groups == 0 ? tr("No near duplicates among the %1 programs.").arg(looked->compared)
+            // One list, each program with its group's number.
+            std::vector<library::NearProgram> found;
+            std::vector<std::size_t> groupOf;
+            for (std::size_t g = 0; g < looked->near->groups.size(); ++g) {
+                for (library::NearProgram& program : looked->near->groups[g]) {
+                    found.push_back(std::move(program));
+                    groupOf.push_back(g + 1);
+                }
+            }
+            const std::size_t groups = looked->near->groups.size();
+            const std::size_t compared = looked->near->found;
+            view_->list(std::move(found), std::move(groupOf));
+            const QString said = groups == 1 ? tr("1 group of near duplicates") : tr("%1 groups of near duplicates").arg(groups);
+            view_->say(groups == 0 ? tr("No near duplicates among the %1 programs.").arg(compared)
                                    : tr("%1 among the %2 programs, each program's distance from its group's first; "
                                         "Space plays one, a drag puts it in a bank editor.")
-                                         .arg(found)
-                                         .arg(looked->compared));
+                                         .arg(said)
+                                         .arg(compared));
         }
         emit searched();
     }, Qt::SingleShotConnection);

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "library/library.h"
+#include "library/near_duplicates_of_search.h"
 #include "model/sound_distance.h"
 #include "support/dumps.h"
 
@@ -109,6 +110,32 @@ TEST_F(NearestInTheLibrary, LeavesOutTheProgramAskedAboutAndThoseTooFar) {
         EXPECT_LE(near.distance, limit);
         EXPECT_FALSE(near.row.file.string() == asked.file && near.row.position == asked.position);
     }
+}
+
+TEST_F(NearestInTheLibrary, GroupsTheSearchsCopiesAndLooksThroughNoMoreThanAsked) {
+    Library index(folder.path() / "library.sqlite3", Access::ReadOnly);
+    const std::optional<NearDuplicates> tooMany = nearDuplicatesOf(index, {}, 0.0, made.size() - 1);
+    ASSERT_TRUE(tooMany);
+    EXPECT_TRUE(tooMany->tooMany);
+    EXPECT_EQ(tooMany->found, made.size());
+    EXPECT_TRUE(tooMany->groups.empty());
+
+    // Within 0: the copies, every one at 0 from its group's first and of its sound.
+    const std::optional<NearDuplicates> copies = nearDuplicatesOf(index, {}, 0.0, made.size());
+    ASSERT_TRUE(copies);
+    ASSERT_FALSE(copies->groups.empty());
+    std::size_t grouped = 0;
+    for (const std::vector<NearProgram>& group : copies->groups) {
+        ASSERT_GE(group.size(), 2U);
+        for (const NearProgram& near : group) {
+            EXPECT_EQ(near.distance, 0.0);
+            EXPECT_EQ(model::soundBytesOf(near.row.data), model::soundBytesOf(group.front().row.data));
+            ++grouped;
+        }
+    }
+    // Every fifth program after the first is a copy of an earlier one.
+    EXPECT_GE(grouped, made.size() / 5);
+    EXPECT_FALSE(nearDuplicatesOf(index, {}, 0.02, made.size(), [](std::size_t, std::size_t) { return false; }));
 }
 
 }  // namespace

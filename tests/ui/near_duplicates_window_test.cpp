@@ -76,6 +76,9 @@ private slots:
 
         near->findChild<QDoubleSpinBox*>(QStringLiteral("nearWithin"))->setValue(0.005);
         QTest::mouseClick(near->findChild<QPushButton*>(QStringLiteral("findButton")), Qt::LeftButton);
+        // Said at once; the look's end comes through the window's events.
+        QCOMPARE(near->findChild<QLabel*>(QStringLiteral("statusLabel"))->text(),
+                 QStringLiteral("Comparing every sound with every other\u2026"));
         NearDuplicates::looked(near);
         QCOMPARE(NearDuplicates::column(near, ui::NearSoundsModel::NameColumn),
                  QStringList({"Base", "Darker", "Base Copy"}));

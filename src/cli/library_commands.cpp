@@ -313,9 +313,8 @@ int mark(library::Library& index, const LibraryRequest& r, Console& console) {
     change.tagged = r.tagged;
     change.untagged = r.untagged;
     change.note = r.note;
-    const bool changes = change.favourite || change.hidden || !change.tagged.empty() || !change.untagged.empty() ||
-                         change.note;
-    const library::SoundMarks marks = changes ? index.changeMarks(sound, change) : index.marksOf(sound);
+    const library::SoundMarks marks =
+        library::changesNothing(change) ? index.marksOf(sound) : index.changeMarks(sound, change);
     print(MarksReport{sound, marks}, Formatters<MarksReport>{writeMarksText, writeMarksJson}, r.json, console.out);
     return 0;
 }

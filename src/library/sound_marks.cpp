@@ -55,16 +55,37 @@ std::optional<std::string> refusalOfTag(std::string_view tag) {
     return std::nullopt;
 }
 
+namespace {
+
+bool holdsTag(const std::vector<std::string>& tags, const std::string& tag) {
+    const std::string folded = foldedTag(tag);
+    return std::any_of(tags.begin(), tags.end(), [&](const std::string& kept) { return foldedTag(kept) == folded; });
+}
+
+}  // namespace
+
+MarksChange tagsAndNoteChange(const SoundMarks& now, const std::vector<std::string>& tags, const std::string& note) {
+    MarksChange change;
+    for (const std::string& tag : tags) {
+        if (!holdsTag(now.tags, tag) && !holdsTag(change.tagged, tag)) change.tagged.push_back(tag);
+    }
+    for (const std::string& tag : now.tags) {
+        if (!holdsTag(tags, tag)) change.untagged.push_back(tag);
+    }
+    if (note != now.note) change.note = note;
+    return change;
+}
+
+bool changesNothing(const MarksChange& change) {
+    return !change.favourite && !change.hidden && change.tagged.empty() && change.untagged.empty() && !change.note;
+}
+
 SoundMarks mergedMarks(const SoundMarks& ours, const SoundMarks& theirs) {
     SoundMarks merged = ours;
     merged.favourite = ours.favourite || theirs.favourite;
     merged.hidden = ours.hidden || theirs.hidden;
     for (const std::string& tag : theirs.tags) {
-        const std::string folded = foldedTag(tag);
-        if (std::none_of(merged.tags.begin(), merged.tags.end(),
-                         [&](const std::string& kept) { return foldedTag(kept) == folded; })) {
-            merged.tags.push_back(tag);
-        }
+        if (!holdsTag(merged.tags, tag)) merged.tags.push_back(tag);
     }
     std::sort(merged.tags.begin(), merged.tags.end(),
               [](const std::string& a, const std::string& b) { return foldedTag(a) < foldedTag(b); });

@@ -41,6 +41,14 @@ std::string foldedTag(std::string_view tag);
 std::optional<std::string> refusalOfTag(std::string_view tag);
 inline constexpr std::size_t kLongestTag = 64;
 
+// The change that gives a sound these tags and this note, whatever it has
+// now: the tags typed that it lacks, the ones it has that were not typed
+// (both in any case), and the note where it differs. Favourite and hidden
+// are left as they are.
+MarksChange tagsAndNoteChange(const SoundMarks& now, const std::vector<std::string>& tags, const std::string& note);
+// Whether the change would change nothing.
+bool changesNothing(const MarksChange& change);
+
 // Two sounds' marks as one: the union of their tags, a favourite or hidden
 // where either is, a note kept where only one has it, else both joined
 // (" / " between them) unless they are the same.

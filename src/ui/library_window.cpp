@@ -582,8 +582,7 @@ void LibraryWindow::showMarksOf(const std::optional<library::ProgramRow>& progra
 void LibraryWindow::changeTagsAndNote() {
     if (!marksShown_) return;
     library::Library* library = index();
-    library::Library* reader = marksReader();
-    if (!library || !reader) return;
+    if (!library) return;
     const library::ProgramRow program = *marksShown_;
     const QString name = QStringLiteral("\u201C%1\u201D").arg(shownName(nameBytesOfLibraryName(program.name)).trimmed());
     try {
@@ -598,20 +597,9 @@ void LibraryWindow::changeTagsAndNote() {
             }
             typed.push_back(tag);
         }
-        library::MarksChange change;
-        const auto holds = [](const std::vector<std::string>& tags, const std::string& tag) {
-            return std::any_of(tags.begin(), tags.end(),
-                               [&](const std::string& kept) { return library::foldedTag(kept) == library::foldedTag(tag); });
-        };
-        for (const std::string& tag : typed) {
-            if (!holds(before.tags, tag)) change.tagged.push_back(tag);
-        }
-        for (const std::string& tag : before.tags) {
-            if (!holds(typed, tag)) change.untagged.push_back(tag);
-        }
-        const std::string note = noteField->text().toStdString();
-        if (note != before.note) change.note = note;
-        if (change.tagged.empty() && change.untagged.empty() && !change.note) return;
+        const library::MarksChange change =
+            library::tagsAndNoteChange(before, typed, noteField->text().toStdString());
+        if (library::changesNothing(change)) return;
         (void)library->changeMarks(program.sound, change);
         marksUndo_.push_back({program.sound, std::move(before), name});
         statusLabel->setText(tr("The marks of %1 changed, for every copy of its sound.").arg(name));

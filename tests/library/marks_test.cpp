@@ -169,6 +169,17 @@ TEST(SoundMarks, FoldAndMerge) {
     const SoundMarks merged = mergedMarks({false, true, {"b", "A"}, ""}, {true, false, {"a", "C"}, "theirs"});
     EXPECT_EQ(merged, (SoundMarks{true, true, {"A", "b", "C"}, "theirs"}));
     EXPECT_EQ(mergedMarks({false, false, {}, "same"}, {false, false, {}, "same"}).note, "same");
+
+    // The tags and note typed, against the marks there: what to add, take off and change.
+    const SoundMarks now{true, false, {"Gig", "Warm"}, "old"};
+    const MarksChange typed = tagsAndNoteChange(now, {"warm", "Dark", "DARK"}, "old");
+    EXPECT_EQ(typed.tagged, (std::vector<std::string>{"Dark"}));
+    EXPECT_EQ(typed.untagged, (std::vector<std::string>{"Gig"}));
+    EXPECT_FALSE(typed.note);
+    EXPECT_FALSE(typed.favourite);
+    EXPECT_FALSE(changesNothing(typed));
+    EXPECT_TRUE(changesNothing(tagsAndNoteChange(now, {"GIG", "warm"}, "old")));
+    EXPECT_EQ(tagsAndNoteChange(now, {"Gig", "Warm"}, "").note, std::optional<std::string>(""));
 }
 
 TEST(LibraryMigration, AddsMarksToALibraryOfTheThirdVersionWithNothingLost) {

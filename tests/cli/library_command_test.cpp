@@ -338,15 +338,25 @@ TEST(LibraryCommand, RefusesAPipeForALibraryAtOnce) {
 namespace orbelune::cli {
 namespace {
 
-TEST(LibraryMarks, MarksASoundAndFindsByItsMarks) {
+// A library of one bank: Warm Pad, then Cold Lead.
+struct LibraryOfTwo : ::testing::Test {
+    void SetUp() override {
+        std::filesystem::create_directories(folder.path() / "sounds");
+        bank = folder.write("sounds/bank.syx", testing::joined({testing::programOfSettings(0, "Warm Pad", {{39, 10}}),
+                                                                testing::programOfSettings(1, "Cold Lead", {{39, 200}})}))
+                   .string();
+        db = (folder.path() / "index.sqlite3").string();
+        ASSERT_EQ(runCli({"library", "--library", db, "add", (folder.path() / "sounds").string()}).status, 0);
+    }
     ScratchFolder folder;
-    std::filesystem::create_directories(folder.path() / "sounds");
-    const std::string bank =
-        folder.write("sounds/bank.syx", testing::joined({testing::programOfSettings(0, "Warm Pad", {{39, 10}}),
-                                                         testing::programOfSettings(1, "Cold Lead", {{39, 200}})}))
-            .string();
-    const std::string db = (folder.path() / "index.sqlite3").string();
-    ASSERT_EQ(runCli({"library", "--library", db, "add", (folder.path() / "sounds").string()}).status, 0);
+    std::string bank;
+    std::string db;
+};
+
+using LibraryMarks = LibraryOfTwo;
+using LibrarySets = LibraryOfTwo;
+
+TEST_F(LibraryMarks, MarksASoundAndFindsByItsMarks) {
 
     const auto marked = runCli({"library", "--library", db, "mark", bank + ":1", "--favourite", "--tag", "Evening",
                                 "--tag", "50% \"wet\"", "--note", "for the gig"});
@@ -394,16 +404,9 @@ TEST(LibraryMarks, MarksASoundAndFindsByItsMarks) {
     EXPECT_EQ(untagged.out, "sound:     " + sound + "\nfavourite: no\nhidden:    no\ntags:      50% \"wet\"\nnote:      -\n");
 }
 
-TEST(LibrarySets, KeepsASetAndWritesItAsABank) {
-    ScratchFolder folder;
-    std::filesystem::create_directories(folder.path() / "sounds");
-    const std::string bank =
-        folder.write("sounds/bank.syx", testing::joined({testing::programOfSettings(0, "Warm Pad", {{39, 10}}),
-                                                         testing::programOfSettings(1, "Cold Lead", {{39, 200}})}))
-            .string();
+TEST_F(LibrarySets, KeepsASetAndWritesItAsABank) {
+    // Never added: the library holds no file of it.
     const std::string lost = folder.write("lost.syx", testing::programOfSettings(5, "Lost One", {{39, 99}})).string();
-    const std::string db = (folder.path() / "index.sqlite3").string();
-    ASSERT_EQ(runCli({"library", "--library", db, "add", (folder.path() / "sounds").string()}).status, 0);
 
     const auto added = runCli({"library", "--library", db, "set", "Gig 1", "--add", bank + ":2", lost, bank + ":1"});
     EXPECT_EQ(added.status, 0) << added.err;
@@ -439,7 +442,7 @@ TEST(LibrarySets, KeepsASetAndWritesItAsABank) {
     }
 }
 
-TEST(LibraryMarks, RefusesAFileThatHoldsNoMarks) {
+TEST(LibraryMarkRefusals, RefusesAFileThatHoldsNoMarks) {
     ScratchFolder folder;
     const std::string db = (folder.path() / "index.sqlite3").string();
     const struct {
@@ -463,7 +466,7 @@ TEST(LibraryMarks, RefusesAFileThatHoldsNoMarks) {
     EXPECT_EQ(runCli({"library", "--library", db, "marks", "--import", "a", "--export", "b"}).status, 2);
 }
 
-TEST(LibraryMarks, RefusesWhatIsNoMark) {
+TEST(LibraryMarkRefusals, RefusesWhatIsNoMark) {
     const struct {
         std::vector<std::string> args;
         const char* error;

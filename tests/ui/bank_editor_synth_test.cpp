@@ -91,6 +91,14 @@ private slots:
         model::Program last = model::Bank::fromDump(testing::readFile(bank)).programs()[3].asEditBuffer();
         last.setDeviceId(4);
         QTRY_VERIFY_WITH_TIMEOUT(!audition->busy(), 10000);
+        // The audition is done once its last message is sent; the synth
+        // hears it a server cycle or more later, so the test waits for it
+        // rather than reading what was heard at once.
+        const auto lastHeard = [&sim] {
+            const std::vector<SimulatedDeepMind::Heard> heard = sim.messagesHeard(1, std::chrono::milliseconds(1));
+            return heard.empty() ? model::Bytes{} : heard.back().message;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(lastHeard(), last.bytes(), 10000);
         const std::vector<SimulatedDeepMind::Heard> all = sim.messagesHeard(1, std::chrono::milliseconds(1));
         QCOMPARE(all.back().message, last.bytes());
         QVERIFY(all.size() <= 3);

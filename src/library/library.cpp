@@ -13,6 +13,7 @@
 #include <exception>
 #include <thread>
 
+#include "library/name_search.h"
 #include "library/sqlite.h"
 #include "model/name_text.h"
 #include "model/nearest_sounds.h"
@@ -70,6 +71,13 @@ constexpr const char* kMigrations[] = {
     "CREATE TABLE sets(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
     "CREATE TABLE set_sounds(set_id INTEGER NOT NULL, position INTEGER NOT NULL, sound INTEGER NOT NULL,"
     "  name TEXT NOT NULL, PRIMARY KEY(set_id, position)) WITHOUT ROWID;",
+    // 5: names found without reading every program: each program's name in
+    // a trigram index, by its file's id and its position in one number, with
+    // a copy of the name to compare without reading the program; and names
+    // in order, for sorting.
+    "CREATE VIRTUAL TABLE program_names USING fts5(name, tokenize='trigram');"
+    "INSERT INTO program_names(rowid, name) SELECT file_id << 32 | position, name FROM programs;"
+    "CREATE INDEX programs_by_name ON programs(name);",
 };
 static_assert(std::size(kMigrations) == Library::kSchemaVersion);
 
@@ -342,6 +350,13 @@ bool metAJournalSwitch(const LibraryFailure& failure) {
            code == SQLITE_READONLY_RECOVERY || code == SQLITE_READONLY_CANTINIT || code == SQLITE_READONLY_CANTLOCK;
 }
 
+bool wasInterrupted(const LibraryFailure& failure) {
+    const auto* refused = std::get_if<reason::SqliteFailed>(&failure);
+    return refused && (refused->code & 0xFF) == SQLITE_INTERRUPT;
+}
+
+void Library::interrupt() { db_->interrupt(); }
+
 void Library::openForReading() {
     // A search that meets the library while a writer switches its journal
     // mode asks again a while.
@@ -580,6 +595,9 @@ AddReport Library::add(const std::vector<std::filesystem::path>& named, const Ad
         "INSERT INTO programs(file_id, position, bank, number, name, sound, full, category, data) "
         "SELECT ?1, rowid - ?2, bank, number, name, sound, full, category, data FROM staging.programs "
         "WHERE rowid >= ?2 AND rowid < ?2 + ?3 ORDER BY rowid");
+    Statement copyNames = db_->prepare(
+        "INSERT INTO program_names(rowid, name) SELECT ?1 << 32 | (rowid - ?2), name FROM staging.programs "
+        "WHERE rowid >= ?2 AND rowid < ?2 + ?3");
     Statement copySounds = db_->prepare("INSERT INTO packed_sounds(file_id, sounds) VALUES(?1, ?2)");
     Statement staged =
         db_->prepare("SELECT first, path, size, mtime, kind, programs, sounds FROM staging.files ORDER BY rowid");
@@ -594,6 +612,9 @@ AddReport Library::add(const std::vector<std::filesystem::path>& named, const Ad
         copyPrograms.bind(1, id).bind(2, staged.integer(0)).bind(3, staged.integer(5));
         copyPrograms.step();
         copyPrograms.reset();
+        copyNames.bind(1, id).bind(2, staged.integer(0)).bind(3, staged.integer(5));
+        copyNames.step();
+        copyNames.reset();
         if (!staged.blobView(6).empty()) {
             copySounds.bind(1, id).bindBlob(2, staged.blobView(6));
             copySounds.step();
@@ -651,6 +672,11 @@ std::vector<std::string> Library::goneFiles() {
 }
 
 bool Library::dropFile(const std::string& path) {
+    Statement names = db_->prepare(
+        "DELETE FROM program_names WHERE rowid BETWEEN (SELECT id << 32 FROM files WHERE path = ?1) "
+        "AND (SELECT id << 32 | 4294967295 FROM files WHERE path = ?1)");
+    names.bind(1, path);
+    names.step();
     Statement programs =
         db_->prepare("DELETE FROM programs WHERE file_id IN (SELECT id FROM files WHERE path = ?1)");
     programs.bind(1, path);
@@ -693,13 +719,28 @@ const char* operatorOf(ParameterCondition::Comparison comparison) {
     return " = ";
 }
 
-// The first value the query's own conditions bind: ?1 is the name's
-// pattern, ?2 and ?3 a page's limit and offset.
-constexpr int kFirstConditionValue = 4;
+// The values a query binds: ?1 is the name's pattern, ?2 and ?3 a page's
+// limit and offset, ?4 the names' trigram query; the conditions' from ?5.
+constexpr int kTrigramsValue = 4;
+constexpr int kFirstConditionValue = 5;
+
+// How a search meets its programs. Through the names' index, or walking
+// every program in the order asked, so that a page's rows come as soon as
+// they are met. Through the index, the programs themselves are read only
+// when the search asks more of them than their names and places: every
+// candidate is then a read of its program's row.
+struct SearchShape {
+    bool throughNames = false;
+    bool readsPrograms = true;
+    // Hidden sounds are left out; none may be, which needs no reading.
+    bool leavesHiddenOut = true;
+    // The index alone finds the names, none compared again.
+    bool indexDecides = false;
+};
 
 // The query's conditions beyond the name, each value bound, never spliced:
 // only the operators, from a fixed list, are written into the SQL.
-std::string conditionsSql(const ProgramQuery& query) {
+std::string conditionsSql(const ProgramQuery& query, const SearchShape& shape) {
     std::string sql;
     int value = kFirstConditionValue;
     if (query.category) {
@@ -713,7 +754,7 @@ std::string conditionsSql(const ProgramQuery& query) {
     for (std::size_t t = 0; t < query.tags.size(); ++t) {
         sql.append("AND p.sound IN (SELECT sound FROM tags WHERE folded = ?").append(std::to_string(value++)).append(") ");
     }
-    if (!query.withHidden) sql.append("AND p.sound NOT IN (SELECT sound FROM marks WHERE hidden) ");
+    if (shape.leavesHiddenOut) sql.append("AND p.sound NOT IN (SELECT sound FROM marks WHERE hidden) ");
     return sql;
 }
 
@@ -727,27 +768,92 @@ void bindConditions(const ProgramQuery& query, Statement& statement) {
     for (const std::string& tag : query.tags) statement.bind(value++, foldedTag(tag));
 }
 
-// The rows of the query, with the sound's group where only duplicates are
-// shown; values bound: ?1 is the name's pattern, the conditions' from ?4.
-std::string querySql(const ProgramQuery& query, const char* columns) {
-    std::string sql = "SELECT ";
-    sql.append(columns);
-    if (query.duplicatesOnly) {
-        sql.insert(0, "SELECT * FROM (");
-        sql.append(", DENSE_RANK() OVER (ORDER BY p.sound) AS grp FROM programs p JOIN files f ON f.id = p.file_id "
-                   "WHERE p.sound IN (SELECT sound FROM programs GROUP BY sound HAVING count(*) > 1) "
-                   "AND p.name LIKE ?1 ESCAPE '\\' ");
-        return sql.append(conditionsSql(query)).append(") ");
-    }
-    sql.append(" FROM programs p JOIN files f ON f.id = p.file_id WHERE p.name LIKE ?1 ESCAPE '\\' ");
-    return sql.append(conditionsSql(query));
+// The name's own comparison, which decides whatever the index gave; no text
+// holds every name.
+std::string nameSql(const ProgramQuery& query, const SearchShape& shape) {
+    return query.text.empty() || shape.indexDecides ? "?1 IS NOT NULL " : "p.name LIKE ?1 ESCAPE '\\' ";
 }
+
+bool holdsHiddenSounds(Connection& db) {
+    Statement hidden = db.prepare("SELECT EXISTS(SELECT 1 FROM marks WHERE hidden)");
+    return hidden.step() && hidden.integer(0) != 0;
+}
+
+// Rows with their columns read every program they give.
+SearchShape shapeOf(Connection& db, const ProgramQuery& query, const std::optional<TrigramQuery>& trigrams,
+                    bool withColumns) {
+    SearchShape shape;
+    const bool throughNames = trigrams.has_value();
+    shape.throughNames = throughNames;
+    shape.leavesHiddenOut = !query.withHidden && holdsHiddenSounds(db);
+    using Order = ProgramQuery::Order;
+    const bool orderOfNamesAndPlaces =
+        query.order == Order::Place || query.order == Order::Name || query.order == Order::Position;
+    shape.readsPrograms = !throughNames || withColumns || query.category || !query.conditions.empty() || query.favouritesOnly ||
+                          !query.tags.empty() || shape.leavesHiddenOut || !orderOfNamesAndPlaces;
+    // Comparing a name read with its program costs little; one read for it
+    // alone is most of a search's time.
+    shape.indexDecides = throughNames && trigrams->exact && !shape.readsPrograms;
+    return shape;
+}
+
+// The programs a search meets, as p, and their files as f when asked for.
+std::string programsSql(const SearchShape& shape, bool withFiles) {
+    std::string sql;
+    if (!shape.throughNames) {
+        sql = " FROM programs p";
+    } else if (shape.readsPrograms) {
+        sql = " FROM program_names CROSS JOIN programs p ON p.file_id = program_names.rowid >> 32 "
+              "AND p.position = program_names.rowid & 4294967295";
+    } else {
+        sql = " FROM (SELECT rowid >> 32 AS file_id, rowid & 4294967295 AS position, name FROM program_names "
+              "WHERE program_names MATCH ?4) p";
+    }
+    if (withFiles) sql += " JOIN files f ON f.id = p.file_id";
+    sql += " WHERE ";
+    if (shape.throughNames && shape.readsPrograms) sql += "program_names MATCH ?4 AND ";
+    return sql;
+}
+
+// The rows of the query, with the sound's group; values bound as above.
+std::string duplicatesSql(const ProgramQuery& query, const char* columns) {
+    std::string sql = "SELECT * FROM (SELECT ";
+    sql.append(columns);
+    sql.append(", DENSE_RANK() OVER (ORDER BY p.sound) AS grp FROM programs p JOIN files f ON f.id = p.file_id "
+               "WHERE p.sound IN (SELECT sound FROM programs GROUP BY sound HAVING count(*) > 1) AND ");
+    return sql.append(nameSql(query, SearchShape{})).append(conditionsSql(query, SearchShape{})).append(") ");
+}
+
+// The index narrows a search to its candidates; with more than this many,
+// walking the programs in order meets a page of them sooner than sorting
+// them all would.
+constexpr std::int64_t kFewCandidates = 20000;
 
 }  // namespace
 
+std::optional<TrigramQuery> Library::fewCandidates(const std::string& text) {
+    std::optional<TrigramQuery> trigrams = trigramQuery(text);
+    if (!trigrams) return std::nullopt;
+    Statement candidates = db_->prepare(
+        "SELECT count(*) FROM (SELECT 1 FROM program_names WHERE program_names MATCH ?1 LIMIT ?2)");
+    candidates.bind(1, trigrams->pieces).bind(2, kFewCandidates + 1);
+    candidates.step();
+    if (candidates.integer(0) > kFewCandidates) return std::nullopt;
+    return trigrams;
+}
+
 std::size_t Library::count(const ProgramQuery& query) {
-    Statement statement = db_->prepare(("SELECT count(*) FROM (" + querySql(query, "p.sound") + ")").c_str());
+    // Counting reads only what it counts: through the index whenever it
+    // narrows at all.
+    const std::optional<TrigramQuery> trigrams = query.duplicatesOnly ? std::nullopt : trigramQuery(query.text);
+    const SearchShape shape = shapeOf(*db_, query, trigrams, false);
+    const std::string sql = query.duplicatesOnly
+                                ? "SELECT count(*) FROM (" + duplicatesSql(query, "p.sound") + ")"
+                                : "SELECT count(*)" + programsSql(shape, false) + nameSql(query, shape) +
+                                      conditionsSql(query, shape);
+    Statement statement = db_->prepare(sql.c_str());
     statement.bind(1, likePattern(query.text));
+    if (trigrams) statement.bind(kTrigramsValue, trigrams->match);
     bindConditions(query, statement);
     statement.step();
     return static_cast<std::size_t>(statement.integer(0));
@@ -764,37 +870,62 @@ std::vector<ProgramRow> Library::page(const ProgramQuery& query, std::size_t off
         offset = *count - end;
     }
     const auto direction = [backwards](bool descending) { return descending != backwards ? " DESC" : ""; };
-    const char* columns = kColumns;
     // The place last, so that rows that tie keep one order from page to page.
-    std::string sql = querySql(query, columns);
     std::string order = orderOf(query.order);
     // Columns of the inner query go by their own names there.
     if (query.duplicatesOnly && (order.starts_with("p.") || order.starts_with("f."))) order = order.substr(2);
     const std::string path = query.duplicatesOnly ? "path" : "f.path";
     const std::string position = query.duplicatesOnly ? "position" : "p.position";
-    sql += "ORDER BY " + order + direction(query.descending) + ", " + path + direction(false) + ", " + position +
-           direction(false) + " ";
-    sql += "LIMIT ?2 OFFSET ?3";
+    const std::string orderSql = "ORDER BY " + order + direction(query.descending) + ", " + path + direction(false) +
+                                 ", " + position + direction(false) + " LIMIT ?2 OFFSET ?3";
+
+    // Every row asked for: finding them all through the index is never
+    // slower than walking the programs.
+    const bool everyRow = offset == 0 && limit >= static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max());
+    const std::optional<TrigramQuery> trigrams = query.duplicatesOnly ? std::nullopt
+                                                : everyRow             ? trigramQuery(query.text)
+                                                                       : fewCandidates(query.text);
+    // A page's programs are found by their keys alone, then each one's row
+    // read, so that a sort carries no data bytes and looks up no marks.
+    const bool keysFirst = !query.duplicatesOnly && !everyRow;
+    const SearchShape shape = shapeOf(*db_, query, trigrams, !keysFirst);
+    std::string sql;
+    if (query.duplicatesOnly) {
+        sql = duplicatesSql(query, kColumns) + orderSql;
+    } else {
+        sql = std::string("SELECT ") + (keysFirst ? "p.file_id, p.position" : kColumns) +
+              programsSql(shape, true) + nameSql(query, shape) + conditionsSql(query, shape) + orderSql;
+    }
     Statement statement = db_->prepare(sql.c_str());
     statement.bind(1, likePattern(query.text))
         .bind(2, static_cast<std::int64_t>(limit))
         .bind(3, static_cast<std::int64_t>(offset));
+    if (trigrams) statement.bind(kTrigramsValue, trigrams->match);
     bindConditions(query, statement);
     std::vector<ProgramRow> rows;
-    while (statement.step()) {
-        ProgramRow row = rowOf(statement);
-        if (query.duplicatesOnly) row.group = static_cast<std::size_t>(statement.integer(kGroupColumn));
-        rows.push_back(std::move(row));
+    if (keysFirst) {
+        Statement rowAt = db_->prepare((kRowColumns + "WHERE p.file_id = ?1 AND p.position = ?2").c_str());
+        while (statement.step()) {
+            rowAt.bind(1, statement.integer(0)).bind(2, statement.integer(1));
+            if (rowAt.step()) rows.push_back(rowOf(rowAt));
+            rowAt.reset();
+        }
+    } else {
+        while (statement.step()) {
+            ProgramRow row = rowOf(statement);
+            if (query.duplicatesOnly) row.group = static_cast<std::size_t>(statement.integer(kGroupColumn));
+            rows.push_back(std::move(row));
+        }
     }
     if (backwards) std::reverse(rows.begin(), rows.end());
     return rows;
 }
 
 std::vector<ProgramRow> Library::find(const std::string& text) {
-    Statement query = db_->prepare(
-        (std::string(kRowColumns) + "WHERE p.name LIKE ?1 ESCAPE '\\' ORDER BY f.path, p.position").c_str());
-    query.bind(1, likePattern(text));
-    return rowsOf(query);
+    ProgramQuery query;
+    query.text = text;
+    query.withHidden = true;
+    return find(query);
 }
 
 std::vector<ProgramRow> Library::find(const ProgramQuery& query) {

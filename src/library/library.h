@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "library/name_search.h"
 #include "library/sound_marks.h"
 #include "library/sqlite.h"
 #include "model/parameter_condition.h"
@@ -132,6 +133,8 @@ struct AddStages {
 // who may not write the folder cannot make, or the -shm not yet made ready,
 // which only a writer may do): asked again, it succeeds.
 bool metAJournalSwitch(const LibraryFailure& failure);
+// Whether a search failed for being cut short by Library::interrupt.
+bool wasInterrupted(const LibraryFailure& failure);
 
 class Library {
 public:
@@ -164,6 +167,9 @@ public:
     // quickly as its mirror near the start: an offset costs every row it
     // skips.
     std::size_t count(const ProgramQuery& query);
+    // Cuts short the search this library runs on another thread, which then
+    // throws (wasInterrupted); safe from any thread while the library is open.
+    void interrupt();
     std::vector<ProgramRow> page(const ProgramQuery& query, std::size_t offset, std::size_t limit,
                                  std::optional<std::size_t> count = std::nullopt);
 
@@ -219,7 +225,7 @@ public:
     [[nodiscard]] bool moveInSet(const std::string& name, std::size_t from, std::size_t to);
     [[nodiscard]] bool deleteSet(const std::string& name);
 
-    static constexpr int kSchemaVersion = 4;
+    static constexpr int kSchemaVersion = 5;
 
 private:
     int schemaVersion();
@@ -232,6 +238,9 @@ private:
     void fillSoundColumns();
     // Packs each file's sounds from its programs' data, for version 3.
     void fillPackedSounds();
+    // The trigram query of the names that hold the text, when the names'
+    // index narrows the search to few programs.
+    std::optional<TrigramQuery> fewCandidates(const std::string& text);
     // Replaces a sound's marks, within the caller's transaction.
     void writeMarks(std::uint64_t sound, const SoundMarks& marks);
     std::optional<std::int64_t> setId(const std::string& name);

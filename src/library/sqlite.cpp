@@ -20,6 +20,7 @@ struct SqliteApi {
     decltype(&sqlite3_exec) exec;
     decltype(&sqlite3_free) free;
     decltype(&sqlite3_changes) changes;
+    decltype(&sqlite3_interrupt) interrupt;
     decltype(&sqlite3_create_function_v2) createFunction;
     decltype(&sqlite3_value_type) valueType;
     decltype(&sqlite3_value_blob) valueBlob;
@@ -63,6 +64,7 @@ const SqliteApi& sqlite() {
         resolve(handle, "sqlite3_exec", a.exec);
         resolve(handle, "sqlite3_free", a.free);
         resolve(handle, "sqlite3_changes", a.changes);
+        resolve(handle, "sqlite3_interrupt", a.interrupt);
         resolve(handle, "sqlite3_create_function_v2", a.createFunction);
         resolve(handle, "sqlite3_value_type", a.valueType);
         resolve(handle, "sqlite3_value_blob", a.valueBlob);
@@ -154,6 +156,8 @@ bool Connection::executeIfFree(const char* sql) {
 Statement Connection::prepare(const char* sql) { return Statement(*this, sql); }
 
 int Connection::changes() const { return sqlite().changes(db_); }
+
+void Connection::interrupt() { sqlite().interrupt(db_); }
 
 void Connection::defineByteAt() {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;

@@ -42,6 +42,9 @@ public:
     bool executeIfFree(const char* sql);
     // Rows the last statement changed.
     int changes() const;
+    // Ends the statement running on another thread, which then fails with
+    // SQLITE_INTERRUPT; nothing when none runs.
+    void interrupt();
     // Defines byte_at(blob, index) for this connection's SQL: the byte at
     // index (from 0), or NULL past the end or for anything but a blob.
     void defineByteAt();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,6 +71,114 @@ TEST_F(LibraryTest, IndexesEveryAcceptedDumpAndListsTheRefused) {
     // The user's text is text, never a pattern or SQL.
     EXPECT_TRUE(library.find("%").empty());
     EXPECT_TRUE(library.find("' OR 1=1 --").empty());
+}
+
+// A search through the index of names finds what reading every name finds:
+// for texts of every length, with SQL's wildcards and quotes, in any case of
+// ASCII (and only of ASCII, as SQLite compares), with the text's pieces
+// apart in a name, and once so many names hold the text that the search
+// walks the programs instead; and the index follows a file changed and one
+// dropped.
+TEST_F(LibraryTest, FindsThroughTheNamesIndexWhatReadingEveryNameFinds) {
+    const std::vector<std::string> names = {
+        "Warm Pad", "WARM pad 2", "50% Wet", "50 Wet", "Pad_1", "Pad 1", "Say \"Hi\"", "Elan", "elan",
+        "P a d", "Padded", "dap", "x", "Arm Pa", "ARMPAD", "a d", "100%_"};
+    const auto bankOfNames = [&](std::size_t shift) {
+        Bytes bank;
+        for (std::size_t k = 0; k < 128; ++k) {
+            const Bytes record = program(static_cast<std::uint8_t>(k), names[(k + shift) % names.size()],
+                                         static_cast<std::uint8_t>(k));
+            bank.insert(bank.end(), record.begin(), record.end());
+        }
+        return bank;
+    };
+    // Enough copies that three spaces, which pad most names, are in more
+    // names than the index narrows a search to.
+    std::filesystem::create_directories(folder.path() / "many");
+    for (int copy = 0; copy < 160; ++copy) {
+        folder.write("many/bank " + std::to_string(1000 + copy) + ".syx", bankOfNames(copy % 3));
+    }
+    Library library(database());
+    const AddReport added = library.add({folder.path() / "many"});
+    ASSERT_EQ(added.programsIndexed, 160u * 128u);
+
+    const auto lowered = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        return text;
+    };
+    const auto placesOf = [](const std::vector<ProgramRow>& rows) {
+        std::vector<std::pair<std::string, std::size_t>> places;
+        for (const ProgramRow& row : rows) places.emplace_back(row.file.string(), row.position);
+        return places;
+    };
+    // Every name read, without the index: what each search must find.
+    const auto checkEveryText = [&] {
+        const std::vector<ProgramRow> every = library.find("");
+        for (const std::string text : {"pad", "PAD", "arm p", "armpad", "50%", "%", "_", "d_1", "%_", "\"Hi\"",
+                                        "y \"", "\xC3\xA9lan", "\xC3\x89LAN", "LAN", "a d", "p a", "add", "zzz",
+                                        "p", "1", "   ", "Pad 1", "dap "}) {
+            SCOPED_TRACE(text);
+            std::vector<ProgramRow> holding;
+            for (const ProgramRow& row : every) {
+                if (lowered(row.name).find(lowered(text)) != std::string::npos) holding.push_back(row);
+            }
+            ProgramQuery query;
+            query.text = text;
+            EXPECT_EQ(library.count(query), holding.size());
+            EXPECT_EQ(placesOf(library.find(query)), placesOf(holding));
+            query.order = ProgramQuery::Order::Name;
+            std::stable_sort(holding.begin(), holding.end(),
+                             [](const ProgramRow& a, const ProgramRow& b) { return a.name < b.name; });
+            EXPECT_EQ(placesOf(library.page(query, 0, 40)),
+                      placesOf({holding.begin(), holding.begin() + std::min<std::ptrdiff_t>(40, std::ssize(holding))}));
+        }
+    };
+    checkEveryText();
+    // A hidden sound is left out through the index too.
+    const std::vector<ProgramRow> warm = library.find("warm pad");
+    ASSERT_FALSE(warm.empty());
+    MarksChange hide;
+    hide.hidden = true;
+    (void)library.changeMarks(warm[0].sound, hide);
+    ProgramQuery warmPad;
+    warmPad.text = "warm pad";
+    warmPad.order = ProgramQuery::Order::Name;
+    const auto notHidden = std::count_if(warm.begin(), warm.end(), [&](const ProgramRow& row) { return row.sound != warm[0].sound; });
+    EXPECT_EQ(library.count(warmPad), static_cast<std::size_t>(notHidden));
+    EXPECT_EQ(library.page(warmPad, 0, 5000).size(), static_cast<std::size_t>(notHidden));
+    EXPECT_LT(notHidden, std::ssize(warm));
+    library.restoreMarks(warm[0].sound, SoundMarks{});
+    ProgramQuery threeSpaces;
+    threeSpaces.text = "   ";
+    EXPECT_GT(library.count(threeSpaces), 20000u);
+
+    // Changed names and a file dropped: the old names are found no more in
+    // it, the new ones are.
+    folder.write("many/bank 1000.syx", bankOfNames(5));
+    folder.write("many/bank 1001.syx", bankOf({program(1, "Only Here")}));
+    std::filesystem::remove(folder.path() / "many" / "bank 1002.syx");
+    const AddReport again = library.add({folder.path() / "many"});
+    EXPECT_EQ(again.filesIndexed, 2u);
+    EXPECT_EQ(again.filesDropped, 1u);
+    EXPECT_EQ(placesOf(library.find("only her")),
+              (std::vector<std::pair<std::string, std::size_t>>{{(folder.path() / "many" / "bank 1001.syx").string(), 0}}));
+    checkEveryText();
+}
+
+// A library an earlier Orbelune made has no index of names: it is made on
+// first use, and finds what the programs' names hold.
+TEST_F(LibraryTest, IndexesTheNamesOfALibraryOfTheFourthVersion) {
+    {
+        Library made(database());
+        ASSERT_EQ(made.add({sounds()}).programsIndexed, 5u);
+    }
+    {
+        Connection db(database());
+        db.execute("DROP TABLE program_names; DROP INDEX programs_by_name; PRAGMA user_version = 4;");
+    }
+    Library library(database(), Access::ReadOnly);
+    EXPECT_EQ(namesOf(library.find("brAS")), (std::vector<std::string>{"Brass           ", "Brass           "}));
+    EXPECT_EQ(namesOf(library.find("pad c")), (std::vector<std::string>{"Pad Copy        "}));
 }
 
 // An empty path names no file: as a range of paths it would meet them all.

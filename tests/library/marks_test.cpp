@@ -193,7 +193,7 @@ TEST(LibraryMigration, AddsMarksToALibraryOfTheThirdVersionWithNothingLost) {
     {
         Connection db(file);
         db.execute("DROP TABLE marks; DROP TABLE tags; DROP TABLE tag_names; DROP TABLE sets; DROP TABLE set_sounds; "
-                   "PRAGMA user_version = 3;");
+                   "DROP TABLE program_names; DROP INDEX programs_by_name; PRAGMA user_version = 3;");
     }
     Library library(file, Access::ReadOnly);
     ASSERT_EQ(library.find("Kept").size(), 1U);

@@ -240,7 +240,7 @@ TEST(LibraryMigration, PacksTheSoundsOfALibraryOfTheSecondVersion) {
         // What the second version had: everything but the packed sounds and the marks.
         Connection db(file);
         db.execute("DROP TABLE packed_sounds; DROP TABLE marks; DROP TABLE tags; DROP TABLE tag_names; DROP TABLE sets; "
-                   "DROP TABLE set_sounds; "
+                   "DROP TABLE set_sounds; DROP TABLE program_names; DROP INDEX programs_by_name; "
                    "PRAGMA user_version = 2;");
     }
     Library library(file, Access::ReadOnly);

@@ -435,7 +435,8 @@ private slots:
             db.execute("BEGIN; INSERT INTO files(id, path, size, mtime, kind) VALUES(1, '/big.syx', 1, 1, 'bank');"
                        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99999) "
                        "INSERT INTO programs(file_id, position, bank, number, name, sound, full) "
-                       "SELECT 1, i, 0, i % 128 + 1, printf('Sound %06d      ', i), i, i FROM n; COMMIT;");
+                       "SELECT 1, i, 0, i % 128 + 1, printf('Sound %06d      ', i), i, i FROM n;"
+                       "INSERT INTO program_names(rowid, name) SELECT 1 << 32 | position, name FROM programs; COMMIT;");
         }
         auto* library = l.open();
         auto* model = library->model();

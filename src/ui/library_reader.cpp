@@ -20,6 +20,7 @@ void LibraryReader::askPage(std::uint64_t generation, const library::ProgramQuer
     {
         const std::lock_guard lock(mutex_);
         page_ = Request{generation, query, offset, limit, count, nullptr};
+        interruptCounting();
     }
     asked_.notify_all();
 }
@@ -32,6 +33,7 @@ std::vector<library::ProgramRow> LibraryReader::pageNow(const library::ProgramQu
         const std::lock_guard lock(mutex_);
         if (stopping_) return {};
         now_ = Request{0, query, offset, limit, count, waiting};
+        interruptCounting();
     }
     asked_.notify_all();
     return page.get();
@@ -43,6 +45,12 @@ void LibraryReader::askCount(std::uint64_t generation, const library::ProgramQue
         count_ = Request{generation, query, 0, 0, std::nullopt, nullptr};
     }
     asked_.notify_all();
+}
+
+// A count of many rows takes longer than the pages asked meanwhile should
+// wait: it is cut short, and made again after them.
+void LibraryReader::interruptCounting() {
+    if (counting_) library_->interrupt();
 }
 
 // Opened at the first request, and again after a failure: a library made
@@ -90,7 +98,27 @@ void LibraryReader::work() {
         if (!index) continue;
         try {
             if (counting) {
-                deliveries_.count(request.generation, index->count(request.query));
+                {
+                    const std::lock_guard lock(mutex_);
+                    counting_ = true;
+                }
+                std::optional<std::size_t> count;
+                try {
+                    count = index->count(request.query);
+                } catch (const library::LibraryError& error) {
+                    if (!library::wasInterrupted(error.failure())) {
+                        const std::lock_guard lock(mutex_);
+                        counting_ = false;
+                        throw;
+                    }
+                }
+                {
+                    const std::lock_guard lock(mutex_);
+                    counting_ = false;
+                    // Asked again after the pages, unless a newer count was.
+                    if (!count && !count_) count_ = std::move(request);
+                }
+                if (count) deliveries_.count(request.generation, *count);
             } else {
                 deliveries_.page(request.generation, request.offset,
                                  index->page(request.query, request.offset, request.limit, request.count));

@@ -58,6 +58,8 @@ private:
 
     void work();
     library::Library* library(std::uint64_t generation);
+    // Called with mutex_ held.
+    void interruptCounting();
 
     std::filesystem::path file_;
     Deliveries deliveries_;
@@ -68,6 +70,8 @@ private:
     std::optional<Request> page_;
     std::optional<Request> count_;
     bool stopping_ = false;
+    // A count is being made through library_, which stays open meanwhile.
+    bool counting_ = false;
     std::thread thread_;
 };
 

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <algorithm>
 #include <QVBoxLayout>
@@ -119,6 +120,17 @@ LibraryWindow::LibraryWindow(const WindowServices& services, std::filesystem::pa
     programTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     programTable->horizontalHeader()->setStretchLastSection(false);
     programTable->horizontalHeader()->setSectionResizeMode(FileColumn, QHeaderView::Stretch);
+    // A view at its last rows stays there when the table's height changes
+    // under it, as when rows read give the row header more digits and a
+    // scroll bar appears across the table: else Ctrl+End's row goes out of
+    // sight.
+    QScrollBar* rows = programTable->verticalScrollBar();
+    connect(rows, &QScrollBar::valueChanged, this,
+            [this, rows](int value) { atLastRows_ = value > 0 && value == rows->maximum(); });
+    connect(rows, &QScrollBar::rangeChanged, this, [this, rows](int, int maximum) {
+        if (atLastRows_) rows->setValue(maximum);
+    });
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { atLastRows_ = false; });
     parameterPanel = new ParameterPanel(this);
     statusLabel = new QLabel(this);
     statusLabel->setObjectName(QStringLiteral("statusLabel"));

@@ -42,8 +42,10 @@ public:
     static constexpr Column CategoryColumn = LibraryModel::CategoryColumn;
     static constexpr Column FileColumn = LibraryModel::FileColumn;
     static constexpr Column PositionColumn = LibraryModel::PositionColumn;
-    // How long typing may pause before the search runs.
-    static constexpr int kSearchPauseMs = 25;
+    // How long typing may pause before the search runs: none, since the
+    // names' index answers a keystroke sooner than a pause would save, and
+    // the reader runs only the newest search of those asked meanwhile.
+    static constexpr int kSearchPauseMs = 0;
 
     LibraryWindow(const WindowServices& services, std::filesystem::path libraryFile, QWidget* parent = nullptr);
     ~LibraryWindow() override;
@@ -140,6 +142,7 @@ private:
         QString name;
     };
     std::vector<MarksBefore> marksUndo_;
+    bool atLastRows_ = false;
     std::optional<library::ProgramRow> marksShown_;
     std::unique_ptr<library::Library> marksReader_;
 };

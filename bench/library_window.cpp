@@ -48,16 +48,24 @@ void make(const std::filesystem::path& file, long programs) {
     const char* words[] = {"Brass", "Pad", "Strings", "Lead", "Bass", "Bell", "Sweep", "Choir", "Poly", "Juno",
                            "Warm", "Glass", "Dark", "Soft", "Big", "Saw", "Sync", "Arp", "Keys", "Noise"};
     library::Statement insert = db.prepare(
-        "INSERT INTO programs(file_id, position, bank, number, name, sound, full) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        "INSERT INTO programs(file_id, position, bank, number, name, sound, full, category, data) "
+        "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    // Every program's data bytes as an add keeps them, so that a search
+    // reads rows of their real size.
+    std::vector<std::uint8_t> data(245);
     for (long p = 0; p < programs; ++p) {
         std::string name = std::string(words[p % 20]) + " " + words[(p / 20) % 20] + " " + std::to_string(p % 97);
         name.resize(16, ' ');
         insert.bind(1, p / 128 + 1).bind(2, p % 128).bind(3, (p / 128) % 8).bind(4, p % 128 + 1).bind(5, name);
         // One sound in fifty has a twin somewhere.
         insert.bind(6, p % 50 == 0 ? p / 2 : p * 7919).bind(7, p);
+        for (std::size_t k = 0; k < data.size(); ++k) data[k] = static_cast<std::uint8_t>((p * 31 + k * 7) % 128);
+        data[240] = static_cast<std::uint8_t>(p % 16);
+        insert.bind(8, std::int64_t{data[240]}).bindBlob(9, data);
         insert.step();
         insert.reset();
     }
+    db.execute("INSERT INTO program_names(rowid, name) SELECT file_id << 32 | position, name FROM programs;");
     db.execute("COMMIT");
 }
 
@@ -117,6 +125,7 @@ int measure(const std::filesystem::path& file, int argc, char** argv) {
     while (!window->model()->isRead(middleRow)) QTest::qWait(1);
     const double toTheMiddle = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     table->scrollToTop();
+    QTest::qWait(300);
 
     std::vector<double> keystrokes;
     auto* search = window->findChild<QLineEdit*>(QStringLiteral("searchField"));
@@ -127,15 +136,29 @@ int measure(const std::filesystem::path& file, int argc, char** argv) {
         QTest::qWait(300);
     }
     std::sort(keystrokes.begin(), keystrokes.end());
-    // A name nobody has: the whole library is read before the empty page.
+    // A name nobody has.
     clock.restart();
     QTest::keyClick(search, 'x');
     const double nothing = waitForRows(window->model(), clock);
+
+    // Every program again, sorted by name by a click on its column, then
+    // the other way.
+    search->clear();
+    waitForRows(window->model(), clock);
+    QTest::qWait(300);
+    std::vector<double> sorts;
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        clock.restart();
+        table->sortByColumn(ui::LibraryWindow::NameColumn, order);
+        sorts.push_back(waitForRows(window->model(), clock));
+        QTest::qWait(300);
+    }
     std::printf("opened_ms %.1f\nrss_open_mib %.1f\nrss_window_mib %.1f\npeak_mib %.1f\nkeystroke_median_ms %.1f\n"
-                "keystroke_max_ms %.1f\nnothing_found_ms %.1f\npause_ms %d\nend_ms %.1f\nmiddle_ms %.1f\n",
+                "keystroke_max_ms %.1f\nnothing_found_ms %.1f\npause_ms %d\nend_ms %.1f\nmiddle_ms %.1f\n"
+                "sort_ms %.1f\nsort_descending_ms %.1f\n",
                 opened, rssOpen / 1024.0, (rssOpen - rssBefore) / 1024.0, peak / 1024.0,
                 keystrokes[keystrokes.size() / 2], keystrokes.back(), nothing, ui::LibraryWindow::kSearchPauseMs,
-                toTheEnd, toTheMiddle);
+                toTheEnd, toTheMiddle, sorts[0], sorts[1]);
     return 0;
 }
 

@@ -672,23 +672,25 @@ std::vector<std::string> Library::goneFiles() {
 }
 
 bool Library::dropFile(const std::string& path) {
-    Statement names = db_->prepare(
-        "DELETE FROM program_names WHERE rowid BETWEEN (SELECT id << 32 FROM files WHERE path = ?1) "
-        "AND (SELECT id << 32 | 4294967295 FROM files WHERE path = ?1)");
-    names.bind(1, path);
+    Statement held = db_->prepare("SELECT id FROM files WHERE path = ?1");
+    held.bind(1, path);
+    // Most files an add writes are new, and a delete from the names' index,
+    // even of nothing, costs about what writing a file's names does.
+    if (!held.step()) return false;
+    const std::int64_t id = held.integer(0);
+    Statement names = db_->prepare("DELETE FROM program_names WHERE rowid BETWEEN ?1 AND ?2");
+    names.bind(1, id << 32).bind(2, id << 32 | 0xFFFFFFFF);
     names.step();
-    Statement programs =
-        db_->prepare("DELETE FROM programs WHERE file_id IN (SELECT id FROM files WHERE path = ?1)");
-    programs.bind(1, path);
+    Statement programs = db_->prepare("DELETE FROM programs WHERE file_id = ?1");
+    programs.bind(1, id);
     programs.step();
-    Statement sounds =
-        db_->prepare("DELETE FROM packed_sounds WHERE file_id IN (SELECT id FROM files WHERE path = ?1)");
-    sounds.bind(1, path);
+    Statement sounds = db_->prepare("DELETE FROM packed_sounds WHERE file_id = ?1");
+    sounds.bind(1, id);
     sounds.step();
-    Statement file = db_->prepare("DELETE FROM files WHERE path = ?1");
-    file.bind(1, path);
+    Statement file = db_->prepare("DELETE FROM files WHERE id = ?1");
+    file.bind(1, id);
     file.step();
-    return db_->changes() > 0;
+    return true;
 }
 
 namespace {

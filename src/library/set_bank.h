@@ -11,6 +11,7 @@
 
 #include "library/library.h"
 #include "model/bank.h"
+#include "model/bank_document.h"
 
 namespace orbelune::library {
 
@@ -22,7 +23,16 @@ struct SetAsBank {
     std::vector<std::pair<std::size_t, std::string>> missing;
 };
 
+// The set's sounds as programs, slot N holding sound N: each taken from the
+// first place the library knows whose file still holds it as a program a
+// bank can take, else left empty and named.
+struct SetAsSlots {
+    std::vector<model::Slot> programs;
+    std::vector<std::pair<std::size_t, std::string>> missing;
+};
+
 // Nothing for a set that is not there.
+std::optional<SetAsSlots> slotsOfSet(Library& index, const std::string& name);
 std::optional<SetAsBank> bankOfSet(Library& index, const std::string& name, std::uint8_t bankByte);
 
 }  // namespace orbelune::library

@@ -59,6 +59,10 @@ public:
     // Save to the file it came from, or ask where; true once written.
     bool save();
     bool saveAs();
+    // The bank, or the selected programs, to the synth at the slots their
+    // numbers name, once the user has said yes to the question that names
+    // them, with the transfer's progress and cancel shown here.
+    void sendBank(bool selectedOnly);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -115,7 +119,6 @@ private:
     // for again; then runs on the window's thread.
     void receiveShownBank(const QString& doing, std::function<void(const midi::Received&, std::uint8_t bank)> then);
     void receiveBank();
-    void sendBank(bool selectedOnly);
     // Receives the bank of the letter shown and says, slot by slot, how the
     // synth's programs differ from these; changes nothing.
     void compareWithSynth();

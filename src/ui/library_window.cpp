@@ -26,6 +26,7 @@
 #include "ui/name_text.h"
 #include "ui/window_services.h"
 #include "ui/path_text.h"
+#include "ui/sets_pane.h"
 #include "ui/window_settings.h"
 #include "ui/program_clipboard.h"
 #include "ui/synth_session.h"
@@ -175,12 +176,20 @@ LibraryWindow::LibraryWindow(const WindowServices& services, std::filesystem::pa
     marksForm->setContentsMargins(0, 0, 0, 0);
     marksForm->addRow(tr("Tags:"), tagsField);
     marksForm->addRow(tr("Note:"), noteField);
-    auto* side = new QWidget(this);
-    auto* sideLayout = new QVBoxLayout(side);
-    sideLayout->setContentsMargins(0, 0, 0, 0);
-    sideLayout->addWidget(parameterPanel, 1);
-    sideLayout->addWidget(marksBox);
-    sides->addWidget(side);
+    auto* sound = new QWidget(this);
+    auto* soundLayout = new QVBoxLayout(sound);
+    soundLayout->setContentsMargins(0, 0, 0, 0);
+    soundLayout->addWidget(parameterPanel, 1);
+    soundLayout->addWidget(marksBox);
+    setsPane = new SetsPane(
+        services_, [this] { return marksReader(); }, [this] { return index(); }, [this] { return selectedPrograms(); },
+        this);
+    setsPane->setObjectName(QStringLiteral("setsPane"));
+    sidePane = new QTabWidget(this);
+    sidePane->setObjectName(QStringLiteral("sidePane"));
+    sidePane->addTab(sound, tr("Sound"));
+    sidePane->addTab(setsPane, tr("Sets"));
+    sides->addWidget(sidePane);
     sides->setStretchFactor(0, 3);
     sides->setStretchFactor(1, 2);
     layout->addWidget(sides, 1);
@@ -209,6 +218,11 @@ LibraryWindow::LibraryWindow(const WindowServices& services, std::filesystem::pa
         if (statusLabel->text().isEmpty()) statusLabel->setText(why);
     });
     connect(model_, &LibraryModel::renameAsked, this, &LibraryWindow::renameAsked);
+    // The sets are read when first looked at, and again each time.
+    connect(sidePane, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (sidePane->widget(tab) == setsPane) setsPane->reload();
+    });
+    connect(setsPane, &SetsPane::said, statusLabel, &QLabel::setText);
     connect(addFolderButton, &QPushButton::clicked, this, &LibraryWindow::askForFolder);
     connect(openInEditorButton, &QPushButton::clicked, this, &LibraryWindow::openSelectedInBankEditor);
     connect(nearDuplicatesButton, &QPushButton::clicked, this, &LibraryWindow::showNearDuplicates);

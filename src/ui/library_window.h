@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QWidget>
@@ -27,6 +28,8 @@
 #include "ui/parameter_panel.h"
 
 namespace orbelune::ui {
+
+class SetsPane;
 
 class WindowServices;
 
@@ -122,6 +125,9 @@ private:
     QPushButton* cancelScanButton = nullptr;
     QTableView* programTable = nullptr;
     QSplitter* sides = nullptr;
+    // The selected sound (parameters, tags, note) and the sets, as tabs.
+    QTabWidget* sidePane = nullptr;
+    SetsPane* setsPane = nullptr;
     ParameterPanel* parameterPanel = nullptr;
     QLabel* statusLabel = nullptr;
     QLabel* countLabel = nullptr;

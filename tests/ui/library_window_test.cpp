@@ -2,6 +2,10 @@
 #include <QElapsedTimer>
 #include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QListWidget>
+#include <QMimeData>
+#include <QTabWidget>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QSignalSpy>
@@ -12,6 +16,7 @@
 #include "library/sqlite.h"
 #include "model/program.h"
 #include "support/window_fixture.h"
+#include "ui/bank_editor_window.h"
 #include "ui/export_names_dialog.h"
 #include "ui/library_window.h"
 
@@ -483,6 +488,88 @@ private slots:
         l.table(library)->sortByColumn(ui::LibraryWindow::NameColumn, Qt::DescendingOrder);
         QVERIFY(sorted.wait(10000));
         QCOMPARE(model->index(0, ui::LibraryWindow::NameColumn).data().toString(), QStringLiteral("Sound 099999      "));
+    }
+
+    // A set made in the Sets pane, filled from the table's selection and by
+    // a drop of programs, reordered, opened as a bank in set order (a sound
+    // no file holds any more left empty and named), sent as the bank asked
+    // for after the question that names what it replaces, and deleted.
+    void keepsASetAndOpensAndSendsItAsABank() {
+        Librarian l;
+        auto* library = l.open();
+        l.addSounds(library);
+        auto* side = library->findChild<QTabWidget*>(QStringLiteral("sidePane"));
+        side->setCurrentWidget(library->findChild<QWidget*>(QStringLiteral("setsPane")));
+        auto* chooser = library->findChild<QComboBox*>(QStringLiteral("setChooser"));
+        auto* sounds = library->findChild<QListWidget*>(QStringLiteral("setSounds"));
+        QCOMPARE(chooser->count(), 0);
+        QVERIFY(!sounds->isEnabled());
+
+        auto* newSet = library->findChild<QLineEdit*>(QStringLiteral("newSetField"));
+        QTest::keyClicks(newSet, "Gig 2027");
+        QTest::keyClick(newSet, Qt::Key_Return);
+        QCOMPARE(chooser->currentText(), QStringLiteral("Gig 2027"));
+        QVERIFY(sounds->isEnabled());
+
+        l.select(library, {l.rowNamed(library, QStringLiteral("Brass Stab      "))});
+        QTest::mouseClick(library->findChild<QPushButton*>(QStringLiteral("addToSetButton")), Qt::LeftButton);
+        // Dropped from anywhere that drags programs: here, the table's own drag.
+        l.select(library, {l.rowNamed(library, QStringLiteral("Glass Pad       "))});
+        const std::unique_ptr<QMimeData> dragged(library->model()->mimeData(
+            {library->model()->index(l.rowNamed(library, QStringLiteral("Glass Pad       ")), 0)}));
+        QVERIFY(dragged);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(sounds->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(sounds->viewport(), &drop);
+        QVERIFY(drop.isAccepted());
+        const auto listed = [sounds] {
+            QStringList texts;
+            for (int k = 0; k < sounds->count(); ++k) texts << sounds->item(k)->text();
+            return texts;
+        };
+        QCOMPARE(listed(), (QStringList{QStringLiteral("1  Brass Stab"), QStringLiteral("2  Glass Pad")}));
+
+        sounds->setCurrentRow(1);
+        library->findChild<QAction*>(QStringLiteral("setMoveUp"))->trigger();
+        QCOMPARE(listed(), (QStringList{QStringLiteral("1  Glass Pad"), QStringLiteral("2  Brass Stab")}));
+        {
+            library::Library kept(l.app.libraryFile, library::Access::ReadOnly);
+            const auto inSet = kept.setSounds("Gig 2027");
+            QVERIFY(inSet && inSet->size() == 2);
+            QCOMPARE(QString::fromStdString(inSet->at(0).name).trimmed(), QStringLiteral("Glass Pad"));
+        }
+
+        QTest::mouseClick(library->findChild<QPushButton*>(QStringLiteral("openSetButton")), Qt::LeftButton);
+        QCOMPARE(ui::BankEditorWindow::openEditors().size(), qsizetype{1});
+        ui::BankEditorWindow* opened = ui::BankEditorWindow::openEditors().back();
+        QCOMPARE(QString::fromStdString(opened->document().slot(0)->name()).trimmed(), QStringLiteral("Glass Pad"));
+        QCOMPARE(QString::fromStdString(opened->document().slot(1)->name()).trimmed(), QStringLiteral("Brass Stab"));
+        l.seams.messages->unsavedAnswer = ui::MessageDisplay::Unsaved::Discard;
+        QVERIFY(opened->close());
+
+        // Brass Stab's only file now holds another sound: its slot is empty.
+        l.folder.write("sounds/bank.syx", testing::joined({program(1, "Glass Pad"), program(7, "Other")}));
+        library->findChild<QComboBox*>(QStringLiteral("sendSetBankLetter"))->setCurrentIndex(1);
+        l.seams.messages->asked.clear();
+        QTest::mouseClick(library->findChild<QPushButton*>(QStringLiteral("sendSetButton")), Qt::LeftButton);
+        QCOMPARE(library->findChild<QLabel*>(QStringLiteral("statusLabel"))->text(),
+                 QStringLiteral("No file holds these sounds any more; their slots are empty: 2 \u201CBrass Stab\u201D"));
+        ui::BankEditorWindow* sending = ui::BankEditorWindow::openEditors().back();
+        QVERIFY(sending != opened);
+        QVERIFY(!sending->document().slot(1));
+        QCOMPARE(sending->document().bankByte(), std::uint8_t{1});
+        QCOMPARE(l.seams.messages->asked.size(), std::size_t{1});
+        QVERIFY2(l.seams.messages->asked[0].text.contains(QStringLiteral("at B-1, replacing what is there")),
+                 qPrintable(l.seams.messages->asked[0].text));
+        QVERIFY(sending->close());
+
+        l.seams.messages->asked.clear();
+        QTest::mouseClick(library->findChild<QPushButton*>(QStringLiteral("deleteSetButton")), Qt::LeftButton);
+        QCOMPARE(l.seams.messages->asked.size(), std::size_t{1});
+        QCOMPARE(chooser->count(), 0);
+        QVERIFY(!library::Library(l.app.libraryFile, library::Access::ReadOnly).setSounds("Gig 2027"));
     }
 };
 

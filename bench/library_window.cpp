@@ -39,8 +39,9 @@ void make(const std::filesystem::path& file, long programs) {
         library::Statement insert =
             db.prepare("INSERT INTO files(id, path, size, mtime, kind) VALUES(?1, ?2, 37248, 1, 'bank')");
         for (long f = 0; f < files; ++f) {
-            insert.bind(1, f + 1).bind(2, "/music/deepmind/collection-" + std::to_string(f / 100) + "/bank-" +
-                                              std::to_string(f) + ".syx");
+            std::string path = "/music/deepmind/collection-";
+            path.append(std::to_string(f / 100)).append("/bank-").append(std::to_string(f)).append(".syx");
+            insert.bind(1, f + 1).bind(2, path);
             insert.step();
             insert.reset();
         }

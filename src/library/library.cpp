@@ -781,7 +781,8 @@ bool holdsHiddenSounds(Connection& db) {
     return hidden.step() && hidden.integer(0) != 0;
 }
 
-// Rows with their columns read every program they give.
+// withColumns: the rows' columns are asked for, which only the programs
+// hold, not their keys alone.
 SearchShape shapeOf(Connection& db, const ProgramQuery& query, const std::optional<TrigramQuery>& trigrams,
                     bool withColumns) {
     SearchShape shape;
@@ -791,8 +792,9 @@ SearchShape shapeOf(Connection& db, const ProgramQuery& query, const std::option
     using Order = ProgramQuery::Order;
     const bool orderOfNamesAndPlaces =
         query.order == Order::Place || query.order == Order::Name || query.order == Order::Position;
-    shape.readsPrograms = !throughNames || withColumns || query.category || !query.conditions.empty() || query.favouritesOnly ||
-                          !query.tags.empty() || shape.leavesHiddenOut || !orderOfNamesAndPlaces;
+    const bool asksMoreThanNames = query.category || !query.conditions.empty() || query.favouritesOnly ||
+                                   !query.tags.empty() || shape.leavesHiddenOut || !orderOfNamesAndPlaces;
+    shape.readsPrograms = !throughNames || withColumns || asksMoreThanNames;
     // Comparing a name read with its program costs little; one read for it
     // alone is most of a search's time.
     shape.indexDecides = throughNames && trigrams->exact && !shape.readsPrograms;

@@ -24,6 +24,7 @@
 #include "cli/similar_command.h"
 #include "cli/sound_commands.h"
 #include "cli/take_apart_commands.h"
+#include "cli/variation_commands.h"
 #include "library/sound_marks.h"
 #include "model/fingerprint_text.h"
 
@@ -114,6 +115,8 @@ struct Requests {
     Comparing comparing;
     DuplicateSearch duplicates;
     SimilarSearch similar;
+    Mutating mutating;
+    Blending blending;
     LibraryRequest library;
     MidiRequest midi;
     NameListing nameListing;
@@ -377,6 +380,44 @@ CLI::App* setUpSimilar(CLI::App& app, Requests& r) {
     addNearestOptions(*similar, s.top, s.within);
     similar->add_flag("--json", s.json, "Print the programs as JSON.");
     return similar;
+}
+
+CLI::App* setUpMutate(CLI::App& app, Requests& r) {
+    Mutating& m = r.mutating;
+    CLI::App* mutate = app.add_subcommand(
+        "mutate", "Variations of a program's sound: each parameter moved at random by up to the amount, the "
+                  "same for the same seed.");
+    // Required, but "-:N" is only taken back after the parser.
+    mutate->add_option("FILE[:N]", m.place, "The program: FILE's program N, its first without N; \"-\" for "
+                                            "standard input.")
+        ->check(kNotEmpty);
+    mutate->add_option("--amount", m.amount, "How far to stray, a percent from 0 to 100.")->required();
+    mutate->add_option("--seed", m.seed, "The numbers to draw from (a whole number); chosen and printed when "
+                                         "not given. Variation K takes seed + K - 1.");
+    mutate->add_option("--count", m.count, "How many variations, 1 to 128; more than one make a bank.")
+        ->check(kPlainNumber);
+    mutate->add_option("--lock", m.locks, "A section as show names it (VCF, LFO 1 ...) or a parameter kept "
+                                          "as it is; may be given again.")
+        ->allow_extra_args(false);
+    mutate->add_option("-o,--output", m.destination, "File to write.")->check(kNotEmpty)->required();
+    return mutate;
+}
+
+CLI::App* setUpBlend(CLI::App& app, Requests& r) {
+    Blending& b = r.blending;
+    CLI::App* blend = app.add_subcommand(
+        "blend", "A sound between two programs' sounds, or a bank of them from one to the other.");
+    // Both required, but "-:N" is only taken back after the parser.
+    blend->add_option("A B", b.places, "The two programs, each FILE or FILE:N; \"-\" for standard input.")
+        ->check(kNotEmpty);
+    blend->add_option("--at", b.at, "Where between them: 0 is A's sound, 1 B's.");
+    blend->add_option("--steps", b.steps, "A bank of this many, 2 to 128, from A's sound to B's.")
+        ->check(kPlainNumber);
+    blend->add_option("--lock", b.locks, "A section as show names it (VCF, LFO 1 ...) or a parameter kept "
+                                         "as A's; may be given again.")
+        ->allow_extra_args(false);
+    blend->add_option("-o,--output", b.destination, "File to write.")->check(kNotEmpty)->required();
+    return blend;
 }
 
 CLI::App* setUpDupes(CLI::App& app, Requests& r) {
@@ -667,6 +708,8 @@ const Command kCommands[] = {
     {"compare", setUpCompare, [](Requests& r, Console& c) { return runCompare(r.comparing, c); }},
     {"dupes", setUpDupes, [](Requests& r, Console& c) { return runDupes(r.duplicates, c); }},
     {"similar", setUpSimilar, [](Requests& r, Console& c) { return runSimilar(r.similar, c); }},
+    {"mutate", setUpMutate, [](Requests& r, Console& c) { return runMutate(r.mutating, c); }},
+    {"blend", setUpBlend, [](Requests& r, Console& c) { return runBlend(r.blending, c); }},
     {"library", setUpLibrary, [](Requests& r, Console& c) { return runLibrary(r.library, c); }},
     {"midi", setUpMidi, [](Requests& r, Console& c) { return runMidi(r.midi, c); }},
 };
@@ -713,6 +756,32 @@ void takeBackSimilarPlace(const std::vector<std::string>& extras, Requests& r) {
         s.among.insert(s.among.begin(), s.place);
     }
     s.place = extras.front();
+}
+
+// mutate's and blend's "-:N", back among the programs typed, in the order
+// typed; any other word the parser did not take is a mistake.
+void takeBackSoundPlaces(const std::vector<std::string>& extras, std::vector<std::string>& places,
+                         const std::vector<std::string>& words, std::size_t wanted) {
+    std::vector<std::string> unexpected;
+    for (const std::string& word : extras) {
+        if (!namesStandardInput(word)) unexpected.push_back(word);
+    }
+    if (!unexpected.empty()) throw CLI::ExtrasError(unexpected);
+    if (!extras.empty()) {
+        std::vector<std::string> ordered;
+        std::size_t next = 0;
+        for (const std::string& word : words) {
+            if (next < places.size() && word == places[next]) {
+                ordered.push_back(word);
+                ++next;
+            } else if (namesStandardInput(word)) {
+                ordered.push_back(word);
+            }
+        }
+        places = std::move(ordered);
+    }
+    if (places.size() < wanted) throw CLI::RequiredError(wanted == 1 ? "FILE[:N]" : "A B");
+    if (places.size() > wanted) throw CLI::ExtrasError({places.begin() + static_cast<std::ptrdiff_t>(wanted), places.end()});
 }
 
 // Puts the "-:N" words back among show's files, in the order typed; any
@@ -777,12 +846,21 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
     const bool showing = named && std::string_view(named->name) == "show";
     const bool playing = named && std::string_view(named->name) == "midi";
     const bool searching = named && std::string_view(named->name) == "similar";
-    if (showing || playing || searching) app.allow_extras();
+    const bool mutating = named && std::string_view(named->name) == "mutate";
+    const bool blending = named && std::string_view(named->name) == "blend";
+    if (showing || playing || searching || mutating || blending) app.allow_extras();
     try {
         app.parse(argc, argv);
         if (showing) takeBackStandardInputPlaces(app.remaining(), requests);
         if (playing) takeBackPlayPlace(app.remaining(), requests);
         if (searching) takeBackSimilarPlace(app.remaining(), requests);
+        if (mutating) {
+            std::vector<std::string> places;
+            if (!requests.mutating.place.empty()) places.push_back(requests.mutating.place);
+            takeBackSoundPlaces(app.remaining(), places, requests.words, 1);
+            requests.mutating.place = places.front();
+        }
+        if (blending) takeBackSoundPlaces(app.remaining(), requests.blending.places, requests.words, 2);
     } catch (const CLI::CallForHelp&) {
         out << (app.get_subcommands().empty() ? app.help() : app.get_subcommands().front()->help());
         return 0;

@@ -46,6 +46,9 @@ enum class Done {
     DumpsCapturedApart,
     // numbers: the sounds whose marks were written.
     MarksExported,
+    // numbers: the programs made.
+    VariationsMade,
+    BlendsMade,
 };
 
 struct Success {

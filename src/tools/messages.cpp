@@ -241,6 +241,9 @@ std::string doneText(const model::Success& s) {
             return counted(n(0), "dump", "dumps").append(" captured successfully, each in a file of its own");
         case model::Done::MarksExported:
             return std::string("The marks of ").append(counted(n(0), "sound", "sounds")).append(" written successfully");
+        case model::Done::VariationsMade:
+            return counted(n(0), "variation", "variations").append(" written successfully");
+        case model::Done::BlendsMade: return counted(n(0), "blend", "blends").append(" written successfully");
     }
     return "Done";
 }

@@ -15,7 +15,7 @@ _orbelune_cli() {
             continue
         fi
         case $word in
-            info|program|bank|extract|split|list|names|create|rename|arrange|show|edit|compare|dupes|similar|library|midi)
+            info|program|bank|extract|split|list|names|create|rename|arrange|show|edit|compare|dupes|similar|mutate|blend|library|midi)
                 [[ -z $command ]] && command=$word ;;
         esac
     done
@@ -25,7 +25,7 @@ _orbelune_cli() {
         --channel) mapfile -t COMPREPLY < <(compgen -W "$(echo {1..16})" -- "$current"); return ;;
         --number|--position) return ;;
         -d|--directory) mapfile -t COMPREPLY < <(compgen -d -- "$current"); return ;;
-        --name|--sound|--port|--timeout|--interval|--seconds|--count|--top|--max|--tag|--untag|--note|--remove|--first|--last|--program|--set|--where|--move|--swap|--clear|--retries|--name-format) return ;;
+        --name|--sound|--port|--timeout|--interval|--seconds|--count|--top|--max|--amount|--seed|--at|--steps|--tag|--untag|--note|--remove|--first|--last|--program|--set|--where|--move|--swap|--clear|--retries|--name-format) return ;;
         --category)
             local IFS=$'\n'
             mapfile -t COMPREPLY < <(compgen -W "$(printf '%s\n' None Bass Pad Lead Mono Poly Stab SFX Arp Seq Perc \
@@ -33,12 +33,14 @@ _orbelune_cli() {
             local i
             for i in "${!COMPREPLY[@]}"; do COMPREPLY[i]=$(printf '%q' "${COMPREPLY[i]}"); done
             return ;;
-        --section)
-            local IFS=$'\n'
+        --section|--lock)
+            # A lock takes a parameter's name too; the sections offered hold the sound.
+            local IFS=$'\n' extra=""
+            [[ $previous == --section ]] && extra=$'Name\nCategory\nUndocumented'
             mapfile -t COMPREPLY < <(compgen -W "$(printf '%s\n' "LFO 1" "LFO 2" "OSC 1" "OSC 2" Noise Portamento \
                 "Pitch bend" VCF HPF VCA "VCA envelope" "VCF envelope" "Mod envelope" Voice Drift \
-                "Mod matrix "{1..8} "Control sequencer" Arpeggiator "FX routing" "FX "{1..4} Name Category \
-                Undocumented)" -- "$current")
+                "Mod matrix "{1..8} "Control sequencer" Arpeggiator "FX routing" "FX "{1..4}; \
+                [[ -n $extra ]] && printf '%s\n' "$extra")" -- "$current")
             local i
             for i in "${!COMPREPLY[@]}"; do COMPREPLY[i]=$(printf '%q' "${COMPREPLY[i]}"); done
             return ;;
@@ -51,7 +53,7 @@ _orbelune_cli() {
 
     local options
     case $command in
-        "") options="info program bank extract split list names create rename arrange show edit compare dupes similar library midi -q --quiet --help --version" ;;
+        "") options="info program bank extract split list names create rename arrange show edit compare dupes similar mutate blend library midi -q --quiet --help --version" ;;
         info) options="--json --help" ;;
         program) options="-o --output --bank --number --channel --help" ;;
         bank) options="-o --output --bank --channel --help" ;;
@@ -67,6 +69,8 @@ _orbelune_cli() {
         compare) options="--params --distance --json --help" ;;
         dupes) options="--json --help" ;;
         similar) options="--library --top --max --json --help" ;;
+        mutate) options="--amount --seed --count --lock -o --output --help" ;;
+        blend) options="--at --steps --lock -o --output --help" ;;
         library)
             case $subcommand in
                 add|remove) options="--help" ;;

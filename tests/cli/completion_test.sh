@@ -57,6 +57,12 @@ check names - -- --midnam --as
 check arrange - -- --dry-run --put
 check edit --category U -- 'User\ 1' 'User\ 4'
 check library find --category P -- Pad Poly Perc
+check "" -- mutate blend
+check mutate a.syx - -- --amount --seed --count --lock "!--at"
+check blend a.syx b.syx - -- --at --steps --lock "!--seed"
+check mutate a.syx --lock V -- VCF 'VCA\ envelope' Voice
+check mutate a.syx --lock N -- Noise "!Name"
+check show a.syx --section N -- Noise Name
 
 echo "$cases cases, $failures failures"
 if ((cases == 0 || failures > 0)); then exit 1; fi

@@ -246,6 +246,20 @@ bool BankDocument::paste(std::size_t first, const std::vector<Slot>& copied) {
     return change(std::move(after), stepName("Paste", contentName(copied)), {pastedOver, pastedOver});
 }
 
+bool BankDocument::fillEmpty(std::size_t from, const std::vector<Program>& programs, std::string_view verb,
+                             std::string_view what, Selection* filled) {
+    if (programs.empty()) return false;
+    Selection empty;
+    for (std::size_t k = from; k < kSlots && empty.size() < programs.size(); ++k) {
+        if (!slots_[k]) empty.push_back(k);
+    }
+    if (empty.size() < programs.size()) return false;
+    std::vector<Slot> after = slots_;
+    for (std::size_t i = 0; i < programs.size(); ++i) after[empty[i]] = placed({programs[i]}, empty[i]).front();
+    if (filled) *filled = empty;
+    return change(std::move(after), stepName(verb, what), {empty, empty});
+}
+
 bool BankDocument::insert(std::size_t at, const std::vector<Slot>& programs) {
     if (programs.empty() || at >= kSlots) return false;
     const auto pushedOff = std::find_if(slots_.end() - static_cast<std::ptrdiff_t>(std::min(programs.size(), kSlots)),

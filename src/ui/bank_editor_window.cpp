@@ -377,6 +377,15 @@ void BankEditorWindow::buildActions() {
     QAction* soundsLike = action(edit, "bankSoundsLikeThis", tr("Sounds &like this"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L),
                                  tr("List the library's programs whose sounds are nearest the selected program's"),
                                  [this] { showSoundsLikeSelected(); });
+    action(edit, "bankVariations", tr("&Variations…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V),
+           tr("Make variations of the selected program's sound into the next empty slots"),
+           [this] { makeVariations(); });
+    action(edit, "bankBlend", tr("&Blend…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B),
+           tr("Move from one selected program's sound to the other's, heard as it moves, and keep the blend"),
+           [this] { blendSelected(); });
+    action(edit, "bankStarInLibrary", tr("S&tar in the library"), QKeySequence(),
+           tr("Mark the selected programs' sounds as favourites in the library; no file is written"),
+           [this] { starSelectedInLibrary(); });
 
     QMenu* synth = menuBar()->addMenu(tr("&Synth"));
     synth->setObjectName(QStringLiteral("bankSynthMenu"));

@@ -127,6 +127,17 @@ private:
     void getSynthSound();
     // The library's sounds nearest the selected program's, in a window of their own.
     void showSoundsLikeSelected();
+    // New sounds from the selected ones (bank_editor_sound_design.cpp):
+    // variations of one program, a blend of two heard as it moves, each put
+    // into the next empty slots as one step, or into a new bank editor when
+    // too few are empty; and the selected sounds starred in the library.
+    void makeVariations();
+    void blendSelected();
+    void starSelectedInLibrary();
+    // The programs into the empty slots from `from` on, as one step, and
+    // selected; else into a new bank editor. Says what became of them.
+    void putMade(std::size_t from, const std::vector<model::Program>& made, const std::string& verb,
+                 const std::string& what, const QString& said);
     void showComparison(const model::Bank& synth, std::uint8_t bank);
     // Runs the work with the synth beside the window, with the progress
     // bar and Cancel shown; finish runs on the window's thread after. True

@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QSpinBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QSlider>
 #include <QComboBox>
 #include <QTimer>
@@ -27,6 +29,10 @@
 #include "ui/bank_editor_window.h"
 #include "ui/parameter_control.h"
 #include "ui/export_names_dialog.h"
+#include "ui/sound_design_dialogs.h"
+#include "library/library.h"
+#include "model/sound_variations.h"
+#include "model/sound_distance.h"
 #include "ui/library_window.h"
 #include "ui/program_clipboard.h"
 
@@ -554,6 +560,93 @@ private slots:
         const testing::Bytes written = testing::readFile(names);
         QCOMPARE(QString::fromStdString(std::string(written.begin(), written.end())),
                  QStringLiteral("A-1 Program 1\nA-2 Program 2\n\nC-2 Program 2\nC-3 Program 3\n"));
+    }
+
+    // Variations of the selected program into the next empty slots, named
+    // after it and made again by their seed, as one step that undo takes
+    // back; too many for the empty slots open in a new bank editor; a blend
+    // of two selected programs put in after them; the sounds starred in the
+    // library without any file written.
+    void makesVariationsAndBlendsAndUndoesThem() {
+        Editing e;
+        e.app.libraryFile = e.folder.path() / "library.sqlite3";
+        const auto bank = e.folder.write("a.syx", testing::bankOfRecords(3, 0));
+        const testing::Bytes before = testing::readFile(bank);
+        ui::BankEditorWindow* editor = e.open(bank);
+        model::BankDocument& document = editor->document();
+        const model::Program source = *document.slot(1);
+        const auto answerVariations = [](const char* amount, int count, const char* seed, const char* locks) {
+            QTimer::singleShot(0, [=] {
+                auto* dialog = qobject_cast<ui::VariationsDialog*>(QApplication::activeModalWidget());
+                if (!dialog) return;
+                dialog->findChild<QDoubleSpinBox*>(QStringLiteral("variationAmount"))->setValue(QString::fromLatin1(amount).toDouble());
+                dialog->findChild<QSpinBox*>(QStringLiteral("variationCount"))->setValue(count);
+                dialog->findChild<QLineEdit*>(QStringLiteral("variationSeed"))->setText(QString::fromLatin1(seed));
+                dialog->findChild<QLineEdit*>(QStringLiteral("variationLocks"))->setText(QString::fromLatin1(locks));
+                dialog->accept();
+            });
+        };
+        editor->selectSlots({1});
+        answerVariations("25", 3, "41", "VCF, LFO 1 rate");
+        editor->findChild<QAction*>(QStringLiteral("bankVariations"))->trigger();
+        QVERIFY(document.slot(0) && document.slot(2));
+        model::ParameterLocks locks;
+        QVERIFY(locks.lock("VCF"));
+        QVERIFY(locks.lock("LFO 1 rate"));
+        for (std::size_t k = 0; k < 3; ++k) {
+            QVERIFY(document.slot(3 + k));
+            const model::Program& made = *document.slot(3 + k);
+            QCOMPARE(QString::fromStdString(made.name()).trimmed(),
+                     QString::fromStdString(model::variationName(source.name(), k + 1)));
+            QCOMPARE(model::soundBytesOf(made), model::soundBytesOf(model::mutated(source, {2500}, locks, 41 + k)));
+            QCOMPARE(made.number(), std::optional<std::uint8_t>(static_cast<std::uint8_t>(3 + k)));
+        }
+        QCOMPARE(editor->selectedSlots(), (model::Selection{3, 4, 5}));
+        QCOMPARE(editor->statusBar()->currentMessage(),
+                 QStringLiteral("3 variations of \u201CProgram 2\u201D (seed 41), in slots 4 to 6."));
+        QCOMPARE(document.history().undoText(), std::string("Add variations of 'Program 2'"));
+        document.history().undo();
+        QVERIFY(!document.slot(3));
+        QVERIFY(document.history().isClean());
+
+        // A lock that names nothing is said and makes nothing.
+        editor->selectSlots({1});
+        answerVariations("25", 2, "1", "Flanger");
+        editor->findChild<QAction*>(QStringLiteral("bankVariations"))->trigger();
+        QVERIFY(!document.slot(3));
+        QCOMPARE(e.messages().size(), std::size_t{1});
+        QVERIFY(e.messages().back().text.contains(QStringLiteral("Flanger")));
+
+        // More than the empty slots after it: a new bank editor.
+        const qsizetype editors = ui::BankEditorWindow::openEditors().size();
+        editor->selectSlots({1});
+        answerVariations("10", 126, "5", "");
+        editor->findChild<QAction*>(QStringLiteral("bankVariations"))->trigger();
+        QCOMPARE(ui::BankEditorWindow::openEditors().size(), editors + 1);
+        QVERIFY(ui::BankEditorWindow::openEditors().back()->document().slot(125));
+        QVERIFY(!document.slot(3));
+
+        editor->selectSlots({0, 2});
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<ui::BlendDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            dialog->findChild<QSlider*>(QStringLiteral("blendSlider"))->setValue(250);
+            dialog->accept();
+        });
+        editor->findChild<QAction*>(QStringLiteral("bankBlend"))->trigger();
+        QVERIFY(document.slot(3));
+        QCOMPARE(model::soundBytesOf(*document.slot(3)),
+                 model::soundBytesOf(model::blended(*document.slot(0), *document.slot(2), {250, 1000}, {})));
+        QCOMPARE(document.history().undoText(), std::string("Add blend of 'Program 1' and 'Program 3'"));
+
+        editor->selectSlots({3});
+        editor->findChild<QAction*>(QStringLiteral("bankStarInLibrary"))->trigger();
+        QVERIFY(library::Library(e.app.libraryFile, library::Access::ReadOnly)
+                    .marksOf(document.slot(3)->fingerprints().sound)
+                    .favourite);
+        QCOMPARE(testing::readFile(bank), before);
+        e.seams.messages->unsavedAnswer = ui::MessageDisplay::Unsaved::Discard;
+        for (ui::BankEditorWindow* open : ui::BankEditorWindow::openEditors()) open->close();
     }
 };
 

@@ -11,14 +11,17 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 
 #include "midi/simulated_deepmind.h"
 #include "model/bank.h"
 #include "support/window_fixture.h"
+#include "model/sound_distance.h"
 #include "ui/audition.h"
 #include "ui/bank_editor_window.h"
-#include "ui/parameter_control.h"
 #include "ui/library_window.h"
+#include "ui/parameter_control.h"
+#include "ui/sound_design_dialogs.h"
 #include "ui/synth_session.h"
 
 using namespace orbelune;
@@ -249,6 +252,39 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(model::Program::fromMessage(sim.editBuffer()).dataByte(39),
                                   std::optional<std::uint8_t>(123), 5000);
         // Nothing was stored in the synth.
+        QVERIFY(sim.dumpsHeard(1, std::chrono::milliseconds(1)).empty());
+    }
+
+    // A blend is heard as its slider moves: the synth's edit buffer holds
+    // each end's sound in turn, sent as changes, and nothing is stored.
+    void playsTheBlendAsItMoves() {
+        SimulatedDeepMind sim(testing::bankOfRecords(128), testing::editBuffer(), {});
+        OnTheSimulatedSynth f;
+        ui::BankEditorWindow* editor = f.openFivePrograms();
+        // The records share their sound: the other end gets one of its own.
+        QVERIFY(editor->document().setParameter(2, 39, 200));
+        QVERIFY(editor->document().setParameter(2, 0, 77));
+        editor->selectSlots({0, 2});
+        const model::Program a = *editor->document().slot(0);
+        const model::Program b = *editor->document().slot(2);
+        QVERIFY(model::soundBytesOf(a) != model::soundBytesOf(b));
+        const auto heldSound = [&sim] { return model::soundBytesOf(model::Program::fromMessage(sim.editBuffer())); };
+        bool heardBothEnds = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<ui::BlendDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            auto* slider = dialog->findChild<QSlider*>(QStringLiteral("blendSlider"));
+            slider->setValue(0);
+            const bool atA = QTest::qWaitFor([&] { return heldSound() == model::soundBytesOf(a); }, 10000);
+            slider->setValue(ui::BlendDialog::kSteps);
+            const bool atB = QTest::qWaitFor([&] { return heldSound() == model::soundBytesOf(b); }, 10000);
+            heardBothEnds = atA && atB;
+            dialog->accept();
+        });
+        editor->findChild<QAction*>(QStringLiteral("bankBlend"))->trigger();
+        QVERIFY(heardBothEnds);
+        QVERIFY(editor->document().slot(5));
+        QCOMPARE(model::soundBytesOf(*editor->document().slot(5)), model::soundBytesOf(b));
         QVERIFY(sim.dumpsHeard(1, std::chrono::milliseconds(1)).empty());
     }
 

@@ -3,7 +3,8 @@
 # theme, and saves PNG screenshots of the main window at 1x and 2x scale
 # (docs/screenshot.png and docs/screenshot-2x.png unless told otherwise), and
 # one of the bank editor for the manual (docs/bank-editor.png), and one of
-# the sounds like a program of it (docs/sounds-like.png).
+# the sounds like a program of it (docs/sounds-like.png), and one of
+# variations made of one of its programs (docs/variations.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,3 +21,5 @@ cmake --build build --target demo_bank
 build/tests/demo_bank build/tests/demo.syx
 cmake --build build --target picture_sounds_like
 QT_QPA_PLATFORM=offscreen build/tests/picture_sounds_like build/tests/demo.syx docs/sounds-like.png
+cmake --build build --target picture_variations
+QT_QPA_PLATFORM=offscreen build/tests/picture_variations build/tests/demo.syx docs/variations.png

@@ -382,6 +382,15 @@ CLI::App* setUpSimilar(CLI::App& app, Requests& r) {
     return similar;
 }
 
+// What mutate and blend keep, and where they write.
+void addLocksAndOutput(CLI::App& command, std::vector<std::string>& locks, std::filesystem::path& destination,
+                       const std::string& keptAs) {
+    std::string help = "A section as show names it (VCF, LFO 1 ...) or a parameter kept ";
+    help.append(keptAs).append("; may be given again.");
+    command.add_option("--lock", locks, help)->allow_extra_args(false);
+    command.add_option("-o,--output", destination, "File to write.")->check(kNotEmpty)->required();
+}
+
 CLI::App* setUpMutate(CLI::App& app, Requests& r) {
     Mutating& m = r.mutating;
     CLI::App* mutate = app.add_subcommand(
@@ -396,10 +405,7 @@ CLI::App* setUpMutate(CLI::App& app, Requests& r) {
                                          "not given. Variation K takes seed + K - 1.");
     mutate->add_option("--count", m.count, "How many variations, 1 to 128; more than one make a bank.")
         ->check(kPlainNumber);
-    mutate->add_option("--lock", m.locks, "A section as show names it (VCF, LFO 1 ...) or a parameter kept "
-                                          "as it is; may be given again.")
-        ->allow_extra_args(false);
-    mutate->add_option("-o,--output", m.destination, "File to write.")->check(kNotEmpty)->required();
+    addLocksAndOutput(*mutate, m.locks, m.destination, "as it is");
     return mutate;
 }
 
@@ -413,10 +419,7 @@ CLI::App* setUpBlend(CLI::App& app, Requests& r) {
     blend->add_option("--at", b.at, "Where between them: 0 is A's sound, 1 B's.");
     blend->add_option("--steps", b.steps, "A bank of this many, 2 to 128, from A's sound to B's.")
         ->check(kPlainNumber);
-    blend->add_option("--lock", b.locks, "A section as show names it (VCF, LFO 1 ...) or a parameter kept "
-                                         "as A's; may be given again.")
-        ->allow_extra_args(false);
-    blend->add_option("-o,--output", b.destination, "File to write.")->check(kNotEmpty)->required();
+    addLocksAndOutput(*blend, b.locks, b.destination, "as A's");
     return blend;
 }
 
@@ -758,55 +761,41 @@ void takeBackSimilarPlace(const std::vector<std::string>& extras, Requests& r) {
     s.place = extras.front();
 }
 
-// mutate's and blend's "-:N", back among the programs typed, in the order
-// typed; any other word the parser did not take is a mistake.
-void takeBackSoundPlaces(const std::vector<std::string>& extras, std::vector<std::string>& places,
-                         const std::vector<std::string>& words, std::size_t wanted) {
+// The "-:N" words back among the places the parser took, in the order
+// typed; any other word it did not take is a mistake.
+void putBackStandardInputPlaces(const std::vector<std::string>& extras, std::vector<std::string>& places,
+                                const std::vector<std::string>& words) {
     std::vector<std::string> unexpected;
     for (const std::string& word : extras) {
         if (!namesStandardInput(word)) unexpected.push_back(word);
     }
     if (!unexpected.empty()) throw CLI::ExtrasError(unexpected);
-    if (!extras.empty()) {
-        std::vector<std::string> ordered;
-        std::size_t next = 0;
-        for (const std::string& word : words) {
-            if (next < places.size() && word == places[next]) {
-                ordered.push_back(word);
-                ++next;
-            } else if (namesStandardInput(word)) {
-                ordered.push_back(word);
-            }
+    if (extras.empty()) return;
+    std::vector<std::string> ordered;
+    std::size_t next = 0;
+    for (const std::string& word : words) {
+        if (next < places.size() && word == places[next]) {
+            ordered.push_back(word);
+            ++next;
+        } else if (namesStandardInput(word)) {
+            ordered.push_back(word);
         }
-        places = std::move(ordered);
     }
+    places = std::move(ordered);
+}
+
+// mutate's one program and blend's two, "-:N" among them.
+void takeBackSoundPlaces(const std::vector<std::string>& extras, std::vector<std::string>& places,
+                         const std::vector<std::string>& words, std::size_t wanted) {
+    putBackStandardInputPlaces(extras, places, words);
     if (places.size() < wanted) throw CLI::RequiredError(wanted == 1 ? "FILE[:N]" : "A B");
     if (places.size() > wanted) throw CLI::ExtrasError({places.begin() + static_cast<std::ptrdiff_t>(wanted), places.end()});
 }
 
-// Puts the "-:N" words back among show's files, in the order typed; any
-// other word it did not take is a mistake.
+// show's files, "-:N" among them.
 void takeBackStandardInputPlaces(const std::vector<std::string>& extras, Requests& r) {
-    std::vector<std::string> unexpected;
-    for (const std::string& word : extras) {
-        if (!namesStandardInput(word)) unexpected.push_back(word);
-    }
-    if (!unexpected.empty()) throw CLI::ExtrasError(unexpected);
-    std::vector<std::string>& places = r.showing.places;
-    if (!extras.empty()) {
-        std::vector<std::string> ordered;
-        std::size_t next = 0;
-        for (const std::string& word : r.words) {
-            if (next < places.size() && word == places[next]) {
-                ordered.push_back(word);
-                ++next;
-            } else if (namesStandardInput(word)) {
-                ordered.push_back(word);
-            }
-        }
-        places = std::move(ordered);
-    }
-    if (places.empty()) throw CLI::RequiredError("FILE");
+    putBackStandardInputPlaces(extras, r.showing.places, r.words);
+    if (r.showing.places.empty()) throw CLI::RequiredError("FILE");
 }
 
 }  // namespace

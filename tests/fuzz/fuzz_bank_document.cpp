@@ -8,14 +8,12 @@
 
 #include "model/bank_document.h"
 #include "model/packing.h"
+#include "require.h"
 
 using namespace orbelune::model;
+using orbelune::fuzzing::require;
 
 namespace {
-
-void require(bool condition) {
-    if (!condition) __builtin_trap();
-}
 
 class Input {
 public:

@@ -13,15 +13,14 @@
 #include "sysex/file_check.h"
 #include "sysex/load_rules.h"
 #include "sysex/repair.h"
+#include "require.h"
 
 using namespace orbelune::model;
 using namespace orbelune::sysex;
 
-namespace {
+using orbelune::fuzzing::require;
 
-void require(bool condition) {
-    if (!condition) __builtin_trap();
-}
+namespace {
 
 // The DeepMind header and the program dump type at the start of a message.
 void stampDumpStart(Bytes& file, std::size_t at) {

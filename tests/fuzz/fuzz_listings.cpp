@@ -9,12 +9,11 @@
 #include "export/text_listing.h"
 #include "export/xls_listing.h"
 #include "model/name_text.h"
+#include "require.h"
+
+using orbelune::fuzzing::require;
 
 namespace {
-
-void require(bool condition) {
-    if (!condition) __builtin_trap();
-}
 
 // Names of up to 17 bytes, as the bank reading gives them, at most 128.
 std::vector<std::string> namesFrom(const std::uint8_t* data, std::size_t size) {

@@ -7,16 +7,10 @@
 
 #include "export/json_reader.h"
 #include "library/marks_file.h"
+#include "require.h"
 
 using namespace orbelune;
-
-namespace {
-
-void require(bool condition) {
-    if (!condition) __builtin_trap();
-}
-
-}  // namespace
+using orbelune::fuzzing::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -6,16 +6,10 @@
 
 #include "model/parameter_condition.h"
 #include "model/parameters.h"
+#include "require.h"
 
 using namespace orbelune;
-
-namespace {
-
-void require(bool condition) {
-    if (!condition) __builtin_trap();
-}
-
-}  // namespace
+using orbelune::fuzzing::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;

@@ -5,12 +5,11 @@
 #include <string_view>
 
 #include "tools/bank_splitter.h"
+#include "require.h"
+
+using orbelune::fuzzing::require;
 
 namespace {
-
-void require(bool condition) {
-    if (!condition) __builtin_trap();
-}
 
 // Well-formed UTF-8 with no control code, C1 included, and no separator.
 bool isPlainUtf8Name(std::string_view name) {

@@ -451,26 +451,26 @@ int set(library::Library& index, const LibraryRequest& r, Console& console) {
     return 0;
 }
 
-void writeSetsText(const std::vector<std::pair<std::string, std::size_t>>& sets, std::ostream& out) {
-    for (const auto& [name, sounds] : sets) out << printablePath(name) << "\t" << sounds << "\n";
+// Names with the number of sounds each holds or carries: the sets, the tags
+// in use. In JSON each name goes under its own key ("set", "tag").
+struct SoundCounts {
+    const char* key;
+    std::vector<std::pair<std::string, std::size_t>> counts;
+};
+
+void writeSoundCountsText(const SoundCounts& c, std::ostream& out) {
+    for (const auto& [name, sounds] : c.counts) out << printablePath(name) << "\t" << sounds << "\n";
 }
 
-void writeSetsJson(const std::vector<std::pair<std::string, std::size_t>>& sets, exporting::JsonWriter& json) {
+void writeSoundCountsJson(const SoundCounts& c, exporting::JsonWriter& json) {
     json.beginArray(exporting::JsonWriter::Layout::Items);
-    for (const auto& [name, sounds] : sets) json.beginObject().key("set").string(name).key("sounds").number(sounds).endObject();
+    for (const auto& [name, sounds] : c.counts) {
+        json.beginObject().key(c.key).string(name).key("sounds").number(sounds).endObject();
+    }
     json.endArray();
 }
 
-// Every tag in use, with the number of sounds that carry it.
-void writeTagsText(const std::vector<std::pair<std::string, std::size_t>>& tags, std::ostream& out) {
-    for (const auto& [tag, sounds] : tags) out << printablePath(tag) << "\t" << sounds << "\n";
-}
-
-void writeTagsJson(const std::vector<std::pair<std::string, std::size_t>>& tags, exporting::JsonWriter& json) {
-    json.beginArray(exporting::JsonWriter::Layout::Items);
-    for (const auto& [tag, sounds] : tags) json.beginObject().key("tag").string(tag).key("sounds").number(sounds).endObject();
-    json.endArray();
-}
+constexpr Formatters<SoundCounts> kSoundCountsFormatters{writeSoundCountsText, writeSoundCountsJson, 2};
 
 // The programs nearest the sound of the program named, or of a sound the
 // library holds; the program named is left out, its other copies are not.
@@ -537,14 +537,10 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
         case LibraryRequest::Action::Set:
             return set(index, r, console);
         case LibraryRequest::Action::Sets:
-            print(index.sets(),
-                  Formatters<std::vector<std::pair<std::string, std::size_t>>>{writeSetsText, writeSetsJson, 2}, r.json,
-                  console.out);
+            print(SoundCounts{"set", index.sets()}, kSoundCountsFormatters, r.json, console.out);
             return 0;
         case LibraryRequest::Action::Tags:
-            print(index.tagCounts(),
-                  Formatters<std::vector<std::pair<std::string, std::size_t>>>{writeTagsText, writeTagsJson, 2}, r.json,
-                  console.out);
+            print(SoundCounts{"tag", index.tagCounts()}, kSoundCountsFormatters, r.json, console.out);
             return 0;
         case LibraryRequest::Action::Stats:
             break;

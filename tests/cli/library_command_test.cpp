@@ -415,6 +415,7 @@ TEST_F(LibrarySets, KeepsASetAndWritesItAsABank) {
     const auto moved = runCli({"library", "--library", db, "set", "Gig 1", "--move", "3:1", "--json"});
     EXPECT_NE(moved.out.find("{\"position\": 1, \"name\": \"Warm Pad        \""), std::string::npos) << moved.out;
     EXPECT_EQ(runCli({"library", "--library", db, "sets"}).out, "Gig 1\t3\n");
+    EXPECT_EQ(runCli({"library", "--library", db, "--json", "sets"}).out, "[\n  {\"set\": \"Gig 1\", \"sounds\": 3}]\n");
 
     // Slot N is the set's sound N; the sound no file in the library holds
     // leaves its slot empty and is named.

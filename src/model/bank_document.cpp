@@ -247,7 +247,7 @@ bool BankDocument::paste(std::size_t first, const std::vector<Slot>& copied) {
 }
 
 bool BankDocument::fillEmpty(std::size_t from, const std::vector<Program>& programs, std::string_view verb,
-                             std::string_view what, Selection* filled) {
+                             const std::vector<Program>& madeOf, Selection* filled) {
     if (programs.empty()) return false;
     Selection empty;
     for (std::size_t k = from; k < kSlots && empty.size() < programs.size(); ++k) {
@@ -257,6 +257,11 @@ bool BankDocument::fillEmpty(std::size_t from, const std::vector<Program>& progr
     std::vector<Slot> after = slots_;
     for (std::size_t i = 0; i < programs.size(); ++i) after[empty[i]] = placed({programs[i]}, empty[i]).front();
     if (filled) *filled = empty;
+    std::string what;
+    for (const Program& source : madeOf) {
+        if (!what.empty()) what += " and ";
+        what += quotedName(source);
+    }
     return change(std::move(after), stepName(verb, what), {empty, empty});
 }
 

@@ -78,12 +78,13 @@ public:
     // Puts the programs in from slot `at`; the later slots move down, and
     // only empty slots may fall off the end.
     [[nodiscard]] bool insert(std::size_t at, const std::vector<Slot>& programs);
-    // Puts the programs into the empty slots from `from` on, in order, as
-    // one step named "verb 'what'" ("Add variations of 'Brass Set 1'");
-    // false, changing nothing, when fewer slots are empty there. Gives the
-    // slots filled through `filled`.
+    // Puts the programs made of others into the empty slots from `from` on,
+    // in order, as one step named for what they were made of ("Add
+    // variations of 'Brass Set 1'", "Add blend of 'Pad' and 'Bass'"); false,
+    // changing nothing, when fewer slots are empty there. Gives the slots
+    // filled through `filled`.
     [[nodiscard]] bool fillEmpty(std::size_t from, const std::vector<Program>& programs, std::string_view verb,
-                                 std::string_view what, Selection* filled = nullptr);
+                                 const std::vector<Program>& madeOf, Selection* filled = nullptr);
     // Takes the slots out; the later ones move up, empty slots fill the end.
     [[nodiscard]] bool remove(const Selection& selection);
     // Empties the slots where they are.

@@ -18,12 +18,6 @@ QString quoted(const model::Program& program) {
     return QStringLiteral("\u201C%1\u201D").arg(shownName(program.name()).trimmed());
 }
 
-std::string stepQuoted(const model::Program& program) {
-    std::string name = program.name();
-    name.erase(name.find_last_not_of(' ') + 1);
-    return "'" + name + "'";
-}
-
 // "slot 5", "slots 5 to 8", "slots 3, 5, 9": from 1, as the table shows them.
 QString slotsSaid(const model::Selection& places) {
     if (places.size() == 1) return QObject::tr("slot %1").arg(places.front() + 1);
@@ -37,10 +31,10 @@ QString slotsSaid(const model::Selection& places) {
 
 }  // namespace
 
-void BankEditorWindow::putMade(std::size_t from, const std::vector<model::Program>& made, const std::string& verb,
-                               const std::string& what, const QString& said) {
+void BankEditorWindow::putMade(std::size_t from, const std::vector<model::Program>& made, std::string_view verb,
+                               const std::vector<model::Program>& madeOf, const QString& said) {
     model::Selection filled;
-    if (document_->fillEmpty(from, made, verb, what, &filled)) {
+    if (document_->fillEmpty(from, made, verb, madeOf, &filled)) {
         selectSlots(filled);
         return say(tr("%1, in %2.").arg(said, slotsSaid(filled)));
     }
@@ -68,7 +62,7 @@ void BankEditorWindow::makeVariations() {
     const QString said = asked->count == 1
                              ? tr("1 variation of %1 (seed %2)").arg(quoted(source)).arg(asked->seed)
                              : tr("%1 variations of %2 (seed %3)").arg(asked->count).arg(quoted(source)).arg(asked->seed);
-    putMade(selected.front() + 1, made, "Add variations of", stepQuoted(source), said);
+    putMade(selected.front() + 1, made, "Add variations of", {source}, said);
 }
 
 void BankEditorWindow::blendSelected() {
@@ -101,7 +95,7 @@ void BankEditorWindow::blendSelected() {
                              .arg(QString::number(100.0 * static_cast<double>(point.numerator) /
                                                       static_cast<double>(point.denominator), 'f', 1),
                                   quoted(a), quoted(b));
-    putMade(selected[1] + 1, {*blendNow()}, "Add blend of", stepQuoted(a) + " and " + stepQuoted(b), said);
+    putMade(selected[1] + 1, {*blendNow()}, "Add blend of", {a, b}, said);
 }
 
 void BankEditorWindow::starSelectedInLibrary() {

@@ -136,8 +136,8 @@ private:
     void starSelectedInLibrary();
     // The programs into the empty slots from `from` on, as one step, and
     // selected; else into a new bank editor. Says what became of them.
-    void putMade(std::size_t from, const std::vector<model::Program>& made, const std::string& verb,
-                 const std::string& what, const QString& said);
+    void putMade(std::size_t from, const std::vector<model::Program>& made, std::string_view verb,
+                 const std::vector<model::Program>& madeOf, const QString& said);
     void showComparison(const model::Bank& synth, std::uint8_t bank);
     // Runs the work with the synth beside the window, with the progress
     // bar and Cancel shown; finish runs on the window's thread after. True

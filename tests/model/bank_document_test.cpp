@@ -49,6 +49,12 @@ TEST(BankDocument, EveryEditUndoesAndRedoesByteForByte) {
          [](BankDocument& d) { return d.insert(1, {Program::fromMessage(testing::editBuffer("Buffer"))}); },
          "Insert 'Buffer'"},
         {"clear", [](BankDocument& d) { return d.clear({0, 1}); }, "Delete 2 slots"},
+        {"fill the empty slots",
+         [](BankDocument& d) {
+             const Program made = Program::fromMessage(testing::programRecord(0, 0, 0, "Made"));
+             return d.fillEmpty(0, {made, made}, "Add variations of", {Program::fromMessage(testing::editBuffer("Source"))});
+         },
+         "Add variations of 'Source'"},
         {"rename", [](BankDocument& d) { return d.rename(3, "Warm Pad"); }, "Rename 'Program 1'"},
         {"category", [](BankDocument& d) { return d.setCategory(3, 2); }, "Set the category of 'Warm Pad'"},
         {"parameter", [](BankDocument& d) { return d.setParameter(4, 39, 0xF0); }, "Set 'VCF cutoff' of 'Program 3'"},
@@ -129,6 +135,11 @@ TEST(BankDocument, EditsPutProgramsWhereTheySay) {
              all[127] = "Program 4";
              return all;
          }()},
+        {"fill the empty slots after one, skipping the programs",
+         [](BankDocument& d) {
+             return d.clear({1}) && d.fillEmpty(0, {*d.slot(0), *d.slot(2)}, "Add variations of", {*d.slot(0)});
+         },
+         slots({"Program 1", "Program 1", "Program 3", "Program 4", "Program 3"})},
         {"paste over the end of the bank", [](BankDocument& d) { return d.paste(126, d.copy({0, 1})); },
          [&] {
              auto all = slots({"Program 1", "Program 2", "Program 3", "Program 4"});
@@ -159,6 +170,10 @@ TEST(BankDocument, RefusesWhatCannotBeDoneAndRecordsNothing) {
         {"rename to the same name", [](BankDocument& d) { return d.rename(0, "Program 1"); }},
         {"parameter past the data", [](BankDocument& d) { return d.setParameter(0, 245, 1); }},
         {"remove out of range", [](BankDocument& d) { return d.remove({200}); }},
+        {"fill more slots than are empty",
+         [](BankDocument& d) {
+             return d.fillEmpty(0, std::vector<Program>(125, *d.slot(0)), "Add variations of", {*d.slot(0)});
+         }},
     };
     for (const auto& c : cases) {
         BankDocument document = documentOf(4);

@@ -411,7 +411,7 @@ int set(library::Library& index, const LibraryRequest& r, Console& console) {
             int status = 0;
             const std::optional<model::Program> program = programNamed(place, temp, console, command, status);
             if (!program) return status;
-            added.push_back({program->fingerprints().sound, std::string(model::NameUtf8(program->nameBytes().view()).view())});
+            added.push_back(library::setSoundOf(*program));
         }
         if (!index.addToSet(r.setName, added)) {
             note(console) << "a set holds " << library::Library::kSetSize << " sounds at most: nothing was added to "

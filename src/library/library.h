@@ -62,6 +62,8 @@ struct SetSound {
 
     bool operator==(const SetSound&) const = default;
 };
+// The program's sound as a set keeps it, under the name the library shows.
+SetSound setSoundOf(const model::Program& program);
 
 // A program found near a sound, and how near (model::soundDistance).
 struct NearProgram {

@@ -5,8 +5,13 @@
 
 #include "library/library.h"
 #include "library/sqlite.h"
+#include "model/name_text.h"
 
 namespace orbelune::library {
+
+SetSound setSoundOf(const model::Program& program) {
+    return {program.fingerprints().sound, std::string(model::NameUtf8(program.nameBytes().view()).view())};
+}
 
 std::vector<std::pair<std::string, std::size_t>> Library::sets() {
     Statement all = db_->prepare(

@@ -14,7 +14,6 @@
 #include <exception>
 
 #include "library/set_bank.h"
-#include "model/name_text.h"
 #include "ui/bank_editor_window.h"
 #include "ui/program_clipboard.h"
 #include "ui/window_services.h"
@@ -234,7 +233,7 @@ void SetsPane::addPrograms(const std::vector<model::Slot>& programs) {
     std::vector<library::SetSound> sounds;
     for (const model::Slot& program : programs) {
         if (!program) continue;
-        sounds.push_back({program->fingerprints().sound, std::string(model::NameUtf8(program->nameBytes().view()).view())});
+        sounds.push_back(library::setSoundOf(*program));
     }
     if (sounds.empty()) return emit said(tr("Select the programs to put in the set."));
     library::Library* index = writer_();

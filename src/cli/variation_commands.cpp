@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "cli/variation_commands.h"
 
-#include <random>
-
 #include "cli/command_files.h"
 #include "cli/printable.h"
+#include "cli/standard_streams.h"
 #include "model/bank_document.h"
+#include "model/seeded_random.h"
 #include "model/sound_variations.h"
 #include "sysex/file_check.h"
 #include "sysex/private_temp_folder.h"
-#include "cli/standard_streams.h"
 #include "tools/write_outcome.h"
 
 namespace orbelune::cli {
@@ -75,18 +74,12 @@ int runMutate(const Mutating& m, Console& console) {
     if (m.seed) {
         seed = *m.seed;
     } else {
-        std::random_device device;
-        seed = (std::uint64_t{device()} << 32 | device()) % 1000000000000ULL;
+        seed = model::drawnSeed();
         // Said, so that the same variations can be made again.
         note(console) << "seed " << seed << " (--seed " << seed << " makes these again)\n";
     }
-    std::vector<model::Program> made;
-    for (std::size_t k = 1; k <= m.count; ++k) {
-        model::Program variation = model::mutated(*source, *amount, locks, seed + (k - 1));
-        variation.setName(model::variationName(source->name(), k));
-        made.push_back(std::move(variation));
-    }
-    return writeMade(made, *source, m.destination, model::Done::VariationsMade, console);
+    return writeMade(model::variationsOf(*source, *amount, locks, seed, m.count), *source, m.destination,
+                     model::Done::VariationsMade, console);
 }
 
 int runBlend(const Blending& b, Console& console) {

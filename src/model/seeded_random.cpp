@@ -1,7 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "model/seeded_random.h"
 
+#include <random>
+
 namespace orbelune::model {
+
+std::uint64_t drawnSeed() {
+    std::random_device device;
+    return (std::uint64_t{device()} << 32 | device()) % 1000000000000ULL;
+}
 
 std::uint64_t SeededRandom::next() {
     state_ += 0x9E3779B97F4A7C15ULL;

@@ -9,6 +9,10 @@
 
 namespace orbelune::model {
 
+// A seed from the system's random source, of at most 12 digits so that a
+// user can read it and type it again to make the same sounds.
+std::uint64_t drawnSeed();
+
 class SeededRandom {
 public:
     explicit SeededRandom(std::uint64_t seed) : state_(seed) {}

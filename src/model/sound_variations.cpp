@@ -128,4 +128,15 @@ std::string variationName(std::string_view sourceName, std::size_t number) {
     return base + mark;
 }
 
+std::vector<Program> variationsOf(const Program& program, MutationAmount amount, const ParameterLocks& locks,
+                                  std::uint64_t seed, std::size_t count) {
+    std::vector<Program> made;
+    for (std::size_t number = 1; number <= count; ++number) {
+        Program variation = mutated(program, amount, locks, seed + (number - 1));
+        variation.setName(variationName(program.name(), number));
+        made.push_back(std::move(variation));
+    }
+    return made;
+}
+
 }  // namespace orbelune::model

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/parameter_locks.h"
 #include "model/program.h"
@@ -50,5 +51,11 @@ Program blended(const Program& a, const Program& b, BlendPoint at, const Paramet
 // A variation's name: the source's without its padding, then " ~N", the
 // source's shortened to fit in the 16 characters of a name.
 std::string variationName(std::string_view sourceName, std::size_t number);
+
+// `count` variations of the program, variation N (from 1) drawn from seed
+// + N - 1 and named variationName(its name, N): one seed makes them all
+// again, and seed + 1 the second alone.
+std::vector<Program> variationsOf(const Program& program, MutationAmount amount, const ParameterLocks& locks,
+                                  std::uint64_t seed, std::size_t count);
 
 }  // namespace orbelune::model

@@ -53,12 +53,8 @@ void BankEditorWindow::makeVariations() {
     QString refusal;
     const std::optional<VariationRequest> asked = dialog.request(&refusal);
     if (!asked) return services_.showMessage(tr("Error"), refusal, 3);
-    std::vector<model::Program> made;
-    for (std::size_t k = 1; k <= asked->count; ++k) {
-        model::Program variation = model::mutated(source, asked->amount, asked->locks, asked->seed + (k - 1));
-        variation.setName(model::variationName(source.name(), k));
-        made.push_back(std::move(variation));
-    }
+    const std::vector<model::Program> made =
+        model::variationsOf(source, asked->amount, asked->locks, asked->seed, asked->count);
     const QString said = asked->count == 1
                              ? tr("1 variation of %1 (seed %2)").arg(quoted(source)).arg(asked->seed)
                              : tr("%1 variations of %2 (seed %3)").arg(asked->count).arg(quoted(source)).arg(asked->seed);

@@ -11,7 +11,9 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <random>
+#include <cmath>
+
+#include "model/seeded_random.h"
 
 namespace orbelune::ui {
 
@@ -81,8 +83,7 @@ std::optional<VariationRequest> VariationsDialog::request(QString* refusal) cons
     asked.count = static_cast<std::size_t>(countField->value());
     asked.locks = *locks;
     if (seedField->text().isEmpty()) {
-        std::random_device device;
-        asked.seed = (std::uint64_t{device()} << 32 | device()) % 1000000000000ULL;
+        asked.seed = model::drawnSeed();
     } else {
         asked.seed = seedField->text().toULongLong();
     }

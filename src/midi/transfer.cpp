@@ -230,7 +230,14 @@ Received oneFileOf(const std::vector<Bytes>& dumps) {
 }
 
 std::optional<MidiFailure> refusalToSend(const model::Bank& programs) {
-    if (programs.size() == 1 && programs[0].isEditBuffer()) return std::nullopt;
+    // One program is refused in the words every command uses for it; a bank's
+    // records passed the gate, and one made otherwise is named by its place.
+    if (programs.size() == 1) {
+        if (std::optional<sysex::reason::NotAWholeDump> why = sysex::whyNotWhole(programs[0])) {
+            return tools::ToolFailure(sysex::FileFailure(*why));
+        }
+        if (programs[0].isEditBuffer()) return std::nullopt;
+    }
     for (std::size_t k = 0; k < programs.size(); ++k) {
         if (!sysex::isWholeProgramDump(programs[k].bytes())) return reason::NotWholeProgramToSend{k};
     }

@@ -44,6 +44,10 @@ inline constexpr std::uint8_t kProgramDumpType = 0x02;
 inline constexpr std::uint8_t kEditBufferDumpType = 0x04;
 // The synth's SysEx protocol: 06 on early firmware, 07 later.
 inline constexpr std::size_t kProtocolVersionOffset = 7;
+inline constexpr std::uint8_t kOlderProtocol = 0x06;
+// Its packed data are two bytes shorter: a whole program dump of it has an
+// edit buffer's length.
+inline constexpr std::size_t kOlderProtocolShortfall = 2;
 // 0..7 for banks "A".."H".
 inline constexpr std::size_t kBankOffset = 8;
 // Program number inside the bank, stored 0-based.

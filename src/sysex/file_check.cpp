@@ -33,26 +33,48 @@ bool startsWithHeader(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= kHeader.size() && std::equal(kHeader.begin(), kHeader.end(), bytes.begin());
 }
 
-// F0, data bytes below 0x80 only, F7: one message, not the edges of two.
-bool isOneMessage(std::span<const std::uint8_t> message) {
-    if (message.size() < 2 || message.front() != kSysExStart || message.back() != kSysExEnd) return false;
-    // Eight bytes at a time: every file and every message passes here, and a
-    // bank is 37 KB.
-    const std::span<const std::uint8_t> data = message.subspan(1, message.size() - 2);
+// Whether the bytes hold a status byte (0x80 or above). Eight bytes at a
+// time: every file and every message passes here, and a bank is 37 KB.
+bool holdsAStatusByte(std::span<const std::uint8_t> data) {
     constexpr std::uint64_t kTopBits = 0x8080808080808080;
     std::size_t i = 0;
     // Thirty-two bytes joined before one test, then eight at a time.
     for (; i + 32 <= data.size(); i += 32) {
         std::uint64_t words[4];
         std::memcpy(words, data.data() + i, sizeof words);
-        if (((words[0] | words[1] | words[2] | words[3]) & kTopBits) != 0) return false;
+        if (((words[0] | words[1] | words[2] | words[3]) & kTopBits) != 0) return true;
     }
     for (; i + 8 <= data.size(); i += 8) {
         std::uint64_t eight = 0;
         std::memcpy(&eight, data.data() + i, 8);
-        if ((eight & kTopBits) != 0) return false;
+        if ((eight & kTopBits) != 0) return true;
     }
-    return std::all_of(data.begin() + static_cast<std::ptrdiff_t>(i), data.end(), [](std::uint8_t b) { return b < 0x80; });
+    return std::any_of(data.begin() + static_cast<std::ptrdiff_t>(i), data.end(), [](std::uint8_t b) { return b >= 0x80; });
+}
+
+// F0, data bytes below 0x80 only, F7: one message, not the edges of two.
+bool isOneMessage(std::span<const std::uint8_t> message) {
+    if (message.size() < 2 || message.front() != kSysExStart || message.back() != kSysExEnd) return false;
+    return !holdsAStatusByte(message.subspan(1, message.size() - 2));
+}
+
+// The first status byte after a dump's F0 that does not end it: an F7 as
+// its last byte ends it, and a dump cut short has none.
+std::optional<std::size_t> statusByteInside(std::span<const std::uint8_t> dump) {
+    if (dump.size() < 2) return std::nullopt;
+    const std::size_t end = dump.back() == kSysExEnd ? dump.size() - 1 : dump.size();
+    const std::span<const std::uint8_t> data = dump.subspan(1, end - 1);
+    if (!holdsAStatusByte(data)) return std::nullopt;
+    const auto found = std::find_if(data.begin(), data.end(), [](std::uint8_t b) { return b >= 0x80; });
+    return static_cast<std::size_t>(found - data.begin()) + 1;
+}
+
+// The length of a whole dump of the program's kind and protocol: the older
+// protocol's packed data are two bytes shorter.
+std::size_t wholeLengthOf(ProgramForm form, std::span<const std::uint8_t> dump) {
+    const bool older = dump.size() > kProtocolVersionOffset && dump[kProtocolVersionOffset] == kOlderProtocol;
+    const std::size_t whole = form == ProgramForm::EditBuffer ? kEditBufferSize : kRecordSize;
+    return older ? whole - kOlderProtocolShortfall : whole;
 }
 
 // One 11-byte DeepMind message, the dump from its header on, then one
@@ -90,6 +112,19 @@ const char* kindName(DumpKind kind) {
     return "refused";
 }
 
+std::optional<reason::NotAWholeDump> whyNotWhole(const Program& program) {
+    const Bytes& dump = program.bytes();
+    const std::size_t whole = wholeLengthOf(program.form(), dump);
+    const std::uint8_t type = program.isEditBuffer() ? kEditBufferDumpType : kProgramDumpType;
+    if (dump.size() == whole && startsWithHeader(dump) && dump[kMessageTypeOffset] == type && isOneMessage(dump)) {
+        return std::nullopt;
+    }
+    return reason::NotAWholeDump{.length = dump.size(),
+                                 .wholeLength = whole,
+                                 .statusByteAt = statusByteInside(dump),
+                                 .editBuffer = program.isEditBuffer()};
+}
+
 bool fitsInABank(const Program& program) {
     // Checked as the record the bank would hold.
     if (program.isEditBuffer()) {
@@ -100,7 +135,7 @@ bool fitsInABank(const Program& program) {
 
 bool isWholeEditBuffer(std::span<const std::uint8_t> dump) {
     return dump.size() == kEditBufferSize && startsWithHeader(dump) && dump[kMessageTypeOffset] == kEditBufferDumpType &&
-           dump.back() == kSysExEnd;
+           isOneMessage(dump);
 }
 
 bool isWholeProgramDump(std::span<const std::uint8_t> record) {
@@ -128,13 +163,25 @@ FileCheck classifyDump(std::uintmax_t length, Bytes bytes) {
     const std::uint8_t type = (dump.empty() ? bytes : dump)[kMessageTypeOffset];
 
     if (type == kEditBufferDumpType) {
-        if (!isWholeEditBuffer(dump)) return refused(length, reason::BrokenEditBuffer{dump.empty() ? length : dump.size()});
+        if (dump.size() != kEditBufferSize || dump.back() != kSysExEnd) {
+            return refused(length, reason::BrokenEditBuffer{dump.empty() ? length : dump.size()});
+        }
+        if (const std::optional<std::size_t> status = statusByteInside(dump)) {
+            return refused(length, reason::NotAWholeDump{.length = dump.size(), .wholeLength = kEditBufferSize,
+                                                         .statusByteAt = status, .editBuffer = true});
+        }
         return {DumpKind::EditBuffer, length, std::nullopt, padded, std::move(dump)};
     }
     if (type != kProgramDumpType) return refused(length, reason::NotAProgramMessage{type});
     const DumpKind kind = length <= kLargestProgramFile ? DumpKind::Program : DumpKind::Bank;
     if (kind == DumpKind::Bank) {
         if (std::optional<reason::NotWholeRecords> broken = brokenRecordOf(dump)) return refused(length, *broken);
+    } else if (const std::optional<std::size_t> status = statusByteInside(dump)) {
+        // A program shorter than a whole one is taken as it is, as it always
+        // has been; two messages run together are not one program.
+        return refused(length, reason::NotAWholeDump{.length = dump.size(),
+                                                     .wholeLength = wholeLengthOf(ProgramForm::ProgramDump, dump),
+                                                     .statusByteAt = status, .editBuffer = false});
     }
     return {kind, length, std::nullopt, padded, std::move(dump)};
 }

@@ -53,6 +53,14 @@ bool isWholeProgramDump(std::span<const std::uint8_t> record);
 // A whole edit-buffer dump: the DeepMind header, type 04, 289 bytes, F7 last.
 bool isWholeEditBuffer(std::span<const std::uint8_t> dump);
 
+// Whether the program is one whole message of its kind: a program dump of 291
+// bytes (289 of the older protocol 06), an edit buffer of 289 (287), each
+// from F0 to F7 with no status byte between. Whatever is sent to the synth,
+// put into a file made anew, measured or kept must be: a dump cut short, or
+// two messages run together, would be taken for a sound it is not. Nothing
+// when it is whole; else why not.
+std::optional<reason::NotAWholeDump> whyNotWhole(const model::Program& program);
+
 // Whether the program can be a record of a bank: a whole program dump, or a
 // whole edit buffer, which a bank takes as the program dump of its slot. A
 // program cut short, or one of the older protocol (289 bytes with a program

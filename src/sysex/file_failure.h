@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <variant>
 
 #include "model/result.h"
@@ -54,6 +55,19 @@ struct BrokenEditBuffer {
     bool operator==(const BrokenEditBuffer&) const = default;
 };
 
+// A program or an edit buffer that is not one whole message: cut short (no
+// F7 where its kind ends), or with a status byte inside its data, which the
+// synth reads as the end of the dump and the start of another message.
+struct NotAWholeDump {
+    std::size_t length;
+    // What a whole one of its kind and protocol holds.
+    std::size_t wholeLength;
+    // The first status byte inside, from 0; none for a dump only cut short.
+    std::optional<std::size_t> statusByteAt;
+    bool editBuffer;
+    bool operator==(const NotAWholeDump&) const = default;
+};
+
 // A bank whose record is not a whole program dump.
 struct NotWholeRecords {
     // From 0.
@@ -95,7 +109,7 @@ struct RepairCopyFailed {
 
 struct FileFailure : model::OneOf<reason::Unreadable, reason::NoLongerReadable, reason::TooShort, reason::NotSysEx,
                    reason::OtherBehringerModel, reason::NotEditorPadding, reason::NotAProgramMessage,
-                   reason::BrokenEditBuffer, reason::NotWholeRecords, reason::BankInsteadOfProgram,
+                   reason::BrokenEditBuffer, reason::NotAWholeDump, reason::NotWholeRecords, reason::BankInsteadOfProgram,
                    reason::ProgramInsteadOfBank, reason::EditBufferInsteadOfBank, reason::BankTooLong,
                    reason::BankAddedAsProgram, reason::PaddedProgramAdded, reason::RepairFolderFailed,
                    reason::RepairCopyFailed> {

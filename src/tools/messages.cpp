@@ -79,6 +79,23 @@ Message words(const sysex::reason::BrokenEditBuffer& r) {
     text += " bytes, and a whole one has 289 bytes ending with F7.";
     return error(twoLines(text, "It cannot be read safely: nothing was changed."));
 }
+Message words(const sysex::reason::NotAWholeDump& r) {
+    std::string text = r.editBuffer ? "Sorry, the edit buffer " : "Sorry, the program ";
+    if (r.statusByteAt) {
+        text += "holds a status byte inside its data, at byte ";
+        text += std::to_string(*r.statusByteAt);
+        text += " of ";
+        text += std::to_string(r.length);
+        text += ": it is two messages run together, not one dump.";
+    } else {
+        text += r.length < r.wholeLength ? "is cut short: " : "is not one whole dump: ";
+        text += counted(r.length, "byte", "bytes");
+        text += ", and a whole one has ";
+        text += std::to_string(r.wholeLength);
+        text += " bytes ending with F7.";
+    }
+    return error(twoLines(text, "It cannot be used safely: nothing was changed."));
+}
 Message words(const sysex::reason::NotWholeRecords& r) { return notWholeRecords(r.record, r.length, r.last); }
 Message words(const sysex::reason::BankInsteadOfProgram&) {
     return error(twoLines("Sorry, you are trying to load a bank instead of a program.", "Try selecting another file."));

@@ -158,26 +158,25 @@ TEST_F(Similar, SearchesTheLibraryWithoutReadingItsFiles) {
     EXPECT_EQ(unknown.err, "orbelune-cli: the library holds no program of sound 0123456789abcdef\n");
 }
 
-TEST_F(Similar, ShowsANameOfBytesPastAsciiAsItsFileHoldsIt) {
-    // Name character 4 is the byte 0xE9 as a file may hold it: "Café".
+// A name byte past ASCII in the file itself (0xE9 for "Café", as an editor
+// may write it) is a status byte to the synth: the program is two messages,
+// and neither the search nor the library takes it.
+TEST_F(Similar, TakesNoProgramWhoseNameHoldsAStatusByte) {
     Bytes cafe_ = quietProgram(4, "Cafe");
     const std::size_t at = model::Program::fromMessage(cafe_).dataStart() + model::packedPlaceOf(226).low;
     ASSERT_EQ(cafe_[at], 'e');
     cafe_[at] = 0xE9;
     folder.write("sounds/cafe.syx", cafe_);
-    const std::string db = (folder.path() / "index.sqlite3").string();
-    ASSERT_EQ(runCli({"library", "--library", db, "add", sounds}).status, 0);
     const std::string cafe = sounds + "/cafe.syx";
-    const std::string expected = "0.0000  " + cafe + "  1  Caf\u00E9              None\n";
-    EXPECT_EQ(runCli({"similar", a + ":1", cafe}).out, expected);
-    EXPECT_EQ(runCli({"library", "--library", db, "similar", a + ":1", "--top", "3"}).out.find("Caf\u00E9 "),
-              runCli({"library", "--library", db, "similar", a + ":1", "--top", "3"}).out.find("Caf"));
-    EXPECT_NE(runCli({"library", "--library", db, "similar", a + ":1", "--top", "3", "--json"}).out.find(
-                  "\"name\": \"Caf\u00E9            \""),
-              std::string::npos);
-    // The library's own listing shows it alike.
-    EXPECT_NE(runCli({"library", "--library", db, "find", "caf"}).out.find("  Caf\u00E9              A-5"),
-              std::string::npos);
+    const std::string words = "Sorry, the program holds a status byte inside its data, at byte " +
+                              std::to_string(at) + " of 291";
+    const auto searched = runCli({"similar", a + ":1", cafe});
+    EXPECT_EQ(searched.out, "");
+    EXPECT_NE(searched.err.find(cafe + ": skipped: " + words), std::string::npos) << searched.err;
+    const std::string db = (folder.path() / "index.sqlite3").string();
+    const auto added = runCli({"library", "--library", db, "add", cafe});
+    EXPECT_NE(added.err.find(cafe + ": not indexed: "), std::string::npos) << added.err;
+    EXPECT_EQ(runCli({"library", "--library", db, "find", "caf"}).out, "0 programs\n");
 }
 
 TEST_F(Similar, FindsNothingInAnEmptyLibrary) {

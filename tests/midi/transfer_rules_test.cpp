@@ -143,18 +143,39 @@ TEST(Send, APortThatGoesStopsTheSendAndSaysWhatWasNotSent) {
               "Connect the synth again and send the file again.");
 }
 
+// One program is refused in the words of every command; a bank made
+// otherwise than by the gate names the program that is not whole.
 TEST(Send, NoProgramThatIsNotOneWholeMessageGoesOut) {
     Bytes noEnd = testing::programRecord();
     noEnd.back() = 0x00;
-    const Bytes cut = testing::withHeader(200);
-    for (const Bytes& dump : {noEnd, cut}) {
+    Bytes statusInside = testing::editBuffer();
+    statusInside[120] = 0x90;
+    Bytes secondCut = testing::bankOfRecords(2);
+    secondCut.resize(secondCut.size() - 1);
+    const struct {
+        const char* what;
+        model::Bank programs;
+        const char* said;
+    } cases[] = {
+        {"no F7", model::Bank::fromDump(noEnd),
+         "Sorry, the program is not one whole dump: 291 bytes, and a whole one has 291 bytes ending with F7.\n"
+         "It cannot be used safely: nothing was changed."},
+        {"cut short", model::Bank::fromDump(testing::withHeader(200)),
+         "Sorry, the program is cut short: 200 bytes, and a whole one has 291 bytes ending with F7.\n"
+         "It cannot be used safely: nothing was changed."},
+        {"edit buffer with a status byte inside", model::Bank({model::Program::fromMessage(statusInside)}),
+         "Sorry, the edit buffer holds a status byte inside its data, at byte 120 of 289: it is two messages run "
+         "together, not one dump.\nIt cannot be used safely: nothing was changed."},
+        {"bank", model::Bank::fromDump(secondCut),
+         "Sorry, program 2 of the file is not a whole program dump (F0 to F7, 291 bytes).\n"
+         "The synth would not take it: nothing was sent."},
+    };
+    for (const auto& c : cases) {
         FakeLink link;
-        const Sent sent = sendPrograms(link, model::Bank::fromDump(dump), 0ms);
-        ASSERT_TRUE(sent.failure) << dump.size();
-        EXPECT_EQ(testing::shown(sent.failure)->text,
-                  "Sorry, program 1 of the file is not a whole program dump (F0 to F7, 291 bytes).\n"
-                  "The synth would not take it: nothing was sent.");
-        EXPECT_TRUE(link.sent.empty());
+        const Sent sent = sendPrograms(link, c.programs, 0ms);
+        ASSERT_TRUE(sent.failure) << c.what;
+        EXPECT_EQ(testing::shown(sent.failure)->text, c.said) << c.what;
+        EXPECT_TRUE(link.sent.empty()) << c.what;
     }
 }
 

@@ -142,15 +142,88 @@ TEST(FileCheck, RefusesHeadersOfOtherMakersModelsAndText) {
     }
 }
 
-TEST(FileCheck, NothingBeyondTheHeaderIsTested) {
+// Of a program file, only that it is one message: odd header fields and a
+// missing end are taken as they are.
+TEST(FileCheck, NothingBeyondTheHeaderIsTestedButThatTheProgramIsOneMessage) {
     Bytes bytes = withHeader(291);
     bytes[kDeviceIdOffset] = 0x7F;
     bytes[kBankOffset] = 0x55;
-    bytes[kProgramOffset] = 0xFF;
+    bytes[kProgramOffset] = 0x7F;
     bytes.back() = 0x00;  // no SysEx end
     ScratchFolder folder;
     EXPECT_EQ(checkFile(folder.write("odd.syx", bytes)).kind, DumpKind::Program);
     EXPECT_EQ(checkFile(folder.write("odd.syx", bytes)).dump, bytes);
+}
+
+// A status byte inside a program or an edit buffer ends the message there
+// for the synth, and what follows is another: the gate refuses both kinds,
+// padded ones too, where a shorter program is still taken as it is.
+TEST(FileCheck, RefusesAProgramOrEditBufferWithAStatusByteInside) {
+    const auto with = [](Bytes bytes, std::size_t at, std::uint8_t status) {
+        bytes[at] = status;
+        return bytes;
+    };
+    const Bytes program = testing::programRecord();
+    const struct {
+        const char* what;
+        Bytes bytes;
+        const char* said;  // empty: accepted
+    } cases[] = {
+        {"whole program", program, ""},
+        {"program cut short", Bytes(program.begin(), program.begin() + 200), ""},
+        {"program byte of a status", with(testing::programRecord(), kProgramOffset, 0xFF),
+         "Sorry, the program holds a status byte inside its data, at byte 9 of 291: it is two messages run "
+         "together, not one dump.\nIt cannot be used safely: nothing was changed."},
+        {"F7 in the middle", with(testing::programRecord(), 150, 0xF7), "at byte 150 of 291"},
+        {"note on in a short program", with(withHeader(120), 119, 0x90), "at byte 119 of 120"},
+        {"padded program", testing::padded(with(testing::programRecord(), 100, 0x90)), "at byte 100 of 291"},
+        {"edit buffer", with(testing::editBuffer(), 40, 0xF0),
+         "Sorry, the edit buffer holds a status byte inside its data, at byte 40 of 289"},
+    };
+    for (const auto& c : cases) {
+        const FileCheck check = classifyDump(c.bytes.size(), c.bytes);
+        if (*c.said == '\0') {
+            EXPECT_FALSE(check.refusal) << c.what;
+            continue;
+        }
+        ASSERT_EQ(check.kind, DumpKind::Refused) << c.what;
+        EXPECT_NE(testing::shown(check.refusal)->text.find(c.said), std::string::npos)
+            << c.what << ": " << testing::shown(check.refusal)->text;
+    }
+}
+
+// What is sent, made anew, measured or kept is one whole message of its
+// kind and protocol.
+TEST(WholeDump, IsOneMessageOfItsKindsLength) {
+    const Bytes program = testing::programRecord();
+    const auto cut = [](const Bytes& bytes, std::size_t length) { return Bytes(bytes.begin(), bytes.begin() + length); };
+    const auto with = [](Bytes bytes, std::size_t at, std::uint8_t value) {
+        bytes[at] = value;
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        Program program;
+        std::optional<sysex::reason::NotAWholeDump> why;
+    } cases[] = {
+        {"program dump", Program::fromMessage(program), std::nullopt},
+        {"edit buffer", Program::fromMessage(testing::editBuffer()), std::nullopt},
+        {"older protocol", Program::fromMessage(testing::ofProtocol06(program)), std::nullopt},
+        {"cut short", Program::fromMessage(cut(program, 200)), reason::NotAWholeDump{200, 291, std::nullopt, false}},
+        {"no F7", Program::fromMessage(with(program, 290, 0x00)), reason::NotAWholeDump{291, 291, std::nullopt, false}},
+        {"a byte too many", Program::fromMessage([&] {
+             Bytes longer = program;
+             longer.push_back(0xF7);
+             return longer;
+         }()),
+         reason::NotAWholeDump{292, 291, 290, false}},
+        {"status byte inside", Program::fromMessage(with(program, 77, 0x90)), reason::NotAWholeDump{291, 291, 77, false}},
+        {"edit buffer cut short", Program::fromMessage(cut(testing::editBuffer(), 100)),
+         reason::NotAWholeDump{100, 289, std::nullopt, true}},
+        {"older protocol's length without its protocol", Program::fromMessage(cut(program, 289)),
+         reason::NotAWholeDump{289, 291, std::nullopt, false}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(whyNotWhole(c.program), c.why) << c.what;
 }
 
 TEST(FileCheck, PathsThatAreNotReadableFilesAreRefusedWithAnError) {

@@ -36,13 +36,15 @@ std::optional<std::size_t> slotOf(std::string_view text) {
 
 // The program FILE[:N] names, if it can join a bank; nothing after saying
 // why not, with the status to end with.
-std::optional<model::Program> programAt(const std::string& place, sysex::PrivateTempFolder& temp, Console& console,
-                                        int& status) {
-    std::optional<model::Program> program = programNamed(place, temp, console, "arrange", status);
-    if (!program) return std::nullopt;
+std::optional<model::Program> programAt(const std::string& place, CommandFiles& files, int& status) {
+    std::optional<model::Program> program = files.program(place);
+    if (!program) {
+        status = files.exitStatus();
+        return std::nullopt;
+    }
     const std::string file = namedPlace(place)->file.string();
     if (const auto refusal = tools::refusalToJoinABank(*program, printablePath(file))) {
-        status = reportOutcome(*refusal, console);
+        status = reportOutcome(*refusal, files.console());
         return std::nullopt;
     }
     return program;
@@ -78,7 +80,8 @@ std::string placeOfPut(const std::string& text) { return text.substr(text.find('
 
 }  // namespace
 
-int runArrange(const Arranging& a, Console& console) {
+int runArrange(const Arranging& a, CommandFiles& files) {
+    Console& console = files.console();
     // Every edit's words first: a mistake in them is said before any file is read.
     std::vector<tools::ArrangeEdit> edits;
     for (const auto& [kind, text] : a.edits) {
@@ -86,15 +89,19 @@ int runArrange(const Arranging& a, Console& console) {
         if (!edit) return kExitUsage;
         edits.push_back(std::move(*edit));
     }
-    sysex::PrivateTempFolder temp;
-    const auto taken = takeSourceAsItIs(a.source, temp, console, printablePath(a.source.string()));
-    if (!taken || (!a.dryRun && refusesOverwritingSource(a.destination, a.source, *taken, console, printablePath(a.destination.string())))) {
-        return kExitRefused;
+    std::vector<std::string> places{a.source.string()};
+    for (std::size_t k = 0; k < edits.size(); ++k) {
+        if (edits[k].kind == Kind::Put) places.push_back(placeOfPut(a.edits[k].second));
     }
+    if (files.namesStandardInputTwice(places)) return files.exitStatus();
+    const SameFileWords sameFile{.about = printablePath(a.destination.string())};
+    if (!a.dryRun) files.willWrite(a.destination, sameFile);
+    const auto taken = files.takeAsItIs(a.source, printablePath(a.source.string()));
+    if (!taken) return files.exitStatus();
     for (std::size_t k = 0; k < edits.size(); ++k) {
         if (edits[k].kind != Kind::Put) continue;
         int status = 0;
-        edits[k].program = programAt(placeOfPut(a.edits[k].second), temp, console, status);
+        edits[k].program = programAt(placeOfPut(a.edits[k].second), files, status);
         if (!edits[k].program) return status;
     }
     const tools::Arrangement arrangement =
@@ -128,9 +135,12 @@ int runArrange(const Arranging& a, Console& console) {
         }
         return 0;
     }
-    return writeDestination(a.destination, temp, console, [&](const std::filesystem::path& out) {
-        return tools::replaceDestination(out, bank.bytes(), {model::Done::BankArranged});
-    });
+    return files.write(
+        a.destination,
+        [&](const std::filesystem::path& out) {
+            return tools::replaceDestination(out, bank.bytes(), {model::Done::BankArranged});
+        },
+        sameFile);
 }
 
 }  // namespace orbelune::cli

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/command_files.h"
 #include "cli/report.h"
 #include "tools/arranger.h"
 
@@ -20,6 +21,6 @@ struct Arranging {
     bool dryRun = false;
 };
 
-int runArrange(const Arranging& a, Console& console);
+int runArrange(const Arranging& a, CommandFiles& files);
 
 }  // namespace orbelune::cli

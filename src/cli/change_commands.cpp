@@ -13,20 +13,20 @@ std::uint8_t bankByte(const std::string& letter) { return model::bankByteForLett
 
 }  // namespace
 
-int runProgramChange(const ProgramChange& c, Console& console) {
-    sysex::PrivateTempFolder temp;
-    const auto loaded = takeSource(c.source, sysex::DumpUse::ProgramChange, temp, console);
-    if (!loaded || refusesOverwritingSource(c.destination, c.source, *loaded, console)) return kExitRefused;
-    return writeDestination(c.destination, temp, console, [&](const std::filesystem::path& out) {
+int runProgramChange(const ProgramChange& c, CommandFiles& files) {
+    files.willWrite(c.destination);
+    const auto loaded = files.take(c.source, sysex::DumpUse::ProgramChange);
+    if (!loaded) return files.exitStatus();
+    return files.write(c.destination, [&](const std::filesystem::path& out) {
         return tools::writeChangedProgram(loaded->dump, out, bankByte(c.bankLetter), c.number, c.channel);
     });
 }
 
-int runBankChange(const BankChange& c, Console& console) {
-    sysex::PrivateTempFolder temp;
-    const auto loaded = takeSource(c.source, sysex::DumpUse::Bank, temp, console);
-    if (!loaded || refusesOverwritingSource(c.destination, c.source, *loaded, console)) return kExitRefused;
-    return writeDestination(c.destination, temp, console, [&](const std::filesystem::path& out) {
+int runBankChange(const BankChange& c, CommandFiles& files) {
+    files.willWrite(c.destination);
+    const auto loaded = files.take(c.source, sysex::DumpUse::Bank);
+    if (!loaded) return files.exitStatus();
+    return files.write(c.destination, [&](const std::filesystem::path& out) {
         return tools::writeChangedBank(loaded->dump, out, bankByte(c.bankLetter), c.channel);
     });
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "cli/command_files.h"
 #include "cli/report.h"
 
 namespace orbelune::cli {
@@ -26,7 +27,7 @@ struct BankChange {
 
 // Exit status 0 with the success text, or 1 with the message on err;
 // nothing is written then.
-int runProgramChange(const ProgramChange& change, Console& console);
-int runBankChange(const BankChange& change, Console& console);
+int runProgramChange(const ProgramChange& change, CommandFiles& files);
+int runBankChange(const BankChange& change, CommandFiles& files);
 
 }  // namespace orbelune::cli

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/arrange_command.h"
+#include "cli/command_files.h"
 #include "cli/change_commands.h"
 #include "cli/create_command.h"
 #include "cli/info_command.h"
@@ -687,34 +688,34 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
 struct Command {
     const char* name;
     CLI::App* (*setUp)(CLI::App&, Requests&);
-    int (*run)(Requests&, Console&);
+    int (*run)(Requests&, CommandFiles&);
 };
 
 const Command kCommands[] = {
-    {"info", setUpInfo, [](Requests& r, Console& c) { return runInfo(r.infoFiles, r.infoJson, c); }},
-    {"program", setUpProgram, [](Requests& r, Console& c) { return runProgramChange(r.programChange, c); }},
-    {"bank", setUpBank, [](Requests& r, Console& c) { return runBankChange(r.bankChange, c); }},
-    {"extract", setUpExtract, [](Requests& r, Console& c) { return runExtraction(r.extraction, c); }},
-    {"split", setUpSplit, [](Requests& r, Console& c) { return runSplit(r.split, c); }},
-    {"list", setUpList, [](Requests& r, Console& c) { return runListing(r.listing, c); }},
-    {"names", setUpNames, [](Requests& r, Console& c) { return runNameListing(r.nameListing, c); }},
-    {"create", setUpCreate, [](Requests& r, Console& c) { return runCreation(r.creation, c); }},
-    {"rename", setUpRename, [](Requests& r, Console& c) { return runRename(r.renaming, c); }},
-    {"arrange", setUpArrange, [](Requests& r, Console& c) {
+    {"info", setUpInfo, [](Requests& r, CommandFiles& f) { return runInfo(r.infoFiles, r.infoJson, f); }},
+    {"program", setUpProgram, [](Requests& r, CommandFiles& f) { return runProgramChange(r.programChange, f); }},
+    {"bank", setUpBank, [](Requests& r, CommandFiles& f) { return runBankChange(r.bankChange, f); }},
+    {"extract", setUpExtract, [](Requests& r, CommandFiles& f) { return runExtraction(r.extraction, f); }},
+    {"split", setUpSplit, [](Requests& r, CommandFiles& f) { return runSplit(r.split, f); }},
+    {"list", setUpList, [](Requests& r, CommandFiles& f) { return runListing(r.listing, f); }},
+    {"names", setUpNames, [](Requests& r, CommandFiles& f) { return runNameListing(r.nameListing, f); }},
+    {"create", setUpCreate, [](Requests& r, CommandFiles& f) { return runCreation(r.creation, f); }},
+    {"rename", setUpRename, [](Requests& r, CommandFiles& f) { return runRename(r.renaming, f); }},
+    {"arrange", setUpArrange, [](Requests& r, CommandFiles& f) {
          if (!r.arranging.dryRun && r.arranging.destination.empty()) {
-             return usageError(c.err, "--output is required", "arrange");
+             return usageError(f.console().err, "--output is required", "arrange");
          }
-         return runArrange(r.arranging, c);
+         return runArrange(r.arranging, f);
      }},
-    {"show", setUpShow, [](Requests& r, Console& c) { return runShow(r.showing, c); }},
-    {"edit", setUpEdit, [](Requests& r, Console& c) { return runEdit(r.editing, c); }},
-    {"compare", setUpCompare, [](Requests& r, Console& c) { return runCompare(r.comparing, c); }},
-    {"dupes", setUpDupes, [](Requests& r, Console& c) { return runDupes(r.duplicates, c); }},
-    {"similar", setUpSimilar, [](Requests& r, Console& c) { return runSimilar(r.similar, c); }},
-    {"mutate", setUpMutate, [](Requests& r, Console& c) { return runMutate(r.mutating, c); }},
-    {"blend", setUpBlend, [](Requests& r, Console& c) { return runBlend(r.blending, c); }},
-    {"library", setUpLibrary, [](Requests& r, Console& c) { return runLibrary(r.library, c); }},
-    {"midi", setUpMidi, [](Requests& r, Console& c) { return runMidi(r.midi, c); }},
+    {"show", setUpShow, [](Requests& r, CommandFiles& f) { return runShow(r.showing, f); }},
+    {"edit", setUpEdit, [](Requests& r, CommandFiles& f) { return runEdit(r.editing, f); }},
+    {"compare", setUpCompare, [](Requests& r, CommandFiles& f) { return runCompare(r.comparing, f); }},
+    {"dupes", setUpDupes, [](Requests& r, CommandFiles& f) { return runDupes(r.duplicates, f); }},
+    {"similar", setUpSimilar, [](Requests& r, CommandFiles& f) { return runSimilar(r.similar, f); }},
+    {"mutate", setUpMutate, [](Requests& r, CommandFiles& f) { return runMutate(r.mutating, f); }},
+    {"blend", setUpBlend, [](Requests& r, CommandFiles& f) { return runBlend(r.blending, f); }},
+    {"library", setUpLibrary, [](Requests& r, CommandFiles& f) { return runLibrary(r.library, f); }},
+    {"midi", setUpMidi, [](Requests& r, CommandFiles& f) { return runMidi(r.midi, f); }},
 };
 
 const Command* commandNamed(const std::string& word) {
@@ -798,6 +799,14 @@ void takeBackStandardInputPlaces(const std::vector<std::string>& extras, Request
     if (r.showing.places.empty()) throw CLI::RequiredError("FILE");
 }
 
+// The command and its subcommand as typed, "library find": what a usage
+// error's help names.
+std::string commandWords(const CLI::App& command) {
+    std::string words = command.get_name();
+    for (const CLI::App* below : command.get_subcommands()) words.append(" ").append(below->get_name());
+    return words;
+}
+
 }  // namespace
 
 int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -863,10 +872,11 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
 
     for (const auto& [command, subcommand] : setUp) {
         if (!subcommand->parsed()) continue;
+        CommandFiles files(console, commandWords(*subcommand));
         // Whatever a routine could not foresee ends as a failure with its
         // reason, never as an abort.
         try {
-            return command->run(requests, console);
+            return command->run(requests, files);
         } catch (const std::exception& error) {
             note(console) << error.what() << "\n";
             return kExitRefused;

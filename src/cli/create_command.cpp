@@ -36,21 +36,24 @@ void printPlan(const Creation& c, const model::Bytes& bank, Console& console) {
 
 }  // namespace
 
-int runCreation(const Creation& c, Console& console) {
+int runCreation(const Creation& c, CommandFiles& files) {
+    Console& console = files.console();
     if (c.programs.size() > model::kRecordsPerBank) return reportOutcome(tools::tooManyPrograms(), console);
-    sysex::PrivateTempFolder temp;
-    std::vector<std::filesystem::path> files;
+    if (files.namesStandardInputTwice({c.programs.begin(), c.programs.end()})) return files.exitStatus();
+    const SameFileWords collected{.about = {}, .refusal = tools::collectedFileRefusal()};
+    if (!c.dryRun) files.willWrite(c.destination, collected);
     std::vector<model::Bytes> dumps;
     for (const std::filesystem::path& program : c.programs) {
-        std::optional<std::filesystem::path> file = sourceFile(program, console, temp);
-        sysex::CheckedDump checked = sysex::checkDumpFor(file.value_or(program), sysex::DumpUse::Collection);
         // Said with the file's name: the list may be long.
-        if (checked.refusal) return reportOutcome(*checked.refusal, console, program.string());
+        std::optional<TakenSource> taken = files.take(program, sysex::DumpUse::Collection, program.string());
+        if (!taken) return files.exitStatus();
+        if (!files.isWhole(model::Program::fromMessage(taken->dump), printablePath(program.string()))) {
+            return files.exitStatus();
+        }
         const auto refusal =
-            tools::refusalToJoinABank(model::Program::fromMessage(checked.check.dump), printablePath(program.string()));
+            tools::refusalToJoinABank(model::Program::fromMessage(taken->dump), printablePath(program.string()));
         if (refusal) return reportOutcome(*refusal, console);
-        files.push_back(file.value_or(program));
-        dumps.push_back(std::move(checked.check.dump));
+        dumps.push_back(std::move(taken->dump));
     }
     const std::uint8_t bankByte = model::bankByteForLetter(c.bankLetter).value_or(0);
     const auto numbers = c.renumber ? tools::ProgramNumbers::Positions : tools::ProgramNumbers::Kept;
@@ -58,15 +61,15 @@ int runCreation(const Creation& c, Console& console) {
     warnAboutSharedNumbers(bank, console);
     if (c.dryRun) {
         // Refused as the write would refuse it.
-        if (!isStandardStream(c.destination) && tools::destinationIsCollected(c.destination, files)) {
+        if (!isStandardStream(c.destination) && tools::destinationIsCollected(c.destination, c.programs)) {
             return reportOutcome(tools::collectedFileRefusal(), console);
         }
         printPlan(c, bank, console);
         return 0;
     }
-    return writeDestination(c.destination, temp, console, [&](const std::filesystem::path& out) {
-        return tools::writeAssembledBank(bank, files, out);
-    });
+    return files.write(
+        c.destination, [&](const std::filesystem::path& out) { return tools::writeAssembledBank(bank, c.programs, out); },
+        collected);
 }
 
 }  // namespace orbelune::cli

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_files.h"
 #include "cli/report.h"
 
 namespace orbelune::cli {
@@ -19,6 +20,6 @@ struct Creation {
     bool dryRun = false;
 };
 
-int runCreation(const Creation& creation, Console& console);
+int runCreation(const Creation& creation, CommandFiles& files);
 
 }  // namespace orbelune::cli

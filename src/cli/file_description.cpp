@@ -32,11 +32,9 @@ void describeContent(const FileCheck& check, FileDescription& description) {
 
 }  // namespace
 
-FileDescription describeFile(const std::string& file, const std::string& shownAs) {
+FileDescription describeFile(const std::string& file, const FileCheck& check) {
     FileDescription description;
-    description.file = shownAs.empty() ? file : shownAs;
-
-    const FileCheck check = checkFile(file);
+    description.file = file;
     description.length = check.length;
     // Taken as the load of its own kind would take it.
     const LoadDecision decision = decideLoad(check, useOfItsKind(check));

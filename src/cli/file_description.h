@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/program.h"
+#include "sysex/file_check.h"
 #include "tools/message.h"
 
 namespace orbelune::cli {
@@ -41,8 +42,7 @@ struct FileDescription {
     bool accepted() const { return !refusal.has_value(); }
 };
 
-// shownAs: the name the description carries, when the file read is a copy
-// (of standard input); the file itself when empty.
-FileDescription describeFile(const std::string& file, const std::string& shownAs = {});
+// The file as the gate found it: file is the name the description carries.
+FileDescription describeFile(const std::string& file, const sysex::FileCheck& check);
 
 }  // namespace orbelune::cli

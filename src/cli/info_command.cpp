@@ -103,14 +103,16 @@ void writeTableEntry(const FileDescription& d, std::ostream& out) {
 
 }  // namespace
 
-int runInfo(const std::vector<std::string>& files, bool json, Console& console) {
-    sysex::PrivateTempFolder temp;
+int runInfo(const std::vector<std::string>& fileNames, bool json, CommandFiles& files) {
+    Console& console = files.console();
+    if (files.namesStandardInputTwice(fileNames)) return files.exitStatus();
     bool anyRefused = false;
     // Two spaces a level: the layout info has always had.
     ItemPrinter<FileDescription> print({writeTableEntry, writeJsonObject, 2}, json, console.out);
-    for (const std::string& file : files) {
-        const std::optional<std::filesystem::path> readable = sourceFile(file, console, temp);
-        const FileDescription description = describeFile(readable.value_or(file).string(), file);
+    for (const std::string& file : fileNames) {
+        const std::optional<sysex::FileCheck> check = files.check(file);
+        if (!check) return files.exitStatus();
+        const FileDescription description = describeFile(file, *check);
         anyRefused = anyRefused || !description.accepted();
         print(description);
     }

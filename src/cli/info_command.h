@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_files.h"
 #include "cli/report.h"
 
 namespace orbelune::cli {
 
 // Writes each file's description as soon as it is read, so that memory stays
 // the same for ten files or ten thousand. Exit status 1 when any file is refused.
-int runInfo(const std::vector<std::string>& files, bool json, Console& console);
+int runInfo(const std::vector<std::string>& fileNames, bool json, CommandFiles& files);
 
 }  // namespace orbelune::cli

@@ -101,11 +101,12 @@ void writeTextRow(const ProgramRow& row, std::ostream& out) {
 
 // The sound of FILE's first program, or of FILE:N's program N ("-" for
 // standard input); nothing after saying why not, with the status to end with.
-std::optional<std::uint64_t> soundOf(const std::string& place, Console& console, int& status,
-                                     const std::string& command = "library find") {
-    sysex::PrivateTempFolder temp;
-    const std::optional<model::Program> program = programNamed(place, temp, console, command, status);
-    if (!program) return std::nullopt;
+std::optional<std::uint64_t> soundOf(const std::string& place, CommandFiles& files, int& status) {
+    const std::optional<model::Program> program = files.program(place);
+    if (!program) {
+        status = files.exitStatus();
+        return std::nullopt;
+    }
     return program->fingerprints().sound;
 }
 
@@ -243,14 +244,15 @@ void writeStatsText(const library::LibraryStats& stats, std::ostream& out) {
     }
 }
 
-int find(library::Library& index, const LibraryRequest& r, Console& console) {
+int find(library::Library& index, const LibraryRequest& r, CommandFiles& files) {
+    Console& console = files.console();
     if (!r.sound.empty()) {
         if (!r.text.empty()) {
             note(console) << "--sound finds every place of one sound, whatever its name: \""
                           << printablePath(r.text) << "\" is not looked for\n";
         }
         int status = 0;
-        const std::optional<std::uint64_t> sound = soundOf(r.sound, console, status);
+        const std::optional<std::uint64_t> sound = soundOf(r.sound, files, status);
         return sound ? listRows(index, index.withSound(*sound), r, console) : status;
     }
     library::ProgramQuery query;
@@ -296,14 +298,15 @@ void writeMarksJson(const MarksReport& m, exporting::JsonWriter& json) {
 
 // Changes the marks of the sound of the program named, or of a sound by its
 // fingerprint, and shows them as they are then.
-int mark(library::Library& index, const LibraryRequest& r, Console& console) {
+int mark(library::Library& index, const LibraryRequest& r, CommandFiles& files) {
+    Console& console = files.console();
     std::uint64_t sound = 0;
     if (!r.fingerprint.empty()) {
         // Checked by the parser: 16 hex digits.
         sound = model::fingerprintOfText(r.fingerprint).value_or(0);
     } else {
         int status = 0;
-        const std::optional<std::uint64_t> named = soundOf(r.place, console, status, "library mark");
+        const std::optional<std::uint64_t> named = soundOf(r.place, files, status);
         if (!named) return status;
         sound = *named;
     }
@@ -321,28 +324,23 @@ int mark(library::Library& index, const LibraryRequest& r, Console& console) {
 
 // Every mark written to a file of JSON ("-" for standard output), or the
 // marks of such a file merged into the library's.
-int exportOrImportMarks(library::Library& index, const LibraryRequest& r, Console& console) {
-    sysex::PrivateTempFolder temp;
+int exportOrImportMarks(library::Library& index, const LibraryRequest& r, CommandFiles& files) {
+    Console& console = files.console();
     if (!r.exportTo.empty()) {
         const library::MarksBySound marks = index.everyMark();
         const std::string text = library::marksFileText(marks);
-        return writeDestination(r.exportTo, temp, console, [&](const std::filesystem::path& out) {
-            return tools::replaceDestination(out, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-                                             model::Success{model::Done::MarksExported, {marks.size()}});
-        });
+        return files.write(
+            r.exportTo,
+            [&](const std::filesystem::path& out) {
+                return tools::replaceDestination(
+                    out, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                    model::Success{model::Done::MarksExported, {marks.size()}});
+            },
+            {.about = printablePath(r.exportTo.string())});
     }
-    std::string text;
-    if (isStandardStream(r.importFrom)) {
-        text.assign(std::istreambuf_iterator<char>(console.in), std::istreambuf_iterator<char>());
-    } else {
-        std::ifstream file(r.importFrom, std::ios::binary);
-        if (!file) {
-            note(console) << printablePath(r.importFrom.string()) << ": cannot be read\n";
-            return kExitRefused;
-        }
-        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
-    const auto marks = library::marksOfFileText(text);
+    const std::optional<std::string> text = files.text(r.importFrom, library::kLargestMarksFile);
+    if (!text) return files.exitStatus();
+    const auto marks = library::marksOfFileText(*text);
     if (!marks) {
         note(console) << printablePath(r.importFrom.string()) << ": " << marks.failure() << "\n";
         return kExitRefused;
@@ -378,7 +376,8 @@ void writeSetJson(const SetListing& set, exporting::JsonWriter& json) {
 // What library set does with one set: add programs, take one out, move one,
 // list it, delete it, or write it as a bank. The set after a change is
 // listed.
-int set(library::Library& index, const LibraryRequest& r, Console& console) {
+int set(library::Library& index, const LibraryRequest& r, CommandFiles& files) {
+    Console& console = files.console();
     const char* command = "library set";
     const std::string shown = std::string("'").append(printablePath(r.setName)).append("'");
     const auto noSuchSet = [&] {
@@ -393,11 +392,14 @@ int set(library::Library& index, const LibraryRequest& r, Console& console) {
             note(console) << "set " << shown << " position " << position + 1 << ": no file holds \""
                           << printableName(model::nameFromUtf8(name)) << "\" any more; its slot is left empty\n";
         }
-        sysex::PrivateTempFolder temp;
+        for (const std::filesystem::path& file : made->files) files.alsoRead(file);
         const model::Bytes bytes = made->bank.bytes();
-        return writeDestination(r.setOutput, temp, console, [&](const std::filesystem::path& out) {
-            return tools::replaceDestination(out, bytes, model::Success{model::Done::BankCreated});
-        });
+        return files.write(
+            r.setOutput,
+            [&](const std::filesystem::path& out) {
+                return tools::replaceDestination(out, bytes, model::Success{model::Done::BankCreated});
+            },
+            {.about = printablePath(r.setOutput.string())});
     }
     if (r.setDeleted) {
         if (!index.deleteSet(r.setName)) return noSuchSet();
@@ -405,12 +407,11 @@ int set(library::Library& index, const LibraryRequest& r, Console& console) {
         return 0;
     }
     if (!r.setAdded.empty()) {
+        if (files.namesStandardInputTwice(r.setAdded)) return files.exitStatus();
         std::vector<library::SetSound> added;
         for (const std::string& place : r.setAdded) {
-            sysex::PrivateTempFolder temp;
-            int status = 0;
-            const std::optional<model::Program> program = programNamed(place, temp, console, command, status);
-            if (!program) return status;
+            const std::optional<model::Program> program = files.program(place);
+            if (!program) return files.exitStatus();
             added.push_back(library::setSoundOf(*program));
         }
         if (!index.addToSet(r.setName, added)) {
@@ -474,7 +475,8 @@ constexpr Formatters<SoundCounts> kSoundCountsFormatters{writeSoundCountsText, w
 
 // The programs nearest the sound of the program named, or of a sound the
 // library holds; the program named is left out, its other copies are not.
-int similar(library::Library& index, const LibraryRequest& r, Console& console) {
+int similar(library::Library& index, const LibraryRequest& r, CommandFiles& files) {
+    Console& console = files.console();
     const char* command = "library similar";
     if (!r.fingerprint.empty()) {
         // Checked by the parser: 16 hex digits.
@@ -489,15 +491,14 @@ int similar(library::Library& index, const LibraryRequest& r, Console& console) 
     }
     const auto named = namedPlace(r.place);
     if (!named) return usageError(console.err, named.failure(), command);
-    sysex::PrivateTempFolder temp;
-    int status = 0;
-    const std::optional<model::Program> program = programNamed(r.place, temp, console, command, status);
-    if (!program) return status;
+    const std::optional<model::Program> program = files.program(r.place);
+    if (!program) return files.exitStatus();
     const tools::ProgramPlace itself{named->file, named->position.value_or(0), {}};
     return printNearestInLibrary(index, model::soundBytesOf(*program), itself, r.top, r.within, r.json, console);
 }
 
-int run(library::Library& index, const LibraryRequest& r, Console& console) {
+int run(library::Library& index, const LibraryRequest& r, CommandFiles& files) {
+    Console& console = files.console();
     switch (r.action) {
         case LibraryRequest::Action::Add:
             return add(index, r, console);
@@ -510,7 +511,7 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
             return 0;
         }
         case LibraryRequest::Action::Find:
-            return find(index, r, console);
+            return find(index, r, files);
         case LibraryRequest::Action::Dupes: {
             // Printed as each group comes: a library of a million holds many.
             ItemPrinter<SharingGroup> print(kGroupFormatters, r.json, console.out);
@@ -529,13 +530,13 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
             return 0;
         }
         case LibraryRequest::Action::Similar:
-            return similar(index, r, console);
+            return similar(index, r, files);
         case LibraryRequest::Action::Mark:
-            return mark(index, r, console);
+            return mark(index, r, files);
         case LibraryRequest::Action::Marks:
-            return exportOrImportMarks(index, r, console);
+            return exportOrImportMarks(index, r, files);
         case LibraryRequest::Action::Set:
-            return set(index, r, console);
+            return set(index, r, files);
         case LibraryRequest::Action::Sets:
             print(SoundCounts{"set", index.sets()}, kSoundCountsFormatters, r.json, console.out);
             return 0;
@@ -551,7 +552,8 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
 
 }  // namespace
 
-int runLibrary(const LibraryRequest& request, Console& console) {
+int runLibrary(const LibraryRequest& request, CommandFiles& files) {
+    Console& console = files.console();
     const std::filesystem::path file = request.library.empty() ? library::defaultLibraryPath() : request.library;
     if (file.empty()) {
         note(console) << "the library has no place: set HOME or XDG_DATA_HOME, or give --library FILE\n";
@@ -581,7 +583,8 @@ int runLibrary(const LibraryRequest& request, Console& console) {
     for (int search = 1;; ++search) {
         try {
             library::Library index(file, changes ? library::Access::ReadWrite : library::Access::ReadOnly);
-            return run(index, request, console);
+            files.usesLibrary(file);
+            return run(index, request, files);
         } catch (const library::LibraryError& error) {
             if (!changes && search < kSearches && library::metAJournalSwitch(error.failure())) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));

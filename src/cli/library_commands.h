@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_files.h"
 #include "cli/report.h"
 
 namespace orbelune::cli {
@@ -60,6 +61,6 @@ struct LibraryRequest {
     bool json = false;
 };
 
-int runLibrary(const LibraryRequest& request, Console& console);
+int runLibrary(const LibraryRequest& request, CommandFiles& files);
 
 }  // namespace orbelune::cli

@@ -10,10 +10,13 @@
 
 namespace orbelune::cli {
 
-int runListing(const Listing& listing, Console& console) {
-    sysex::PrivateTempFolder temp;
-    const auto loaded = takeSource(listing.bankFile, sysex::DumpUse::Bank, temp, console);
-    if (!loaded) return kExitRefused;
+int runListing(const Listing& listing, CommandFiles& files) {
+    Console& console = files.console();
+    for (const auto& destination : {listing.csv, listing.html, listing.xls}) {
+        if (destination) files.willWrite(*destination);
+    }
+    const auto loaded = files.take(listing.bankFile, sysex::DumpUse::Bank);
+    if (!loaded) return files.exitStatus();
     std::vector<std::string> names;
     for (const model::Program& program : loaded->programs.programs()) names.push_back(program.name());
 
@@ -29,7 +32,7 @@ int runListing(const Listing& listing, Console& console) {
     for (const auto& item : exports) {
         if (!item.destination) continue;
         // The exporters refuse the bank being listed themselves.
-        const int status = writeDestination(*item.destination, temp, console, [&](const std::filesystem::path& out) {
+        const int status = files.write(*item.destination, [&](const std::filesystem::path& out) {
             return item.exporter(names, out, listing.bankFile);
         });
         if (status != 0) return status;

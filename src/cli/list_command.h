@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "cli/command_files.h"
 #include "cli/report.h"
 
 namespace orbelune::cli {
@@ -16,6 +17,6 @@ struct Listing {
     std::optional<std::filesystem::path> xls;
 };
 
-int runListing(const Listing& listing, Console& console);
+int runListing(const Listing& listing, CommandFiles& files);
 
 }  // namespace orbelune::cli

@@ -215,9 +215,9 @@ void writeWrittenDumpJson(const WrittenDump& w, exporting::JsonWriter& json) {
 
 constexpr Formatters<WrittenDump> kWrittenDumpFormatters{sayWhatWasWritten<WrittenDump>, writeWrittenDumpJson};
 
-int writeReceived(const midi::Received& received, const MidiRequest& r, const char* what, Console& console) {
-    sysex::PrivateTempFolder temp;
-    const Written written = writeDestinationFor(r.destination, temp, console, [&](const std::filesystem::path& out) {
+int writeReceived(const midi::Received& received, const MidiRequest& r, const char* what, CommandFiles& files) {
+    Console& console = files.console();
+    const Written written = files.writeFor(r.destination, [&](const std::filesystem::path& out) {
         return tools::replaceDestination(out, received.programs.bytes(),
                                          model::Success{.what = model::Done::Received, .subject = what});
     });
@@ -237,7 +237,8 @@ int writeReceived(const midi::Received& received, const MidiRequest& r, const ch
 }
 
 
-int receive(midi::Link& link, const MidiRequest& r, Console& console) {
+int receive(midi::Link& link, const MidiRequest& r, CommandFiles& files) {
+    Console& console = files.console();
     const milliseconds timeout(r.timeoutMs);
     midi::Received received;
     const char* what = "Bank";
@@ -258,7 +259,7 @@ int receive(midi::Link& link, const MidiRequest& r, Console& console) {
     }
     const bool partialKept = r.partial && !received.programs.empty() && !received.cancelled;
     if (received.failure && !partialKept) return reportOutcome(*received.failure, console);
-    return writeReceived(received, r, what, console);
+    return writeReceived(received, r, what, files);
 }
 
 // Now, in UTC, as backup.json says when.
@@ -347,10 +348,10 @@ std::optional<model::Bank> wholeBank(midi::Link& link, const MidiRequest& r, std
     return received.programs;
 }
 
-int compareWithSynth(midi::Link& link, const MidiRequest& r, Console& console) {
-    sysex::PrivateTempFolder temp;
-    const auto file = takeSourceAsItIs(r.file, temp, console, r.file.string());
-    if (!file) return kExitRefused;
+int compareWithSynth(midi::Link& link, const MidiRequest& r, CommandFiles& files) {
+    Console& console = files.console();
+    const auto file = files.takeAsItIs(r.file, r.file.string());
+    if (!file) return files.exitStatus();
     std::optional<model::Bank> synth = wholeBank(link, r, model::bankByteForLetter(r.bankLetter).value_or(0), console);
     if (!synth) return kExitRefused;
     Comparing how;
@@ -361,7 +362,8 @@ int compareWithSynth(midi::Link& link, const MidiRequest& r, Console& console) {
 
 int usage(const std::string& what, const char* command, Console& console);
 
-int names(midi::Link& link, const MidiRequest& r, Console& console) {
+int names(midi::Link& link, const MidiRequest& r, CommandFiles& files) {
+    Console& console = files.console();
     std::vector<std::uint8_t> banks;
     if (r.all) {
         for (std::uint8_t bank = 0; bank < model::kBankCount; ++bank) banks.push_back(bank);
@@ -393,17 +395,17 @@ int names(midi::Link& link, const MidiRequest& r, Console& console) {
     const std::filesystem::path destination = r.destination.empty() ? std::filesystem::path("-") : r.destination;
     const std::optional<exporting::NameFormat> format = r.listFormat ? r.listFormat : exporting::formatOfFileName(destination);
     if (!format) return usage("say the format: --midnam, --reabank, --cubase or --text", "names", console);
-    return writeNameList(list, *format, destination, console);
+    return writeNameList(list, *format, destination, files);
 }
 
 std::string channelText(std::uint8_t device, bool filesOwn) {
     return "MIDI channel " + std::to_string(model::channelOfDeviceByte(device)) + (filesOwn ? " (the file's own)" : "");
 }
 
-int send(midi::Link* link, const MidiRequest& r, Console& console) {
-    sysex::PrivateTempFolder temp;
-    const auto taken = takeSourceAsItIs(r.file, temp, console, printablePath(r.file.string()));
-    if (!taken) return kExitRefused;
+int send(midi::Link* link, const MidiRequest& r, CommandFiles& files) {
+    Console& console = files.console();
+    const auto taken = files.takeAsItIs(r.file, printablePath(r.file.string()));
+    if (!taken) return files.exitStatus();
     const model::Bank& programs = taken->programs;
     // Refused in a dry run too: it says what the send would do.
     if (const std::optional<midi::MidiFailure> refusal = midi::refusalToSend(programs)) {
@@ -465,14 +467,14 @@ int captureIntoFolder(const std::vector<model::Bytes>& dumps, const MidiRequest&
     return 0;
 }
 
-int capture(midi::Link& link, const MidiRequest& r, Console& console) {
+int capture(midi::Link& link, const MidiRequest& r, CommandFiles& files) {
+    Console& console = files.console();
     const midi::Captured captured = midi::capture(link, milliseconds(static_cast<long long>(r.seconds * 1000)));
     if (captured.dumps.empty()) return reportOutcome(*captured.file.failure, console);
     if (!r.folder.empty()) return captureIntoFolder(captured.dumps, r, console);
     const midi::Received& file = captured.file;
     if (file.failure) return reportOutcome(*file.failure, console);
-    sysex::PrivateTempFolder temp;
-    const Written written = writeDestinationFor(r.destination, temp, console, [&](const std::filesystem::path& out) {
+    const Written written = files.writeFor(r.destination, [&](const std::filesystem::path& out) {
         return tools::replaceDestination(out, file.programs.bytes(), {model::Done::DumpsCaptured});
     });
     if (written.status != 0) return written.status;
@@ -515,7 +517,8 @@ midi::Directions directionsFor(const MidiRequest& r) {
 
 }  // namespace
 
-int runMidi(const MidiRequest& r, Console& console) {
+int runMidi(const MidiRequest& r, CommandFiles& files) {
+    Console& console = files.console();
     try {
         const midi::MidiApi api = midi::chosenMidiApi(r.api);
         if (r.action == MidiRequest::Action::Ports) return ports(api, r, console);
@@ -538,7 +541,7 @@ int runMidi(const MidiRequest& r, Console& console) {
             if (const std::optional<std::string> error = setUsageError(r)) return usage(*error, command, console);
             if (r.dryRun) return setParameters(nullptr, r, console);
         }
-        if (r.action == MidiRequest::Action::Send && r.dryRun) return send(nullptr, r, console);
+        if (r.action == MidiRequest::Action::Send && r.dryRun) return send(nullptr, r, files);
         // Nothing goes to a port the user did not name.
         const std::string port = midi::portAsked(r.port);
         if (port.empty()) return usage(std::string(command) + " needs --port, or ORBELUNE_MIDI_PORT", command, console);
@@ -566,18 +569,17 @@ int runMidi(const MidiRequest& r, Console& console) {
         // Read before the port is opened: a file refused never costs one.
         std::optional<model::Program> toPlay;
         if (r.action == MidiRequest::Action::Play) {
-            int status = 0;
-            toPlay = programToPlay(r, console, status);
-            if (!toPlay) return status;
+            toPlay = files.program(r.place);
+            if (!toPlay) return files.exitStatus();
         }
         const std::unique_ptr<midi::Link> link = midi::openLink(api, port, directionsFor(r));
         switch (r.action) {
             case MidiRequest::Action::Identify: return identify(*link, r, console);
-            case MidiRequest::Action::Receive: return r.all ? receiveAll(*link, r, console) : receive(*link, r, console);
-            case MidiRequest::Action::Compare: return compareWithSynth(*link, r, console);
-            case MidiRequest::Action::Names: return names(*link, r, console);
-            case MidiRequest::Action::Send: return send(link.get(), r, console);
-            case MidiRequest::Action::Capture: return capture(*link, r, console);
+            case MidiRequest::Action::Receive: return r.all ? receiveAll(*link, r, console) : receive(*link, r, files);
+            case MidiRequest::Action::Compare: return compareWithSynth(*link, r, files);
+            case MidiRequest::Action::Names: return names(*link, r, files);
+            case MidiRequest::Action::Send: return send(link.get(), r, files);
+            case MidiRequest::Action::Capture: return capture(*link, r, files);
             case MidiRequest::Action::Set: return setParameters(link.get(), r, console);
             case MidiRequest::Action::Play: return play(*link, *toPlay, r, console);
             case MidiRequest::Action::Listen: return listen(*link, r, console);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_files.h"
 #include "cli/report.h"
 #include "export/daw_names.h"
 
@@ -56,6 +57,6 @@ struct MidiRequest {
     double seconds = 10;
 };
 
-int runMidi(const MidiRequest& request, Console& console);
+int runMidi(const MidiRequest& request, CommandFiles& files);
 
 }  // namespace orbelune::cli

@@ -118,10 +118,6 @@ int setParameters(midi::Link* link, const MidiRequest& r, Console& console) {
     return 0;
 }
 
-std::optional<model::Program> programToPlay(const MidiRequest& r, Console& console, int& status) {
-    sysex::PrivateTempFolder temp;
-    return programNamed(r.place, temp, console, "midi play", status);
-}
 
 namespace {
 

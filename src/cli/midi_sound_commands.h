@@ -19,8 +19,6 @@ int setParameters(midi::Link* link, const MidiRequest& request, Console& console
 // usage error's words.
 std::optional<std::string> setUsageError(const MidiRequest& request);
 
-// The program FILE[:N] names, read before the port is opened.
-std::optional<model::Program> programToPlay(const MidiRequest& request, Console& console, int& status);
 int play(midi::Link& link, const model::Program& program, const MidiRequest& request, Console& console);
 
 // Each parameter change the synth sends on the channel, as it comes, until

@@ -16,19 +16,19 @@
 namespace orbelune::cli {
 
 int writeNameList(const exporting::NameList& banks, exporting::NameFormat format,
-                  const std::filesystem::path& destination, Console& console) {
+                  const std::filesystem::path& destination, CommandFiles& files) {
     const std::string text = exporting::nameListIn(format, banks);
     std::size_t programs = 0;
     for (const exporting::NamedBank& bank : banks) programs += bank.programs.size();
-    sysex::PrivateTempFolder temp;
-    return writeDestination(destination, temp, console, [&](const std::filesystem::path& out) {
+    return files.write(destination, [&](const std::filesystem::path& out) {
         return tools::replaceDestination(
             out, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
             model::Success{model::Done::NamesWritten, {banks.size(), programs}, exporting::nameFormatName(format)});
     });
 }
 
-int runNameListing(const NameListing& listing, Console& console) {
+int runNameListing(const NameListing& listing, CommandFiles& files) {
+    Console& console = files.console();
     const auto usage = [&console](const std::string& what) {
         return usageError(console.err, what, "names");
     };
@@ -37,13 +37,13 @@ int runNameListing(const NameListing& listing, Console& console) {
         listing.format ? listing.format : exporting::formatOfFileName(listing.destination);
     if (!format) return usage("say the format: --midnam, --reabank, --cubase or --text");
 
-    sysex::PrivateTempFolder temp;
+    if (files.namesStandardInputTwice({listing.files.begin(), listing.files.end()})) return files.exitStatus();
+    files.willWrite(listing.destination);
     std::map<std::uint8_t, std::pair<std::filesystem::path, exporting::NamedBank>> banks;
     for (std::size_t k = 0; k < listing.files.size(); ++k) {
         const std::filesystem::path& file = listing.files[k];
-        const auto taken = takeSourceAsItIs(file, temp, console, file.string());
-        if (!taken) return kExitRefused;
-        if (refusesOverwritingSource(listing.destination, file, *taken, console)) return kExitRefused;
+        const auto taken = files.takeAsItIs(file, file.string());
+        if (!taken) return files.exitStatus();
         const std::vector<model::Program>& programs = taken->programs.programs();
         std::optional<std::uint8_t> bank;
         if (k < listing.as.size()) bank = model::bankByteForLetter(listing.as[k]);
@@ -72,7 +72,7 @@ int runNameListing(const NameListing& listing, Console& console) {
     }
     exporting::NameList list;
     for (auto& [bank, named] : banks) list.push_back(std::move(named.second));
-    return writeNameList(list, *format, listing.destination, console);
+    return writeNameList(list, *format, listing.destination, files);
 }
 
 }  // namespace orbelune::cli

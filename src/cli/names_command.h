@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_files.h"
 #include "cli/report.h"
 #include "export/daw_names.h"
 
@@ -20,10 +21,10 @@ struct NameListing {
     std::filesystem::path destination;
 };
 
-int runNameListing(const NameListing& listing, Console& console);
+int runNameListing(const NameListing& listing, CommandFiles& files);
 
 // Writes the list where asked ("-": standard output), saying so.
 int writeNameList(const exporting::NameList& banks, exporting::NameFormat format,
-                  const std::filesystem::path& destination, Console& console);
+                  const std::filesystem::path& destination, CommandFiles& files);
 
 }  // namespace orbelune::cli

@@ -66,7 +66,8 @@ void writeShownText(const ShownProgram& shown, std::ostream& out) {
 
 }  // namespace
 
-int runShow(const Showing& s, Console& console) {
+int runShow(const Showing& s, CommandFiles& files) {
+    Console& console = files.console();
     // A number beyond any bank is a mistake in the command, said before
     // anything is read.
     std::vector<NamedPlace> places;
@@ -75,12 +76,12 @@ int runShow(const Showing& s, Console& console) {
         if (!named) return usageError(console.err, named.failure(), "show");
         places.push_back(std::move(named.value()));
     }
-    sysex::PrivateTempFolder temp;
+    if (files.namesStandardInputTwice(s.places)) return files.exitStatus();
     int status = 0;
     ItemPrinter<ShownProgram> print({writeShownText, writeShownJson}, s.json, console.out);
     for (const NamedPlace* named = places.data(); named != places.data() + places.size(); ++named) {
         const std::string file = named->file.string();
-        const auto taken = takeSourceAsItIs(named->file, temp, console, file);
+        const auto taken = files.takeAsItIs(named->file, file);
         if (!taken) {
             status = kExitRefused;
             continue;
@@ -128,22 +129,23 @@ void writeEditJson(const EditReport& r, exporting::JsonWriter& json) {
 
 }  // namespace
 
-int runEdit(const Editing& e, Console& console) {
+int runEdit(const Editing& e, CommandFiles& files) {
+    Console& console = files.console();
     // A copy with nothing changed is most likely a forgotten option.
     if (!e.name && !e.category && e.settings.empty()) {
         return usageError(console.err, "nothing to change: give --name, --category or --set", "edit");
     }
-    sysex::PrivateTempFolder temp;
-    const auto taken = takeSourceAsItIs(e.source, temp, console, printablePath(e.source.string()));
-    if (!taken || refusesOverwritingSource(e.destination, e.source, *taken, console, printablePath(e.destination.string()))) return kExitRefused;
+    const SameFileWords sameFile{.about = printablePath(e.destination.string())};
+    files.willWrite(e.destination, sameFile);
+    const auto taken = files.takeAsItIs(e.source, printablePath(e.source.string()));
+    if (!taken) return files.exitStatus();
     const tools::ProgramEdit edit{e.name, e.category, e.settings};
     const auto edited =
         tools::editedDump(taken->dump, taken->kind, static_cast<std::size_t>(e.shownPosition - 1), edit);
     if (!edited) return reportRefusal(edited.failure(), console, "edit");
 
-    const Written written = writeDestinationFor(e.destination, temp, console, [&](const std::filesystem::path& out) {
-        return tools::writeEditedCopy(*edited, out);
-    });
+    const Written written = files.writeFor(
+        e.destination, [&](const std::filesystem::path& out) { return tools::writeEditedCopy(*edited, out); }, sameFile);
     if (written.status != 0) return written.status;
     print(EditReport{&e, &*edited, written.said},
           Formatters<EditReport>{sayWhatWasWritten<EditReport>, writeEditJson}, e.json,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_files.h"
 #include "cli/report.h"
 #include "model/parameters.h"
 
@@ -30,7 +31,7 @@ struct Editing {
     bool json = false;
 };
 
-int runShow(const Showing& s, Console& console);
-int runEdit(const Editing& e, Console& console);
+int runShow(const Showing& s, CommandFiles& files);
+int runEdit(const Editing& e, CommandFiles& files);
 
 }  // namespace orbelune::cli

@@ -109,7 +109,8 @@ int printNearestInLibrary(library::Library& index, const model::SoundBytes& soun
     return 0;
 }
 
-int runSimilar(const SimilarSearch& s, Console& console) {
+int runSimilar(const SimilarSearch& s, CommandFiles& files) {
+    Console& console = files.console();
     if (s.inLibrary && !s.among.empty()) {
         return usageError(console.err, "search files and folders or the library, not both", "similar");
     }
@@ -123,26 +124,23 @@ int runSimilar(const SimilarSearch& s, Console& console) {
         request.top = s.top;
         request.within = s.within;
         request.json = s.json;
-        return runLibrary(request, console);
+        return runLibrary(request, files);
     }
     const auto named = namedPlace(s.place);
     if (!named) return usageError(console.err, named.failure(), "similar");
-    sysex::PrivateTempFolder temp;
-    int status = 0;
-    const std::optional<model::Program> program = programNamed(s.place, temp, console, "similar", status);
-    if (!program) return status;
+    const std::optional<model::Program> program = files.program(s.place);
+    if (!program) return files.exitStatus();
     const tools::ProgramPlace itself{named->file, named->position.value_or(0), {}};
     const model::SoundBytes sound = model::soundBytesOf(*program);
     return printNearestAmong(s.among, sound, itself, s, console);
 }
 
-int runDistance(const std::string& a, const std::string& b, bool json, Console& console) {
-    sysex::PrivateTempFolder temp;
-    int status = 0;
-    const std::optional<model::Program> first = programNamed(a, temp, console, "compare", status);
-    if (!first) return status;
-    const std::optional<model::Program> second = programNamed(b, temp, console, "compare", status);
-    if (!second) return status;
+int runDistance(const std::string& a, const std::string& b, bool json, CommandFiles& files) {
+    Console& console = files.console();
+    const std::optional<model::Program> first = files.program(a);
+    if (!first) return files.exitStatus();
+    const std::optional<model::Program> second = files.program(b);
+    if (!second) return files.exitStatus();
     const double distance = model::soundDistance(*first, *second);
     if (!json) {
         console.out << distanceText(distance) << "\n";

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_files.h"
 #include "cli/report.h"
 #include "library/library.h"
 
@@ -34,12 +35,12 @@ struct FoundNear {
     double distance = 0;
 };
 
-int runSimilar(const SimilarSearch& s, Console& console);
+int runSimilar(const SimilarSearch& s, CommandFiles& files);
 // The library's programs nearest the sound, as similar prints them.
 int printNearestInLibrary(library::Library& index, const model::SoundBytes& sound,
                           const std::optional<tools::ProgramPlace>& leftOut, std::size_t top,
                           std::optional<double> within, bool json, Console& console);
 // compare A B --distance: the distance of two programs, each FILE[:N].
-int runDistance(const std::string& a, const std::string& b, bool json, Console& console);
+int runDistance(const std::string& a, const std::string& b, bool json, CommandFiles& files);
 
 }  // namespace orbelune::cli

@@ -62,18 +62,19 @@ void writeRenameJson(const RenameReport& r, exporting::JsonWriter& json) {
 
 }  // namespace
 
-int runRename(const Renaming& r, Console& console) {
+int runRename(const Renaming& r, CommandFiles& files) {
+    Console& console = files.console();
     if (std::optional<tools::reason::BadName> refusal = tools::refusalOfName(r.name)) return reportOutcome(*refusal, console);
-    sysex::PrivateTempFolder temp;
-    const auto taken = takeSourceAsItIs(r.source, temp, console, printablePath(r.source.string()));
-    if (!taken || refusesOverwritingSource(r.destination, r.source, *taken, console)) return kExitRefused;
+    files.willWrite(r.destination);
+    const auto taken = files.takeAsItIs(r.source, printablePath(r.source.string()));
+    if (!taken) return files.exitStatus();
     const auto position = static_cast<std::size_t>(r.shownPosition - 1);
     const std::vector<model::Program>& programs = taken->programs.programs();
     if (position >= programs.size()) return reportOutcome(tools::noSuchProgram(position, programs.size(), taken->kind == sysex::DumpKind::Bank), console);
     model::Program renamed = programs[position];
     renamed.setName(r.name);
 
-    const Written written = writeDestinationFor(r.destination, temp, console, [&](const std::filesystem::path& out) {
+    const Written written = files.writeFor(r.destination, [&](const std::filesystem::path& out) {
         return tools::writeRenamedCopy(taken->dump, taken->kind, position, r.name, out);
     });
     if (written.status != 0) return written.status;
@@ -83,14 +84,15 @@ int runRename(const Renaming& r, Console& console) {
     return 0;
 }
 
-int runCompare(const Comparing& c, Console& console) {
-    if (c.distance) return runDistance(c.a.string(), c.b.string(), c.json, console);
-    sysex::PrivateTempFolder temp;
+int runCompare(const Comparing& c, CommandFiles& files) {
+    Console& console = files.console();
+    if (files.namesStandardInputTwice({c.a.string(), c.b.string()})) return files.exitStatus();
+    if (c.distance) return runDistance(c.a.string(), c.b.string(), c.json, files);
     // Said with the file's name: A or B.
-    const auto a = takeSourceAsItIs(c.a, temp, console, c.a.string());
-    if (!a) return kExitRefused;
-    const auto b = takeSourceAsItIs(c.b, temp, console, c.b.string());
-    if (!b) return kExitRefused;
+    const auto a = files.takeAsItIs(c.a, c.a.string());
+    if (!a) return files.exitStatus();
+    const auto b = files.takeAsItIs(c.b, c.b.string());
+    if (!b) return files.exitStatus();
     return reportComparison({c.a.string(), a->programs}, {c.b.string(), b->programs}, c, console);
 }
 
@@ -231,7 +233,8 @@ int reportComparison(const ComparedSide& a, const ComparedSide& b, const Compari
     return 0;
 }
 
-int runDupes(const DuplicateSearch& d, Console& console) {
+int runDupes(const DuplicateSearch& d, CommandFiles& files) {
+    Console& console = files.console();
     const tools::GatheredFiles gathered = tools::gatherSysExFiles(d.named);
     for (const auto& [path, why] : gathered.unreadable) {
         note(console) << printablePath(path.string()) << ": " << why << "\n";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_files.h"
 #include "cli/report.h"
 #include "model/bank.h"
 #include "sysex/file_check.h"
@@ -43,10 +44,10 @@ struct DuplicateSearch {
     bool json = false;
 };
 
-int runRename(const Renaming& r, Console& console);
-int runCompare(const Comparing& c, Console& console);
+int runRename(const Renaming& r, CommandFiles& files);
+int runCompare(const Comparing& c, CommandFiles& files);
 // The comparison of two dumps as compare prints it, in words or JSON as c asks.
 int reportComparison(const ComparedSide& a, const ComparedSide& b, const Comparing& c, Console& console);
-int runDupes(const DuplicateSearch& d, Console& console);
+int runDupes(const DuplicateSearch& d, CommandFiles& files);
 
 }  // namespace orbelune::cli

@@ -12,12 +12,6 @@ namespace orbelune::cli {
 
 inline bool isStandardStream(const std::filesystem::path& path) { return path == "-"; }
 
-// The file to take in for a source: the path itself, or what came on
-// standard input, kept in the folder so that it passes the same gate as any
-// file. Nothing when standard input cannot be kept.
-[[nodiscard]] std::optional<std::filesystem::path> sourceFile(const std::filesystem::path& source, Console& console,
-                                                sysex::PrivateTempFolder& folder);
-
 // A tool writes here: the destination itself, or a file in the folder that
 // sendWrittenFile() then copies to standard output.
 std::filesystem::path destinationFile(const std::filesystem::path& destination, sysex::PrivateTempFolder& folder);

@@ -42,24 +42,25 @@ int printSplitPlan(const model::Bytes& bank, const Split& s, Console& console) {
 
 }  // namespace
 
-int runExtraction(const Extraction& e, Console& console) {
-    sysex::PrivateTempFolder temp;
-    const auto loaded = takeSource(e.bankFile, sysex::DumpUse::Bank, temp, console);
-    if (!loaded || refusesOverwritingSource(e.destination, e.bankFile, *loaded, console)) return kExitRefused;
+int runExtraction(const Extraction& e, CommandFiles& files) {
+    files.willWrite(e.destination);
+    const auto loaded = files.take(e.bankFile, sysex::DumpUse::Bank);
+    if (!loaded) return files.exitStatus();
     const std::vector<sysex::BankRecord> records = sysex::readBankRecords(loaded->dump);
     if (e.shownPosition < 1 || static_cast<std::size_t>(e.shownPosition) > records.size()) {
-        return reportOutcome(tools::noSuchProgram(static_cast<std::size_t>(e.shownPosition - 1), records.size(), true), console);
+        return reportOutcome(tools::noSuchProgram(static_cast<std::size_t>(e.shownPosition - 1), records.size(), true),
+                             files.console());
     }
     const sysex::BankRecord& record = records[static_cast<std::size_t>(e.shownPosition - 1)];
-    return writeDestination(e.destination, temp, console, [&](const std::filesystem::path& out) {
+    return files.write(e.destination, [&](const std::filesystem::path& out) {
         return tools::extractProgram(loaded->dump, record.offsetStart, record.offsetEnd, out);
     });
 }
 
-int runSplit(const Split& s, Console& console) {
-    sysex::PrivateTempFolder temp;
-    const auto loaded = takeSource(s.bankFile, sysex::DumpUse::Bank, temp, console);
-    if (!loaded) return kExitRefused;
+int runSplit(const Split& s, CommandFiles& files) {
+    Console& console = files.console();
+    const auto loaded = files.take(s.bankFile, sysex::DumpUse::Bank);
+    if (!loaded) return files.exitStatus();
     if (s.dryRun) return printSplitPlan(loaded->dump, s, console);
     const auto numbers = s.padded ? tools::SplitNumbers::Padded : tools::SplitNumbers::Plain;
     return reportOutcome(tools::splitBank(loaded->dump, s.folder, numbers), console);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "cli/command_files.h"
 #include "cli/report.h"
 
 namespace orbelune::cli {
@@ -21,7 +22,7 @@ struct Split {
     bool dryRun = false;
 };
 
-int runExtraction(const Extraction& extraction, Console& console);
-int runSplit(const Split& split, Console& console);
+int runExtraction(const Extraction& extraction, CommandFiles& files);
+int runSplit(const Split& split, CommandFiles& files);
 
 }  // namespace orbelune::cli

@@ -27,7 +27,7 @@ std::optional<std::string> refusalOfLocks(const std::vector<std::string>& typed,
 // the bank document, slot N program N of the source's bank, as a bank
 // editor saves one.
 int writeMade(const std::vector<model::Program>& made, const model::Program& source,
-              const std::filesystem::path& destination, model::Done done, Console& console) {
+              const std::filesystem::path& destination, model::Done done, CommandFiles& files) {
     model::Bytes bytes;
     if (made.size() == 1) {
         bytes = made.front().bytes();
@@ -37,24 +37,27 @@ int writeMade(const std::vector<model::Program>& made, const model::Program& sou
         (void)document.setBank(source.bank().value_or(0));
         bytes = document.saved().bytes();
     }
-    sysex::PrivateTempFolder temp;
-    return writeDestination(destination, temp, console, [&](const std::filesystem::path& out) {
-        return tools::replaceDestination(out, bytes, model::Success{done, {made.size()}});
-    });
+    return files.write(
+        destination,
+        [&](const std::filesystem::path& out) {
+            return tools::replaceDestination(out, bytes, model::Success{done, {made.size()}});
+        },
+        {.about = printablePath(destination.string())});
 }
 
 // A bank takes whole program dumps of the newer protocol only: said before
-// anything is made.
+// anything is made. The source is whole, so only its protocol can keep it out.
 bool refusesABankOf(const model::Program& source, std::size_t count, const std::string& place, Console& console) {
     if (count < 2 || sysex::fitsInABank(source)) return false;
-    note(console) << printablePath(place) << ": this program cannot be a record of a bank (an edit buffer is "
-                  << "put in one as a program; the older protocol cannot be): make one at a time\n";
+    note(console) << printablePath(place) << ": this program is of the older protocol, which cannot be a record of "
+                  << "a bank: make one at a time\n";
     return true;
 }
 
 }  // namespace
 
-int runMutate(const Mutating& m, Console& console) {
+int runMutate(const Mutating& m, CommandFiles& files) {
+    Console& console = files.console();
     const std::optional<model::MutationAmount> amount = model::mutationAmountOf(m.amount);
     if (!amount) {
         return usageError(console.err, "--amount is a percent from 0 to 100, to a hundredth: not \"" + m.amount + "\"",
@@ -65,10 +68,9 @@ int runMutate(const Mutating& m, Console& console) {
     }
     model::ParameterLocks locks;
     if (const auto refusal = refusalOfLocks(m.locks, locks)) return usageError(console.err, *refusal, "mutate");
-    sysex::PrivateTempFolder temp;
-    int status = 0;
-    const std::optional<model::Program> source = programNamed(m.place, temp, console, "mutate", status);
-    if (!source) return status;
+    files.willWrite(m.destination, {.about = printablePath(m.destination.string())});
+    const std::optional<model::Program> source = files.program(m.place);
+    if (!source) return files.exitStatus();
     if (refusesABankOf(*source, m.count, m.place, console)) return kExitRefused;
     std::uint64_t seed = 0;
     if (m.seed) {
@@ -79,10 +81,11 @@ int runMutate(const Mutating& m, Console& console) {
         note(console) << "seed " << seed << " (--seed " << seed << " makes these again)\n";
     }
     return writeMade(model::variationsOf(*source, *amount, locks, seed, m.count), *source, m.destination,
-                     model::Done::VariationsMade, console);
+                     model::Done::VariationsMade, files);
 }
 
-int runBlend(const Blending& b, Console& console) {
+int runBlend(const Blending& b, CommandFiles& files) {
+    Console& console = files.console();
     if (b.places.size() != 2) return usageError(console.err, "give the two programs to blend, A and B", "blend");
     if (b.at.has_value() == b.steps.has_value()) {
         return usageError(console.err, "give --at for one blend or --steps for a bank of them, one of the two", "blend");
@@ -100,19 +103,12 @@ int runBlend(const Blending& b, Console& console) {
     }
     model::ParameterLocks locks;
     if (const auto refusal = refusalOfLocks(b.locks, locks)) return usageError(console.err, *refusal, "blend");
-    const auto readsStandardInput = [](const std::string& place) {
-        const auto named = namedPlace(place);
-        return named && isStandardStream(named->file);
-    };
-    if (readsStandardInput(b.places[0]) && readsStandardInput(b.places[1])) {
-        return usageError(console.err, "standard input can be A or B, not both", "blend");
-    }
-    sysex::PrivateTempFolder temp;
-    int status = 0;
-    const std::optional<model::Program> a = programNamed(b.places[0], temp, console, "blend", status);
-    if (!a) return status;
-    const std::optional<model::Program> other = programNamed(b.places[1], temp, console, "blend", status);
-    if (!other) return status;
+    if (files.namesStandardInputTwice(b.places)) return files.exitStatus();
+    files.willWrite(b.destination, {.about = printablePath(b.destination.string())});
+    const std::optional<model::Program> a = files.program(b.places[0]);
+    if (!a) return files.exitStatus();
+    const std::optional<model::Program> other = files.program(b.places[1]);
+    if (!other) return files.exitStatus();
     std::vector<model::Program> made;
     if (at) {
         made.push_back(model::blended(*a, *other, *at, locks));
@@ -121,7 +117,7 @@ int runBlend(const Blending& b, Console& console) {
         const auto last = static_cast<std::int64_t>(*b.steps - 1);
         for (std::int64_t k = 0; k <= last; ++k) made.push_back(model::blended(*a, *other, {k, last}, locks));
     }
-    return writeMade(made, *a, b.destination, model::Done::BlendsMade, console);
+    return writeMade(made, *a, b.destination, model::Done::BlendsMade, files);
 }
 
 }  // namespace orbelune::cli

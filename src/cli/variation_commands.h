@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_files.h"
 #include "cli/report.h"
 
 namespace orbelune::cli {
@@ -35,7 +36,7 @@ struct Blending {
 // The most programs one command makes: a bank's worth.
 inline constexpr std::size_t kMostMade = 128;
 
-int runMutate(const Mutating& m, Console& console);
-int runBlend(const Blending& b, Console& console);
+int runMutate(const Mutating& m, CommandFiles& files);
+int runBlend(const Blending& b, CommandFiles& files);
 
 }  // namespace orbelune::cli

@@ -6,6 +6,7 @@
 //    "favourite": true, "hidden": false, "tags": ["Warm"], "note": "..."}]}
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +19,10 @@
 namespace orbelune::library {
 
 using MarksBySound = std::vector<std::pair<std::uint64_t, SoundMarks>>;
+
+// The most a marks file may hold, since it is read whole: the marks of a
+// hundred thousand sounds, each tagged and noted, take a few MiB.
+inline constexpr std::size_t kLargestMarksFile = std::size_t{64} << 20;
 
 std::string marksFileText(const MarksBySound& marks);
 // The marks the text holds, or why it is no file of marks, in words.

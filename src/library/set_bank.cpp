@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "library/set_bank.h"
 
+#include <algorithm>
+
 #include "library/program_of_row.h"
 #include "model/bank_document.h"
 #include "sysex/file_check.h"
@@ -17,6 +19,9 @@ std::optional<SetAsSlots> slotsOfSet(Library& index, const std::string& name) {
             auto program = programOfRow(row);
             if (program && sysex::fitsInABank(*program)) {
                 made.programs[position] = std::move(program.value());
+                if (std::find(made.files.begin(), made.files.end(), row.file) == made.files.end()) {
+                    made.files.push_back(row.file);
+                }
                 break;
             }
         }
@@ -33,7 +38,7 @@ std::optional<SetAsBank> bankOfSet(Library& index, const std::string& name, std:
     model::BankDocument document;
     (void)document.paste(0, slots->programs);
     (void)document.setBank(bankByte);
-    return SetAsBank{document.saved(), std::move(slots->missing)};
+    return SetAsBank{document.saved(), std::move(slots->missing), std::move(slots->files)};
 }
 
 }  // namespace orbelune::library

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,6 +22,8 @@ struct SetAsBank {
     // a bank can take, with the name it was put in the set as: their slots
     // are left empty.
     std::vector<std::pair<std::size_t, std::string>> missing;
+    // The files the programs were read from.
+    std::vector<std::filesystem::path> files;
 };
 
 // The set's sounds as programs, slot N holding sound N: each taken from the
@@ -29,6 +32,8 @@ struct SetAsBank {
 struct SetAsSlots {
     std::vector<model::Slot> programs;
     std::vector<std::pair<std::size_t, std::string>> missing;
+    // The files the programs were read from, each once.
+    std::vector<std::filesystem::path> files;
 };
 
 // Nothing for a set that is not there.

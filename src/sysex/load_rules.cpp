@@ -67,21 +67,18 @@ LoadDecision decideLoad(const FileCheck& check, DumpUse use) {
     return decideCollection(check);
 }
 
-CheckedDump checkDumpFor(const std::filesystem::path& file, DumpUse use) {
-    FileCheck check = checkFile(file);
-    LoadDecision decision = decideLoad(check, use);
+CheckedDump judged(FileCheck check, std::optional<DumpUse> use) {
+    LoadDecision decision = decideLoad(check, use.value_or(useOfItsKind(check)));
     return {std::move(check), std::move(decision.refusal)};
 }
+
+CheckedDump checkDumpFor(const std::filesystem::path& file, DumpUse use) { return judged(checkFile(file), use); }
 
 DumpUse useOfItsKind(const FileCheck& check) {
     return check.kind == DumpKind::Bank ? DumpUse::Bank : DumpUse::ProgramChange;
 }
 
-CheckedDump checkDumpAsItIs(const std::filesystem::path& file) {
-    FileCheck check = checkFile(file);
-    LoadDecision decision = decideLoad(check, useOfItsKind(check));
-    return {std::move(check), std::move(decision.refusal)};
-}
+CheckedDump checkDumpAsItIs(const std::filesystem::path& file) { return judged(checkFile(file), std::nullopt); }
 
 LoadedDump loadDump(const std::filesystem::path& file, DumpUse use, PrivateTempFolder& repairs) {
     return loadDump(file, checkFile(file), use, repairs);

@@ -48,6 +48,10 @@ struct [[nodiscard]] CheckedDump {
 
 CheckedDump checkDumpFor(const std::filesystem::path& file, DumpUse use);
 
+// A check made of bytes already read, judged for the use, or without one
+// for the use of its own kind (useOfItsKind).
+CheckedDump judged(FileCheck check, std::optional<DumpUse> use);
+
 // The use a file's own kind goes with: a bank's for a bank, the Program
 // Changer's for a program or an edit buffer. For tools that take either.
 DumpUse useOfItsKind(const FileCheck& check);

@@ -111,10 +111,14 @@ TEST_F(Arrange, PutsAndCreatesOnlyProgramsThatCanBeRecordsOfABank) {
     Bytes olderProtocol = testing::programRecord(0, 2, 0, "Older");
     olderProtocol.erase(olderProtocol.begin() + 100, olderProtocol.begin() + 102);
     olderProtocol[model::kProtocolVersionOffset] = 0x06;
+    // A program cut short is said so in the words of every command; one of
+    // the older protocol is whole, but no record of a bank.
     const struct {
         const char* file;
         Bytes bytes;
-    } refused[] = {{"t290.syx", cutShort}, {"p289.syx", olderProtocol}};
+        const char* said;
+    } refused[] = {{"t290.syx", cutShort, ": Error: Sorry, the program is cut short: 290 bytes"},
+                   {"p289.syx", olderProtocol, " holds a program of 289 bytes"}};
     for (const auto& c : refused) {
         const std::string program = folder.write(c.file, c.bytes).string();
         for (const std::vector<std::string>& words :
@@ -122,9 +126,7 @@ TEST_F(Arrange, PutsAndCreatesOnlyProgramsThatCanBeRecordsOfABank) {
               std::vector<std::string>{"create", single, program, "-o", out("new.syx"), "--bank", "A"}}) {
             const auto result = runCli(words);
             EXPECT_EQ(result.status, 1) << words[0] << " " << c.file;
-            EXPECT_NE(result.err.find(program + " holds a program of " + std::to_string(c.bytes.size()) + " bytes"),
-                      std::string::npos)
-                << result.err;
+            EXPECT_NE(result.err.find(program + c.said), std::string::npos) << result.err;
             EXPECT_EQ(result.out, "");
             EXPECT_FALSE(std::filesystem::exists(out("new.syx"))) << words[0] << " " << c.file;
         }

@@ -113,7 +113,7 @@ TEST_F(Variations, RefusesWhatCannotBeMade) {
         {{"blend", bank + ":1", bank + ":2", "--at", "0.5", "--steps", "3", "-o", out("x.syx")}, 2, "one of the two"},
         {{"blend", bank + ":1", bank + ":2", "--at", "1.5", "-o", out("x.syx")}, 2, "--at is 0"},
         {{"blend", bank + ":1", bank + ":2", "--steps", "1", "-o", out("x.syx")}, 2, "--steps is 2 to 128"},
-        {{"blend", "-", "-:2", "--at", "0.5", "-o", out("x.syx")}, 2, "not both"},
+        {{"blend", "-", "-:2", "--at", "0.5", "-o", out("x.syx")}, 2, "standard input can be read only once"},
     };
     for (const auto& c : cases) {
         const auto refused = runCli(c.args);

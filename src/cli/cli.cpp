@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <cctype>
 #include <initializer_list>
 #include <string>
@@ -808,6 +809,20 @@ std::string commandWords(const CLI::App& command) {
 }
 
 }  // namespace
+
+std::vector<std::string> commandList() {
+    CLI::App app;
+    Requests requests;
+    std::vector<std::string> list;
+    const auto every = [](CLI::App*) { return true; };
+    const std::function<void(CLI::App&, const std::string&)> walk = [&](CLI::App& command, const std::string& words) {
+        const std::vector<CLI::App*> below = command.get_subcommands(every);
+        if (below.empty()) list.push_back(words);
+        for (CLI::App* next : below) walk(*next, words + " " + next->get_name());
+    };
+    for (const Command& command : kCommands) walk(*command.setUp(app, requests), command.name);
+    return list;
+}
 
 int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err) {
     CLI::App app{"Orbelune: DeepMind 6/12/12D program and bank dumps: change, take apart, list and assemble them,\n"

@@ -348,16 +348,14 @@ std::optional<model::Bank> wholeBank(midi::Link& link, const MidiRequest& r, std
     return received.programs;
 }
 
-int compareWithSynth(midi::Link& link, const MidiRequest& r, CommandFiles& files) {
+int compareWithSynth(midi::Link& link, const MidiRequest& r, const TakenSource& file, CommandFiles& files) {
     Console& console = files.console();
-    const auto file = files.takeAsItIs(r.file, r.file.string());
-    if (!file) return files.exitStatus();
     std::optional<model::Bank> synth = wholeBank(link, r, model::bankByteForLetter(r.bankLetter).value_or(0), console);
     if (!synth) return kExitRefused;
     Comparing how;
     how.json = r.json;
     return reportComparison({"synth bank " + r.bankLetter, std::move(*synth)},
-                            {r.file.string(), file->programs}, how, console);
+                            {r.file.string(), file.programs}, how, console);
 }
 
 int usage(const std::string& what, const char* command, Console& console);
@@ -402,15 +400,9 @@ std::string channelText(std::uint8_t device, bool filesOwn) {
     return "MIDI channel " + std::to_string(model::channelOfDeviceByte(device)) + (filesOwn ? " (the file's own)" : "");
 }
 
-int send(midi::Link* link, const MidiRequest& r, CommandFiles& files) {
+int send(midi::Link* link, const MidiRequest& r, const TakenSource& taken, CommandFiles& files) {
     Console& console = files.console();
-    const auto taken = files.takeAsItIs(r.file, printablePath(r.file.string()));
-    if (!taken) return files.exitStatus();
-    const model::Bank& programs = taken->programs;
-    // Refused in a dry run too: it says what the send would do.
-    if (const std::optional<midi::MidiFailure> refusal = midi::refusalToSend(programs)) {
-        return reportOutcome(*refusal, console);
-    }
+    const model::Bank& programs = taken.programs;
     const std::string slots = midi::slotsReplacedBy(programs);
     const std::optional<std::uint8_t> device =
         r.channelGiven ? std::optional<std::uint8_t>(deviceOf(r)) : std::nullopt;
@@ -541,7 +533,22 @@ int runMidi(const MidiRequest& r, CommandFiles& files) {
             if (const std::optional<std::string> error = setUsageError(r)) return usage(*error, command, console);
             if (r.dryRun) return setParameters(nullptr, r, console);
         }
-        if (r.action == MidiRequest::Action::Send && r.dryRun) return send(nullptr, r, files);
+        // Read before the port is opened: a file refused never costs one.
+        std::optional<TakenSource> file;
+        const auto readFile = [&] {
+            file = files.takeAsItIs(r.file, printablePath(r.file.string()));
+            if (!file) return false;
+            // Refused in a dry run too: it says what the send would do.
+            if (r.action != MidiRequest::Action::Send) return true;
+            if (const std::optional<midi::MidiFailure> refusal = midi::refusalToSend(file->programs)) {
+                reportOutcome(*refusal, console, printablePath(r.file.string()));
+                return false;
+            }
+            return true;
+        };
+        if (r.action == MidiRequest::Action::Send && r.dryRun) {
+            return readFile() ? send(nullptr, r, *file, files) : kExitRefused;
+        }
         // Nothing goes to a port the user did not name.
         const std::string port = midi::portAsked(r.port);
         if (port.empty()) return usage(std::string(command) + " needs --port, or ORBELUNE_MIDI_PORT", command, console);
@@ -566,7 +573,9 @@ int runMidi(const MidiRequest& r, CommandFiles& files) {
         if (r.action == MidiRequest::Action::Capture && !r.folder.empty() && !std::filesystem::is_directory(r.folder)) {
             return reportOutcome(tools::cannotWriteDestination(), console, r.folder.string());
         }
-        // Read before the port is opened: a file refused never costs one.
+        if ((r.action == MidiRequest::Action::Send || r.action == MidiRequest::Action::Compare) && !readFile()) {
+            return kExitRefused;
+        }
         std::optional<model::Program> toPlay;
         if (r.action == MidiRequest::Action::Play) {
             toPlay = files.program(r.place);
@@ -576,9 +585,9 @@ int runMidi(const MidiRequest& r, CommandFiles& files) {
         switch (r.action) {
             case MidiRequest::Action::Identify: return identify(*link, r, console);
             case MidiRequest::Action::Receive: return r.all ? receiveAll(*link, r, console) : receive(*link, r, files);
-            case MidiRequest::Action::Compare: return compareWithSynth(*link, r, files);
+            case MidiRequest::Action::Compare: return compareWithSynth(*link, r, *file, files);
             case MidiRequest::Action::Names: return names(*link, r, files);
-            case MidiRequest::Action::Send: return send(link.get(), r, files);
+            case MidiRequest::Action::Send: return send(link.get(), r, *file, files);
             case MidiRequest::Action::Capture: return capture(*link, r, files);
             case MidiRequest::Action::Set: return setParameters(link.get(), r, console);
             case MidiRequest::Action::Play: return play(*link, *toPlay, r, console);

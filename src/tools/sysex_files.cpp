@@ -52,6 +52,10 @@ GatheredFiles gatherSysExFiles(const std::vector<std::filesystem::path>& named) 
             gathered.missing.push_back(path);
         } else if (std::filesystem::is_directory(status)) {
             gatherFolder(path, files, gathered);
+        } else if (!std::filesystem::is_regular_file(status)) {
+            // A pipe or a device named as a file: reading one would wait for
+            // a writer, or never end.
+            gathered.unreadable.emplace_back(path, "Not a regular file");
         } else {
             files.push_back(path);
         }

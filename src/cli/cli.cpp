@@ -7,6 +7,7 @@
 #include <functional>
 #include <cctype>
 #include <initializer_list>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -892,6 +893,10 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
         // reason, never as an abort.
         try {
             return command->run(requests, files);
+        } catch (const std::bad_alloc&) {
+            // The standard library would say only "std::bad_alloc".
+            note(console) << "there is not enough memory for this\n";
+            return kExitRefused;
         } catch (const std::exception& error) {
             note(console) << error.what() << "\n";
             return kExitRefused;

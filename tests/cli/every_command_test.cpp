@@ -318,5 +318,16 @@ TEST_F(EveryCommand, ReadsStandardInputOnce) {
     }
 }
 
+// What is read is held in memory, up to what such a file may hold: a marks
+// file of more is refused by its size, before it is parsed.
+TEST_F(EveryCommand, HoldsNoMoreOfAFileThanSuchAFileMayHold) {
+    const std::filesystem::path marks = folder.path() / "marks.json";
+    testing::writeFile(marks, Bytes{'{'});
+    std::filesystem::resize_file(marks, (std::uintmax_t{64} << 20) + 1);
+    const CliResult result = runCli({"library", "--library", library, "marks", "--import", marks.string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "orbelune-cli: " + marks.string() + ": larger than 64 MiB, the most such a file may hold here\n");
+}
+
 }  // namespace
 }  // namespace orbelune::cli

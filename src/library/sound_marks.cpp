@@ -33,14 +33,16 @@ std::string foldedTag(std::string_view tag) {
     std::string folded;
     folded.reserve(tag.size());
     while (!tag.empty()) {
-        const auto [c, length] = model::firstUtf8Character(tag);
-        if (length == 1 && c >= 0x80) {
-            // Not UTF-8: kept as the byte it is.
+        const std::optional<model::Utf8Character> character = model::firstUtf8Character(tag);
+        if (!character) {
+            // No character (a library may hold such a tag from before the
+            // rule): kept as the byte it is, so that it matches nothing else.
             folded += tag.front();
-        } else {
-            model::appendUtf8(folded, lowerOf(c));
+            tag.remove_prefix(1);
+            continue;
         }
-        tag.remove_prefix(length);
+        model::appendUtf8(folded, lowerOf(character->value));
+        tag.remove_prefix(character->length);
     }
     return folded;
 }

@@ -161,6 +161,9 @@ TEST(SoundMarks, FoldAndMerge) {
     EXPECT_EQ(foldedTag("ДОМ ЁЖ"), "дом ёж");
     EXPECT_EQ(foldedTag("Straße 日本"), "straße 日本");
     EXPECT_EQ(foldedTag("\xFF" "A"), "\xFF" "a");
+    // "A" written in two bytes is no character, and no "A".
+    EXPECT_NE(foldedTag("\xC1\x81"), foldedTag("A"));
+    EXPECT_NE(foldedTag("\xC1\x81"), foldedTag("a"));
 
     EXPECT_FALSE(refusalOfTag("Warm"));
     for (const char* refused : {"", " warm", "warm ", "a\tb", "x\x7F"}) EXPECT_TRUE(refusalOfTag(refused)) << refused;

@@ -74,6 +74,7 @@ model::Result<MarksBySound, std::string> marksOfFileText(std::string_view text) 
         }
         if (const JsonValue* note = item.member("note")) {
             if (note->kind != JsonValue::Kind::String) return where + "note is not a text";
+            if (const std::optional<std::string> refusal = refusalOfNote(note->text)) return where + *refusal;
             m.note = note->text;
         }
         marks.emplace_back(*fingerprint, std::move(m));

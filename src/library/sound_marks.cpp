@@ -47,15 +47,31 @@ std::string foldedTag(std::string_view tag) {
     return folded;
 }
 
+namespace {
+
+// The rule of every text a user types to keep, what being what it is called.
+std::optional<std::string> refusalOfText(std::string_view text, std::string_view what) {
+    if (!model::isUtf8(text)) return std::string(what) + " is UTF-8 text";
+    for (std::string_view rest = text; !rest.empty();) {
+        const model::Utf8Character character = *model::firstUtf8Character(rest);
+        if (model::isControl(character.value)) return std::string(what) + " holds no control character";
+        rest.remove_prefix(character.length);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> refusalOfTag(std::string_view tag) {
     if (tag.empty()) return "a tag cannot be empty";
     if (tag.front() == ' ' || tag.back() == ' ') return "a tag has no space at either end";
     if (tag.size() > kLongestTag) return "a tag is at most " + std::to_string(kLongestTag) + " bytes long";
-    if (std::any_of(tag.begin(), tag.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
-        return "a tag holds no control character";
-    }
-    return std::nullopt;
+    return refusalOfText(tag, "a tag");
 }
+
+std::optional<std::string> refusalOfNote(std::string_view note) { return refusalOfText(note, "a note"); }
+
+std::optional<std::string> refusalOfSetName(std::string_view name) { return refusalOfText(name, "a set's name"); }
 
 namespace {
 

@@ -404,6 +404,26 @@ TEST_F(LibraryMarks, MarksASoundAndFindsByItsMarks) {
     EXPECT_EQ(untagged.out, "sound:     " + sound + "\nfavourite: no\nhidden:    no\ntags:      50% \"wet\"\nnote:      -\n");
 }
 
+// "caf\xE9" as a Latin-1 terminal types it would be kept, then written to
+// a file of marks that no import reads: it is refused as it is typed.
+TEST_F(LibraryMarks, RefusesAtTypingWhatNoFileOfMarksCouldGiveBack) {
+    const auto latin1 = runCli({"library", "--library", db, "mark", bank + ":1", "--tag", "caf\xE9", "--note", "ok"});
+    EXPECT_EQ(latin1.status, 2);
+    EXPECT_EQ(latin1.err, "orbelune-cli: --tag: a tag is UTF-8 text, not \"caf?\"; see 'orbelune-cli library --help'\n");
+    EXPECT_EQ(runCli({"library", "--library", db, "tags"}).out, "");
+
+    const auto typed = runCli({"library", "--library", db, "mark", bank + ":1", "--tag", "caf\xC3\xA9", "--note",
+                               "\xC2\xAB\"in\" \\ out\xC2\xBB / \xF0\x9F\x8E\xB9"});
+    ASSERT_EQ(typed.status, 0) << typed.err;
+    const std::string file = (folder.path() / "marks.json").string();
+    ASSERT_EQ(runCli({"library", "--library", db, "marks", "--export", file}).status, 0);
+    const std::string other = (folder.path() / "other.sqlite3").string();
+    const auto imported = runCli({"library", "--library", other, "marks", "--import", file});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(runCli({"library", "--library", other, "marks", "--export", "-"}).out,
+              runCli({"library", "--library", db, "marks", "--export", "-"}).out);
+}
+
 TEST_F(LibrarySets, KeepsASetAndWritesItAsABank) {
     // Never added: the library holds no file of it.
     const std::string lost = folder.write("lost.syx", testing::programOfSettings(5, "Lost One", {{39, 99}})).string();
@@ -456,6 +476,10 @@ TEST(LibraryMarkRefusals, RefusesAFileThatHoldsNoMarks) {
         {"{\"orbelune_marks\": 1, \"marks\": [{\"sound\": \"12\"}]}", "mark 1: no sound of 16 hex digits"},
         {"{\"orbelune_marks\": 1, \"marks\": [{\"sound\": \"0123456789abcdef\", \"tags\": [\" x\"]}]}",
          "mark 1: a tag has no space at either end"},
+        {"{\"orbelune_marks\": 1, \"marks\": [{\"sound\": \"0123456789abcdef\", \"note\": \"\\u001b[2J\"}]}",
+         "mark 1: a note holds no control character"},
+        {"{\"orbelune_marks\": 1, \"marks\": [{\"sound\": \"0123456789abcdef\", \"tags\": [\"caf\\udce9\"]}]}",
+         "mark 1: a tag is UTF-8 text"},
     };
     for (const auto& c : cases) {
         const std::string file = folder.write("marks.json", Bytes(c.text, c.text + std::strlen(c.text))).string();
@@ -484,6 +508,31 @@ TEST(LibraryMarkRefusals, RefusesWhatIsNoMark) {
         const auto refused = runCli(c.args);
         EXPECT_EQ(refused.status, 2) << c.error;
         EXPECT_NE(refused.err.find(c.error), std::string::npos) << refused.err;
+    }
+}
+
+// A text to keep that is not UTF-8, or holds a control character, is a usage
+// error on one line, the text shown with "?" for what a terminal would act on.
+TEST(LibraryMarkRefusals, RefusesATextToKeepAsItIsTyped) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"library", "mark", "a.syx", "--tag", "caf\xE9"}, "--tag: a tag is UTF-8 text, not \"caf?\""},
+        {{"library", "mark", "a.syx", "--untag", "\xC1\x81"}, "--untag: a tag is UTF-8 text, not \"??\""},
+        {{"library", "find", "--tag", "a\x1B[31mb\nc"}, "--tag: a tag holds no control character, not \"a?[31mb?c\""},
+        {{"library", "mark", "a.syx", "--note", "caf\xE9"}, "--note: a note is UTF-8 text, not \"caf?\""},
+        {{"library", "mark", "a.syx", "--note", "line\none\x1B[2J"},
+         "--note: a note holds no control character, not \"line?one?[2J\""},
+        {{"library", "mark", "a.syx", "--note", "next\xC2\x85line"},
+         "--note: a note holds no control character, not \"next?line\""},
+        {{"library", "set", "gig\xE9", "--list"}, "NAME: a set's name is UTF-8 text, not \"gig?\""},
+        {{"library", "set", "gig\r\n2", "--list"}, "NAME: a set's name holds no control character, not \"gig??2\""},
+    };
+    for (const auto& c : cases) {
+        const auto refused = runCli(c.args);
+        EXPECT_EQ(refused.status, 2) << c.error;
+        EXPECT_EQ(refused.err, std::string("orbelune-cli: ") + c.error + "; see 'orbelune-cli library --help'\n");
     }
 }
 

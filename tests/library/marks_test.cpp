@@ -10,6 +10,7 @@
 #include "library/sound_marks.h"
 #include "library/sqlite.h"
 #include "support/dumps.h"
+#include "support/shown_marks.h"
 
 namespace orbelune::library {
 namespace {
@@ -183,6 +184,38 @@ TEST(SoundMarks, FoldAndMerge) {
     EXPECT_FALSE(changesNothing(typed));
     EXPECT_TRUE(changesNothing(tagsAndNoteChange(now, {"GIG", "warm"}, "old")));
     EXPECT_EQ(tagsAndNoteChange(now, {"Gig", "Warm"}, "").note, std::optional<std::string>(""));
+}
+
+// One rule for every text a user types to keep: a tag, a note, a set's name.
+TEST(SoundMarks, KeepOnlyUtf8TextWithoutControlCharacters) {
+    const struct {
+        const char* what;
+        std::string_view text;
+        const char* refusal;  // of a note; a tag and a set's name say "a tag", "a set's name"
+    } cases[] = {
+        {"accents, symbols, emoji", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB9", nullptr},
+        {"a non-breaking space", "a\xC2\xA0" "b", nullptr},
+        {"a Latin-1 terminal's \"caf\xE9\"", "caf\xE9", " is UTF-8 text"},
+        {"A written in two bytes", "\xC1\x81", " is UTF-8 text"},
+        {"a surrogate", "\xED\xB3\xA9", " is UTF-8 text"},
+        {"cut short", "x\xE2\x82", " is UTF-8 text"},
+        {"an escape", "a\x1B[31mb", " holds no control character"},
+        {"a newline", "a\nb", " holds no control character"},
+        {"a tab", "a\tb", " holds no control character"},
+        {"DEL", "x\x7F", " holds no control character"},
+        {"C1's next line", "a\xC2\x85" "b", " holds no control character"},
+        {"C1's last", "a\xC2\x9F", " holds no control character"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto said = [&c](const char* whose) {
+            return c.refusal ? std::optional<std::string>(std::string(whose) + c.refusal) : std::nullopt;
+        };
+        EXPECT_EQ(refusalOfTag(c.text), said("a tag"));
+        EXPECT_EQ(refusalOfNote(c.text), said("a note"));
+        EXPECT_EQ(refusalOfSetName(c.text), said("a set's name"));
+    }
+    EXPECT_FALSE(refusalOfNote(""));
 }
 
 TEST(LibraryMigration, AddsMarksToALibraryOfTheThirdVersionWithNothingLost) {

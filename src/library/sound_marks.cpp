@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_set>
 
 #include "model/utf8.h"
 
@@ -98,6 +99,49 @@ bool changesNothing(const MarksChange& change) {
     return !change.favourite && !change.hidden && change.tagged.empty() && change.untagged.empty() && !change.note;
 }
 
+namespace {
+
+constexpr std::string_view kNoteJoint = " / ";
+
+// The notes a note was joined from, or the note itself; an empty one says
+// nothing, and is left out.
+std::vector<std::string_view> partsOf(std::string_view note) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const std::size_t joint = note.find(kNoteJoint);
+        if (joint != 0 && !note.empty()) parts.push_back(note.substr(0, joint));
+        if (joint == std::string_view::npos) return parts;
+        note.remove_prefix(joint + kNoteJoint.size());
+    }
+}
+
+// Ours with the parts theirs adds, each once, so that a note merged again
+// changes nothing; theirs whole where ours adds nothing to it, and of two
+// notes of the same parts the lesser text, so that two libraries merged one
+// way, then the other, end with one note.
+std::string mergedNote(const std::string& ours, const std::string& theirs) {
+    if (ours.empty()) return theirs;
+    if (theirs.empty()) return ours;
+    const std::vector<std::string_view> ourParts = partsOf(ours);
+    const std::vector<std::string_view> theirParts = partsOf(theirs);
+    // Sets, for a note of many parts.
+    std::unordered_set<std::string_view> kept(ourParts.begin(), ourParts.end());
+    const std::unordered_set<std::string_view> theirsHolds(theirParts.begin(), theirParts.end());
+    std::vector<std::string_view> added;
+    for (const std::string_view part : theirParts) {
+        if (kept.insert(part).second) added.push_back(part);
+    }
+    const bool oursAdds = std::any_of(ourParts.begin(), ourParts.end(),
+                                      [&](std::string_view part) { return !theirsHolds.contains(part); });
+    if (added.empty()) return oursAdds ? ours : std::min(ours, theirs);
+    if (!oursAdds) return theirs;
+    std::string merged = ours;
+    for (const std::string_view part : added) merged.append(kNoteJoint).append(part);
+    return merged;
+}
+
+}  // namespace
+
 SoundMarks mergedMarks(const SoundMarks& ours, const SoundMarks& theirs) {
     SoundMarks merged = ours;
     merged.favourite = ours.favourite || theirs.favourite;
@@ -107,11 +151,7 @@ SoundMarks mergedMarks(const SoundMarks& ours, const SoundMarks& theirs) {
     }
     std::sort(merged.tags.begin(), merged.tags.end(),
               [](const std::string& a, const std::string& b) { return foldedTag(a) < foldedTag(b); });
-    if (merged.note.empty()) {
-        merged.note = theirs.note;
-    } else if (!theirs.note.empty() && theirs.note != merged.note) {
-        merged.note += " / " + theirs.note;
-    }
+    merged.note = mergedNote(ours.note, theirs.note);
     return merged;
 }
 

@@ -57,7 +57,10 @@ bool changesNothing(const MarksChange& change);
 
 // Two sounds' marks as one: the union of their tags, a favourite or hidden
 // where either is, a note kept where only one has it, else both joined
-// (" / " between them) unless they are the same.
+// (" / " between them): each part of theirs that ours lacks is joined once,
+// theirs is taken whole where ours has no part it lacks, and of two notes
+// of the same parts the lesser text is kept. Merging again changes nothing,
+// and two libraries merged one way and then the other end with one note.
 SoundMarks mergedMarks(const SoundMarks& ours, const SoundMarks& theirs);
 
 }  // namespace orbelune::library

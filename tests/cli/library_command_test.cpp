@@ -42,7 +42,7 @@ TEST(LibraryCommand, AddsFindsAndCounts) {
                              "\"name\": \"Glass Pad       \", \"sound\": \"" +
                              found.out.substr(found.out.find("\"sound\": \"") + 10, 16) +
                              "\", \"category\": \"Pad\", \"favourite\": false, \"hidden\": false, \"tags\": [], "
-                             "\"note\": null}]\n");
+                             "\"note\": \"\"}]\n");
     const auto same = runCli({"library", "--library", db, "find", "--sound", sounds + "/a.syx:1"});
     EXPECT_EQ(same.out, "  Glass Pad         C-5    Pad      " + sounds + "/a.syx:1\n1 program\n");
     // A text beside --sound is said not to be looked for, rather than left silently aside.
@@ -368,7 +368,7 @@ TEST_F(LibraryMarks, MarksASoundAndFindsByItsMarks) {
     EXPECT_EQ(runCli({"library", "--library", db, "mark", "--sound", sound}).out, marked.out);
 
     const auto hidden = runCli({"library", "--library", db, "mark", bank + ":2", "--hide", "--json"});
-    EXPECT_NE(hidden.out.find("\"favourite\": false, \"hidden\": true, \"tags\": [], \"note\": null"), std::string::npos)
+    EXPECT_NE(hidden.out.find("\"favourite\": false, \"hidden\": true, \"tags\": [], \"note\": \"\""), std::string::npos)
         << hidden.out;
 
     const auto favourites = runCli({"library", "--library", db, "find", "--favourite", "--json"});
@@ -424,6 +424,26 @@ TEST_F(LibraryMarks, RefusesAtTypingWhatNoFileOfMarksCouldGiveBack) {
               runCli({"library", "--library", db, "marks", "--export", "-"}).out);
 }
 
+// Importing a file again, or a library's marks back into it, changes nothing.
+TEST_F(LibraryMarks, ImportsTheSameFileTwiceAsOnce) {
+    const auto first = runCli({"library", "--library", db, "mark", bank + ":1", "--note", "first", "--tag", "Warm"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string sound = first.out.substr(11, 16);
+    const std::string text = "{\"orbelune_marks\": 1, \"marks\": [{\"sound\": \"" + sound +
+                             "\", \"tags\": [\"Soft\"], \"note\": \"second\"}]}";
+    const std::string file = folder.write("theirs.json", Bytes(text.begin(), text.end())).string();
+    const std::string after = "sound:     " + sound + "\nfavourite: no\nhidden:    no\ntags:      Soft, Warm\nnote:      first / second\n";
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        EXPECT_EQ(runCli({"library", "--library", db, "marks", "--import", file}).status, 0);
+        EXPECT_EQ(runCli({"library", "--library", db, "mark", "--sound", sound}).out, after);
+    }
+    const std::string own = (folder.path() / "own.json").string();
+    ASSERT_EQ(runCli({"library", "--library", db, "marks", "--export", own}).status, 0);
+    EXPECT_EQ(runCli({"library", "--library", db, "marks", "--import", own}).status, 0);
+    EXPECT_EQ(runCli({"library", "--library", db, "mark", "--sound", sound}).out, after);
+}
+
 TEST_F(LibrarySets, KeepsASetAndWritesItAsABank) {
     // Never added: the library holds no file of it.
     const std::string lost = folder.write("lost.syx", testing::programOfSettings(5, "Lost One", {{39, 99}})).string();
@@ -470,6 +490,8 @@ TEST(LibraryMarkRefusals, RefusesAFileThatHoldsNoMarks) {
         const char* text;
         const char* why;
     } cases[] = {
+        // As its manual says: a file that holds no marks.
+        {"{\"orbelune_marks\": 1, \"marks\": []}", "the list of marks is empty"},
         {"{\"marks\": [", "not JSON at byte 12: a value was expected"},
         {"{\"marks\": []}", "not a file of Orbelune's marks"},
         {"{\"orbelune_marks\": 2, \"marks\": []}", "marks of a later Orbelune, which this one cannot read"},
@@ -480,6 +502,10 @@ TEST(LibraryMarkRefusals, RefusesAFileThatHoldsNoMarks) {
          "mark 1: a note holds no control character"},
         {"{\"orbelune_marks\": 1, \"marks\": [{\"sound\": \"0123456789abcdef\", \"tags\": [\"caf\\udce9\"]}]}",
          "mark 1: a tag is UTF-8 text"},
+        {"{\"orbelune_marks\": 1, \"marks\": [{\"sound\": \"0123456789abcdef\", \"note\": \"a\", \"note\": \"b\"}]}",
+         "not JSON at byte 76: a key given twice"},
+        {"{\"orbelune_marks\": 1, \"marks\": [{\"sound\": \"0123456789abcdef\", \"note\": null}]}",
+         "mark 1: note is not a text"},
     };
     for (const auto& c : cases) {
         const std::string file = folder.write("marks.json", Bytes(c.text, c.text + std::strlen(c.text))).string();

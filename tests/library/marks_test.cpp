@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "library/library.h"
+#include "library/marks_file.h"
 #include "library/set_bank.h"
 #include "library/sound_marks.h"
 #include "library/sqlite.h"
@@ -216,6 +217,67 @@ TEST(SoundMarks, KeepOnlyUtf8TextWithoutControlCharacters) {
         EXPECT_EQ(refusalOfSetName(c.text), said("a set's name"));
     }
     EXPECT_FALSE(refusalOfNote(""));
+}
+
+// Merged again, or merged back the other way, a note stays as it is.
+TEST(SoundMarks, MergeANoteWithOnlyThePartsItLacks) {
+    const struct {
+        const char* ours;
+        const char* theirs;
+        const char* merged;
+    } cases[] = {
+        {"", "theirs", "theirs"},
+        {"ours", "", "ours"},
+        {"first", "second", "first / second"},
+        {"first / second", "second", "first / second"},
+        {"first / second / third", "first / third", "first / second / third"},
+        {"first / second", "second / third / third", "first / second / third"},
+        {"second", "first / second", "first / second"},
+        {"second / first", "first / second", "first / second"},
+        {"first / second", "second / first", "first / second"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.ours) + " + " + c.theirs);
+        const SoundMarks theirs{false, false, {}, c.theirs};
+        const SoundMarks merged = mergedMarks({false, false, {}, c.ours}, theirs);
+        EXPECT_EQ(merged.note, c.merged);
+        EXPECT_EQ(mergedMarks(merged, theirs), merged);
+    }
+}
+
+// Two libraries that send each other their marks, three times over: after
+// the first round both hold the same marks, and no later round changes them.
+TEST(MarksSync, ThreeRoundsBetweenTwoLibrariesEndEqualWithNotesThatDoNotGrow) {
+    ScratchFolder folder;
+    Library home(folder.path() / "home.sqlite3");
+    Library studio(folder.path() / "studio.sqlite3");
+    const auto mark = [](Library& library, std::uint64_t sound, SoundMarks marks) {
+        library.restoreMarks(sound, marks);
+    };
+    mark(home, 1, {true, false, {"Gig", "Warm"}, "intro / too loud / needs reverb"});
+    mark(studio, 1, {false, true, {"Bright", "Gig"}, "too loud / check the filter"});
+    mark(home, 2, {false, false, {"Bass"}, ""});
+    mark(studio, 2, {false, false, {}, "from the old bank"});
+    mark(studio, 3, {true, false, {}, "a / b / c"});
+    const auto send = [](Library& from, Library& to) {
+        const auto read = marksOfFileText(marksFileText(from.everyMark()));
+        ASSERT_TRUE(read) << read.failure();
+        to.mergeMarks(*read);
+    };
+    MarksBySound afterFirst;
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        send(home, studio);
+        send(studio, home);
+        EXPECT_EQ(home.everyMark(), studio.everyMark());
+        if (round == 1) afterFirst = home.everyMark();
+        EXPECT_EQ(home.everyMark(), afterFirst);
+    }
+    EXPECT_EQ(afterFirst, (MarksBySound{
+                              {1, {true, true, {"Bright", "Gig", "Warm"}, "too loud / check the filter / intro / needs reverb"}},
+                              {2, {false, false, {"Bass"}, "from the old bank"}},
+                              {3, {true, false, {}, "a / b / c"}},
+                          }));
 }
 
 TEST(LibraryMigration, AddsMarksToALibraryOfTheThirdVersionWithNothingLost) {

@@ -30,6 +30,7 @@
 #include "cli/variation_commands.h"
 #include "library/sound_marks.h"
 #include "model/fingerprint_text.h"
+#include "model/utf8.h"
 
 namespace orbelune::cli {
 namespace {
@@ -132,13 +133,20 @@ const CLI::Validator kFingerprint(
     },
     "");
 
-// A tag as the library keeps it.
-const CLI::Validator kTag(
-    [](std::string& text) -> std::string {
-        const std::optional<std::string> refusal = library::refusalOfTag(text);
-        return refusal ? *refusal + ", not \"" + text + "\"" : std::string();
-    },
-    "");
+// A text the library keeps as typed, by the library's rule of it: its
+// refusal shows the text with "?" for what a terminal would act on.
+CLI::Validator keptText(std::optional<std::string> (*refusalOf)(std::string_view)) {
+    return CLI::Validator(
+        [refusalOf](std::string& text) -> std::string {
+            const std::optional<std::string> refusal = refusalOf(text);
+            return refusal ? *refusal + ", not \"" + model::shownText(text) + "\"" : std::string();
+        },
+        "");
+}
+
+const CLI::Validator kTag = keptText(library::refusalOfTag);
+const CLI::Validator kNote = keptText(library::refusalOfNote);
+const CLI::Validator kSetName = keptText(library::refusalOfSetName);
 
 // A plain number's range said as typed: CLI's own would say "0.100000 to
 // 3600.000000". After kPlainNumber, which refuses what is not one.
@@ -516,14 +524,14 @@ CLI::App* setUpLibrary(CLI::App& app, Requests& r) {
         ->check(kTag)
         ->allow_extra_args(false)
         ->take_all();
-    mark->add_option("--note", l.note, "A note of it; \"\" takes the note off.");
+    mark->add_option("--note", l.note, "A note of it; \"\" takes the note off.")->check(kNote);
     mark->require_option(1, 0);
     action(library->add_subcommand("tags", "Every tag in use, with the number of sounds that carry it."), Action::Tags);
     CLI::App* set = action(library->add_subcommand("set", "A set: a named, ordered list of up to 128 sounds (a gig, "
                                                           "a project); add, remove, move, list, delete, or write it "
                                                           "as a bank."),
                            Action::Set);
-    set->add_option("NAME", l.setName, "The set's name.")->required()->check(kNotEmpty);
+    set->add_option("NAME", l.setName, "The set's name.")->required()->check(kNotEmpty)->check(kSetName);
     CLI::Option* added = set->add_option("--add", l.setAdded, "FILE or FILE:N: programs' sounds put at the end.")
                              ->check(kNotEmpty)
                              ->expected(1, CLI::detail::expected_max_vector_size);

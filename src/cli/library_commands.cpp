@@ -64,8 +64,7 @@ void writeMarks(const library::SoundMarks& marks, exporting::JsonWriter& json) {
     json.key("tags").beginArray();
     for (const std::string& tag : marks.tags) json.string(tag);
     json.endArray();
-    json.key("note");
-    if (marks.note.empty()) json.null(); else json.string(marks.note);
+    json.key("note").string(marks.note);
 }
 
 void writeJsonRows(const std::vector<ProgramRow>& rows, MarksOfRows& marks, exporting::JsonWriter& json) {

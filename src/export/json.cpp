@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "model/name_text.h"
+#include "model/utf8.h"
 
 namespace orbelune::exporting {
 namespace {
@@ -18,31 +19,6 @@ std::array<char, 6> escapeOf(unsigned value) {
     static constexpr char kDigits[] = "0123456789abcdef";
     return {'\\', 'u', kDigits[(value >> 12) & 0xF], kDigits[(value >> 8) & 0xF], kDigits[(value >> 4) & 0xF],
             kDigits[value & 0xF]};
-}
-
-// The length of the well-formed UTF-8 character at the start of text, or 0.
-std::size_t utf8CharacterLength(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned minimum = 0;
-    unsigned value = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, minimum = 0x80, value = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, minimum = 0x800, value = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, minimum = 0x10000, value = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (text.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        value = (value << 6) | (byte(i) & 0x3F);
-    }
-    const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
-    return value < minimum || value > 0x10FFFF || surrogate ? 0 : length;
 }
 
 // Writes the quoted text through put(const char*, std::size_t), in runs:
@@ -73,7 +49,8 @@ void writeQuoted(std::string_view text, Put&& put) {
             default:
                 if (value < 0x20) {
                     put(escapeOf(value).data(), 6);
-                } else if ((used = utf8CharacterLength(text)) != 0) {
+                } else if (const std::optional<model::Utf8Character> character = model::firstUtf8Character(text)) {
+                    used = character->length;
                     put(text.data(), used);
                 } else {
                     // A byte that is no part of UTF-8 text, as file names

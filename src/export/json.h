@@ -17,7 +17,7 @@ namespace orbelune::exporting {
 // A quoted JSON string of the text, with quotes, backslashes and control
 // characters escaped. Text that is not UTF-8 (a file name may be anything)
 // still gives valid JSON: each byte outside a well-formed UTF-8 character is
-// written as \uDCXX, XX being the byte.
+// written as \uDCXX, XX being the byte, which readJson reads back as it.
 std::string jsonString(std::string_view text);
 
 // Writes as it goes, so that a report on many files starts at once.

@@ -3,6 +3,8 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <optional>
+#include <unordered_set>
 
 #include "model/utf8.h"
 
@@ -41,12 +43,13 @@ private:
         return true;
     }
 
+    // depth is how many arrays and objects hold the value.
     JsonValue value(int depth) {
-        if (depth > kDeepest) fail("nested too deep");
         skipSpace();
         if (at_ == text_.size()) fail("a value was expected");
         JsonValue value;
         const char c = text_[at_];
+        if ((c == '{' || c == '[') && depth == kDeepest) fail("nested too deep");
         if (c == '{') return object(depth);
         if (c == '[') return array(depth);
         if (c == '"') {
@@ -70,10 +73,15 @@ private:
         ++at_;
         skipSpace();
         if (takes("}")) return value;
+        // Readers differ on which of two members of one key is meant: a text
+        // that has two means nothing for certain.
+        std::unordered_set<std::string> keys;
         for (;;) {
             skipSpace();
             if (at_ == text_.size() || text_[at_] != '"') fail("a key was expected");
+            const std::size_t keyAt = at_;
             std::string key = string();
+            if (!keys.insert(key).second) failAt(keyAt, "a key given twice");
             skipSpace();
             if (!takes(":")) fail("\":\" was expected");
             value.members.push_back({std::move(key), this->value(depth + 1)});
@@ -115,6 +123,13 @@ private:
             if (c < 0x20) fail("a control character in a string");
             ++at_;
             if (c == '"') return out;
+            if (c >= 0x80) {
+                const std::optional<model::Utf8Character> character = model::firstUtf8Character(text_.substr(at_ - 1));
+                if (!character) failAt(at_ - 1, "a byte that is not UTF-8");
+                out.append(text_.substr(at_ - 1, character->length));
+                at_ += character->length - 1;
+                continue;
+            }
             if (c != '\\') {
                 out += static_cast<char>(c);
                 continue;
@@ -138,6 +153,11 @@ private:
                         const char32_t low = hexQuad();
                         if (low < 0xDC00 || low > 0xDFFF) fail("a lone surrogate");
                         code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                    } else if (code >= 0xDC80 && code <= 0xDCFF) {
+                        // A byte of no character, as the writer gives it
+                        // (and Python's "surrogateescape"): the byte again.
+                        out += static_cast<char>(code - 0xDC00);
+                        break;
                     } else if (code >= 0xDC00 && code <= 0xDFFF) {
                         fail("a lone surrogate");
                     }

@@ -19,7 +19,9 @@ struct JsonValue {
     Kind kind = Kind::Null;
     bool boolean = false;
     double number = 0;
-    std::string text;  // a string, in UTF-8
+    // A string: UTF-8, but for a byte of no character that the writer
+    // gives as \uDCXX, which is that byte again.
+    std::string text;
     std::vector<JsonValue> items;
     std::vector<JsonMember> members;
 
@@ -32,9 +34,9 @@ struct JsonMember {
     JsonValue value;
 };
 
-// The text's one value, or why it is not JSON ("at byte 12: ..."). Arrays
-// and objects nest at most kDeepest levels, so that no text can exhaust the
-// stack.
+// The text's one value, or why it is not JSON ("at byte 12: ..."). The text
+// is UTF-8; no object has a key twice; arrays and objects nest at most
+// kDeepest levels, so that no text can exhaust the stack.
 model::Result<JsonValue, std::string> readJson(std::string_view text);
 inline constexpr int kDeepest = 64;
 

@@ -49,6 +49,8 @@ model::Result<MarksBySound, std::string> marksOfFileText(std::string_view text) 
     if (format->number != kFormat) return std::string("marks of a later Orbelune, which this one cannot read");
     const JsonValue* list = document->member("marks");
     if (!list || list->kind != JsonValue::Kind::Array) return std::string("no list of marks");
+    // A file that would change nothing is not the file meant.
+    if (list->items.empty()) return std::string("the list of marks is empty");
     MarksBySound marks;
     for (std::size_t k = 0; k < list->items.size(); ++k) {
         const JsonValue& item = list->items[k];
@@ -74,6 +76,7 @@ model::Result<MarksBySound, std::string> marksOfFileText(std::string_view text) 
         }
         if (const JsonValue* note = item.member("note")) {
             if (note->kind != JsonValue::Kind::String) return where + "note is not a text";
+            if (const std::optional<std::string> refusal = refusalOfNote(note->text)) return where + *refusal;
             m.note = note->text;
         }
         marks.emplace_back(*fingerprint, std::move(m));

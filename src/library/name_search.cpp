@@ -28,12 +28,12 @@ std::optional<TrigramQuery> trigramQuery(std::string_view text) {
     std::vector<std::size_t> starts;
     bool ascii = true;
     for (std::size_t at = 0; at < text.size();) {
-        const auto [character, length] = model::firstUtf8Character(text.substr(at));
-        // A byte that starts no character would be read otherwise there.
-        if ((length == 1 && character >= 0x80) || character == 0) return std::nullopt;
-        ascii = ascii && character < 0x80;
+        const std::optional<model::Utf8Character> character = model::firstUtf8Character(text.substr(at));
+        // Bytes of no character would be read otherwise there.
+        if (!character || character->value == 0) return std::nullopt;
+        ascii = ascii && character->value < 0x80;
         starts.push_back(at);
-        at += length;
+        at += character->length;
     }
     if (starts.size() < 3) return std::nullopt;
     starts.push_back(text.size());

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_set>
 
 #include "model/utf8.h"
 
@@ -33,27 +34,45 @@ std::string foldedTag(std::string_view tag) {
     std::string folded;
     folded.reserve(tag.size());
     while (!tag.empty()) {
-        const auto [c, length] = model::firstUtf8Character(tag);
-        if (length == 1 && c >= 0x80) {
-            // Not UTF-8: kept as the byte it is.
+        const std::optional<model::Utf8Character> character = model::firstUtf8Character(tag);
+        if (!character) {
+            // No character (a library may hold such a tag from before the
+            // rule): kept as the byte it is, so that it matches nothing else.
             folded += tag.front();
-        } else {
-            model::appendUtf8(folded, lowerOf(c));
+            tag.remove_prefix(1);
+            continue;
         }
-        tag.remove_prefix(length);
+        model::appendUtf8(folded, lowerOf(character->value));
+        tag.remove_prefix(character->length);
     }
     return folded;
 }
+
+namespace {
+
+// The rule of every text a user types to keep, what being what it is called.
+std::optional<std::string> refusalOfText(std::string_view text, std::string_view what) {
+    if (!model::isUtf8(text)) return std::string(what) + " is UTF-8 text";
+    for (std::string_view rest = text; !rest.empty();) {
+        const model::Utf8Character character = *model::firstUtf8Character(rest);
+        if (model::isControl(character.value)) return std::string(what) + " holds no control character";
+        rest.remove_prefix(character.length);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 std::optional<std::string> refusalOfTag(std::string_view tag) {
     if (tag.empty()) return "a tag cannot be empty";
     if (tag.front() == ' ' || tag.back() == ' ') return "a tag has no space at either end";
     if (tag.size() > kLongestTag) return "a tag is at most " + std::to_string(kLongestTag) + " bytes long";
-    if (std::any_of(tag.begin(), tag.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
-        return "a tag holds no control character";
-    }
-    return std::nullopt;
+    return refusalOfText(tag, "a tag");
 }
+
+std::optional<std::string> refusalOfNote(std::string_view note) { return refusalOfText(note, "a note"); }
+
+std::optional<std::string> refusalOfSetName(std::string_view name) { return refusalOfText(name, "a set's name"); }
 
 namespace {
 
@@ -80,6 +99,49 @@ bool changesNothing(const MarksChange& change) {
     return !change.favourite && !change.hidden && change.tagged.empty() && change.untagged.empty() && !change.note;
 }
 
+namespace {
+
+constexpr std::string_view kNoteJoint = " / ";
+
+// The notes a note was joined from, or the note itself; an empty one says
+// nothing, and is left out.
+std::vector<std::string_view> partsOf(std::string_view note) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const std::size_t joint = note.find(kNoteJoint);
+        if (joint != 0 && !note.empty()) parts.push_back(note.substr(0, joint));
+        if (joint == std::string_view::npos) return parts;
+        note.remove_prefix(joint + kNoteJoint.size());
+    }
+}
+
+// Ours with the parts theirs adds, each once, so that a note merged again
+// changes nothing; theirs whole where ours adds nothing to it, and of two
+// notes of the same parts the lesser text, so that two libraries merged one
+// way, then the other, end with one note.
+std::string mergedNote(const std::string& ours, const std::string& theirs) {
+    if (ours.empty()) return theirs;
+    if (theirs.empty()) return ours;
+    const std::vector<std::string_view> ourParts = partsOf(ours);
+    const std::vector<std::string_view> theirParts = partsOf(theirs);
+    // Sets, for a note of many parts.
+    std::unordered_set<std::string_view> kept(ourParts.begin(), ourParts.end());
+    const std::unordered_set<std::string_view> theirsHolds(theirParts.begin(), theirParts.end());
+    std::vector<std::string_view> added;
+    for (const std::string_view part : theirParts) {
+        if (kept.insert(part).second) added.push_back(part);
+    }
+    const bool oursAdds = std::any_of(ourParts.begin(), ourParts.end(),
+                                      [&](std::string_view part) { return !theirsHolds.contains(part); });
+    if (added.empty()) return oursAdds ? ours : std::min(ours, theirs);
+    if (!oursAdds) return theirs;
+    std::string merged = ours;
+    for (const std::string_view part : added) merged.append(kNoteJoint).append(part);
+    return merged;
+}
+
+}  // namespace
+
 SoundMarks mergedMarks(const SoundMarks& ours, const SoundMarks& theirs) {
     SoundMarks merged = ours;
     merged.favourite = ours.favourite || theirs.favourite;
@@ -89,11 +151,7 @@ SoundMarks mergedMarks(const SoundMarks& ours, const SoundMarks& theirs) {
     }
     std::sort(merged.tags.begin(), merged.tags.end(),
               [](const std::string& a, const std::string& b) { return foldedTag(a) < foldedTag(b); });
-    if (merged.note.empty()) {
-        merged.note = theirs.note;
-    } else if (!theirs.note.empty() && theirs.note != merged.note) {
-        merged.note += " / " + theirs.note;
-    }
+    merged.note = mergedNote(ours.note, theirs.note);
     return merged;
 }
 

@@ -36,10 +36,16 @@ struct MarksChange {
 // (Latin, Greek and Cyrillic), so that "Warm", "WARM" and "warm" are one.
 std::string foldedTag(std::string_view tag);
 // What keeps a text from being a tag, in words; nothing for a tag. A tag is
-// a word or a few, trimmed: not empty, at most kLongestTag bytes, no control
-// character.
+// a word or a few, trimmed: not empty, at most kLongestTag bytes, and text
+// as every text a user types to keep is.
 std::optional<std::string> refusalOfTag(std::string_view tag);
 inline constexpr std::size_t kLongestTag = 64;
+// The same for a note (empty for none) and a set's name. Every text a user
+// types to keep (a tag, a note, a set's name), from the command line, a
+// window or a file of marks, is UTF-8 and holds no control character (C0,
+// DEL or C1): what is kept is shown, exported and read back as typed.
+std::optional<std::string> refusalOfNote(std::string_view note);
+std::optional<std::string> refusalOfSetName(std::string_view name);
 
 // The change that gives a sound these tags and this note, whatever it has
 // now: the tags typed that it lacks, the ones it has that were not typed
@@ -51,7 +57,10 @@ bool changesNothing(const MarksChange& change);
 
 // Two sounds' marks as one: the union of their tags, a favourite or hidden
 // where either is, a note kept where only one has it, else both joined
-// (" / " between them) unless they are the same.
+// (" / " between them): each part of theirs that ours lacks is joined once,
+// theirs is taken whole where ours has no part it lacks, and of two notes
+// of the same parts the lesser text is kept. Merging again changes nothing,
+// and two libraries merged one way and then the other end with one note.
 SoundMarks mergedMarks(const SoundMarks& ours, const SoundMarks& theirs);
 
 }  // namespace orbelune::library

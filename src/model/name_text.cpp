@@ -2,6 +2,9 @@
 #include "model/name_text.h"
 
 #include <algorithm>
+#include <optional>
+
+#include "model/utf8.h"
 
 namespace orbelune::model {
 namespace {
@@ -20,7 +23,7 @@ char* putUtf8(char* out, unsigned char value) {
 // Each byte's character in UTF-8 at the end of text, as shown(byte) gives
 // it: two bytes at most for each, written in one pass.
 template <typename Shown>
-void appendUtf8(std::string& text, std::string_view nameBytes, Shown&& shown) {
+void appendByteCharacters(std::string& text, std::string_view nameBytes, Shown&& shown) {
     // Most names are printable ASCII, shown as they are.
     if (std::all_of(nameBytes.begin(), nameBytes.end(), [&shown](char c) {
             const auto value = static_cast<unsigned char>(c);
@@ -54,7 +57,7 @@ std::string shownName(std::string_view nameBytes) {
 }
 
 void appendShownName(std::string& text, std::string_view nameBytes) {
-    appendUtf8(text, nameBytes, [](unsigned char value) {
+    appendByteCharacters(text, nameBytes, [](unsigned char value) {
         return isControlCharacter(value) ? static_cast<unsigned char>(kNameReplacement) : value;
     });
 }
@@ -62,26 +65,20 @@ void appendShownName(std::string& text, std::string_view nameBytes) {
 std::string nameFromUtf8(std::string_view utf8) {
     std::string bytes;
     bytes.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            bytes += static_cast<char>(lead);
-            ++i;
+    while (!utf8.empty()) {
+        const std::optional<Utf8Character> character = firstUtf8Character(utf8);
+        if (character && character->value <= 0xFF) {
+            bytes += static_cast<char>(character->value);
+            utf8.remove_prefix(character->length);
             continue;
         }
-        // Two bytes carry U+0080 to U+00FF: C2 or C3, then a continuation.
-        const bool latin1 = (lead == 0xC2 || lead == 0xC3) && i + 1 < utf8.size() &&
-                            (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80;
-        if (latin1) {
-            bytes += static_cast<char>(((lead & 0x03) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
-            i += 2;
-            continue;
-        }
-        // Anything else is one character the name cannot hold: skip its
-        // continuation bytes.
+        // A character the name cannot hold, or bytes that are none: one "?"
+        // for the lead and what continues it.
         bytes += kNameReplacement;
-        ++i;
-        while (i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) ++i;
+        utf8.remove_prefix(character ? character->length : 1);
+        if (!character) {
+            while (!utf8.empty() && (static_cast<unsigned char>(utf8.front()) & 0xC0) == 0x80) utf8.remove_prefix(1);
+        }
     }
     return bytes;
 }
@@ -103,7 +100,7 @@ std::string nameToUtf8(std::string_view nameBytes) {
 }
 
 void appendNameUtf8(std::string& text, std::string_view nameBytes) {
-    appendUtf8(text, nameBytes, [](unsigned char value) { return value; });
+    appendByteCharacters(text, nameBytes, [](unsigned char value) { return value; });
 }
 
 NameUtf8::NameUtf8(std::string_view nameBytes) {

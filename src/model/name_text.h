@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "model/dump_layout.h"
+#include "model/utf8.h"
 
 namespace orbelune::model {
 
@@ -24,7 +25,7 @@ std::string nameOfCharacters(std::span<const std::uint8_t> characters);
 // Control characters (0x01-0x1F, 0x7F-0x9F) are shown as this: nothing in a
 // name may be invisible, or be acted on by a terminal.
 inline constexpr char kNameReplacement = '?';
-constexpr bool isControlCharacter(unsigned char byte) { return byte < 0x20 || (byte >= 0x7F && byte < 0xA0); }
+constexpr bool isControlCharacter(unsigned char byte) { return isControl(byte); }
 
 // A name as every front end shows it: each byte as the Unicode character of
 // its value (0xE9 is "é"), in UTF-8, a control character as "?".

@@ -618,13 +618,19 @@ void LibraryWindow::changeTagsAndNote() {
             const std::string tag = part.trimmed().toStdString();
             if (tag.empty()) continue;
             if (const std::optional<std::string> refusal = library::refusalOfTag(tag)) {
-                statusLabel->setText(tr("\u201C%1\u201D is no tag: %2.").arg(part.trimmed(), QString::fromStdString(*refusal)));
+                statusLabel->setText(
+                    tr("\u201C%1\u201D is no tag: %2.").arg(shownText(part.trimmed()), QString::fromStdString(*refusal)));
                 return showMarksOf(program);
             }
             typed.push_back(tag);
         }
-        const library::MarksChange change =
-            library::tagsAndNoteChange(before, typed, noteField->text().toStdString());
+        const std::string note = noteField->text().toStdString();
+        if (const std::optional<std::string> refusal = library::refusalOfNote(note)) {
+            statusLabel->setText(
+                tr("\u201C%1\u201D is no note: %2.").arg(shownText(noteField->text()), QString::fromStdString(*refusal)));
+            return showMarksOf(program);
+        }
+        const library::MarksChange change = library::tagsAndNoteChange(before, typed, note);
         if (library::changesNothing(change)) return;
         (void)library->changeMarks(program.sound, change);
         marksUndo_.push_back({program.sound, std::move(before), name});

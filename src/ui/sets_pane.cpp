@@ -14,7 +14,9 @@
 #include <exception>
 
 #include "library/set_bank.h"
+#include "library/sound_marks.h"
 #include "ui/bank_editor_window.h"
+#include "ui/name_text.h"
 #include "ui/program_clipboard.h"
 #include "ui/window_services.h"
 
@@ -194,6 +196,10 @@ void SetsPane::showSounds() {
 void SetsPane::makeSet() {
     const QString name = newSetField->text().trimmed();
     if (name.isEmpty()) return;
+    if (const std::optional<std::string> refusal = library::refusalOfSetName(name.toStdString())) {
+        return emit said(
+            tr("\u201C%1\u201D cannot name a set: %2.").arg(shownText(name), QString::fromStdString(*refusal)));
+    }
     library::Library* index = writer_();
     if (!index) return;
     try {

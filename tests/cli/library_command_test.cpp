@@ -42,7 +42,7 @@ TEST(LibraryCommand, AddsFindsAndCounts) {
                              "\"name\": \"Glass Pad       \", \"sound\": \"" +
                              found.out.substr(found.out.find("\"sound\": \"") + 10, 16) +
                              "\", \"category\": \"Pad\", \"favourite\": false, \"hidden\": false, \"tags\": [], "
-                             "\"note\": null}]\n");
+                             "\"note\": \"\"}]\n");
     const auto same = runCli({"library", "--library", db, "find", "--sound", sounds + "/a.syx:1"});
     EXPECT_EQ(same.out, "  Glass Pad         C-5    Pad      " + sounds + "/a.syx:1\n1 program\n");
     // A text beside --sound is said not to be looked for, rather than left silently aside.
@@ -368,7 +368,7 @@ TEST_F(LibraryMarks, MarksASoundAndFindsByItsMarks) {
     EXPECT_EQ(runCli({"library", "--library", db, "mark", "--sound", sound}).out, marked.out);
 
     const auto hidden = runCli({"library", "--library", db, "mark", bank + ":2", "--hide", "--json"});
-    EXPECT_NE(hidden.out.find("\"favourite\": false, \"hidden\": true, \"tags\": [], \"note\": null"), std::string::npos)
+    EXPECT_NE(hidden.out.find("\"favourite\": false, \"hidden\": true, \"tags\": [], \"note\": \"\""), std::string::npos)
         << hidden.out;
 
     const auto favourites = runCli({"library", "--library", db, "find", "--favourite", "--json"});
@@ -402,6 +402,46 @@ TEST_F(LibraryMarks, MarksASoundAndFindsByItsMarks) {
     const auto untagged = runCli({"library", "--library", db, "mark", "--sound", sound, "--untag", "evening",
                                   "--no-favourite", "--note", ""});
     EXPECT_EQ(untagged.out, "sound:     " + sound + "\nfavourite: no\nhidden:    no\ntags:      50% \"wet\"\nnote:      -\n");
+}
+
+// "caf\xE9" as a Latin-1 terminal types it would be kept, then written to
+// a file of marks that no import reads: it is refused as it is typed.
+TEST_F(LibraryMarks, RefusesAtTypingWhatNoFileOfMarksCouldGiveBack) {
+    const auto latin1 = runCli({"library", "--library", db, "mark", bank + ":1", "--tag", "caf\xE9", "--note", "ok"});
+    EXPECT_EQ(latin1.status, 2);
+    EXPECT_EQ(latin1.err, "orbelune-cli: --tag: a tag is UTF-8 text, not \"caf?\"; see 'orbelune-cli library --help'\n");
+    EXPECT_EQ(runCli({"library", "--library", db, "tags"}).out, "");
+
+    const auto typed = runCli({"library", "--library", db, "mark", bank + ":1", "--tag", "caf\xC3\xA9", "--note",
+                               "\xC2\xAB\"in\" \\ out\xC2\xBB / \xF0\x9F\x8E\xB9"});
+    ASSERT_EQ(typed.status, 0) << typed.err;
+    const std::string file = (folder.path() / "marks.json").string();
+    ASSERT_EQ(runCli({"library", "--library", db, "marks", "--export", file}).status, 0);
+    const std::string other = (folder.path() / "other.sqlite3").string();
+    const auto imported = runCli({"library", "--library", other, "marks", "--import", file});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(runCli({"library", "--library", other, "marks", "--export", "-"}).out,
+              runCli({"library", "--library", db, "marks", "--export", "-"}).out);
+}
+
+// Importing a file again, or a library's marks back into it, changes nothing.
+TEST_F(LibraryMarks, ImportsTheSameFileTwiceAsOnce) {
+    const auto first = runCli({"library", "--library", db, "mark", bank + ":1", "--note", "first", "--tag", "Warm"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string sound = first.out.substr(11, 16);
+    const std::string text = "{\"orbelune_marks\": 1, \"marks\": [{\"sound\": \"" + sound +
+                             "\", \"tags\": [\"Soft\"], \"note\": \"second\"}]}";
+    const std::string file = folder.write("theirs.json", Bytes(text.begin(), text.end())).string();
+    const std::string after = "sound:     " + sound + "\nfavourite: no\nhidden:    no\ntags:      Soft, Warm\nnote:      first / second\n";
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        EXPECT_EQ(runCli({"library", "--library", db, "marks", "--import", file}).status, 0);
+        EXPECT_EQ(runCli({"library", "--library", db, "mark", "--sound", sound}).out, after);
+    }
+    const std::string own = (folder.path() / "own.json").string();
+    ASSERT_EQ(runCli({"library", "--library", db, "marks", "--export", own}).status, 0);
+    EXPECT_EQ(runCli({"library", "--library", db, "marks", "--import", own}).status, 0);
+    EXPECT_EQ(runCli({"library", "--library", db, "mark", "--sound", sound}).out, after);
 }
 
 TEST_F(LibrarySets, KeepsASetAndWritesItAsABank) {
@@ -450,12 +490,22 @@ TEST(LibraryMarkRefusals, RefusesAFileThatHoldsNoMarks) {
         const char* text;
         const char* why;
     } cases[] = {
+        // As its manual says: a file that holds no marks.
+        {"{\"orbelune_marks\": 1, \"marks\": []}", "the list of marks is empty"},
         {"{\"marks\": [", "not JSON at byte 12: a value was expected"},
         {"{\"marks\": []}", "not a file of Orbelune's marks"},
         {"{\"orbelune_marks\": 2, \"marks\": []}", "marks of a later Orbelune, which this one cannot read"},
         {"{\"orbelune_marks\": 1, \"marks\": [{\"sound\": \"12\"}]}", "mark 1: no sound of 16 hex digits"},
         {"{\"orbelune_marks\": 1, \"marks\": [{\"sound\": \"0123456789abcdef\", \"tags\": [\" x\"]}]}",
          "mark 1: a tag has no space at either end"},
+        {"{\"orbelune_marks\": 1, \"marks\": [{\"sound\": \"0123456789abcdef\", \"note\": \"\\u001b[2J\"}]}",
+         "mark 1: a note holds no control character"},
+        {"{\"orbelune_marks\": 1, \"marks\": [{\"sound\": \"0123456789abcdef\", \"tags\": [\"caf\\udce9\"]}]}",
+         "mark 1: a tag is UTF-8 text"},
+        {"{\"orbelune_marks\": 1, \"marks\": [{\"sound\": \"0123456789abcdef\", \"note\": \"a\", \"note\": \"b\"}]}",
+         "not JSON at byte 76: a key given twice"},
+        {"{\"orbelune_marks\": 1, \"marks\": [{\"sound\": \"0123456789abcdef\", \"note\": null}]}",
+         "mark 1: note is not a text"},
     };
     for (const auto& c : cases) {
         const std::string file = folder.write("marks.json", Bytes(c.text, c.text + std::strlen(c.text))).string();
@@ -484,6 +534,31 @@ TEST(LibraryMarkRefusals, RefusesWhatIsNoMark) {
         const auto refused = runCli(c.args);
         EXPECT_EQ(refused.status, 2) << c.error;
         EXPECT_NE(refused.err.find(c.error), std::string::npos) << refused.err;
+    }
+}
+
+// A text to keep that is not UTF-8, or holds a control character, is a usage
+// error on one line, the text shown with "?" for what a terminal would act on.
+TEST(LibraryMarkRefusals, RefusesATextToKeepAsItIsTyped) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"library", "mark", "a.syx", "--tag", "caf\xE9"}, "--tag: a tag is UTF-8 text, not \"caf?\""},
+        {{"library", "mark", "a.syx", "--untag", "\xC1\x81"}, "--untag: a tag is UTF-8 text, not \"??\""},
+        {{"library", "find", "--tag", "a\x1B[31mb\nc"}, "--tag: a tag holds no control character, not \"a?[31mb?c\""},
+        {{"library", "mark", "a.syx", "--note", "caf\xE9"}, "--note: a note is UTF-8 text, not \"caf?\""},
+        {{"library", "mark", "a.syx", "--note", "line\none\x1B[2J"},
+         "--note: a note holds no control character, not \"line?one?[2J\""},
+        {{"library", "mark", "a.syx", "--note", "next\xC2\x85line"},
+         "--note: a note holds no control character, not \"next?line\""},
+        {{"library", "set", "gig\xE9", "--list"}, "NAME: a set's name is UTF-8 text, not \"gig?\""},
+        {{"library", "set", "gig\r\n2", "--list"}, "NAME: a set's name holds no control character, not \"gig??2\""},
+    };
+    for (const auto& c : cases) {
+        const auto refused = runCli(c.args);
+        EXPECT_EQ(refused.status, 2) << c.error;
+        EXPECT_EQ(refused.err, std::string("orbelune-cli: ") + c.error + "; see 'orbelune-cli library --help'\n");
     }
 }
 

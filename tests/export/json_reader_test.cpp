@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 
 #include "export/json.h"
@@ -63,6 +64,11 @@ TEST(JsonReader, SaysWhereATextIsNotJson) {
         {"tru", "at byte 1: not a value"},
         {"{} x", "at byte 4: more after the value"},
         {"{\"a\":1,}", "at byte 8: a key was expected"},
+        {"\"caf\xE9\"", "at byte 5: a byte that is not UTF-8"},
+        {"\"\xC1\x81\"", "at byte 2: a byte that is not UTF-8"},
+        {"\"\xED\xA0\x80\"", "at byte 2: a byte that is not UTF-8"},
+        {"\"\\udc41\"", "at byte 8: a lone surrogate"},
+        {"{\"a\": 1, \"b\": {\"a\": 2}, \"a\": 3}", "at byte 25: a key given twice"},
     };
     for (const auto& c : cases) {
         const auto read = readJson(c.text);
@@ -70,8 +76,38 @@ TEST(JsonReader, SaysWhereATextIsNotJson) {
         EXPECT_EQ(read.failure(), c.why) << c.text;
     }
     // However deep a text nests, the reader's stack does not.
-    EXPECT_EQ(readJson(std::string(100000, '[')).failure(), "at byte 66: nested too deep");
-    EXPECT_TRUE(readJson(std::string(kDeepest, '[') + std::string(kDeepest, ']')));
+    EXPECT_EQ(readJson(std::string(100000, '[')).failure(), "at byte 65: nested too deep");
+}
+
+TEST(JsonReader, NestsArraysAndObjectsAsDeepAsSaidAndNoDeeper) {
+    const auto nested = [](int levels, const std::string& inside) {
+        std::string text;
+        for (int k = 0; k < levels; ++k) text += k % 2 ? "{\"k\": " : "[";
+        text += inside;
+        for (int k = levels - 1; k >= 0; --k) text += k % 2 ? "}" : "]";
+        return text;
+    };
+    EXPECT_TRUE(readJson(nested(kDeepest - 1, "[]")));
+    EXPECT_TRUE(readJson(nested(kDeepest, "1")));
+    EXPECT_EQ(readJson(nested(kDeepest + 1, "")).failure(), "at byte 225: nested too deep");
+    EXPECT_EQ(readJson(nested(kDeepest, "[]")).failure(), "at byte 225: nested too deep");
+}
+
+// Any bytes at all: a text written, then read, is the same bytes.
+TEST(JsonReader, ReadsBackEveryTextTheWriterWrites) {
+    EXPECT_EQ(jsonString("caf\xE9"), "\"caf\\udce9\"");
+    std::mt19937 draw(45);
+    std::size_t escaped = 0;
+    for (int round = 0; round < 2000; ++round) {
+        std::string text(draw() % 24, '\0');
+        for (char& c : text) c = static_cast<char>(draw() % 256);
+        const std::string written = jsonString(text);
+        if (written.find("\\udc") != std::string::npos) ++escaped;
+        const auto read = readJson(written);
+        ASSERT_TRUE(read) << written << ": " << read.failure();
+        ASSERT_EQ(read->text, text) << written;
+    }
+    EXPECT_GT(escaped, 1000U);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!marks) return 0;
     for (const auto& [sound, m] : *marks) {
         for (const std::string& tag : m.tags) require(!library::refusalOfTag(tag));
+        require(!library::refusalOfNote(m.note));
     }
     const auto again = library::marksOfFileText(library::marksFileText(*marks));
     require(again && *again == *marks);

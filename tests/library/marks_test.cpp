@@ -6,10 +6,12 @@
 #include <algorithm>
 
 #include "library/library.h"
+#include "library/marks_file.h"
 #include "library/set_bank.h"
 #include "library/sound_marks.h"
 #include "library/sqlite.h"
 #include "support/dumps.h"
+#include "support/shown_marks.h"
 
 namespace orbelune::library {
 namespace {
@@ -161,6 +163,9 @@ TEST(SoundMarks, FoldAndMerge) {
     EXPECT_EQ(foldedTag("ДОМ ЁЖ"), "дом ёж");
     EXPECT_EQ(foldedTag("Straße 日本"), "straße 日本");
     EXPECT_EQ(foldedTag("\xFF" "A"), "\xFF" "a");
+    // "A" written in two bytes is no character, and no "A".
+    EXPECT_NE(foldedTag("\xC1\x81"), foldedTag("A"));
+    EXPECT_NE(foldedTag("\xC1\x81"), foldedTag("a"));
 
     EXPECT_FALSE(refusalOfTag("Warm"));
     for (const char* refused : {"", " warm", "warm ", "a\tb", "x\x7F"}) EXPECT_TRUE(refusalOfTag(refused)) << refused;
@@ -180,6 +185,99 @@ TEST(SoundMarks, FoldAndMerge) {
     EXPECT_FALSE(changesNothing(typed));
     EXPECT_TRUE(changesNothing(tagsAndNoteChange(now, {"GIG", "warm"}, "old")));
     EXPECT_EQ(tagsAndNoteChange(now, {"Gig", "Warm"}, "").note, std::optional<std::string>(""));
+}
+
+// One rule for every text a user types to keep: a tag, a note, a set's name.
+TEST(SoundMarks, KeepOnlyUtf8TextWithoutControlCharacters) {
+    const struct {
+        const char* what;
+        std::string_view text;
+        const char* refusal;  // of a note; a tag and a set's name say "a tag", "a set's name"
+    } cases[] = {
+        {"accents, symbols, emoji", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB9", nullptr},
+        {"a non-breaking space", "a\xC2\xA0" "b", nullptr},
+        {"a Latin-1 terminal's \"caf\xE9\"", "caf\xE9", " is UTF-8 text"},
+        {"A written in two bytes", "\xC1\x81", " is UTF-8 text"},
+        {"a surrogate", "\xED\xB3\xA9", " is UTF-8 text"},
+        {"cut short", "x\xE2\x82", " is UTF-8 text"},
+        {"an escape", "a\x1B[31mb", " holds no control character"},
+        {"a newline", "a\nb", " holds no control character"},
+        {"a tab", "a\tb", " holds no control character"},
+        {"DEL", "x\x7F", " holds no control character"},
+        {"C1's next line", "a\xC2\x85" "b", " holds no control character"},
+        {"C1's last", "a\xC2\x9F", " holds no control character"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto said = [&c](const char* whose) {
+            return c.refusal ? std::optional<std::string>(std::string(whose) + c.refusal) : std::nullopt;
+        };
+        EXPECT_EQ(refusalOfTag(c.text), said("a tag"));
+        EXPECT_EQ(refusalOfNote(c.text), said("a note"));
+        EXPECT_EQ(refusalOfSetName(c.text), said("a set's name"));
+    }
+    EXPECT_FALSE(refusalOfNote(""));
+}
+
+// Merged again, or merged back the other way, a note stays as it is.
+TEST(SoundMarks, MergeANoteWithOnlyThePartsItLacks) {
+    const struct {
+        const char* ours;
+        const char* theirs;
+        const char* merged;
+    } cases[] = {
+        {"", "theirs", "theirs"},
+        {"ours", "", "ours"},
+        {"first", "second", "first / second"},
+        {"first / second", "second", "first / second"},
+        {"first / second / third", "first / third", "first / second / third"},
+        {"first / second", "second / third / third", "first / second / third"},
+        {"second", "first / second", "first / second"},
+        {"second / first", "first / second", "first / second"},
+        {"first / second", "second / first", "first / second"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.ours) + " + " + c.theirs);
+        const SoundMarks theirs{false, false, {}, c.theirs};
+        const SoundMarks merged = mergedMarks({false, false, {}, c.ours}, theirs);
+        EXPECT_EQ(merged.note, c.merged);
+        EXPECT_EQ(mergedMarks(merged, theirs), merged);
+    }
+}
+
+// Two libraries that send each other their marks, three times over: after
+// the first round both hold the same marks, and no later round changes them.
+TEST(MarksSync, ThreeRoundsBetweenTwoLibrariesEndEqualWithNotesThatDoNotGrow) {
+    ScratchFolder folder;
+    Library home(folder.path() / "home.sqlite3");
+    Library studio(folder.path() / "studio.sqlite3");
+    const auto mark = [](Library& library, std::uint64_t sound, SoundMarks marks) {
+        library.restoreMarks(sound, marks);
+    };
+    mark(home, 1, {true, false, {"Gig", "Warm"}, "intro / too loud / needs reverb"});
+    mark(studio, 1, {false, true, {"Bright", "Gig"}, "too loud / check the filter"});
+    mark(home, 2, {false, false, {"Bass"}, ""});
+    mark(studio, 2, {false, false, {}, "from the old bank"});
+    mark(studio, 3, {true, false, {}, "a / b / c"});
+    const auto send = [](Library& from, Library& to) {
+        const auto read = marksOfFileText(marksFileText(from.everyMark()));
+        ASSERT_TRUE(read) << read.failure();
+        to.mergeMarks(*read);
+    };
+    MarksBySound afterFirst;
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        send(home, studio);
+        send(studio, home);
+        EXPECT_EQ(home.everyMark(), studio.everyMark());
+        if (round == 1) afterFirst = home.everyMark();
+        EXPECT_EQ(home.everyMark(), afterFirst);
+    }
+    EXPECT_EQ(afterFirst, (MarksBySound{
+                              {1, {true, true, {"Bright", "Gig", "Warm"}, "too loud / check the filter / intro / needs reverb"}},
+                              {2, {false, false, {"Bass"}, "from the old bank"}},
+                              {3, {true, false, {}, "a / b / c"}},
+                          }));
 }
 
 TEST(LibraryMigration, AddsMarksToALibraryOfTheThirdVersionWithNothingLost) {

@@ -334,6 +334,12 @@ private slots:
         emit tags->editingFinished();
         QVERIFY(library->findChild<QLabel*>(QStringLiteral("statusLabel"))->text().contains("is no tag"));
         QCOMPARE(tags->text(), QStringLiteral("gig, Warm, \u00D6lig"));
+        // So is a note that holds a control character, shown without it.
+        note->setText(QStringLiteral("for the\u0085encore\x1B[2J"));
+        emit note->editingFinished();
+        QCOMPARE(library->findChild<QLabel*>(QStringLiteral("statusLabel"))->text(),
+                 QStringLiteral("\u201Cfor the?encore?[2J\u201D is no note: a note holds no control character."));
+        QCOMPARE(note->text(), QStringLiteral("for the encore"));
 
         // Ctrl+Z takes back the note, then the tags.
         library->findChild<QAction*>(QStringLiteral("libraryUndoMarks"))->trigger();
@@ -506,6 +512,14 @@ private slots:
         QVERIFY(!sounds->isEnabled());
 
         auto* newSet = library->findChild<QLineEdit*>(QStringLiteral("newSetField"));
+        // A name with a control character makes no set, and is said.
+        newSet->setText(QStringLiteral("Gig\t2027"));
+        QTest::keyClick(newSet, Qt::Key_Return);
+        QCOMPARE(chooser->count(), 0);
+        QCOMPARE(library->findChild<QLabel*>(QStringLiteral("statusLabel"))->text(),
+                 QStringLiteral("\u201CGig?2027\u201D cannot name a set: a set's name holds no control character."));
+        QVERIFY(library::Library(l.app.libraryFile, library::Access::ReadOnly).sets().empty());
+        newSet->clear();
         QTest::keyClicks(newSet, "Gig 2027");
         QTest::keyClick(newSet, Qt::Key_Return);
         QCOMPARE(chooser->currentText(), QStringLiteral("Gig 2027"));

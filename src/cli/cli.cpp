@@ -6,6 +6,7 @@
 #include <exception>
 #include <cctype>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "cli/list_command.h"
 #include "cli/midi_commands.h"
 #include "cli/names_command.h"
+#include "cli/number_options.h"
 #include "cli/parameter_commands.h"
 #include "cli/printable.h"
 #include "cli/report.h"
@@ -41,37 +43,14 @@ void addBankOption(CLI::App* command, std::string& bank) {
 
 void addChannelOption(CLI::App* command, int& channel) {
     command->add_option("--channel", channel, "MIDI channel 1 to 16, written as the device ID.")
-        ->check(CLI::Range(1, 16))
+        ->transform(wholeNumberFrom(1, 16))
         ->capture_default_str();
 }
-
-// Said before the range is checked, so that "2.5" is not called out of range.
-const CLI::Validator kWholeNumber(
-    [](std::string& text) -> std::string {
-        const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
-            return std::isdigit(c) != 0;
-        });
-        return digits ? std::string() : "must be a whole number, not \"" + text + "\"";
-    },
-    "WHOLE NUMBER");
 
 // An empty word names no file: taken as a path, it would be the current
 // folder, or under a library's rules every path there is.
 const CLI::Validator kNotEmpty(
     [](std::string& text) -> std::string { return text.empty() ? "must not be empty" : std::string(); }, "");
-
-// Digits with at most one point: no exponent, no "nan" or "inf", which a
-// range check would let through.
-const CLI::Validator kPlainNumber(
-    [](std::string& text) -> std::string {
-        const auto digits = static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](unsigned char c) {
-            return std::isdigit(c) != 0;
-        }));
-        const auto points = static_cast<std::size_t>(std::count(text.begin(), text.end(), '.'));
-        const bool plain = digits > 0 && digits + points == text.size() && points <= 1 && text.size() <= 12;
-        return plain ? std::string() : "must be a number such as 2.5, not \"" + text + "\"";
-    },
-    "NUMBER");
 
 // The first word that is not an option: the command the user meant. No
 // option before the command takes a value, so this is never an option's.
@@ -137,27 +116,10 @@ const CLI::Validator kTag(
     },
     "");
 
-// A plain number's range said as typed: CLI's own would say "0.100000 to
-// 3600.000000". After kPlainNumber, which refuses what is not one.
-CLI::Validator numberWithin(const char* lowest, const char* highest) {
-    return CLI::Validator(
-        [low = std::stod(lowest), high = std::stod(highest), range = std::string(lowest) + " to " + highest](
-            std::string& text) -> std::string {
-            const double number = std::stod(text);
-            return number >= low && number <= high ? std::string() : "must be " + range + ", not " + text;
-        },
-        "");
-}
-
 // similar's and library similar's: how many, and how near at most.
 void addNearestOptions(CLI::App& command, std::size_t& top, std::optional<double>& within) {
-    command.add_option("--top", top, "How many to list.")
-        ->check(kWholeNumber)
-        ->check(CLI::Range(1, 1000000))
-        ->capture_default_str();
-    command.add_option("--max", within, "Only the programs this near or nearer, 0 to 1.")
-        ->check(kPlainNumber)
-        ->check(numberWithin("0", "1"));
+    command.add_option("--top", top, "How many to list.")->transform(wholeNumberFrom(1, 1000000))->capture_default_str();
+    command.add_option("--max", within, "Only the programs this near or nearer, 0 to 1.")->transform(decimalFrom("0", "1"));
 }
 
 CLI::App* setUpInfo(CLI::App& app, Requests& r) {
@@ -174,10 +136,7 @@ CLI::App* setUpProgram(CLI::App& app, Requests& r) {
     program->add_option("SOURCE", c.source, "Program or edit-buffer file to read.")->required();
     program->add_option("-o,--output", c.destination, "Program file to write.")->check(kNotEmpty)->required();
     addBankOption(program, c.bankLetter);
-    program->add_option("--number", c.number, "Program number 1 to 128.")
-        ->required()
-        ->check(kWholeNumber)
-        ->check(CLI::Range(1, 128));
+    program->add_option("--number", c.number, "Program number 1 to 128.")->required()->transform(wholeNumberFrom(1, 128));
     addChannelOption(program, c.channel);
     return program;
 }
@@ -199,8 +158,7 @@ CLI::App* setUpExtract(CLI::App& app, Requests& r) {
     extract->add_option("BANK", e.bankFile, "Bank file to read.")->required();
     extract->add_option("--position", e.shownPosition, "Row of the program in the bank, from 1.")
         ->required()
-        ->check(kWholeNumber)
-        ->check(CLI::Range(1, 128));
+        ->transform(wholeNumberFrom(1, 128));
     extract->add_option("-o,--output", e.destination, "Program file to write.")->check(kNotEmpty)->required();
     return extract;
 }
@@ -278,8 +236,7 @@ CLI::App* setUpCreate(CLI::App& app, Requests& r) {
 // The program of a file that a command changes: the first by default.
 void addRowOption(CLI::App* command, int& shownPosition) {
     command->add_option("--position", shownPosition, "Row of the program in the file, from 1.")
-        ->check(kWholeNumber)
-        ->check(CLI::Range(1, 128))
+        ->transform(wholeNumberFrom(1, 128))
         ->capture_default_str();
 }
 
@@ -402,9 +359,10 @@ CLI::App* setUpMutate(CLI::App& app, Requests& r) {
         ->check(kNotEmpty);
     mutate->add_option("--amount", m.amount, "How far to stray, a percent from 0 to 100.")->required();
     mutate->add_option("--seed", m.seed, "The numbers to draw from (a whole number); chosen and printed when "
-                                         "not given. Variation K takes seed + K - 1.");
+                                         "not given. Variation K takes seed + K - 1.")
+        ->transform(wholeNumberFrom(0, std::numeric_limits<std::uint64_t>::max()));
     mutate->add_option("--count", m.count, "How many variations, 1 to 128; more than one make a bank.")
-        ->check(kPlainNumber);
+        ->transform(wholeNumberFrom(1, kMostMade));
     addLocksAndOutput(*mutate, m.locks, m.destination, "as it is");
     return mutate;
 }
@@ -418,7 +376,7 @@ CLI::App* setUpBlend(CLI::App& app, Requests& r) {
         ->check(kNotEmpty);
     blend->add_option("--at", b.at, "Where between them: 0 is A's sound, 1 B's.");
     blend->add_option("--steps", b.steps, "A bank of this many, 2 to 128, from A's sound to B's.")
-        ->check(kPlainNumber);
+        ->transform(wholeNumberFrom(2, kMostMade));
     addLocksAndOutput(*blend, b.locks, b.destination, "as A's");
     return blend;
 }
@@ -525,8 +483,7 @@ CLI::App* setUpLibrary(CLI::App& app, Requests& r) {
                              ->check(kNotEmpty)
                              ->expected(1, CLI::detail::expected_max_vector_size);
     CLI::Option* removed = set->add_option("--remove", l.setRemoved, "The position (from 1) to take out.")
-                               ->check(kWholeNumber)
-                               ->check(CLI::Range(1, 128));
+                               ->transform(wholeNumberFrom(1, 128));
     CLI::Option* moved = set->add_option("--move", l.setMoved, "FROM:TO, positions from 1.")->check(kNotEmpty);
     CLI::Option* listed = set->add_flag("--list", l.setListed, "List its sounds in order (what the other actions print after).");
     CLI::Option* deleted = set->add_flag("--delete", l.setDeleted, "Delete the set; no sound or file changes.");
@@ -571,18 +528,15 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
                      "The synth: its number in 'midi ports', or part of its name; by default $ORBELUNE_MIDI_PORT.");
     midi->add_option("--channel", m.channel,
                      "The synth's MIDI channel 1 to 16 (its device ID plus one); a send without it keeps the file's own.")
-        ->check(kWholeNumber)
-        ->check(CLI::Range(1, 16))
+        ->transform(wholeNumberFrom(1, 16))
         ->each([&m](const std::string&) { m.channelGiven = true; })
         ->capture_default_str();
     midi->add_option("--timeout", m.timeoutMs, "Milliseconds to wait for each answer.")
-        ->check(kWholeNumber)
-        ->check(CLI::Range(1, 600000))
+        ->transform(wholeNumberFrom(1, 600000))
         ->capture_default_str();
     midi->add_option("--retries", m.retries,
                      "How often a program that did not come within the timeout is asked for again by itself.")
-        ->check(kWholeNumber)
-        ->check(CLI::Range(0, 10))
+        ->transform(wholeNumberFrom(0, 10))
         ->capture_default_str();
     midi->add_flag("--json", m.json, "Print the result as JSON.");
     const auto action = [&m](CLI::App* command, Action chosen) {
@@ -597,11 +551,11 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
     CLI::Option* bank = receive->add_option("--bank", m.bankLetter, "Bank letter A to H: receive its programs.")
                             ->transform(CLI::IsMember(kBankLetters, CLI::ignore_case));
     receive->add_option("--first", m.first, "First program of the bank range.")
-        ->check(kWholeNumber)
-        ->check(CLI::Range(1, 128))->needs(bank);
+        ->transform(wholeNumberFrom(1, 128))
+        ->needs(bank);
     receive->add_option("--last", m.last, "Last program of the bank range.")
-        ->check(kWholeNumber)
-        ->check(CLI::Range(1, 128))->needs(bank);
+        ->transform(wholeNumberFrom(1, 128))
+        ->needs(bank);
     CLI::Option* program =
         receive->add_option("--program", m.program, "LETTER NUMBER: one program.")->expected(2)->excludes(bank);
     CLI::Option* editBuffer =
@@ -624,8 +578,7 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
                             Action::Send);
     send->add_option("FILE", m.file, "The file to send.")->required();
     send->add_option("--interval", m.intervalMs, "Milliseconds between two programs.")
-        ->check(kWholeNumber)
-        ->check(CLI::Range(0, 10000))
+        ->transform(wholeNumberFrom(0, 10000))
         ->capture_default_str();
     send->add_flag("--dry-run", m.dryRun, "Print the places it would replace; send nothing.");
     send->add_flag("--verify", m.verify, "Ask the synth for each slot sent and compare it with what was sent.");
@@ -649,10 +602,8 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
         midi->add_subcommand("listen", "Print each parameter change the synth sends from its panel (NRPN), as it "
                                        "comes; Ctrl+C ends."),
         Action::Listen);
-    listen->add_option("--count", m.count, "End after this many changes.")->check(kWholeNumber)->check(CLI::Range(1, 1000000));
-    listen->add_option("--seconds", m.listenSeconds, "End after this long, 0.1 to 86400.")
-        ->check(kPlainNumber)
-        ->check(numberWithin("0.1", "86400"));
+    listen->add_option("--count", m.count, "End after this many changes.")->transform(wholeNumberFrom(1, 1000000));
+    listen->add_option("--seconds", m.listenSeconds, "End after this long, 0.1 to 86400.")->transform(decimalFrom("0.1", "86400"));
 
     CLI::App* compare = action(
         midi->add_subcommand("compare", "Compare a bank of the synth with a file, position by position; write nothing."),
@@ -674,8 +625,7 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
     CLI::App* capture = action(
         midi->add_subcommand("capture", "Record the dumps the synth sends from its own menu."), Action::Capture);
     capture->add_option("--seconds", m.seconds, "How long to listen, 0.1 to 3600.")
-        ->check(kPlainNumber)
-        ->check(numberWithin("0.1", "3600"))
+        ->transform(decimalFrom("0.1", "3600"))
         ->capture_default_str();
     CLI::Option* captureFile =
         capture->add_option("-o,--output", m.destination, "File to write: one program, one edit buffer, or a bank.")->check(kNotEmpty);
@@ -716,6 +666,17 @@ const Command kCommands[] = {
     {"library", setUpLibrary, [](Requests& r, Console& c) { return runLibrary(r.library, c); }},
     {"midi", setUpMidi, [](Requests& r, Console& c) { return runMidi(r.midi, c); }},
 };
+
+}  // namespace
+
+void visitEveryCommand(const std::function<void(CLI::App& app)>& visit) {
+    CLI::App app;
+    Requests requests;
+    for (const Command& command : kCommands) command.setUp(app, requests);
+    visit(app);
+}
+
+namespace {
 
 const Command* commandNamed(const std::string& word) {
     for (const Command& command : kCommands) {

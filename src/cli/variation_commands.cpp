@@ -60,9 +60,6 @@ int runMutate(const Mutating& m, Console& console) {
         return usageError(console.err, "--amount is a percent from 0 to 100, to a hundredth: not \"" + m.amount + "\"",
                           "mutate");
     }
-    if (m.count < 1 || m.count > kMostMade) {
-        return usageError(console.err, "--count is 1 to 128, a bank's worth", "mutate");
-    }
     model::ParameterLocks locks;
     if (const auto refusal = refusalOfLocks(m.locks, locks)) return usageError(console.err, *refusal, "mutate");
     sysex::PrivateTempFolder temp;
@@ -94,9 +91,6 @@ int runBlend(const Blending& b, Console& console) {
             return usageError(console.err, "--at is 0 (A's sound) to 1 (B's), to a millionth: not \"" + *b.at + "\"",
                               "blend");
         }
-    }
-    if (b.steps && (*b.steps < 2 || *b.steps > kMostMade)) {
-        return usageError(console.err, "--steps is 2 to 128: A's sound, B's, and as many between", "blend");
     }
     model::ParameterLocks locks;
     if (const auto refusal = refusalOfLocks(b.locks, locks)) return usageError(console.err, *refusal, "blend");

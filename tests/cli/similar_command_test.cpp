@@ -106,7 +106,7 @@ TEST_F(Similar, RefusesWhatIsNotASearch) {
         {{"similar", "A:1", "B", "--library"}, "search files and folders or the library, not both"},
         {{"similar", "A:1", "B", "--max", "2"}, "--max: must be 0 to 1, not 2"},
         {{"similar", "A:1", "B", "--max", "near"}, "--max: must be a number such as 2.5, not \"near\""},
-        {{"similar", "A:1", "B", "--top", "0"}, "--top: Value 0 not in range 1 to 1000000"},
+        {{"similar", "A:1", "B", "--top", "0"}, "--top: must be 1 to 1000000, not 0"},
         {{"similar", "A:0", "B"}, ""},
         {{"compare", "A", "B", "--distance", "--params"}, "--params excludes --distance"},
         {{"library", "similar", "--sound", "12"}, "--sound: must be a sound's 16 hex digits, not 12"},

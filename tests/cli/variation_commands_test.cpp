@@ -103,8 +103,8 @@ TEST_F(Variations, RefusesWhatCannotBeMade) {
     } cases[] = {
         {{"mutate", bank, "--amount", "101", "-o", out("x.syx")}, 2, "--amount is a percent from 0 to 100"},
         {{"mutate", bank, "--amount", "ten", "-o", out("x.syx")}, 2, "--amount is a percent"},
-        {{"mutate", bank, "--amount", "10", "--count", "0", "-o", out("x.syx")}, 2, "--count is 1 to 128"},
-        {{"mutate", bank, "--amount", "10", "--count", "129", "-o", out("x.syx")}, 2, "--count is 1 to 128"},
+        {{"mutate", bank, "--amount", "10", "--count", "0", "-o", out("x.syx")}, 2, "--count: must be 1 to 128, not 0"},
+        {{"mutate", bank, "--amount", "10", "--count", "129", "-o", out("x.syx")}, 2, "--count: must be 1 to 128, not 129"},
         {{"mutate", bank, "--amount", "10", "--lock", "Flanger", "-o", out("x.syx")}, 2, "no section and no parameter"},
         {{"mutate", bank, "--amount", "10", "--lock", "Category", "-o", out("x.syx")}, 2, "no section and no parameter"},
         {{"mutate", bank + ":3", "--amount", "10", "-o", out("x.syx")}, 1, "there is no program 3"},
@@ -112,7 +112,7 @@ TEST_F(Variations, RefusesWhatCannotBeMade) {
         {{"blend", bank + ":1", bank + ":2", "-o", out("x.syx")}, 2, "one of the two"},
         {{"blend", bank + ":1", bank + ":2", "--at", "0.5", "--steps", "3", "-o", out("x.syx")}, 2, "one of the two"},
         {{"blend", bank + ":1", bank + ":2", "--at", "1.5", "-o", out("x.syx")}, 2, "--at is 0"},
-        {{"blend", bank + ":1", bank + ":2", "--steps", "1", "-o", out("x.syx")}, 2, "--steps is 2 to 128"},
+        {{"blend", bank + ":1", bank + ":2", "--steps", "1", "-o", out("x.syx")}, 2, "--steps: must be 2 to 128, not 1"},
         {{"blend", "-", "-:2", "--at", "0.5", "-o", out("x.syx")}, 2, "not both"},
     };
     for (const auto& c : cases) {

@@ -101,6 +101,55 @@ struct Requests {
     NameListing nameListing;
 };
 
+// "-:N", standard input's program N, which the parser reads as an unknown
+// option: as typed, in one word.
+bool namesStandardInput(const std::string& word) {
+    return word.size() > 2 && word.starts_with("-:") &&
+           std::all_of(word.begin() + 2, word.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+// The command's places (FILE or FILE:N) take "-:N" as they take a file: the
+// parser reads it as the option "-:" with the value N, which gives it to
+// the first place still open, in the order typed, as the parser would have
+// given a file. Every rule of the places (required, how many, excluded by
+// another option) then holds for it as for a file.
+void takesStandardInputsPrograms(CLI::App& command, const std::vector<std::string>& words) {
+    command
+        .add_option(
+            "-:",
+            [&command, &words](const CLI::results_t& results) {
+                const std::string word = "-:" + (results.empty() ? std::string() : results.front());
+                // "-: 3" is two words, and no place.
+                if (!namesStandardInput(word) || std::find(words.begin(), words.end(), word) == words.end()) {
+                    throw CLI::ExtrasError({word});
+                }
+                for (CLI::Option* place : command.get_options([](CLI::Option* option) {
+                         return option->get_positional();
+                     })) {
+                    if (static_cast<int>(place->count()) < place->get_items_expected_min() ||
+                        place->get_allow_extra_args()) {
+                        place->add_result(word);
+                        return true;
+                    }
+                }
+                throw CLI::ExtrasError({word});
+            },
+            "")
+        ->expected(0, 1)
+        ->trigger_on_parse()
+        ->group("");
+}
+
+// The files and folders searched, which standard input never is.
+const CLI::Validator kNotStandardInput(
+    [](std::string& text) -> std::string {
+        return namesStandardInput(text)
+                   ? "standard input can only be the program asked about, before the places to search"
+                   : std::string();
+    },
+    "");
+
+
 // A sound's fingerprint as the library's listings print it.
 const CLI::Validator kFingerprint(
     [](std::string& text) -> std::string {
@@ -281,7 +330,9 @@ CLI::App* setUpShow(CLI::App& app, Requests& r) {
     Showing& s = r.showing;
     CLI::App* show = app.add_subcommand("show", "Print every parameter of a program's sound, by section.");
     show->add_option("FILE", s.places,
-                     "FILE for every program of the file, FILE:N for its program N; - or -:N for standard input.");
+                     "FILE for every program of the file, FILE:N for its program N; - or -:N for standard input.")
+        ->required();
+    takesStandardInputsPrograms(*show, r.words);
     show->add_option("--section", s.section, "Only this section, such as \"VCF\" or \"Mod matrix 1\".")
         ->transform(CLI::IsMember(model::parameterSections(), CLI::ignore_case));
     show->add_flag("--json", s.json, "Print one JSON array, one object per program.");
@@ -310,8 +361,9 @@ CLI::App* setUpCompare(CLI::App& app, Requests& r) {
     Comparing& c = r.comparing;
     CLI::App* compare =
         app.add_subcommand("compare", "Compare two dumps position by position, by sound and by name.");
-    compare->add_option("A", c.a, "First program, edit-buffer or bank file.")->required();
-    compare->add_option("B", c.b, "Second program, edit-buffer or bank file.")->required();
+    compare->add_option("A", c.a, "First program, edit-buffer or bank file; with --distance FILE:N too.")->required();
+    compare->add_option("B", c.b, "Second program, edit-buffer or bank file; with --distance FILE:N too.")->required();
+    takesStandardInputsPrograms(*compare, r.words);
     CLI::Option* parameters = compare->add_flag(
         "--params", c.parameters, "List the parameters that differ at each position whose sound differs.");
     compare->add_flag("--distance", c.distance,
@@ -327,12 +379,14 @@ CLI::App* setUpSimilar(CLI::App& app, Requests& r) {
     CLI::App* similar = app.add_subcommand(
         "similar", "The programs whose sounds are nearest a program's, among files and folders (read to the "
                    "bottom) or in the library, nearest first.");
-    // Required, but "-:N" is only taken back after the parser.
     similar->add_option("FILE[:N]", s.place, "The program: FILE's program N, its first without N; \"-\" for "
                                              "standard input.")
+        ->required()
         ->check(kNotEmpty);
     similar->add_option("IN", s.among, "Files and folders to search; every .syx file in a folder is read.")
-        ->check(kNotEmpty);
+        ->check(kNotEmpty)
+        ->check(kNotStandardInput);
+    takesStandardInputsPrograms(*similar, r.words);
     similar->add_flag("--library", s.inLibrary, "Search the library instead.");
     addNearestOptions(*similar, s.top, s.within);
     similar->add_flag("--json", s.json, "Print the programs as JSON.");
@@ -353,10 +407,11 @@ CLI::App* setUpMutate(CLI::App& app, Requests& r) {
     CLI::App* mutate = app.add_subcommand(
         "mutate", "Variations of a program's sound: each parameter moved at random by up to the amount, the "
                   "same for the same seed.");
-    // Required, but "-:N" is only taken back after the parser.
     mutate->add_option("FILE[:N]", m.place, "The program: FILE's program N, its first without N; \"-\" for "
                                             "standard input.")
+        ->required()
         ->check(kNotEmpty);
+    takesStandardInputsPrograms(*mutate, r.words);
     mutate->add_option("--amount", m.amount, "How far to stray, a percent from 0 to 100.")->required();
     mutate->add_option("--seed", m.seed, "The numbers to draw from (a whole number); chosen and printed when "
                                          "not given. Variation K takes seed + K - 1.")
@@ -371,9 +426,11 @@ CLI::App* setUpBlend(CLI::App& app, Requests& r) {
     Blending& b = r.blending;
     CLI::App* blend = app.add_subcommand(
         "blend", "A sound between two programs' sounds, or a bank of them from one to the other.");
-    // Both required, but "-:N" is only taken back after the parser.
     blend->add_option("A B", b.places, "The two programs, each FILE or FILE:N; \"-\" for standard input.")
+        ->required()
+        ->expected(2)
         ->check(kNotEmpty);
+    takesStandardInputsPrograms(*blend, r.words);
     blend->add_option("--at", b.at, "Where between them: 0 is A's sound, 1 B's.");
     blend->add_option("--steps", b.steps, "A bank of this many, 2 to 128, from A's sound to B's.")
         ->transform(wholeNumberFrom(2, kMostMade));
@@ -445,6 +502,7 @@ CLI::App* setUpLibrary(CLI::App& app, Requests& r) {
                                Action::Similar);
     CLI::Option* place = similar->add_option(
         "FILE[:N]", l.place, "The program: FILE's program N, its first without N; \"-\" for standard input.")->check(kNotEmpty);
+    takesStandardInputsPrograms(*similar, r.words);
     similar->add_option("--sound", l.fingerprint, "A sound the library holds, by the 16 hex digits 'library find' "
                                                   "prints, instead of a program.")
         ->check(kFingerprint)
@@ -456,6 +514,7 @@ CLI::App* setUpLibrary(CLI::App& app, Requests& r) {
                             Action::Mark);
     CLI::Option* markPlace = mark->add_option(
         "FILE[:N]", l.place, "The program: FILE's program N, its first without N; \"-\" for standard input.")->check(kNotEmpty);
+    takesStandardInputsPrograms(*mark, r.words);
     mark->add_option("--sound", l.fingerprint, "A sound by the 16 hex digits 'library find' prints, instead of a program.")
         ->check(kFingerprint)
         ->excludes(markPlace);
@@ -595,8 +654,9 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
     CLI::App* play = action(midi->add_subcommand("play", "Play program N of a file (its first without N) through the "
                                                          "synth's edit buffer; nothing is stored."),
                             Action::Play);
-    // Not required here: "-:N" comes back to it after the parse.
-    play->add_option("FILE[:N]", m.place, "A program, edit-buffer or bank file, \"-\" for standard input.");
+    play->add_option("FILE[:N]", m.place, "A program, edit-buffer or bank file, \"-\" for standard input.")
+        ->required();
+    takesStandardInputsPrograms(*play, r.words);
 
     CLI::App* listen = action(
         midi->add_subcommand("listen", "Print each parameter change the synth sends from its panel (NRPN), as it "
@@ -685,80 +745,6 @@ const Command* commandNamed(const std::string& word) {
     return nullptr;
 }
 
-bool namesStandardInput(const std::string& word) {
-    return word.size() > 2 && word.starts_with("-:") &&
-           std::all_of(word.begin() + 2, word.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
-}
-
-// midi play's "-:N", back in its place; any other word the parser did not
-// take is a mistake.
-void takeBackPlayPlace(std::vector<std::string> extras, Requests& r) {
-    MidiRequest& m = r.midi;
-    if (m.action == MidiRequest::Action::Play && m.place.empty() && !extras.empty() &&
-        namesStandardInput(extras.front())) {
-        m.place = extras.front();
-        extras.erase(extras.begin());
-    }
-    if (!extras.empty()) throw CLI::ExtrasError(extras);
-    if (m.action == MidiRequest::Action::Play && m.place.empty()) throw CLI::RequiredError("FILE[:N]");
-}
-
-// similar's "-:N", standard input's program N, back as the program asked
-// about: what the parser took for it is then the first place to search.
-// Standard input is never searched, so a "-:N" after a place is a mistake.
-void takeBackSimilarPlace(const std::vector<std::string>& extras, Requests& r) {
-    if (extras.empty()) {
-        if (r.similar.place.empty()) throw CLI::RequiredError("FILE[:N]");
-        return;
-    }
-    if (extras.size() > 1 || !namesStandardInput(extras.front())) throw CLI::ExtrasError(extras);
-    SimilarSearch& s = r.similar;
-    if (!s.place.empty()) {
-        const auto typed = std::find(r.words.begin(), r.words.end(), s.place);
-        const auto standardInput = std::find(r.words.begin(), r.words.end(), extras.front());
-        if (typed < standardInput) throw CLI::ValidationError(extras.front(), "standard input can only be the program asked about, before the places to search");
-        s.among.insert(s.among.begin(), s.place);
-    }
-    s.place = extras.front();
-}
-
-// The "-:N" words back among the places the parser took, in the order
-// typed; any other word it did not take is a mistake.
-void putBackStandardInputPlaces(const std::vector<std::string>& extras, std::vector<std::string>& places,
-                                const std::vector<std::string>& words) {
-    std::vector<std::string> unexpected;
-    for (const std::string& word : extras) {
-        if (!namesStandardInput(word)) unexpected.push_back(word);
-    }
-    if (!unexpected.empty()) throw CLI::ExtrasError(unexpected);
-    if (extras.empty()) return;
-    std::vector<std::string> ordered;
-    std::size_t next = 0;
-    for (const std::string& word : words) {
-        if (next < places.size() && word == places[next]) {
-            ordered.push_back(word);
-            ++next;
-        } else if (namesStandardInput(word)) {
-            ordered.push_back(word);
-        }
-    }
-    places = std::move(ordered);
-}
-
-// mutate's one program and blend's two, "-:N" among them.
-void takeBackSoundPlaces(const std::vector<std::string>& extras, std::vector<std::string>& places,
-                         const std::vector<std::string>& words, std::size_t wanted) {
-    putBackStandardInputPlaces(extras, places, words);
-    if (places.size() < wanted) throw CLI::RequiredError(wanted == 1 ? "FILE[:N]" : "A B");
-    if (places.size() > wanted) throw CLI::ExtrasError({places.begin() + static_cast<std::ptrdiff_t>(wanted), places.end()});
-}
-
-// show's files, "-:N" among them.
-void takeBackStandardInputPlaces(const std::vector<std::string>& extras, Requests& r) {
-    putBackStandardInputPlaces(extras, r.showing.places, r.words);
-    if (r.showing.places.empty()) throw CLI::RequiredError("FILE");
-}
-
 }  // namespace
 
 int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -790,27 +776,8 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
         if (named ? named == &command : !versionOnly) setUp.emplace_back(&command, command.setUp(app, requests));
     }
 
-    // "-:N", standard input's program N, reads to the parser as an unknown
-    // option: show's, midi play's and similar's are taken back after it, in
-    // the order typed.
-    const bool showing = named && std::string_view(named->name) == "show";
-    const bool playing = named && std::string_view(named->name) == "midi";
-    const bool searching = named && std::string_view(named->name) == "similar";
-    const bool mutating = named && std::string_view(named->name) == "mutate";
-    const bool blending = named && std::string_view(named->name) == "blend";
-    if (showing || playing || searching || mutating || blending) app.allow_extras();
     try {
         app.parse(argc, argv);
-        if (showing) takeBackStandardInputPlaces(app.remaining(), requests);
-        if (playing) takeBackPlayPlace(app.remaining(), requests);
-        if (searching) takeBackSimilarPlace(app.remaining(), requests);
-        if (mutating) {
-            std::vector<std::string> places;
-            if (!requests.mutating.place.empty()) places.push_back(requests.mutating.place);
-            takeBackSoundPlaces(app.remaining(), places, requests.words, 1);
-            requests.mutating.place = places.front();
-        }
-        if (blending) takeBackSoundPlaces(app.remaining(), requests.blending.places, requests.words, 2);
     } catch (const CLI::CallForHelp&) {
         out << (app.get_subcommands().empty() ? app.help() : app.get_subcommands().front()->help());
         return 0;
@@ -819,6 +786,12 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
         return 0;
     } catch (const CLI::ParseError& error) {
         if (!word.empty() && !named) return usageError(err, "unknown command \"" + word + "\"", {});
+        // A word the command does not know is the likelier mistake than
+        // what it then found missing.
+        const std::vector<std::string> unknown = app.remaining(true);
+        if (!unknown.empty() && dynamic_cast<const CLI::RequiredError*>(&error)) {
+            return usageError(err, CLI::ExtrasError(unknown).what(), word);
+        }
         return usageError(err, error.what(), word);
     }
 

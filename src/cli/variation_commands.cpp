@@ -112,8 +112,7 @@ int runBlend(const Blending& b, Console& console) {
         made.push_back(model::blended(*a, *other, *at, locks));
     } else {
         if (refusesABankOf(*a, *b.steps, b.places[0], console)) return kExitRefused;
-        const auto last = static_cast<std::int64_t>(*b.steps - 1);
-        for (std::int64_t k = 0; k <= last; ++k) made.push_back(model::blended(*a, *other, {k, last}, locks));
+        made = model::blendSteps(*a, *other, *b.steps, locks);
     }
     return writeMade(made, *a, b.destination, model::Done::BlendsMade, console);
 }

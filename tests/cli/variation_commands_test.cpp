@@ -87,7 +87,10 @@ TEST_F(Variations, BlendGoesFromOneSoundToTheOther) {
     EXPECT_EQ(model::soundBytesOf(steps[2]), model::soundBytesOf(sources[1]));
     EXPECT_EQ(steps[1].dataByte(39), 70);   // from 120 to 20
     EXPECT_EQ(steps[1].dataByte(41), 130);  // from 60 to 200
-    EXPECT_EQ(steps[2].name(), sources[0].name());
+    // Named as variations are, so that the steps are told apart.
+    EXPECT_EQ(steps[0].name(), "Brass Set 1 ~1  ");
+    EXPECT_EQ(steps[1].name(), "Brass Set 1 ~2  ");
+    EXPECT_EQ(steps[2].name(), "Brass Set 1 ~3  ");
 
     ASSERT_EQ(runCli({"blend", bank + ":1", bank + ":2", "--at", "0.25", "--lock", "41", "-o", out("one.syx")}).status, 0);
     const model::Program one = programsIn(out("one.syx"))[0];

@@ -103,7 +103,7 @@ int setParameters(midi::Link* link, const MidiRequest& r, Console& console) {
         for (const PlannedChange& change : *changes) {
             for (const model::Bytes& message : change.messages) {
                 if (!link->send(message)) {
-                    note(console) << "orbelune-cli: the synth's port took " << sent << " of the messages, then no more\n";
+                    note(console) << "the synth's port took " << sent << " of the messages, then no more\n";
                     return kExitRefused;
                 }
                 ++sent;
@@ -177,14 +177,14 @@ int listen(midi::Link& link, const MidiRequest& r, Console& console) {
         const std::optional<model::Bytes> message = link.receive(std::chrono::milliseconds(50));
         if (!message) {
             if (!link.stillThere()) {
-                note(console) << "orbelune-cli: the synth's port went away\n";
+                note(console) << "the synth's port went away\n";
                 return kExitRefused;
             }
             continue;
         }
         const std::optional<midi::ParameterSet> change = reader.read(*message);
         if (reader.heardPlainControlChanges() && !std::exchange(saidPlain, true)) {
-            note(console) << "orbelune-cli: the synth sends its panel as plain control changes, which are not read "
+            note(console) << "the synth sends its panel as plain control changes, which are not read "
                              "here: set its MIDI control setting (and its USB control setting) to NRPN\n";
         }
         if (!change) continue;
@@ -222,7 +222,7 @@ int listen(midi::Link& link, const MidiRequest& r, Console& console) {
 
 int play(midi::Link& link, const model::Program& program, const MidiRequest& r, Console& console) {
     if (!midi::audition(link, program, model::deviceByteForChannel(r.channel))) {
-        note(console) << "orbelune-cli: the synth's port did not take the program\n";
+        note(console) << "the synth's port did not take the program\n";
         return kExitRefused;
     }
     std::string name = program.name();

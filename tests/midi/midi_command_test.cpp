@@ -4,6 +4,7 @@
 
 #include <rtmidi/RtMidi.h>
 
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -226,8 +227,21 @@ TEST(MidiCommand, ListensToTheKnobsTurnedOnThePanel) {
     plain.join();
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_EQ(json.out, "{\"channel\": 1, \"number\": 39, \"name\": \"VCF cutoff\", \"value\": 200, \"text\": \"200\"}\n");
-    EXPECT_NE(json.err.find("set its MIDI control setting (and its USB control setting) to NRPN"), std::string::npos)
-        << json.err;
+    // Said once, after the program's name once.
+    EXPECT_EQ(json.err, "orbelune-cli: the synth sends its panel as plain control changes, which are not read here: "
+                        "set its MIDI control setting (and its USB control setting) to NRPN\n");
+}
+
+TEST(MidiCommand, ListeningSaysWhenTheSynthGoes) {
+    auto sim = std::make_unique<SimulatedDeepMind>(testing::bankOfRecords(2), testing::editBuffer(),
+                                                   SimulatedDeepMind::Behaviour{});
+    std::thread unplugged([&] {
+        if (sim->waitUntilListenedTo()) sim.reset();
+    });
+    const auto heard = runCli({"midi", "--api", "jack", "--port", "deepmind-sim", "listen"});
+    unplugged.join();
+    EXPECT_EQ(heard.status, 1);
+    EXPECT_EQ(heard.err, "orbelune-cli: listening on channel 1 (Ctrl+C ends)\norbelune-cli: the synth's port went away\n");
 }
 
 }  // namespace

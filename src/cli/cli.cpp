@@ -393,13 +393,14 @@ CLI::App* setUpSimilar(CLI::App& app, Requests& r) {
     return similar;
 }
 
-// What mutate and blend keep, and where they write.
+// What mutate and blend keep, where they write, and how they say it.
 void addLocksAndOutput(CLI::App& command, std::vector<std::string>& locks, std::filesystem::path& destination,
-                       const std::string& keptAs) {
+                       bool& json, const std::string& keptAs) {
     std::string help = "A section as show names it (VCF, LFO 1 ...) or a parameter kept ";
     help.append(keptAs).append("; may be given again.");
     command.add_option("--lock", locks, help)->allow_extra_args(false);
     command.add_option("-o,--output", destination, "File to write.")->check(kNotEmpty)->required();
+    command.add_flag("--json", json, "Print what was written, from what and by which seed, as JSON.");
 }
 
 CLI::App* setUpMutate(CLI::App& app, Requests& r) {
@@ -418,7 +419,7 @@ CLI::App* setUpMutate(CLI::App& app, Requests& r) {
         ->transform(wholeNumberFrom(0, std::numeric_limits<std::uint64_t>::max()));
     mutate->add_option("--count", m.count, "How many variations, 1 to 128; more than one make a bank.")
         ->transform(wholeNumberFrom(1, kMostMade));
-    addLocksAndOutput(*mutate, m.locks, m.destination, "as it is");
+    addLocksAndOutput(*mutate, m.locks, m.destination, m.json, "as it is");
     return mutate;
 }
 
@@ -434,7 +435,7 @@ CLI::App* setUpBlend(CLI::App& app, Requests& r) {
     blend->add_option("--at", b.at, "Where between them: 0 is A's sound, 1 B's.");
     blend->add_option("--steps", b.steps, "A bank of this many, 2 to 128, from A's sound to B's.")
         ->transform(wholeNumberFrom(2, kMostMade));
-    addLocksAndOutput(*blend, b.locks, b.destination, "as A's");
+    addLocksAndOutput(*blend, b.locks, b.destination, b.json, "as A's");
     return blend;
 }
 

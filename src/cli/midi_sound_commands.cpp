@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "cli/formatted.h"
+#include "cli/json_shapes.h"
 #include "cli/report.h"
 #include "cli/standard_streams.h"
 #include "cli/command_files.h"
@@ -126,6 +127,7 @@ std::optional<model::Program> programToPlay(const MidiRequest& r, Console& conso
 namespace {
 
 struct Played {
+    // As typed, FILE[:N].
     std::string place;
     std::string name;
     int channel;
@@ -136,7 +138,11 @@ void writePlayedText(const Played& p, std::ostream& out) {
 }
 
 void writePlayedJson(const Played& p, exporting::JsonWriter& json) {
-    json.beginObject().key("place").string(p.place).key("name").string(p.name).key("channel").number(p.channel);
+    // Read already: the place names a program.
+    const NamedPlace named = *namedPlace(p.place);
+    json.beginObject();
+    writeProgramPlace(json, named.file.string(), named.position.value_or(0));
+    json.key("name").string(p.name).key("channel").number(p.channel);
     json.endObject();
 }
 

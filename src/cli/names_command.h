@@ -22,8 +22,9 @@ struct NameListing {
 
 int runNameListing(const NameListing& listing, Console& console);
 
-// Writes the list where asked ("-": standard output), saying so.
+// Writes the list where asked ("-": standard output), saying so, or with
+// json saying what was written as JSON.
 int writeNameList(const exporting::NameList& banks, exporting::NameFormat format,
-                  const std::filesystem::path& destination, Console& console);
+                  const std::filesystem::path& destination, Console& console, bool json = false);
 
 }  // namespace orbelune::cli

@@ -6,6 +6,7 @@
 
 #include "cli/command_files.h"
 #include "cli/formatted.h"
+#include "cli/json_shapes.h"
 #include "cli/library_commands.h"
 #include "cli/printable.h"
 #include "export/json.h"
@@ -150,7 +151,15 @@ int runDistance(const std::string& a, const std::string& b, bool json, Console& 
     }
     {
         exporting::JsonWriter writer(console.out);
-        writer.beginObject().key("a").string(a).key("b").string(b).key("distance").number(distance).endObject();
+        writer.beginObject();
+        for (const auto& [key, place] : {std::pair("a", &a), std::pair("b", &b)}) {
+            // Read already: each names a program.
+            const NamedPlace named = *namedPlace(*place);
+            writer.key(key).beginObject();
+            writeProgramPlace(writer, named.file.string(), named.position.value_or(0));
+            writer.endObject();
+        }
+        writer.key("distance").number(distance).endObject();
     }
     console.out << "\n";
     return 0;

@@ -21,6 +21,7 @@ struct Mutating {
     std::size_t count = 1;
     std::vector<std::string> locks;  // sections or parameters
     std::filesystem::path destination;
+    bool json = false;
 };
 
 struct Blending {
@@ -30,6 +31,7 @@ struct Blending {
     std::optional<std::size_t> steps;
     std::vector<std::string> locks;
     std::filesystem::path destination;
+    bool json = false;
 };
 
 // The most programs one command makes: a bank's worth.

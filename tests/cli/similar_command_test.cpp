@@ -124,8 +124,9 @@ TEST_F(Similar, ComparesTheDistanceOfTwoPrograms) {
     // Without N, a file's first program.
     EXPECT_EQ(runCli({"compare", a, b, "--distance"}).out, "0.0000\n");
     const auto json = runCli({"compare", a + ":2", a + ":3", "--distance", "--json"});
-    EXPECT_EQ(json.out, "{\"a\": \"" + a + ":2\", \"b\": \"" + a + ":3\", \"distance\": " +
-                            "0.011428571428571429}\n");
+    // Each program's place as every command gives one.
+    EXPECT_EQ(json.out, "{\"a\": {\"file\": \"" + a + "\", \"position\": 2}, \"b\": {\"file\": \"" + a +
+                            "\", \"position\": 3}, \"distance\": 0.011428571428571429}\n");
     const auto beyond = runCli({"compare", a + ":9", b, "--distance"});
     EXPECT_EQ(beyond.status, 1);
 }

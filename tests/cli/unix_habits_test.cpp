@@ -104,7 +104,7 @@ TEST(StandardStreams, DashColonNIsStandardInputsProgramWhereverOneProgramIsRead)
     const std::vector<std::vector<std::string>> lines = {
         {"show", "PLACE", "--section", "VCF"},
         {"compare", "--distance", "PLACE", other + ":1"},
-        {"compare", "--distance", other + ":3", "PLACE", "--json"},
+        {"compare", "--distance", other + ":3", "PLACE"},
         {"similar", "PLACE", other, "--top", "1"},
         {"mutate", "PLACE", "--amount", "10", "--seed", "4", "-o", written},
         {"blend", "PLACE", other + ":1", "--at", "0.5", "-o", written},

@@ -98,6 +98,42 @@ TEST_F(Variations, BlendGoesFromOneSoundToTheOther) {
     EXPECT_EQ(one.dataByte(41), 60);
 }
 
+// What was written, from what and by which seed: each program's place as
+// every command gives one, each variation's own seed, each blend's point.
+TEST_F(Variations, SayWhatTheyWroteAsJson) {
+    const std::string v = out("v.syx");
+    const auto mutated = runCli({"mutate", bank + ":2", "--amount", "30", "--seed", "7", "--count", "2", "-o", v, "--json"});
+    ASSERT_EQ(mutated.status, 0) << mutated.err;
+    EXPECT_EQ(mutated.out, "{\"source\": {\"file\": \"" + bank + "\", \"position\": 2, \"name\": \"Warm Pad        \"}, "
+                           "\"destination\": \"" + v + "\", \"seed\": 7, \"programs\": [\n"
+                           "  {\"file\": \"" + v + "\", \"position\": 1, \"name\": \"Warm Pad ~1     \", \"seed\": 7},\n"
+                           "  {\"file\": \"" + v + "\", \"position\": 2, \"name\": \"Warm Pad ~2     \", \"seed\": 8}]}\n");
+    EXPECT_EQ(mutated.err, "");
+    // A seed drawn is in the report, and not said again.
+    const auto drawn = runCli({"mutate", bank, "--amount", "30", "-o", v, "--json"});
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_NE(drawn.out.find("\"seed\": "), std::string::npos) << drawn.out;
+    EXPECT_EQ(drawn.err, "");
+
+    const Bytes dump = testing::readFile(bank);
+    const auto blended = runCli({"blend", bank + ":1", "-:2", "--steps", "3", "-o", v, "--json"},
+                                std::string(dump.begin(), dump.end()));
+    ASSERT_EQ(blended.status, 0) << blended.err;
+    EXPECT_EQ(blended.out, "{\"a\": {\"file\": \"" + bank + "\", \"position\": 1, \"name\": \"Brass Set 1     \"}, "
+                           "\"b\": {\"file\": \"-\", \"position\": 2, \"name\": \"Warm Pad        \"}, "
+                           "\"destination\": \"" + v + "\", \"programs\": [\n"
+                           "  {\"file\": \"" + v + "\", \"position\": 1, \"name\": \"Brass Set 1 ~1  \", \"at\": 0},\n"
+                           "  {\"file\": \"" + v + "\", \"position\": 2, \"name\": \"Brass Set 1 ~2  \", \"at\": 0.5},\n"
+                           "  {\"file\": \"" + v + "\", \"position\": 3, \"name\": \"Brass Set 1 ~3  \", \"at\": 1}]}\n");
+    // The dump to standard output, the report to standard error.
+    const auto piped = runCli({"blend", bank + ":1", bank + ":2", "--at", "0.25", "-o", "-", "--json"});
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out.size(), 291u);
+    EXPECT_NE(piped.err.find("\"file\": \"-\", \"position\": 1, \"name\": \"Brass Set 1     \", \"at\": 0.25}"),
+              std::string::npos)
+        << piped.err;
+}
+
 TEST_F(Variations, RefusesWhatCannotBeMade) {
     const struct {
         std::vector<std::string> args;

@@ -30,10 +30,15 @@ std::string distanceText(double distance) {
     return text;
 }
 
+// The columns of a fixed width first and the place last, as library find
+// lays out its rows, so that they stand aligned whatever the paths; the
+// place as FILE:N, which every command takes as it is.
 void writeNearText(const std::vector<FoundNear>& found, std::ostream& out) {
     for (const FoundNear& near : found) {
-        out << distanceText(near.distance) << "  " << printablePath(near.file.string()) << "  " << near.position + 1
-            << "  " << printableName(near.name) << "  " << near.category.value_or("-") << "\n";
+        const std::string category = near.category.value_or("-");
+        out << distanceText(near.distance) << "  " << printableName(near.name) << "  " << category
+            << std::string(category.size() < 7 ? 7 - category.size() : 0, ' ') << "  "
+            << printablePath(near.file.string()) << ":" << near.position + 1 << "\n";
     }
 }
 

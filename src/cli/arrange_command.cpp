@@ -111,7 +111,9 @@ int runArrange(const Arranging& a, Console& console) {
     }
     if (!arrangement.leftEmpty.empty()) {
         note(console) << "empty slots, left out of the file while every program keeps its slot:";
-        for (const std::size_t slot : arrangement.leftEmpty) console.err << " " << model::slotName(document.bankByte(), slot);
+        for (const std::size_t slot : arrangement.leftEmpty) {
+            console.err << " " << model::slotName(document.bankByte(), slot);
+        }
         console.err << "\n";
     }
     const model::Bank bank = document.saved();

@@ -149,7 +149,6 @@ const CLI::Validator kNotStandardInput(
     },
     "");
 
-
 // A sound's fingerprint as the library's listings print it.
 const CLI::Validator kFingerprint(
     [](std::string& text) -> std::string {
@@ -167,8 +166,11 @@ const CLI::Validator kTag(
 
 // similar's and library similar's: how many, and how near at most.
 void addNearestOptions(CLI::App& command, std::size_t& top, std::optional<double>& within) {
-    command.add_option("--top", top, "How many to list.")->transform(wholeNumberFrom(1, 1000000))->capture_default_str();
-    command.add_option("--max", within, "Only the programs this near or nearer, 0 to 1.")->transform(decimalFrom("0", "1"));
+    command.add_option("--top", top, "How many to list.")
+        ->transform(wholeNumberFrom(1, 1000000))
+        ->capture_default_str();
+    command.add_option("--max", within, "Only the programs this near or nearer, 0 to 1.")
+        ->transform(decimalFrom("0", "1"));
 }
 
 CLI::App* setUpInfo(CLI::App& app, Requests& r) {
@@ -185,7 +187,9 @@ CLI::App* setUpProgram(CLI::App& app, Requests& r) {
     program->add_option("SOURCE", c.source, "Program or edit-buffer file to read.")->required();
     program->add_option("-o,--output", c.destination, "Program file to write.")->check(kNotEmpty)->required();
     addBankOption(program, c.bankLetter);
-    program->add_option("--number", c.number, "Program number 1 to 128.")->required()->transform(wholeNumberFrom(1, 128));
+    program->add_option("--number", c.number, "Program number 1 to 128.")
+        ->required()
+        ->transform(wholeNumberFrom(1, 128));
     addChannelOption(program, c.channel);
     return program;
 }
@@ -664,7 +668,8 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
                                        "comes; Ctrl+C ends."),
         Action::Listen);
     listen->add_option("--count", m.count, "End after this many changes.")->transform(wholeNumberFrom(1, 1000000));
-    listen->add_option("--seconds", m.listenSeconds, "End after this long, 0.1 to 86400.")->transform(decimalFrom("0.1", "86400"));
+    listen->add_option("--seconds", m.listenSeconds, "End after this long, 0.1 to 86400.")
+        ->transform(decimalFrom("0.1", "86400"));
 
     CLI::App* compare = action(
         midi->add_subcommand("compare", "Compare a bank of the synth with a file, position by position; write nothing."),

@@ -110,11 +110,14 @@ public:
             {"midi receive", midi({"receive", "--bank", "A", "--last", "2", "-o", out("received.syx")}), {}, Synth::Answers},
             {"midi send", midi({"send", bank, "--interval", "10", "--verify"}), {}, Synth::Answers},
             {"midi play", midi({"play", "-:2"}), readText(bank), Synth::Answers},
-            {"midi listen", midi({"listen", "--count", "2"}), {}, Synth::TurnsAKnob, true},
+            // The time is a bound only: the two changes end it.
+            {"midi listen", midi({"listen", "--count", "2", "--seconds", "60"}), {}, Synth::TurnsAKnob, true},
             {"midi compare", midi({"compare", "--bank", "A", bank}), {}, Synth::Answers},
             {"midi names", midi({"names", "--bank", "A"}), {}, Synth::Answers},
             {"midi names", midi({"names", "--bank", "A", "--midnam", "-o", out("bank.midnam")}), {}, Synth::Answers},
-            {"midi capture", midi({"capture", "--seconds", "1", "-o", out("captured.syx")}), {}, Synth::SendsFromItsMenu},
+            // Long enough for a loaded machine to send the program meanwhile.
+            {"midi capture", midi({"capture", "--seconds", "3", "-o", out("captured.syx")}), {},
+             Synth::SendsFromItsMenu},
         };
     }
 

@@ -80,7 +80,7 @@ TEST(NumberOptions, EveryNumberOfEveryCommandIsReadAsTyped) {
                 if (read.taken) {
                     EXPECT_EQ(read.value, value) << name << " " << text;
                 } else {
-                    EXPECT_NE(read.refusal.find("must be "), std::string::npos) << name << " " << text << ": " << read.refusal;
+                    EXPECT_NE(read.refusal.find("must be "), std::string::npos) << name << ": " << read.refusal;
                     EXPECT_NE(read.refusal.find(", not " + text), std::string::npos) << name << ": " << read.refusal;
                 }
             }
@@ -126,7 +126,8 @@ protected:
         Bytes twelve;
         std::vector<std::string> added{"library", "--library", db, "set", "gig", "--add"};
         for (std::uint8_t k = 0; k < 12; ++k) {
-            const Bytes record = testing::withSound(testing::programRecord(2, k, 0, "Sound " + std::to_string(k + 1)), k);
+            const Bytes record =
+                testing::withSound(testing::programRecord(2, k, 0, "Sound " + std::to_string(k + 1)), k);
             twelve.insert(twelve.end(), record.begin(), record.end());
         }
         bank = folder.write("bank.syx", twelve).string();
@@ -143,79 +144,74 @@ protected:
     std::string db;
 };
 
+// Every occurrence of what in text replaced by with.
+std::string replaced(std::string text, const std::string& what, const std::string& with) {
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
+        text.replace(at, what.size(), with);
+    }
+    return text;
+}
+
 TEST_F(LeadingZeros, ChangeNothingACommandDoes) {
-    // Each line with its number written N: run with "10" and "010", and with
+    // Each line with its number written #: run with "10" and "010", and with
     // "8" and "08", it writes and prints the same.
-    const struct {
-        std::vector<std::string> words;
-    } cases[] = {
-        {{"program", "PROGRAM", "--bank", "A", "--number", "N", "-o", "OUT"}},
-        {{"program", "PROGRAM", "--bank", "A", "--number", "1", "--channel", "N", "-o", "OUT"}},
-        {{"bank", "BANK", "--bank", "B", "--channel", "N", "-o", "OUT"}},
-        {{"create", "PROGRAM", "PROGRAM", "--bank", "B", "--channel", "N", "-o", "OUT"}},
-        {{"extract", "BANK", "--position", "N", "-o", "OUT"}},
-        {{"rename", "BANK", "--position", "N", "--name", "Renamed", "-o", "OUT"}},
-        {{"edit", "BANK", "--position", "N", "--set", "39=N", "-o", "OUT"}},
-        {{"show", "BANK:N", "--section", "VCF"}},
-        {{"mutate", "BANK:N", "--amount", "20", "--seed", "N", "--count", "N", "-o", "OUT"}},
-        {{"blend", "BANK:1", "BANK:N", "--steps", "N", "-o", "OUT"}},
-        {{"similar", "BANK:N", "BANK", "--top", "N"}},
-        {{"arrange", "BANK", "--move", "1:N", "--swap", "N:2", "--put", "N=BANK:N", "-o", "OUT"}},
-        {{"library", "--library", "DB", "similar", "BANK:1", "--top", "N"}},
-        {{"library", "--library", "DB", "find", "--where", "VCF cutoff >= N", "--category", "N"}},
-        {{"library", "--library", "DB", "set", "gig", "--move", "1:N"}},
-        {{"library", "--library", "DB", "set", "gig", "--remove", "N"}},
-        {{"midi", "--channel", "N", "set", "--dry-run", "VCF cutoff=N"}},
+    const std::vector<std::vector<std::string>> lines = {
+        {"program", "{program}", "--bank", "A", "--number", "#", "-o", "{out}"},
+        {"program", "{program}", "--bank", "A", "--number", "1", "--channel", "#", "-o", "{out}"},
+        {"bank", "{bank}", "--bank", "B", "--channel", "#", "-o", "{out}"},
+        {"create", "{program}", "{program}", "--bank", "B", "--channel", "#", "-o", "{out}"},
+        {"extract", "{bank}", "--position", "#", "-o", "{out}"},
+        {"rename", "{bank}", "--position", "#", "--name", "Renamed", "-o", "{out}"},
+        {"edit", "{bank}", "--position", "#", "--set", "39=#", "-o", "{out}"},
+        {"show", "{bank}:#", "--section", "VCF"},
+        {"mutate", "{bank}:#", "--amount", "20", "--seed", "#", "--count", "#", "-o", "{out}"},
+        {"blend", "{bank}:1", "{bank}:#", "--steps", "#", "-o", "{out}"},
+        {"similar", "{bank}:#", "{bank}", "--top", "#"},
+        {"arrange", "{bank}", "--move", "1:#", "--swap", "#:2", "--put", "#={bank}:#", "-o", "{out}"},
+        {"library", "--library", "{db}", "similar", "{bank}:1", "--top", "#"},
+        {"library", "--library", "{db}", "find", "--where", "VCF cutoff >= #", "--category", "#"},
+        {"library", "--library", "{db}", "set", "gig", "--move", "1:#"},
+        {"library", "--library", "{db}", "set", "gig", "--remove", "#"},
+        {"midi", "--channel", "#", "set", "--dry-run", "VCF cutoff=#"},
     };
-    for (const auto& c : cases) {
-        std::string said[2];
-        Bytes written[2];
-        for (const auto& [plain, padded] : {std::pair<const char*, const char*>{"10", "010"}, {"8", "08"}}) {
+    const std::string written = out("written.syx");
+    // A copy of the library for each run: a set changed once is changed.
+    const std::string library = out("run.sqlite3");
+    for (const std::vector<std::string>& line : lines) {
+        for (const auto& [plain, padded] : {std::pair<std::string, std::string>{"10", "010"}, {"8", "08"}}) {
+            std::string said[2];
+            Bytes wrote[2];
             for (int form = 0; form < 2; ++form) {
-                // A copy of the library for each run: a set changed once is changed.
-                const std::string library = out("run.sqlite3");
-                std::filesystem::copy_file(db, library, std::filesystem::copy_options::overwrite_existing);
                 std::vector<std::string> words;
-                for (const std::string& word : c.words) {
-                    std::string typed = word;
-                    for (std::size_t at = typed.find('N'); at != std::string::npos; at = typed.find('N', at + 1)) {
-                        // Only the N that stands alone or after ":", "=", ">= ".
-                        const bool alone = (at == 0 || std::string(":= ").find(typed[at - 1]) != std::string::npos) &&
-                                           (at + 1 == typed.size() || std::string(":=").find(typed[at + 1]) != std::string::npos);
-                        if (!alone) continue;
-                        typed.replace(at, 1, form == 0 ? plain : padded);
-                    }
-                    if (typed == "BANK" || typed.starts_with("BANK:")) typed.replace(0, 4, bank);
-                    const std::size_t put = typed.find("=BANK");
-                    if (put != std::string::npos) typed.replace(put + 1, 4, bank);
-                    if (typed == "OUT") typed = out("written.syx");
-                    if (typed == "PROGRAM") typed = program;
-                    if (typed == "DB") typed = library;
-                    words.push_back(typed);
+                for (const std::string& word : line) {
+                    std::string typed = replaced(word, "#", form == 0 ? plain : padded);
+                    typed = replaced(replaced(typed, "{bank}", bank), "{program}", program);
+                    words.push_back(replaced(replaced(typed, "{out}", written), "{db}", library));
                 }
-                std::filesystem::remove(out("written.syx"));
+                std::filesystem::copy_file(db, library, std::filesystem::copy_options::overwrite_existing);
+                std::filesystem::remove(written);
                 const auto result = runCli(words);
-                said[form] = std::to_string(result.status) + "|" + result.out + "|" + result.err;
-                if (words.front() == "library" && words[3] == "set") {
-                    said[form] += runCli({"library", "--library", library, "set", "gig", "--list"}).out;
-                }
-                written[form] = std::filesystem::exists(out("written.syx")) ? testing::readFile(out("written.syx")) : Bytes();
                 if (form == 0) {
                     EXPECT_EQ(result.status, 0) << ::testing::PrintToString(words) << "\n" << result.err;
                 }
+                said[form] = std::to_string(result.status) + "|" + result.out + "|" + result.err;
+                if (line[3] == "set") said[form] += runCli({"library", "--library", library, "set", "gig", "--list"}).out;
+                if (std::filesystem::exists(written)) wrote[form] = testing::readFile(written);
             }
-            EXPECT_EQ(said[1], said[0]) << ::testing::PrintToString(c.words) << " with " << padded;
-            EXPECT_EQ(written[1], written[0]) << ::testing::PrintToString(c.words) << " with " << padded;
+            EXPECT_EQ(said[1], said[0]) << ::testing::PrintToString(line) << " with " << padded;
+            EXPECT_EQ(wrote[1], wrote[0]) << ::testing::PrintToString(line) << " with " << padded;
         }
     }
 }
 
 // The variations asked for are the ones made: "--count 010" makes ten.
 TEST_F(LeadingZeros, MakeAsManyAsTyped) {
-    ASSERT_EQ(runCli({"mutate", bank, "--amount", "10", "--seed", "1", "--count", "010", "-o", out("ten.syx")}).status, 0);
-    EXPECT_EQ(model::Bank::fromDump(testing::readFile(out("ten.syx"))).size(), 10u);
-    ASSERT_EQ(runCli({"extract", bank, "--position", "08", "-o", out("eighth.syx")}).status, 0);
-    EXPECT_EQ(model::Bank::fromDump(testing::readFile(out("eighth.syx"))).programs().front().name(), "Sound 8         ");
+    const std::string ten = out("ten.syx");
+    ASSERT_EQ(runCli({"mutate", bank, "--amount", "10", "--seed", "1", "--count", "010", "-o", ten}).status, 0);
+    EXPECT_EQ(model::Bank::fromDump(testing::readFile(ten)).size(), 10u);
+    const std::string eighth = out("eighth.syx");
+    ASSERT_EQ(runCli({"extract", bank, "--position", "08", "-o", eighth}).status, 0);
+    EXPECT_EQ(model::Bank::fromDump(testing::readFile(eighth)).programs().front().name(), "Sound 8         ");
 }
 
 }  // namespace

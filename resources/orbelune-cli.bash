@@ -69,8 +69,8 @@ _orbelune_cli() {
         compare) options="--params --distance --json --help" ;;
         dupes) options="--json --help" ;;
         similar) options="--library --top --max --json --help" ;;
-        mutate) options="--amount --seed --count --lock -o --output --help" ;;
-        blend) options="--at --steps --lock -o --output --help" ;;
+        mutate) options="--amount --seed --count --lock -o --output --json --help" ;;
+        blend) options="--at --steps --lock -o --output --json --help" ;;
         library)
             case $subcommand in
                 add|remove) options="--help" ;;

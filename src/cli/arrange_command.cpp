@@ -116,10 +116,11 @@ int runArrange(const Arranging& a, CommandFiles& files) {
         note(console) << optionOf(a.edits[k].first) << " \"" << printablePath(a.edits[k].second)
                     << "\" changed nothing\n";
     }
-    const model::Selection gaps = document.gaps();
-    if (!gaps.empty()) {
+    if (!arrangement.leftEmpty.empty()) {
         note(console) << "empty slots, left out of the file while every program keeps its slot:";
-        for (const std::size_t slot : gaps) console.err << " " << model::slotName(document.bankByte(), slot);
+        for (const std::size_t slot : arrangement.leftEmpty) {
+            console.err << " " << model::slotName(document.bankByte(), slot);
+        }
         console.err << "\n";
     }
     const model::Bank bank = document.saved();

@@ -7,6 +7,9 @@
 #include <functional>
 #include <cctype>
 #include <initializer_list>
+#include <limits>
+#include <map>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -21,6 +24,7 @@
 #include "cli/list_command.h"
 #include "cli/midi_commands.h"
 #include "cli/names_command.h"
+#include "cli/number_options.h"
 #include "cli/parameter_commands.h"
 #include "cli/printable.h"
 #include "cli/report.h"
@@ -45,37 +49,14 @@ void addBankOption(CLI::App* command, std::string& bank) {
 
 void addChannelOption(CLI::App* command, int& channel) {
     command->add_option("--channel", channel, "MIDI channel 1 to 16, written as the device ID.")
-        ->check(CLI::Range(1, 16))
+        ->transform(wholeNumberFrom(1, 16))
         ->capture_default_str();
 }
-
-// Said before the range is checked, so that "2.5" is not called out of range.
-const CLI::Validator kWholeNumber(
-    [](std::string& text) -> std::string {
-        const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
-            return std::isdigit(c) != 0;
-        });
-        return digits ? std::string() : "must be a whole number, not \"" + text + "\"";
-    },
-    "WHOLE NUMBER");
 
 // An empty word names no file: taken as a path, it would be the current
 // folder, or under a library's rules every path there is.
 const CLI::Validator kNotEmpty(
     [](std::string& text) -> std::string { return text.empty() ? "must not be empty" : std::string(); }, "");
-
-// Digits with at most one point: no exponent, no "nan" or "inf", which a
-// range check would let through.
-const CLI::Validator kPlainNumber(
-    [](std::string& text) -> std::string {
-        const auto digits = static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](unsigned char c) {
-            return std::isdigit(c) != 0;
-        }));
-        const auto points = static_cast<std::size_t>(std::count(text.begin(), text.end(), '.'));
-        const bool plain = digits > 0 && digits + points == text.size() && points <= 1 && text.size() <= 12;
-        return plain ? std::string() : "must be a number such as 2.5, not \"" + text + "\"";
-    },
-    "NUMBER");
 
 // The first word that is not an option: the command the user meant. No
 // option before the command takes a value, so this is never an option's.
@@ -126,6 +107,75 @@ struct Requests {
     NameListing nameListing;
 };
 
+// "-:N", standard input's program N, which the parser reads as an unknown
+// option: as typed, in one word.
+bool namesStandardInput(const std::string& word) {
+    return word.size() > 2 && word.starts_with("-:") &&
+           std::all_of(word.begin() + 2, word.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+// The command's places (FILE or FILE:N) take "-:N" as they take a file: the
+// parser reads it as the option "-:" with the value N, which gives it to
+// the first place still open, in the order typed, as the parser would have
+// given a file. Every rule of the places (required, how many, excluded by
+// another option) then holds for it as for a file.
+// listOfPlaces: an option of several places (library set's --add), whose
+// later values "-:N" would end: it takes one that comes among its values.
+void takesStandardInputsPrograms(CLI::App& command, const std::vector<std::string>& words,
+                                 CLI::Option* listOfPlaces = nullptr) {
+    // How many times the parser gave each "-:N" so far, to find it among
+    // the words.
+    auto given = std::make_shared<std::map<std::string, std::size_t>>();
+    command
+        .add_option(
+            "-:",
+            [&command, &words, listOfPlaces, given](const CLI::results_t& results) {
+                const std::string word = "-:" + (results.empty() ? std::string() : results.front());
+                // "-: 3" is two words, and no place.
+                std::size_t& before = (*given)[word];
+                auto at = words.begin();
+                for (std::size_t k = 0; at != words.end(); ++at) {
+                    if (*at == word && k++ == before) break;
+                }
+                if (!namesStandardInput(word) || at == words.end()) throw CLI::ExtrasError({word});
+                ++before;
+                if (listOfPlaces) {
+                    // The option whose values it follows: the last word before
+                    // it that names an option.
+                    const auto option = std::find_if(std::make_reverse_iterator(at), words.rend(), [](const std::string& w) {
+                        return w.size() > 1 && w.starts_with("-") && !namesStandardInput(w);
+                    });
+                    if (option != words.rend() && listOfPlaces->check_name(*option)) {
+                        listOfPlaces->add_result(word);
+                        return true;
+                    }
+                }
+                for (CLI::Option* place : command.get_options([](CLI::Option* option) {
+                         return option->get_positional();
+                     })) {
+                    if (static_cast<int>(place->count()) < place->get_items_expected_min() ||
+                        place->get_allow_extra_args()) {
+                        place->add_result(word);
+                        return true;
+                    }
+                }
+                throw CLI::ExtrasError({word});
+            },
+            "")
+        ->expected(0, 1)
+        ->trigger_on_parse()
+        ->group("");
+}
+
+// The files and folders searched, which standard input never is.
+const CLI::Validator kNotStandardInput(
+    [](std::string& text) -> std::string {
+        return namesStandardInput(text)
+                   ? "standard input can only be the program asked about, before the places to search"
+                   : std::string();
+    },
+    "");
+
 // A sound's fingerprint as the library's listings print it.
 const CLI::Validator kFingerprint(
     [](std::string& text) -> std::string {
@@ -148,27 +198,13 @@ const CLI::Validator kTag = keptText(library::refusalOfTag);
 const CLI::Validator kNote = keptText(library::refusalOfNote);
 const CLI::Validator kSetName = keptText(library::refusalOfSetName);
 
-// A plain number's range said as typed: CLI's own would say "0.100000 to
-// 3600.000000". After kPlainNumber, which refuses what is not one.
-CLI::Validator numberWithin(const char* lowest, const char* highest) {
-    return CLI::Validator(
-        [low = std::stod(lowest), high = std::stod(highest), range = std::string(lowest) + " to " + highest](
-            std::string& text) -> std::string {
-            const double number = std::stod(text);
-            return number >= low && number <= high ? std::string() : "must be " + range + ", not " + text;
-        },
-        "");
-}
-
 // similar's and library similar's: how many, and how near at most.
 void addNearestOptions(CLI::App& command, std::size_t& top, std::optional<double>& within) {
     command.add_option("--top", top, "How many to list.")
-        ->check(kWholeNumber)
-        ->check(CLI::Range(1, 1000000))
+        ->transform(wholeNumberFrom(1, 1000000))
         ->capture_default_str();
     command.add_option("--max", within, "Only the programs this near or nearer, 0 to 1.")
-        ->check(kPlainNumber)
-        ->check(numberWithin("0", "1"));
+        ->transform(decimalFrom("0", "1"));
 }
 
 CLI::App* setUpInfo(CLI::App& app, Requests& r) {
@@ -187,8 +223,7 @@ CLI::App* setUpProgram(CLI::App& app, Requests& r) {
     addBankOption(program, c.bankLetter);
     program->add_option("--number", c.number, "Program number 1 to 128.")
         ->required()
-        ->check(kWholeNumber)
-        ->check(CLI::Range(1, 128));
+        ->transform(wholeNumberFrom(1, 128));
     addChannelOption(program, c.channel);
     return program;
 }
@@ -210,8 +245,7 @@ CLI::App* setUpExtract(CLI::App& app, Requests& r) {
     extract->add_option("BANK", e.bankFile, "Bank file to read.")->required();
     extract->add_option("--position", e.shownPosition, "Row of the program in the bank, from 1.")
         ->required()
-        ->check(kWholeNumber)
-        ->check(CLI::Range(1, 128));
+        ->transform(wholeNumberFrom(1, 128));
     extract->add_option("-o,--output", e.destination, "Program file to write.")->check(kNotEmpty)->required();
     return extract;
 }
@@ -289,8 +323,7 @@ CLI::App* setUpCreate(CLI::App& app, Requests& r) {
 // The program of a file that a command changes: the first by default.
 void addRowOption(CLI::App* command, int& shownPosition) {
     command->add_option("--position", shownPosition, "Row of the program in the file, from 1.")
-        ->check(kWholeNumber)
-        ->check(CLI::Range(1, 128))
+        ->transform(wholeNumberFrom(1, 128))
         ->capture_default_str();
 }
 
@@ -335,7 +368,9 @@ CLI::App* setUpShow(CLI::App& app, Requests& r) {
     Showing& s = r.showing;
     CLI::App* show = app.add_subcommand("show", "Print every parameter of a program's sound, by section.");
     show->add_option("FILE", s.places,
-                     "FILE for every program of the file, FILE:N for its program N; - or -:N for standard input.");
+                     "FILE for every program of the file, FILE:N for its program N; - or -:N for standard input.")
+        ->required();
+    takesStandardInputsPrograms(*show, r.words);
     show->add_option("--section", s.section, "Only this section, such as \"VCF\" or \"Mod matrix 1\".")
         ->transform(CLI::IsMember(model::parameterSections(), CLI::ignore_case));
     show->add_flag("--json", s.json, "Print one JSON array, one object per program.");
@@ -364,8 +399,9 @@ CLI::App* setUpCompare(CLI::App& app, Requests& r) {
     Comparing& c = r.comparing;
     CLI::App* compare =
         app.add_subcommand("compare", "Compare two dumps position by position, by sound and by name.");
-    compare->add_option("A", c.a, "First program, edit-buffer or bank file.")->required();
-    compare->add_option("B", c.b, "Second program, edit-buffer or bank file.")->required();
+    compare->add_option("A", c.a, "First program, edit-buffer or bank file; with --distance FILE:N too.")->required();
+    compare->add_option("B", c.b, "Second program, edit-buffer or bank file; with --distance FILE:N too.")->required();
+    takesStandardInputsPrograms(*compare, r.words);
     CLI::Option* parameters = compare->add_flag(
         "--params", c.parameters, "List the parameters that differ at each position whose sound differs.");
     compare->add_flag("--distance", c.distance,
@@ -381,25 +417,28 @@ CLI::App* setUpSimilar(CLI::App& app, Requests& r) {
     CLI::App* similar = app.add_subcommand(
         "similar", "The programs whose sounds are nearest a program's, among files and folders (read to the "
                    "bottom) or in the library, nearest first.");
-    // Required, but "-:N" is only taken back after the parser.
     similar->add_option("FILE[:N]", s.place, "The program: FILE's program N, its first without N; \"-\" for "
                                              "standard input.")
+        ->required()
         ->check(kNotEmpty);
     similar->add_option("IN", s.among, "Files and folders to search; every .syx file in a folder is read.")
-        ->check(kNotEmpty);
+        ->check(kNotEmpty)
+        ->check(kNotStandardInput);
+    takesStandardInputsPrograms(*similar, r.words);
     similar->add_flag("--library", s.inLibrary, "Search the library instead.");
     addNearestOptions(*similar, s.top, s.within);
     similar->add_flag("--json", s.json, "Print the programs as JSON.");
     return similar;
 }
 
-// What mutate and blend keep, and where they write.
+// What mutate and blend keep, where they write, and how they say it.
 void addLocksAndOutput(CLI::App& command, std::vector<std::string>& locks, std::filesystem::path& destination,
-                       const std::string& keptAs) {
+                       bool& json, const std::string& keptAs) {
     std::string help = "A section as show names it (VCF, LFO 1 ...) or a parameter kept ";
     help.append(keptAs).append("; may be given again.");
     command.add_option("--lock", locks, help)->allow_extra_args(false);
     command.add_option("-o,--output", destination, "File to write.")->check(kNotEmpty)->required();
+    command.add_flag("--json", json, "Print what was written, from what and by which seed, as JSON.");
 }
 
 CLI::App* setUpMutate(CLI::App& app, Requests& r) {
@@ -407,16 +446,18 @@ CLI::App* setUpMutate(CLI::App& app, Requests& r) {
     CLI::App* mutate = app.add_subcommand(
         "mutate", "Variations of a program's sound: each parameter moved at random by up to the amount, the "
                   "same for the same seed.");
-    // Required, but "-:N" is only taken back after the parser.
     mutate->add_option("FILE[:N]", m.place, "The program: FILE's program N, its first without N; \"-\" for "
                                             "standard input.")
+        ->required()
         ->check(kNotEmpty);
+    takesStandardInputsPrograms(*mutate, r.words);
     mutate->add_option("--amount", m.amount, "How far to stray, a percent from 0 to 100.")->required();
     mutate->add_option("--seed", m.seed, "The numbers to draw from (a whole number); chosen and printed when "
-                                         "not given. Variation K takes seed + K - 1.");
+                                         "not given. Variation K takes seed + K - 1.")
+        ->transform(wholeNumberFrom(0, std::numeric_limits<std::uint64_t>::max()));
     mutate->add_option("--count", m.count, "How many variations, 1 to 128; more than one make a bank.")
-        ->check(kPlainNumber);
-    addLocksAndOutput(*mutate, m.locks, m.destination, "as it is");
+        ->transform(wholeNumberFrom(1, kMostMade));
+    addLocksAndOutput(*mutate, m.locks, m.destination, m.json, "as it is");
     return mutate;
 }
 
@@ -424,13 +465,15 @@ CLI::App* setUpBlend(CLI::App& app, Requests& r) {
     Blending& b = r.blending;
     CLI::App* blend = app.add_subcommand(
         "blend", "A sound between two programs' sounds, or a bank of them from one to the other.");
-    // Both required, but "-:N" is only taken back after the parser.
     blend->add_option("A B", b.places, "The two programs, each FILE or FILE:N; \"-\" for standard input.")
+        ->required()
+        ->expected(2)
         ->check(kNotEmpty);
+    takesStandardInputsPrograms(*blend, r.words);
     blend->add_option("--at", b.at, "Where between them: 0 is A's sound, 1 B's.");
     blend->add_option("--steps", b.steps, "A bank of this many, 2 to 128, from A's sound to B's.")
-        ->check(kPlainNumber);
-    addLocksAndOutput(*blend, b.locks, b.destination, "as A's");
+        ->transform(wholeNumberFrom(2, kMostMade));
+    addLocksAndOutput(*blend, b.locks, b.destination, b.json, "as A's");
     return blend;
 }
 
@@ -498,6 +541,7 @@ CLI::App* setUpLibrary(CLI::App& app, Requests& r) {
                                Action::Similar);
     CLI::Option* place = similar->add_option(
         "FILE[:N]", l.place, "The program: FILE's program N, its first without N; \"-\" for standard input.")->check(kNotEmpty);
+    takesStandardInputsPrograms(*similar, r.words);
     similar->add_option("--sound", l.fingerprint, "A sound the library holds, by the 16 hex digits 'library find' "
                                                   "prints, instead of a program.")
         ->check(kFingerprint)
@@ -509,6 +553,7 @@ CLI::App* setUpLibrary(CLI::App& app, Requests& r) {
                             Action::Mark);
     CLI::Option* markPlace = mark->add_option(
         "FILE[:N]", l.place, "The program: FILE's program N, its first without N; \"-\" for standard input.")->check(kNotEmpty);
+    takesStandardInputsPrograms(*mark, r.words);
     mark->add_option("--sound", l.fingerprint, "A sound by the 16 hex digits 'library find' prints, instead of a program.")
         ->check(kFingerprint)
         ->excludes(markPlace);
@@ -535,9 +580,9 @@ CLI::App* setUpLibrary(CLI::App& app, Requests& r) {
     CLI::Option* added = set->add_option("--add", l.setAdded, "FILE or FILE:N: programs' sounds put at the end.")
                              ->check(kNotEmpty)
                              ->expected(1, CLI::detail::expected_max_vector_size);
+    takesStandardInputsPrograms(*set, r.words, added);
     CLI::Option* removed = set->add_option("--remove", l.setRemoved, "The position (from 1) to take out.")
-                               ->check(kWholeNumber)
-                               ->check(CLI::Range(1, 128));
+                               ->transform(wholeNumberFrom(1, 128));
     CLI::Option* moved = set->add_option("--move", l.setMoved, "FROM:TO, positions from 1.")->check(kNotEmpty);
     CLI::Option* listed = set->add_flag("--list", l.setListed, "List its sounds in order (what the other actions print after).");
     CLI::Option* deleted = set->add_flag("--delete", l.setDeleted, "Delete the set; no sound or file changes.");
@@ -582,18 +627,15 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
                      "The synth: its number in 'midi ports', or part of its name; by default $ORBELUNE_MIDI_PORT.");
     midi->add_option("--channel", m.channel,
                      "The synth's MIDI channel 1 to 16 (its device ID plus one); a send without it keeps the file's own.")
-        ->check(kWholeNumber)
-        ->check(CLI::Range(1, 16))
+        ->transform(wholeNumberFrom(1, 16))
         ->each([&m](const std::string&) { m.channelGiven = true; })
         ->capture_default_str();
     midi->add_option("--timeout", m.timeoutMs, "Milliseconds to wait for each answer.")
-        ->check(kWholeNumber)
-        ->check(CLI::Range(1, 600000))
+        ->transform(wholeNumberFrom(1, 600000))
         ->capture_default_str();
     midi->add_option("--retries", m.retries,
                      "How often a program that did not come within the timeout is asked for again by itself.")
-        ->check(kWholeNumber)
-        ->check(CLI::Range(0, 10))
+        ->transform(wholeNumberFrom(0, 10))
         ->capture_default_str();
     midi->add_flag("--json", m.json, "Print the result as JSON.");
     const auto action = [&m](CLI::App* command, Action chosen) {
@@ -608,11 +650,11 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
     CLI::Option* bank = receive->add_option("--bank", m.bankLetter, "Bank letter A to H: receive its programs.")
                             ->transform(CLI::IsMember(kBankLetters, CLI::ignore_case));
     receive->add_option("--first", m.first, "First program of the bank range.")
-        ->check(kWholeNumber)
-        ->check(CLI::Range(1, 128))->needs(bank);
+        ->transform(wholeNumberFrom(1, 128))
+        ->needs(bank);
     receive->add_option("--last", m.last, "Last program of the bank range.")
-        ->check(kWholeNumber)
-        ->check(CLI::Range(1, 128))->needs(bank);
+        ->transform(wholeNumberFrom(1, 128))
+        ->needs(bank);
     CLI::Option* program =
         receive->add_option("--program", m.program, "LETTER NUMBER: one program.")->expected(2)->excludes(bank);
     CLI::Option* editBuffer =
@@ -635,8 +677,7 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
                             Action::Send);
     send->add_option("FILE", m.file, "The file to send.")->required();
     send->add_option("--interval", m.intervalMs, "Milliseconds between two programs.")
-        ->check(kWholeNumber)
-        ->check(CLI::Range(0, 10000))
+        ->transform(wholeNumberFrom(0, 10000))
         ->capture_default_str();
     send->add_flag("--dry-run", m.dryRun, "Print the places it would replace; send nothing.");
     send->add_flag("--verify", m.verify, "Ask the synth for each slot sent and compare it with what was sent.");
@@ -653,17 +694,17 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
     CLI::App* play = action(midi->add_subcommand("play", "Play program N of a file (its first without N) through the "
                                                          "synth's edit buffer; nothing is stored."),
                             Action::Play);
-    // Not required here: "-:N" comes back to it after the parse.
-    play->add_option("FILE[:N]", m.place, "A program, edit-buffer or bank file, \"-\" for standard input.");
+    play->add_option("FILE[:N]", m.place, "A program, edit-buffer or bank file, \"-\" for standard input.")
+        ->required();
+    takesStandardInputsPrograms(*play, r.words);
 
     CLI::App* listen = action(
         midi->add_subcommand("listen", "Print each parameter change the synth sends from its panel (NRPN), as it "
                                        "comes; Ctrl+C ends."),
         Action::Listen);
-    listen->add_option("--count", m.count, "End after this many changes.")->check(kWholeNumber)->check(CLI::Range(1, 1000000));
+    listen->add_option("--count", m.count, "End after this many changes.")->transform(wholeNumberFrom(1, 1000000));
     listen->add_option("--seconds", m.listenSeconds, "End after this long, 0.1 to 86400.")
-        ->check(kPlainNumber)
-        ->check(numberWithin("0.1", "86400"));
+        ->transform(decimalFrom("0.1", "86400"));
 
     CLI::App* compare = action(
         midi->add_subcommand("compare", "Compare a bank of the synth with a file, position by position; write nothing."),
@@ -685,8 +726,7 @@ CLI::App* setUpMidi(CLI::App& app, Requests& r) {
     CLI::App* capture = action(
         midi->add_subcommand("capture", "Record the dumps the synth sends from its own menu."), Action::Capture);
     capture->add_option("--seconds", m.seconds, "How long to listen, 0.1 to 3600.")
-        ->check(kPlainNumber)
-        ->check(numberWithin("0.1", "3600"))
+        ->transform(decimalFrom("0.1", "3600"))
         ->capture_default_str();
     CLI::Option* captureFile =
         capture->add_option("-o,--output", m.destination, "File to write: one program, one edit buffer, or a bank.")->check(kNotEmpty);
@@ -728,85 +768,22 @@ const Command kCommands[] = {
     {"midi", setUpMidi, [](Requests& r, CommandFiles& f) { return runMidi(r.midi, f); }},
 };
 
+}  // namespace
+
+void visitEveryCommand(const std::function<void(CLI::App& app)>& visit) {
+    CLI::App app;
+    Requests requests;
+    for (const Command& command : kCommands) command.setUp(app, requests);
+    visit(app);
+}
+
+namespace {
+
 const Command* commandNamed(const std::string& word) {
     for (const Command& command : kCommands) {
         if (word == command.name) return &command;
     }
     return nullptr;
-}
-
-bool namesStandardInput(const std::string& word) {
-    return word.size() > 2 && word.starts_with("-:") &&
-           std::all_of(word.begin() + 2, word.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
-}
-
-// midi play's "-:N", back in its place; any other word the parser did not
-// take is a mistake.
-void takeBackPlayPlace(std::vector<std::string> extras, Requests& r) {
-    MidiRequest& m = r.midi;
-    if (m.action == MidiRequest::Action::Play && m.place.empty() && !extras.empty() &&
-        namesStandardInput(extras.front())) {
-        m.place = extras.front();
-        extras.erase(extras.begin());
-    }
-    if (!extras.empty()) throw CLI::ExtrasError(extras);
-    if (m.action == MidiRequest::Action::Play && m.place.empty()) throw CLI::RequiredError("FILE[:N]");
-}
-
-// similar's "-:N", standard input's program N, back as the program asked
-// about: what the parser took for it is then the first place to search.
-// Standard input is never searched, so a "-:N" after a place is a mistake.
-void takeBackSimilarPlace(const std::vector<std::string>& extras, Requests& r) {
-    if (extras.empty()) {
-        if (r.similar.place.empty()) throw CLI::RequiredError("FILE[:N]");
-        return;
-    }
-    if (extras.size() > 1 || !namesStandardInput(extras.front())) throw CLI::ExtrasError(extras);
-    SimilarSearch& s = r.similar;
-    if (!s.place.empty()) {
-        const auto typed = std::find(r.words.begin(), r.words.end(), s.place);
-        const auto standardInput = std::find(r.words.begin(), r.words.end(), extras.front());
-        if (typed < standardInput) throw CLI::ValidationError(extras.front(), "standard input can only be the program asked about, before the places to search");
-        s.among.insert(s.among.begin(), s.place);
-    }
-    s.place = extras.front();
-}
-
-// The "-:N" words back among the places the parser took, in the order
-// typed; any other word it did not take is a mistake.
-void putBackStandardInputPlaces(const std::vector<std::string>& extras, std::vector<std::string>& places,
-                                const std::vector<std::string>& words) {
-    std::vector<std::string> unexpected;
-    for (const std::string& word : extras) {
-        if (!namesStandardInput(word)) unexpected.push_back(word);
-    }
-    if (!unexpected.empty()) throw CLI::ExtrasError(unexpected);
-    if (extras.empty()) return;
-    std::vector<std::string> ordered;
-    std::size_t next = 0;
-    for (const std::string& word : words) {
-        if (next < places.size() && word == places[next]) {
-            ordered.push_back(word);
-            ++next;
-        } else if (namesStandardInput(word)) {
-            ordered.push_back(word);
-        }
-    }
-    places = std::move(ordered);
-}
-
-// mutate's one program and blend's two, "-:N" among them.
-void takeBackSoundPlaces(const std::vector<std::string>& extras, std::vector<std::string>& places,
-                         const std::vector<std::string>& words, std::size_t wanted) {
-    putBackStandardInputPlaces(extras, places, words);
-    if (places.size() < wanted) throw CLI::RequiredError(wanted == 1 ? "FILE[:N]" : "A B");
-    if (places.size() > wanted) throw CLI::ExtrasError({places.begin() + static_cast<std::ptrdiff_t>(wanted), places.end()});
-}
-
-// show's files, "-:N" among them.
-void takeBackStandardInputPlaces(const std::vector<std::string>& extras, Requests& r) {
-    putBackStandardInputPlaces(extras, r.showing.places, r.words);
-    if (r.showing.places.empty()) throw CLI::RequiredError("FILE");
 }
 
 // The command and its subcommand as typed, "library find": what a usage
@@ -820,16 +797,14 @@ std::string commandWords(const CLI::App& command) {
 }  // namespace
 
 std::vector<std::string> commandList() {
-    CLI::App app;
-    Requests requests;
     std::vector<std::string> list;
     const auto every = [](CLI::App*) { return true; };
     const std::function<void(CLI::App&, const std::string&)> walk = [&](CLI::App& command, const std::string& words) {
         const std::vector<CLI::App*> below = command.get_subcommands(every);
         if (below.empty()) list.push_back(words);
-        for (CLI::App* next : below) walk(*next, words + " " + next->get_name());
+        for (CLI::App* next : below) walk(*next, words.empty() ? next->get_name() : words + " " + next->get_name());
     };
-    for (const Command& command : kCommands) walk(*command.setUp(app, requests), command.name);
+    visitEveryCommand([&walk](CLI::App& app) { walk(app, {}); });
     return list;
 }
 
@@ -862,27 +837,8 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
         if (named ? named == &command : !versionOnly) setUp.emplace_back(&command, command.setUp(app, requests));
     }
 
-    // "-:N", standard input's program N, reads to the parser as an unknown
-    // option: show's, midi play's and similar's are taken back after it, in
-    // the order typed.
-    const bool showing = named && std::string_view(named->name) == "show";
-    const bool playing = named && std::string_view(named->name) == "midi";
-    const bool searching = named && std::string_view(named->name) == "similar";
-    const bool mutating = named && std::string_view(named->name) == "mutate";
-    const bool blending = named && std::string_view(named->name) == "blend";
-    if (showing || playing || searching || mutating || blending) app.allow_extras();
     try {
         app.parse(argc, argv);
-        if (showing) takeBackStandardInputPlaces(app.remaining(), requests);
-        if (playing) takeBackPlayPlace(app.remaining(), requests);
-        if (searching) takeBackSimilarPlace(app.remaining(), requests);
-        if (mutating) {
-            std::vector<std::string> places;
-            if (!requests.mutating.place.empty()) places.push_back(requests.mutating.place);
-            takeBackSoundPlaces(app.remaining(), places, requests.words, 1);
-            requests.mutating.place = places.front();
-        }
-        if (blending) takeBackSoundPlaces(app.remaining(), requests.blending.places, requests.words, 2);
     } catch (const CLI::CallForHelp&) {
         out << (app.get_subcommands().empty() ? app.help() : app.get_subcommands().front()->help());
         return 0;
@@ -891,6 +847,12 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
         return 0;
     } catch (const CLI::ParseError& error) {
         if (!word.empty() && !named) return usageError(err, "unknown command \"" + word + "\"", {});
+        // A word the command does not know is the likelier mistake than
+        // what it then found missing.
+        const std::vector<std::string> unknown = app.remaining(true);
+        if (!unknown.empty() && dynamic_cast<const CLI::RequiredError*>(&error)) {
+            return usageError(err, CLI::ExtrasError(unknown).what(), word);
+        }
         return usageError(err, error.what(), word);
     }
 

@@ -3,6 +3,11 @@
 
 namespace orbelune::cli {
 
+void writeProgramPlace(exporting::JsonWriter& json, const std::string& file, std::size_t position) {
+    json.key("file").string(file);
+    json.key("position").number(position + 1);
+}
+
 void writeParameterValue(exporting::JsonWriter& json, const model::ParameterValue& value) {
     json.beginObject();
     json.key("value").number(value.value);

@@ -3,10 +3,17 @@
 // place, so that a script reads it alike wherever it appears.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "export/json.h"
 #include "model/parameters.h"
 
 namespace orbelune::cli {
+
+// "file": "bank.syx", "position": 3: where a program is, its position from
+// 1, as members of the object that is about it. position: from 0.
+void writeProgramPlace(exporting::JsonWriter& json, const std::string& file, std::size_t position);
 
 // {"value": 1, "text": "Triangle"}
 void writeParameterValue(exporting::JsonWriter& json, const model::ParameterValue& value);

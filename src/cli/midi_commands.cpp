@@ -360,6 +360,31 @@ int compareWithSynth(midi::Link& link, const MidiRequest& r, const TakenSource& 
 
 int usage(const std::string& what, const char* command, Console& console);
 
+// A bank's names as list prints a bank file's, every bank's as text does.
+void writeNamesText(const exporting::NameList& list, std::ostream& out) {
+    if (list.size() != 1) {
+        out << exporting::plainNames(list);
+        return;
+    }
+    std::vector<std::string> names;
+    for (const exporting::NamedProgram& program : list.front().programs) names.push_back(program.name);
+    out << exporting::csvListing(names);
+}
+
+// Each program by its slot, as info gives a program's bank and number.
+void writeNamesJson(const exporting::NameList& list, exporting::JsonWriter& json) {
+    json.beginArray(exporting::JsonWriter::Layout::Items);
+    for (const exporting::NamedBank& bank : list) {
+        for (const exporting::NamedProgram& program : bank.programs) {
+            json.beginObject().key("bank").maybe(model::bankLetter(bank.bank));
+            json.key("number").number(program.program + 1).key("name").name(program.name).endObject();
+        }
+    }
+    json.endArray();
+}
+
+constexpr Formatters<exporting::NameList> kNamesFormatters{writeNamesText, writeNamesJson};
+
 int names(midi::Link& link, const MidiRequest& r, CommandFiles& files) {
     Console& console = files.console();
     std::vector<std::uint8_t> banks;
@@ -381,19 +406,13 @@ int names(midi::Link& link, const MidiRequest& r, CommandFiles& files) {
         list.push_back(std::move(names.bank));
     }
     if (!r.listFormat && r.destination.empty()) {
-        if (r.all) {
-            console.out << exporting::plainNames(list);
-        } else {
-            std::vector<std::string> names;
-            for (const exporting::NamedProgram& program : list.front().programs) names.push_back(program.name);
-            console.out << exporting::csvListing(names);
-        }
+        print(list, kNamesFormatters, r.json, console.out);
         return 0;
     }
     const std::filesystem::path destination = r.destination.empty() ? std::filesystem::path("-") : r.destination;
     const std::optional<exporting::NameFormat> format = r.listFormat ? r.listFormat : exporting::formatOfFileName(destination);
     if (!format) return usage("say the format: --midnam, --reabank, --cubase or --text", "names", console);
-    return writeNameList(list, *format, destination, files);
+    return writeNameList(list, *format, destination, files, r.json);
 }
 
 std::string channelText(std::uint8_t device, bool filesOwn) {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "cli/formatted.h"
+#include "cli/json_shapes.h"
 #include "cli/report.h"
 #include "cli/standard_streams.h"
 #include "cli/command_files.h"
@@ -103,7 +104,7 @@ int setParameters(midi::Link* link, const MidiRequest& r, Console& console) {
         for (const PlannedChange& change : *changes) {
             for (const model::Bytes& message : change.messages) {
                 if (!link->send(message)) {
-                    note(console) << "orbelune-cli: the synth's port took " << sent << " of the messages, then no more\n";
+                    note(console) << "the synth's port took " << sent << " of the messages, then no more\n";
                     return kExitRefused;
                 }
                 ++sent;
@@ -122,6 +123,7 @@ int setParameters(midi::Link* link, const MidiRequest& r, Console& console) {
 namespace {
 
 struct Played {
+    // As typed, FILE[:N].
     std::string place;
     std::string name;
     int channel;
@@ -132,7 +134,11 @@ void writePlayedText(const Played& p, std::ostream& out) {
 }
 
 void writePlayedJson(const Played& p, exporting::JsonWriter& json) {
-    json.beginObject().key("place").string(p.place).key("name").string(p.name).key("channel").number(p.channel);
+    // Read already: the place names a program.
+    const NamedPlace named = *namedPlace(p.place);
+    json.beginObject();
+    writeProgramPlace(json, named.file.string(), named.position.value_or(0));
+    json.key("name").string(p.name).key("channel").number(p.channel);
     json.endObject();
 }
 
@@ -173,14 +179,14 @@ int listen(midi::Link& link, const MidiRequest& r, Console& console) {
         const std::optional<model::Bytes> message = link.receive(std::chrono::milliseconds(50));
         if (!message) {
             if (!link.stillThere()) {
-                note(console) << "orbelune-cli: the synth's port went away\n";
+                note(console) << "the synth's port went away\n";
                 return kExitRefused;
             }
             continue;
         }
         const std::optional<midi::ParameterSet> change = reader.read(*message);
         if (reader.heardPlainControlChanges() && !std::exchange(saidPlain, true)) {
-            note(console) << "orbelune-cli: the synth sends its panel as plain control changes, which are not read "
+            note(console) << "the synth sends its panel as plain control changes, which are not read "
                              "here: set its MIDI control setting (and its USB control setting) to NRPN\n";
         }
         if (!change) continue;
@@ -218,7 +224,7 @@ int listen(midi::Link& link, const MidiRequest& r, Console& console) {
 
 int play(midi::Link& link, const model::Program& program, const MidiRequest& r, Console& console) {
     if (!midi::audition(link, program, model::deviceByteForChannel(r.channel))) {
-        note(console) << "orbelune-cli: the synth's port did not take the program\n";
+        note(console) << "the synth's port did not take the program\n";
         return kExitRefused;
     }
     std::string name = program.name();

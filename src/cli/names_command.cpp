@@ -6,6 +6,8 @@
 
 #include "cli/cli.h"
 #include "cli/command_files.h"
+#include "cli/formatted.h"
+#include "cli/standard_streams.h"
 #include "cli/printable.h"
 #include "model/dump_layout.h"
 #include "sysex/bank_reading.h"
@@ -15,16 +17,41 @@
 
 namespace orbelune::cli {
 
+namespace {
+
+// A name list written: its success, or for a script where, in which format
+// and how many names.
+struct WrittenNames {
+    std::string destination;
+    const char* format;
+    std::size_t banks;
+    std::size_t programs;
+    std::string said;
+};
+
+void writeWrittenNamesJson(const WrittenNames& w, exporting::JsonWriter& json) {
+    json.beginObject().key("destination").string(w.destination).key("format").string(w.format);
+    json.key("banks").number(w.banks).key("programs").number(w.programs).endObject();
+}
+
+}  // namespace
+
 int writeNameList(const exporting::NameList& banks, exporting::NameFormat format,
-                  const std::filesystem::path& destination, CommandFiles& files) {
+                  const std::filesystem::path& destination, CommandFiles& files, bool json) {
+    Console& console = files.console();
     const std::string text = exporting::nameListIn(format, banks);
     std::size_t programs = 0;
     for (const exporting::NamedBank& bank : banks) programs += bank.programs.size();
-    return files.write(destination, [&](const std::filesystem::path& out) {
+    const Written written = files.writeFor(destination, [&](const std::filesystem::path& out) {
         return tools::replaceDestination(
             out, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
             model::Success{model::Done::NamesWritten, {banks.size(), programs}, exporting::nameFormatName(format)});
     });
+    if (written.status != 0) return written.status;
+    print(WrittenNames{destination.string(), exporting::nameFormatName(format), banks.size(), programs, written.said},
+          Formatters<WrittenNames>{sayWhatWasWritten<WrittenNames>, writeWrittenNamesJson}, json,
+          reportStream(destination, console));
+    return 0;
 }
 
 int runNameListing(const NameListing& listing, CommandFiles& files) {

@@ -23,8 +23,9 @@ struct NameListing {
 
 int runNameListing(const NameListing& listing, CommandFiles& files);
 
-// Writes the list where asked ("-": standard output), saying so.
+// Writes the list where asked ("-": standard output), saying so, or with
+// json saying what was written as JSON.
 int writeNameList(const exporting::NameList& banks, exporting::NameFormat format,
-                  const std::filesystem::path& destination, CommandFiles& files);
+                  const std::filesystem::path& destination, CommandFiles& files, bool json = false);
 
 }  // namespace orbelune::cli

@@ -6,6 +6,7 @@
 
 #include "cli/command_files.h"
 #include "cli/formatted.h"
+#include "cli/json_shapes.h"
 #include "cli/library_commands.h"
 #include "cli/printable.h"
 #include "export/json.h"
@@ -29,10 +30,15 @@ std::string distanceText(double distance) {
     return text;
 }
 
+// The columns of a fixed width first and the place last, as library find
+// lays out its rows, so that they stand aligned whatever the paths; the
+// place as FILE:N, which every command takes as it is.
 void writeNearText(const std::vector<FoundNear>& found, std::ostream& out) {
     for (const FoundNear& near : found) {
-        out << distanceText(near.distance) << "  " << printablePath(near.file.string()) << "  " << near.position + 1
-            << "  " << printableName(near.name) << "  " << near.category.value_or("-") << "\n";
+        const std::string category = near.category.value_or("-");
+        out << distanceText(near.distance) << "  " << printableName(near.name) << "  " << category
+            << std::string(category.size() < 7 ? 7 - category.size() : 0, ' ') << "  "
+            << printablePath(near.file.string()) << ":" << near.position + 1 << "\n";
     }
 }
 
@@ -148,7 +154,15 @@ int runDistance(const std::string& a, const std::string& b, bool json, CommandFi
     }
     {
         exporting::JsonWriter writer(console.out);
-        writer.beginObject().key("a").string(a).key("b").string(b).key("distance").number(distance).endObject();
+        writer.beginObject();
+        for (const auto& [key, place] : {std::pair("a", &a), std::pair("b", &b)}) {
+            // Read already: each names a program.
+            const NamedPlace named = *namedPlace(*place);
+            writer.key(key).beginObject();
+            writeProgramPlace(writer, named.file.string(), named.position.value_or(0));
+            writer.endObject();
+        }
+        writer.key("distance").number(distance).endObject();
     }
     console.out << "\n";
     return 0;

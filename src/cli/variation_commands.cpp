@@ -2,13 +2,14 @@
 #include "cli/variation_commands.h"
 
 #include "cli/command_files.h"
+#include "cli/formatted.h"
+#include "cli/json_shapes.h"
 #include "cli/printable.h"
 #include "cli/standard_streams.h"
 #include "model/bank_document.h"
 #include "model/seeded_random.h"
 #include "model/sound_variations.h"
 #include "sysex/file_check.h"
-#include "sysex/private_temp_folder.h"
 #include "tools/write_outcome.h"
 
 namespace orbelune::cli {
@@ -23,11 +24,60 @@ std::optional<std::string> refusalOfLocks(const std::vector<std::string>& typed,
     return std::nullopt;
 }
 
+// A program made from, by its role ("source", "a", "b") and its place.
+struct MadeFrom {
+    const char* role;
+    std::string place;
+    const model::Program* program;
+};
+
+// What a mutate or a blend wrote: where from, where to, and each program
+// made with the seed it was drawn from (a variation's) or its point between
+// the two sounds (a blend's).
+struct MadeReport {
+    std::vector<MadeFrom> from;
+    std::string destination;
+    const std::vector<model::Program>* made;
+    std::optional<std::uint64_t> seed;
+    std::vector<double> points;
+    std::string said;
+};
+
+void writeMadeJson(const MadeReport& r, exporting::JsonWriter& json) {
+    // A seed is any 64-bit number, written whole.
+    static_assert(sizeof(std::size_t) == sizeof(std::uint64_t));
+    json.beginObject();
+    for (const MadeFrom& from : r.from) {
+        const auto named = namedPlace(from.place);
+        json.key(from.role).beginObject();
+        writeProgramPlace(json, named ? named->file.string() : from.place, named ? named->position.value_or(0) : 0);
+        json.key("name").name(from.program->name());
+        json.endObject();
+    }
+    json.key("destination").string(r.destination);
+    if (r.seed) json.key("seed").number(static_cast<std::size_t>(*r.seed));
+    json.key("programs").beginArray(exporting::JsonWriter::Layout::Items);
+    for (std::size_t k = 0; k < r.made->size(); ++k) {
+        json.beginObject();
+        writeProgramPlace(json, r.destination, k);
+        json.key("name").name((*r.made)[k].name());
+        if (r.seed) json.key("seed").number(static_cast<std::size_t>(*r.seed + k));
+        if (k < r.points.size()) json.key("at").number(r.points[k]);
+        json.endObject();
+    }
+    json.endArray().endObject();
+}
+
+constexpr Formatters<MadeReport> kMadeFormatters{sayWhatWasWritten<MadeReport>, writeMadeJson};
+
 // One program as a file of its own, as it came; several as a bank through
 // the bank document, slot N program N of the source's bank, as a bank
-// editor saves one.
-int writeMade(const std::vector<model::Program>& made, const model::Program& source,
-              const std::filesystem::path& destination, model::Done done, CommandFiles& files) {
+// editor saves one. The report is its success, or with --json what was
+// made.
+int writeMade(MadeReport report, const std::filesystem::path& destination, model::Done done, bool json,
+              CommandFiles& files) {
+    const std::vector<model::Program>& made = *report.made;
+    const model::Program& source = *report.from.front().program;
     model::Bytes bytes;
     if (made.size() == 1) {
         bytes = made.front().bytes();
@@ -37,12 +87,17 @@ int writeMade(const std::vector<model::Program>& made, const model::Program& sou
         (void)document.setBank(source.bank().value_or(0));
         bytes = document.saved().bytes();
     }
-    return files.write(
+    const Written written = files.writeFor(
         destination,
         [&](const std::filesystem::path& out) {
             return tools::replaceDestination(out, bytes, model::Success{done, {made.size()}});
         },
         {.about = printablePath(destination.string())});
+    if (written.status != 0) return written.status;
+    report.destination = destination.string();
+    report.said = written.said;
+    print(report, kMadeFormatters, json, reportStream(destination, files.console()));
+    return 0;
 }
 
 // A bank takes whole program dumps of the newer protocol only: said before
@@ -63,9 +118,6 @@ int runMutate(const Mutating& m, CommandFiles& files) {
         return usageError(console.err, "--amount is a percent from 0 to 100, to a hundredth: not \"" + m.amount + "\"",
                           "mutate");
     }
-    if (m.count < 1 || m.count > kMostMade) {
-        return usageError(console.err, "--count is 1 to 128, a bank's worth", "mutate");
-    }
     model::ParameterLocks locks;
     if (const auto refusal = refusalOfLocks(m.locks, locks)) return usageError(console.err, *refusal, "mutate");
     files.willWrite(m.destination, {.about = printablePath(m.destination.string())});
@@ -77,11 +129,12 @@ int runMutate(const Mutating& m, CommandFiles& files) {
         seed = *m.seed;
     } else {
         seed = model::drawnSeed();
-        // Said, so that the same variations can be made again.
-        note(console) << "seed " << seed << " (--seed " << seed << " makes these again)\n";
+        // Said, so that the same variations can be made again; the JSON says it.
+        if (!m.json) note(console) << "seed " << seed << " (--seed " << seed << " makes these again)\n";
     }
-    return writeMade(model::variationsOf(*source, *amount, locks, seed, m.count), *source, m.destination,
-                     model::Done::VariationsMade, files);
+    const std::vector<model::Program> made = model::variationsOf(*source, *amount, locks, seed, m.count);
+    return writeMade({{{"source", m.place, &*source}}, {}, &made, seed, {}, {}}, m.destination,
+                     model::Done::VariationsMade, m.json, files);
 }
 
 int runBlend(const Blending& b, CommandFiles& files) {
@@ -98,9 +151,6 @@ int runBlend(const Blending& b, CommandFiles& files) {
                               "blend");
         }
     }
-    if (b.steps && (*b.steps < 2 || *b.steps > kMostMade)) {
-        return usageError(console.err, "--steps is 2 to 128: A's sound, B's, and as many between", "blend");
-    }
     model::ParameterLocks locks;
     if (const auto refusal = refusalOfLocks(b.locks, locks)) return usageError(console.err, *refusal, "blend");
     if (files.namesStandardInputTwice(b.places)) return files.exitStatus();
@@ -110,14 +160,19 @@ int runBlend(const Blending& b, CommandFiles& files) {
     const std::optional<model::Program> other = files.program(b.places[1]);
     if (!other) return files.exitStatus();
     std::vector<model::Program> made;
+    std::vector<double> points;
     if (at) {
         made.push_back(model::blended(*a, *other, *at, locks));
+        points.push_back(static_cast<double>(at->numerator) / static_cast<double>(at->denominator));
     } else {
         if (refusesABankOf(*a, *b.steps, b.places[0], console)) return kExitRefused;
-        const auto last = static_cast<std::int64_t>(*b.steps - 1);
-        for (std::int64_t k = 0; k <= last; ++k) made.push_back(model::blended(*a, *other, {k, last}, locks));
+        made = model::blendSteps(*a, *other, *b.steps, locks);
+        for (std::size_t k = 0; k < *b.steps; ++k) {
+            points.push_back(static_cast<double>(k) / static_cast<double>(*b.steps - 1));
+        }
     }
-    return writeMade(made, *a, b.destination, model::Done::BlendsMade, files);
+    return writeMade({{{"a", b.places[0], &*a}, {"b", b.places[1], &*other}}, {}, &made, std::nullopt, points, {}},
+                     b.destination, model::Done::BlendsMade, b.json, files);
 }
 
 }  // namespace orbelune::cli

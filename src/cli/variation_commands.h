@@ -22,6 +22,7 @@ struct Mutating {
     std::size_t count = 1;
     std::vector<std::string> locks;  // sections or parameters
     std::filesystem::path destination;
+    bool json = false;
 };
 
 struct Blending {
@@ -31,6 +32,7 @@ struct Blending {
     std::optional<std::size_t> steps;
     std::vector<std::string> locks;
     std::filesystem::path destination;
+    bool json = false;
 };
 
 // The most programs one command makes: a bank's worth.

@@ -39,6 +39,8 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 std::optional<int> wholeNumber(std::string_view text, bool signAllowed = false) {
     std::string_view digits = text;
     if (signAllowed && !digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+    // A leading zero is a digit like the others, not a longer number.
+    while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
     if (digits.empty() || digits.size() > 6 ||
         !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return std::nullopt;

@@ -128,6 +128,17 @@ std::string variationName(std::string_view sourceName, std::size_t number) {
     return base + mark;
 }
 
+std::vector<Program> blendSteps(const Program& a, const Program& b, std::size_t steps, const ParameterLocks& locks) {
+    std::vector<Program> made;
+    const auto last = static_cast<std::int64_t>(steps - 1);
+    for (std::int64_t k = 0; k <= last; ++k) {
+        Program step = blended(a, b, {k, last}, locks);
+        step.setName(variationName(a.name(), static_cast<std::size_t>(k + 1)));
+        made.push_back(std::move(step));
+    }
+    return made;
+}
+
 std::vector<Program> variationsOf(const Program& program, MutationAmount amount, const ParameterLocks& locks,
                                   std::uint64_t seed, std::size_t count) {
     std::vector<Program> made;

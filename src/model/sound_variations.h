@@ -52,6 +52,12 @@ Program blended(const Program& a, const Program& b, BlendPoint at, const Paramet
 // source's shortened to fit in the 16 characters of a name.
 std::string variationName(std::string_view sourceName, std::size_t number);
 
+// The blends from a's sound to b's in `steps` steps (2 or more): step K
+// (from 1) at (K - 1) / (steps - 1), so a's sound first and b's last, and
+// named variationName(a's name, K), so that the steps are told apart as
+// variations are.
+std::vector<Program> blendSteps(const Program& a, const Program& b, std::size_t steps, const ParameterLocks& locks);
+
 // `count` variations of the program, variation N (from 1) drawn from seed
 // + N - 1 and named variationName(its name, N): one seed makes them all
 // again, and seed + 1 the second alone.

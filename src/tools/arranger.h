@@ -27,6 +27,10 @@ struct Arrangement {
     // The edits that changed nothing (a move to where the slot is, a clear of
     // an empty slot): said, since a script may have meant something else.
     std::vector<std::size_t> unchanged;
+    // The empty slots the file leaves out: those before its last program,
+    // and those after it that held a program before the edits, which the
+    // file, ending sooner, would otherwise drop unsaid.
+    model::Selection leftEmpty;
 };
 
 // The bank with the edits applied in order. Its saved() bank is what the

@@ -57,6 +57,12 @@ TEST_F(Arrange, AppliesTheEditsInTheOrderGivenAndNumbersEachProgramByItsSlot) {
          "empty slots, left out of the file while every program keeps its slot: A-2 A-4\n"},
         {{"--clear", "1"}, {std::nullopt, p[1], p[2], p[3], p[4]},
          "empty slots, left out of the file while every program keeps its slot: A-1\n"},
+        // After the last program too: the file ends sooner.
+        {{"--clear", "5"}, {p[0], p[1], p[2], p[3]},
+         "empty slots, left out of the file while every program keeps its slot: A-5\n"},
+        {{"--clear", "2", "--clear", "4", "--clear", "5"}, {p[0], std::nullopt, p[2]},
+         "empty slots, left out of the file while every program keeps its slot: A-2 A-4 A-5\n"},
+        {{"--put", "9=" + bank + ":1", "--clear", "9"}, {p[0], p[1], p[2], p[3], p[4]}, ""},
         {{"--move", "3:3"}, {p[0], p[1], p[2], p[3], p[4]}, "--move FROM:TO \"3:3\" changed nothing\n"},
         // The flag of the old renumbering changes nothing: every arrangement numbers so.
         {{"--move", "1:3", "--renumber"}, {p[1], p[2], p[0], p[3], p[4]}, ""},

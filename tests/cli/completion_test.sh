@@ -58,6 +58,8 @@ check arrange - -- --dry-run --put
 check edit --category U -- 'User\ 1' 'User\ 4'
 check library find --category P -- Pad Poly Perc
 check "" -- mutate blend
+check mutate a.syx - -- --seed --count --json
+check blend a.syx b.syx - -- --steps --at --json
 check mutate a.syx - -- --amount --seed --count --lock "!--at"
 check blend a.syx b.syx - -- --at --steps --lock "!--seed"
 check mutate a.syx --lock V -- VCF 'VCA\ envelope' Voice

@@ -301,8 +301,11 @@ TEST_F(EveryCommand, ReadsStandardInputOnce) {
         {"show", {"show", "-:1", "-:2"}},
         {"compare", {"compare", "-", "-"}},
         {"compare", {"compare", "--distance", "-", "-"}},
+        {"compare", {"compare", "--distance", "-:1", "-:2"}},
         {"blend", {"blend", "-", "-:2", "--at", "0.5", "-o", "{OUT}"}},
         {"library set", {"library", "--library", "{LIB}", "set", "gig", "--add", "-", "-"}},
+        {"library set", {"library", "--library", "{LIB}", "set", "gig", "--add", "-:1", "-:2"}},
+        {"library set", {"library", "--library", "{LIB}", "set", "gig", "--add", "-", "-:2"}},
     };
     const Bytes bankBytes = testing::bankOfRecords(4);
     for (const std::string& input : {std::string(), std::string(bankBytes.begin(), bankBytes.end())}) {

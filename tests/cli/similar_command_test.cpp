@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "cli_runner.h"
 #include "model/packing.h"
 #include "model/program.h"
@@ -38,10 +40,11 @@ struct Similar : ::testing::Test {
 TEST_F(Similar, ListsTheNearestFirstWithCopiesAtZeroAndLeavesTheProgramItselfOut) {
     const auto found = runCli({"similar", a + ":1", sounds});
     EXPECT_EQ(found.status, 0) << found.err;
-    EXPECT_EQ(found.out, "0.0000  " + a + "  4  Base Again        None\n" +  //
-                             "0.0000  " + b + "  1  Elsewhere         Pad\n" +   //
-                             "0.0019  " + a + "  2  Darker            None\n" +  //
-                             "0.0095  " + a + "  3  Synced            None\n");
+    // Aligned as library find's rows: the columns of a fixed width first.
+    EXPECT_EQ(found.out, "0.0000  Base Again        None     " + a + ":4\n" +  //
+                             "0.0000  Elsewhere         Pad      " + b + ":1\n" +  //
+                             "0.0019  Darker            None     " + a + ":2\n" +  //
+                             "0.0095  Synced            None     " + a + ":3\n");
     // The program itself under another spelling of its file is still itself.
     const auto spelled = runCli({"similar", sounds + "/./a.syx:1", sounds});
     EXPECT_EQ(spelled.out, found.out);
@@ -60,6 +63,36 @@ TEST_F(Similar, ListsTheNearestFirstWithCopiesAtZeroAndLeavesTheProgramItselfOut
     }
 }
 
+// Whatever the paths' lengths and positions, each column starts where it
+// does on the line above, in files and in the library.
+TEST_F(Similar, ListsInColumnsAlignedWhateverThePaths) {
+    std::filesystem::create_directories(folder.path() / "sounds/a folder of a longer name");
+    folder.write("sounds/a folder of a longer name/far.syx",
+                 testing::joined({quietProgram(0, "One"), quietProgram(1, "Two"), quietProgram(2, "Three"),
+                                  quietProgram(3, "Four"), quietProgram(4, "Five"), quietProgram(5, "Six"),
+                                  quietProgram(6, "Seven"), quietProgram(7, "Eight"), quietProgram(8, "Nine"),
+                                  quietProgram(9, "Ten", {{39, 20}})}));
+    const std::string db = (folder.path() / "index.sqlite3").string();
+    ASSERT_EQ(runCli({"library", "--library", db, "add", sounds}).status, 0);
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"similar", a + ":2", sounds, "--top", "20"},
+          std::vector<std::string>{"library", "--library", db, "similar", a + ":2", "--top", "20"}}) {
+        const auto found = runCli(words);
+        ASSERT_EQ(found.status, 0) << found.err;
+        std::istringstream lines(found.out);
+        std::size_t count = 0;
+        for (std::string line; std::getline(lines, line); ++count) {
+            // DISTANCE, NAME, CATEGORY, then the place.
+            EXPECT_EQ(line.find_first_not_of(' ', 6), 8u) << line;
+            EXPECT_EQ(line.substr(24, 2), "  ") << line;
+            EXPECT_NE(line[26], ' ') << line;
+            EXPECT_EQ(line.substr(33, 2), "  ") << line;
+            EXPECT_EQ(line.find('/'), 35u) << line;
+        }
+        EXPECT_EQ(count, 14u) << words.front();
+    }
+}
+
 TEST_F(Similar, PrintsJsonWithTheExactDistance) {
     const auto found = runCli({"similar", a + ":2", b, "--json"});
     EXPECT_EQ(found.status, 0) << found.err;
@@ -74,10 +107,10 @@ TEST_F(Similar, ReadsTheProgramFromStandardInputAndSaysWhatItCouldNotRead) {
     const Bytes dump = testing::readFile(a);
     const auto found = runCli({"similar", "-", sounds, missing, "--top", "1"}, std::string(dump.begin(), dump.end()));
     // Standard input's program is no file's: each copy of it is listed.
-    EXPECT_EQ(found.out, "0.0000  " + a + "  1  Base              None\n");
+    EXPECT_EQ(found.out, "0.0000  Base              None     " + a + ":1\n");
     // Its program N, and standard input only ever as the program asked about.
     const auto second = runCli({"similar", "-:2", a, "--top", "1"}, std::string(dump.begin(), dump.end()));
-    EXPECT_EQ(second.out, "0.0000  " + a + "  2  Darker            None\n");
+    EXPECT_EQ(second.out, "0.0000  Darker            None     " + a + ":2\n");
     const auto searched = runCli({"similar", a, "-:2"}, std::string(dump.begin(), dump.end()));
     EXPECT_EQ(searched.status, 2);
     EXPECT_NE(searched.err.find("standard input can only be the program asked about"), std::string::npos);
@@ -106,7 +139,7 @@ TEST_F(Similar, RefusesWhatIsNotASearch) {
         {{"similar", "A:1", "B", "--library"}, "search files and folders or the library, not both"},
         {{"similar", "A:1", "B", "--max", "2"}, "--max: must be 0 to 1, not 2"},
         {{"similar", "A:1", "B", "--max", "near"}, "--max: must be a number such as 2.5, not \"near\""},
-        {{"similar", "A:1", "B", "--top", "0"}, "--top: Value 0 not in range 1 to 1000000"},
+        {{"similar", "A:1", "B", "--top", "0"}, "--top: must be 1 to 1000000, not 0"},
         {{"similar", "A:0", "B"}, ""},
         {{"compare", "A", "B", "--distance", "--params"}, "--params excludes --distance"},
         {{"library", "similar", "--sound", "12"}, "--sound: must be a sound's 16 hex digits, not 12"},
@@ -124,8 +157,9 @@ TEST_F(Similar, ComparesTheDistanceOfTwoPrograms) {
     // Without N, a file's first program.
     EXPECT_EQ(runCli({"compare", a, b, "--distance"}).out, "0.0000\n");
     const auto json = runCli({"compare", a + ":2", a + ":3", "--distance", "--json"});
-    EXPECT_EQ(json.out, "{\"a\": \"" + a + ":2\", \"b\": \"" + a + ":3\", \"distance\": " +
-                            "0.011428571428571429}\n");
+    // Each program's place as every command gives one.
+    EXPECT_EQ(json.out, "{\"a\": {\"file\": \"" + a + "\", \"position\": 2}, \"b\": {\"file\": \"" + a +
+                            "\", \"position\": 3}, \"distance\": 0.011428571428571429}\n");
     const auto beyond = runCli({"compare", a + ":9", b, "--distance"});
     EXPECT_EQ(beyond.status, 1);
 }
@@ -144,15 +178,16 @@ TEST_F(Similar, SearchesTheLibraryWithoutReadingItsFiles) {
     // and still leaves the program at that place out.
     testing::writeFile(a, testing::joined({quietProgram(0, "Base", {{39, 255}}), quietProgram(1, "Changed", {{3, 1}})}));
     const auto kept = runCli({"library", "--library", db, "similar", b, "--top", "2"});
-    EXPECT_EQ(kept.out, "0.0000  " + a + "  1  Base              None\n" + "0.0000  " + a +
-                            "  4  Base Again        None\n");
+    EXPECT_EQ(kept.out, "0.0000  Base              None     " + a + ":1\n" +  //
+                            "0.0000  Base Again        None     " + a + ":4\n");
 
     // A sound the library holds, by its fingerprint: every copy of it is listed.
     const auto row = runCli({"library", "--library", db, "find", "--json", "Elsewhere"}).out;
     const std::string sound = row.substr(row.find("\"sound\": \"") + 10, 16);
     const auto bySound = runCli({"library", "--library", db, "similar", "--sound", sound, "--max", "0"});
-    EXPECT_EQ(bySound.out, "0.0000  " + a + "  1  Base              None\n" + "0.0000  " + a +
-                               "  4  Base Again        None\n" + "0.0000  " + b + "  1  Elsewhere         Pad\n");
+    EXPECT_EQ(bySound.out, "0.0000  Base              None     " + a + ":1\n" +  //
+                               "0.0000  Base Again        None     " + a + ":4\n" +  //
+                               "0.0000  Elsewhere         Pad      " + b + ":1\n");
     const auto unknown = runCli({"library", "--library", db, "similar", "--sound", "0123456789abcdef"});
     EXPECT_EQ(unknown.status, 1);
     EXPECT_EQ(unknown.err, "orbelune-cli: the library holds no program of sound 0123456789abcdef\n");

@@ -4,6 +4,9 @@
 // --version, -q, --dry-run, split --pad and create --renumber.
 #include <gtest/gtest.h>
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,6 +85,77 @@ TEST(StandardStreams, DashIsStandardInputWhereverOneFileIsRead) {
     const auto unknown = runCli({"show", "-x"});
     EXPECT_EQ(unknown.status, kExitUsage);
     EXPECT_NE(unknown.err.find("-x"), std::string::npos) << unknown.err;
+}
+
+// Wherever one program is read as FILE[:N], "-:N" reads standard input's
+// program N: what it says is what FILE:N says of the same bytes.
+TEST(StandardStreams, DashColonNIsStandardInputsProgramWhereverOneProgramIsRead) {
+    ScratchFolder folder;
+    // Cutoffs of their own, so that reading another program shows.
+    const Bytes three = testing::joined({testing::programOfSettings(0, "Sound 1", {{39, 10}}),
+                                         testing::programOfSettings(1, "Sound 2", {{39, 80}}),
+                                         testing::programOfSettings(2, "Sound 3", {{39, 150}})});
+    const std::string bank = folder.write("bank.syx", three).string();
+    const std::string other = folder.write("other.syx", three).string();
+    const std::string db = (folder.path() / "library.sqlite3").string();
+    ASSERT_EQ(runCli({"library", "--library", db, "add", other}).status, 0);
+    const std::string written = (folder.path() / "made.syx").string();
+    // PLACE stands for bank.syx:3, then for -:3.
+    const std::vector<std::vector<std::string>> lines = {
+        {"show", "PLACE", "--section", "VCF"},
+        {"compare", "--distance", "PLACE", other + ":1"},
+        {"compare", "--distance", other + ":3", "PLACE"},
+        {"similar", "PLACE", other, "--top", "1"},
+        {"mutate", "PLACE", "--amount", "10", "--seed", "4", "-o", written},
+        {"blend", "PLACE", other + ":1", "--at", "0.5", "-o", written},
+        {"blend", other + ":1", "PLACE", "--steps", "3", "-o", written},
+        {"library", "--library", db, "similar", "PLACE", "--top", "2"},
+        {"library", "--library", db, "mark", "PLACE", "--tag", "piped"},
+    };
+    for (const std::vector<std::string>& line : lines) {
+        std::string said[2];
+        Bytes made[2];
+        for (int form = 0; form < 2; ++form) {
+            const std::string place = form == 0 ? bank + ":3" : "-:3";
+            std::vector<std::string> words = line;
+            std::replace(words.begin(), words.end(), std::string("PLACE"), place);
+            std::filesystem::remove(written);
+            const auto result = runCli(words, form == 0 ? std::string() : text(three));
+            EXPECT_EQ(result.status, 0) << ::testing::PrintToString(words) << "\n" << result.err;
+            said[form] = result.out + "|" + result.err;
+            for (std::size_t at = said[form].find(place); at != std::string::npos; at = said[form].find(place, at)) {
+                said[form].replace(at, place.size(), "PLACE");
+            }
+            if (std::filesystem::exists(written)) made[form] = readFile(written);
+        }
+        EXPECT_EQ(said[1], said[0]) << ::testing::PrintToString(line);
+        EXPECT_EQ(made[1], made[0]) << ::testing::PrintToString(line);
+    }
+}
+
+// Built from the commands themselves: every command whose places take
+// FILE:N takes "-:N" there too, a command added later as well.
+TEST(StandardStreams, EveryPlaceOfAProgramTakesStandardInput) {
+    std::vector<std::string> commands;
+    visitEveryCommand([&](CLI::App& app) {
+        std::function<void(CLI::App&, const std::string&)> walk = [&](CLI::App& command, const std::string& words) {
+            for (const CLI::Option* option : command.get_options([](CLI::Option* o) { return o->get_positional(); })) {
+                const bool namesAProgram = option->get_name().find(":N") != std::string::npos ||
+                                           option->get_description().find("FILE:N") != std::string::npos;
+                if (!namesAProgram) continue;
+                commands.push_back(words);
+                EXPECT_NE(command.get_option_no_throw("-:"), nullptr) << words << " " << option->get_name();
+            }
+            for (CLI::App* sub : command.get_subcommands([](CLI::App*) { return true; })) {
+                walk(*sub, words.empty() ? sub->get_name() : words + " " + sub->get_name());
+            }
+        };
+        walk(app, "");
+    });
+    for (const char* command : {"show", "compare", "similar", "mutate", "blend", "library similar", "library mark",
+                                "midi play"}) {
+        EXPECT_NE(std::find(commands.begin(), commands.end(), command), commands.end()) << command;
+    }
 }
 
 TEST(StandardStreams, APipelineOfTwoCommands) {

@@ -87,12 +87,51 @@ TEST_F(Variations, BlendGoesFromOneSoundToTheOther) {
     EXPECT_EQ(model::soundBytesOf(steps[2]), model::soundBytesOf(sources[1]));
     EXPECT_EQ(steps[1].dataByte(39), 70);   // from 120 to 20
     EXPECT_EQ(steps[1].dataByte(41), 130);  // from 60 to 200
-    EXPECT_EQ(steps[2].name(), sources[0].name());
+    // Named as variations are, so that the steps are told apart.
+    EXPECT_EQ(steps[0].name(), "Brass Set 1 ~1  ");
+    EXPECT_EQ(steps[1].name(), "Brass Set 1 ~2  ");
+    EXPECT_EQ(steps[2].name(), "Brass Set 1 ~3  ");
 
     ASSERT_EQ(runCli({"blend", bank + ":1", bank + ":2", "--at", "0.25", "--lock", "41", "-o", out("one.syx")}).status, 0);
     const model::Program one = programsIn(out("one.syx"))[0];
     EXPECT_EQ(one.dataByte(39), 95);
     EXPECT_EQ(one.dataByte(41), 60);
+}
+
+// What was written, from what and by which seed: each program's place as
+// every command gives one, each variation's own seed, each blend's point.
+TEST_F(Variations, SayWhatTheyWroteAsJson) {
+    const std::string v = out("v.syx");
+    const auto mutated = runCli({"mutate", bank + ":2", "--amount", "30", "--seed", "7", "--count", "2", "-o", v, "--json"});
+    ASSERT_EQ(mutated.status, 0) << mutated.err;
+    EXPECT_EQ(mutated.out, "{\"source\": {\"file\": \"" + bank + "\", \"position\": 2, \"name\": \"Warm Pad        \"}, "
+                           "\"destination\": \"" + v + "\", \"seed\": 7, \"programs\": [\n"
+                           "  {\"file\": \"" + v + "\", \"position\": 1, \"name\": \"Warm Pad ~1     \", \"seed\": 7},\n"
+                           "  {\"file\": \"" + v + "\", \"position\": 2, \"name\": \"Warm Pad ~2     \", \"seed\": 8}]}\n");
+    EXPECT_EQ(mutated.err, "");
+    // A seed drawn is in the report, and not said again.
+    const auto drawn = runCli({"mutate", bank, "--amount", "30", "-o", v, "--json"});
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_NE(drawn.out.find("\"seed\": "), std::string::npos) << drawn.out;
+    EXPECT_EQ(drawn.err, "");
+
+    const Bytes dump = testing::readFile(bank);
+    const auto blended = runCli({"blend", bank + ":1", "-:2", "--steps", "3", "-o", v, "--json"},
+                                std::string(dump.begin(), dump.end()));
+    ASSERT_EQ(blended.status, 0) << blended.err;
+    EXPECT_EQ(blended.out, "{\"a\": {\"file\": \"" + bank + "\", \"position\": 1, \"name\": \"Brass Set 1     \"}, "
+                           "\"b\": {\"file\": \"-\", \"position\": 2, \"name\": \"Warm Pad        \"}, "
+                           "\"destination\": \"" + v + "\", \"programs\": [\n"
+                           "  {\"file\": \"" + v + "\", \"position\": 1, \"name\": \"Brass Set 1 ~1  \", \"at\": 0},\n"
+                           "  {\"file\": \"" + v + "\", \"position\": 2, \"name\": \"Brass Set 1 ~2  \", \"at\": 0.5},\n"
+                           "  {\"file\": \"" + v + "\", \"position\": 3, \"name\": \"Brass Set 1 ~3  \", \"at\": 1}]}\n");
+    // The dump to standard output, the report to standard error.
+    const auto piped = runCli({"blend", bank + ":1", bank + ":2", "--at", "0.25", "-o", "-", "--json"});
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out.size(), 291u);
+    EXPECT_NE(piped.err.find("\"file\": \"-\", \"position\": 1, \"name\": \"Brass Set 1     \", \"at\": 0.25}"),
+              std::string::npos)
+        << piped.err;
 }
 
 TEST_F(Variations, RefusesWhatCannotBeMade) {
@@ -103,8 +142,8 @@ TEST_F(Variations, RefusesWhatCannotBeMade) {
     } cases[] = {
         {{"mutate", bank, "--amount", "101", "-o", out("x.syx")}, 2, "--amount is a percent from 0 to 100"},
         {{"mutate", bank, "--amount", "ten", "-o", out("x.syx")}, 2, "--amount is a percent"},
-        {{"mutate", bank, "--amount", "10", "--count", "0", "-o", out("x.syx")}, 2, "--count is 1 to 128"},
-        {{"mutate", bank, "--amount", "10", "--count", "129", "-o", out("x.syx")}, 2, "--count is 1 to 128"},
+        {{"mutate", bank, "--amount", "10", "--count", "0", "-o", out("x.syx")}, 2, "--count: must be 1 to 128, not 0"},
+        {{"mutate", bank, "--amount", "10", "--count", "129", "-o", out("x.syx")}, 2, "--count: must be 1 to 128, not 129"},
         {{"mutate", bank, "--amount", "10", "--lock", "Flanger", "-o", out("x.syx")}, 2, "no section and no parameter"},
         {{"mutate", bank, "--amount", "10", "--lock", "Category", "-o", out("x.syx")}, 2, "no section and no parameter"},
         {{"mutate", bank + ":3", "--amount", "10", "-o", out("x.syx")}, 1, "there is no program 3"},
@@ -112,7 +151,7 @@ TEST_F(Variations, RefusesWhatCannotBeMade) {
         {{"blend", bank + ":1", bank + ":2", "-o", out("x.syx")}, 2, "one of the two"},
         {{"blend", bank + ":1", bank + ":2", "--at", "0.5", "--steps", "3", "-o", out("x.syx")}, 2, "one of the two"},
         {{"blend", bank + ":1", bank + ":2", "--at", "1.5", "-o", out("x.syx")}, 2, "--at is 0"},
-        {{"blend", bank + ":1", bank + ":2", "--steps", "1", "-o", out("x.syx")}, 2, "--steps is 2 to 128"},
+        {{"blend", bank + ":1", bank + ":2", "--steps", "1", "-o", out("x.syx")}, 2, "--steps: must be 2 to 128, not 1"},
         {{"blend", "-", "-:2", "--at", "0.5", "-o", out("x.syx")}, 2, "standard input can be read only once"},
     };
     for (const auto& c : cases) {

@@ -4,10 +4,12 @@
 
 #include <rtmidi/RtMidi.h>
 
+#include <memory>
 #include <set>
 #include <thread>
 
 #include "cli_runner.h"
+#include "json_forms.h"
 #include "simulated_deepmind.h"
 #include "model/bank.h"
 #include "model/program.h"
@@ -195,6 +197,16 @@ TEST(MidiCommand, PlaysAProgramOfAFileThenChangesIt) {
     ASSERT_TRUE(changed.setParameter(39, 17));
     EXPECT_EQ(sim.editBuffer(), changed.bytes());
     EXPECT_TRUE(sim.dumpsHeard(1, std::chrono::milliseconds(1)).empty());
+
+    // Standard input's program 3, its place said as every command says one.
+    play = port;
+    play.insert(play.end(), {"--json", "play", "-:3"});
+    const Bytes dump = testing::bankOfRecords(3, 4);
+    const auto piped = runCli(play, std::string(dump.begin(), dump.end()));
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, "{\"file\": \"-\", \"position\": 3, \"name\": \"Program 3\", \"channel\": 1}\n");
+    ASSERT_EQ(sim.messagesHeard(6, std::chrono::seconds(5)).size(), 6u);
+    EXPECT_EQ(sim.editBuffer(), model::Bank::fromDump(dump).programs()[2].asEditBuffer().bytes());
 }
 
 // Knobs turned on the synth's panel, printed as they come: a line each, or a
@@ -226,8 +238,51 @@ TEST(MidiCommand, ListensToTheKnobsTurnedOnThePanel) {
     plain.join();
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_EQ(json.out, "{\"channel\": 1, \"number\": 39, \"name\": \"VCF cutoff\", \"value\": 200, \"text\": \"200\"}\n");
-    EXPECT_NE(json.err.find("set its MIDI control setting (and its USB control setting) to NRPN"), std::string::npos)
-        << json.err;
+    // Said once, after the program's name once.
+    EXPECT_EQ(json.err, "orbelune-cli: the synth sends its panel as plain control changes, which are not read here: "
+                        "set its MIDI control setting (and its USB control setting) to NRPN\n");
+}
+
+TEST(MidiCommand, ListeningSaysWhenTheSynthGoes) {
+    auto sim = std::make_unique<SimulatedDeepMind>(testing::bankOfRecords(2), testing::editBuffer(),
+                                                   SimulatedDeepMind::Behaviour{});
+    std::thread unplugged([&] {
+        if (sim->waitUntilListenedTo()) sim.reset();
+    });
+    const auto heard = runCli({"midi", "--api", "jack", "--port", "deepmind-sim", "listen"});
+    unplugged.join();
+    EXPECT_EQ(heard.status, 1);
+    EXPECT_EQ(heard.err, "orbelune-cli: listening on channel 1 (Ctrl+C ends)\norbelune-cli: the synth's port went away\n");
+}
+
+// The --json reports of the commands that talk to the synth are JSON as a
+// reader takes them; the others are read so with the command line's tests.
+TEST(MidiCommand, EveryJsonReportIsWhatAJsonReaderTakes) {
+    using Synth = testing::JsonForm::Synth;
+    SimulatedDeepMind sim(testing::bankOfRecords(128, 0), testing::editBuffer(), {});
+    const testing::JsonFormFiles files;
+    std::size_t read = 0;
+    for (const testing::JsonForm& form : files.forms()) {
+        if (form.synth == Synth::NotNeeded) continue;
+        std::thread synth;
+        if (form.synth == Synth::TurnsAKnob) {
+            synth = std::thread([&] {
+                if (sim.waitUntilListenedTo()) sim.turnKnobs({{39, 10}, {240, 2}});
+            });
+        }
+        if (form.synth == Synth::SendsFromItsMenu) {
+            synth = std::thread([&] {
+                if (sim.waitUntilListenedTo()) sim.sendFromMenu(testing::programRecord(0, 3, 0, "Sent"));
+            });
+        }
+        const auto result = runCli(form.words, form.input);
+        if (synth.joinable()) synth.join();
+        EXPECT_EQ(result.status, 0) << ::testing::PrintToString(form.words) << "\n" << result.err;
+        EXPECT_EQ(testing::refusalOfJson(result.out, form.lines, files.folder.path()), "")
+            << ::testing::PrintToString(form.words) << "\n" << result.out;
+        ++read;
+    }
+    EXPECT_GE(read, 10u);
 }
 
 }  // namespace

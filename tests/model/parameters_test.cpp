@@ -121,6 +121,7 @@ TEST(ParameterLookup, FindsByNumberOrNameInAnyCase) {
     EXPECT_EQ(findParameter("  VCF CUTOFF "), &parameter(39));
     EXPECT_EQ(findParameter("244"), &parameter(244));
     EXPECT_EQ(findParameter("245"), nullptr);
+    EXPECT_EQ(findParameter("000000039"), &parameter(39));
     EXPECT_EQ(findParameter("VCF cut"), nullptr);
     EXPECT_EQ(findParameter(""), nullptr);
 }
@@ -151,6 +152,10 @@ TEST(ParameterLookup, TakesANumberInRangeOrALabel) {
         {240, "16", 16},
         {240, "17", outOfRange(240)},
         {39, "256", outOfRange(39)},
+        // Decimal as typed: a leading zero is one more digit, however many.
+        {39, "010", 10},
+        {39, "08", 8},
+        {39, "0000000120", 120},
         {39, "-1", notAValue(39, "-1")},
         {39, "1e2", notAValue(39, "1e2")},
         {223, "M", 'M'},

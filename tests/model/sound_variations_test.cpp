@@ -171,6 +171,24 @@ TEST(Blend, GoesFromOneSoundToTheOther) {
     EXPECT_EQ(at(kept, 2), 3);
 }
 
+// Step K of K steps at (K - 1) / (K - 1), each named as variation K is, so
+// that a bank of them tells its steps apart.
+TEST(Blend, StepsFromOneSoundToTheOtherNamedOneByOne) {
+    const Program a = programOf(testing::programOfSettings(0, "Brass Set 1", {{39, 120}}));
+    const Program b = programOf(testing::programOfSettings(1, "Warm Pad", {{39, 20}}));
+    const std::vector<Program> steps = blendSteps(a, b, 5, {});
+    ASSERT_EQ(steps.size(), 5u);
+    const char* names[] = {"Brass Set 1 ~1  ", "Brass Set 1 ~2  ", "Brass Set 1 ~3  ", "Brass Set 1 ~4  ",
+                           "Brass Set 1 ~5  "};
+    const int cutoffs[] = {120, 95, 70, 45, 20};
+    for (std::size_t k = 0; k < 5; ++k) {
+        EXPECT_EQ(steps[k].name(), names[k]);
+        EXPECT_EQ(at(steps[k], 39), cutoffs[k]) << k;
+    }
+    EXPECT_EQ(soundBytesOf(steps.front()), soundBytesOf(a));
+    EXPECT_EQ(soundBytesOf(steps.back()), soundBytesOf(b));
+}
+
 TEST(Blend, ReadsWhereItStandsToAMillionth) {
     EXPECT_EQ(blendPointOf("0.5")->numerator, 500000);
     EXPECT_EQ(blendPointOf(".25")->numerator, 250000);

@@ -17,9 +17,13 @@
 #include "cli/standard_streams.h"
 #include "model/fingerprint_text.h"
 #include "model/parameter_condition.h"
+#include "library/adding.h"
 #include "library/library.h"
 #include "library/marks_file.h"
+#include "library/search.h"
 #include "library/set_bank.h"
+#include "library/sharing.h"
+#include "library/stats.h"
 #include "library/messages.h"
 #include "model/name_text.h"
 #include "model/parameters.h"
@@ -99,6 +103,17 @@ void writeTextRow(const ProgramRow& row, std::ostream& out) {
         << "  " << category << std::string(category.size() < 7 ? 7 - category.size() : 0, ' ') << "  " << printablePath(row.file.string()) << ":" << row.position + 1 << "\n";
 }
 
+// What a search of the request looks among: its filters, and the hidden
+// sounds only when asked for.
+library::SearchScope scopeOf(const LibraryRequest& r) {
+    library::SearchScope scope;
+    scope.text = r.text;
+    scope.favouritesOnly = r.favouritesOnly;
+    scope.tags = r.tags;
+    scope.withHidden = r.withHidden;
+    return scope;
+}
+
 // The sound of FILE's first program, or of FILE:N's program N ("-" for
 // standard input); nothing after saying why not, with the status to end with.
 std::optional<std::uint64_t> soundOf(const std::string& place, Console& console, int& status,
@@ -143,7 +158,7 @@ void writeAddText(const AddSummary& s, std::ostream& out) {
 }
 
 int add(library::Library& index, const LibraryRequest& r, Console& console) {
-    const library::AddReport report = index.add(r.added);
+    const library::AddReport report = library::add(index, r.added);
     for (const auto& [file, why] : report.refused) {
         note(console) << printablePath(file.string()) << ": not indexed: " << why << "\n";
     }
@@ -251,10 +266,11 @@ int find(library::Library& index, const LibraryRequest& r, Console& console) {
         }
         int status = 0;
         const std::optional<std::uint64_t> sound = soundOf(r.sound, console, status);
-        return sound ? listRows(index, index.withSound(*sound), r, console) : status;
+        library::SearchScope scope = scopeOf(r);
+        scope.text.clear();
+        return sound ? listRows(index, library::withSound(index, *sound, scope), r, console) : status;
     }
-    library::ProgramQuery query;
-    query.text = r.text;
+    library::ProgramQuery query(scopeOf(r));
     if (!r.category.empty()) {
         const auto category = model::parseCategory(r.category);
         if (!category) return reportRefusal(category.failure(), console, "library find");
@@ -265,10 +281,7 @@ int find(library::Library& index, const LibraryRequest& r, Console& console) {
         if (!condition) return reportRefusal(condition.failure(), console, "library find");
         query.conditions.push_back(*condition);
     }
-    query.favouritesOnly = r.favouritesOnly;
-    query.tags = r.tags;
-    query.withHidden = r.withHidden;
-    return listRows(index, index.find(query), r, console);
+    return listRows(index, library::find(index, query), r, console);
 }
 
 // A sound's marks, in words or JSON.
@@ -479,10 +492,11 @@ int similar(library::Library& index, const LibraryRequest& r, Console& console) 
     if (!r.fingerprint.empty()) {
         // Checked by the parser: 16 hex digits.
         const std::uint64_t sound = model::fingerprintOfText(r.fingerprint).value_or(0);
-        for (const ProgramRow& row : index.withSound(sound)) {
+        // The sound asked for by its fingerprint, whether hidden or not.
+        for (const ProgramRow& row : library::withSound(index, sound, library::SearchScope::everything())) {
             if (row.data.size() < model::kSoundParameterCount) continue;
-            return printNearestInLibrary(index, model::soundBytesOf(row.data), std::nullopt, r.top, r.within, r.json,
-                                         console);
+            return printNearestInLibrary(index, model::soundBytesOf(row.data), scopeOf(r), std::nullopt, r.top,
+                                         r.within, r.json, console);
         }
         note(console) << "the library holds no program of sound " << r.fingerprint << "\n";
         return kExitRefused;
@@ -494,7 +508,8 @@ int similar(library::Library& index, const LibraryRequest& r, Console& console) 
     const std::optional<model::Program> program = programNamed(r.place, temp, console, command, status);
     if (!program) return status;
     const tools::ProgramPlace itself{named->file, named->position.value_or(0), {}};
-    return printNearestInLibrary(index, model::soundBytesOf(*program), itself, r.top, r.within, r.json, console);
+    return printNearestInLibrary(index, model::soundBytesOf(*program), scopeOf(r), itself, r.top, r.within, r.json,
+                                 console);
 }
 
 int run(library::Library& index, const LibraryRequest& r, Console& console) {
@@ -504,7 +519,7 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
         case LibraryRequest::Action::Remove:
         case LibraryRequest::Action::Prune: {
             const std::size_t dropped =
-                r.action == LibraryRequest::Action::Remove ? index.remove(r.removed) : index.prune();
+                r.action == LibraryRequest::Action::Remove ? library::remove(index, r.removed) : library::prune(index);
             print(DroppedFiles{dropped, !console.quiet}, Formatters<DroppedFiles>{writeDroppedText, writeDroppedJson},
                   r.json, console.out);
             return 0;
@@ -515,7 +530,7 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
             // Printed as each group comes: a library of a million holds many.
             ItemPrinter<SharingGroup> print(kGroupFormatters, r.json, console.out);
             MarksOfRows marks(index);
-            index.forEachDuplicateGroup([&print, &marks](const std::vector<ProgramRow>& group) {
+            library::forEachDuplicateGroup(index, scopeOf(r), [&print, &marks](const std::vector<ProgramRow>& group) {
                 print({model::fingerprintText(group.front().sound), std::nullopt, &group, &marks});
             });
             print.finish();
@@ -524,7 +539,7 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
         case LibraryRequest::Action::Names: {
             ItemPrinter<SharingGroup> print(kGroupFormatters, r.json, console.out);
             MarksOfRows marks(index);
-            for (const auto& [name, rows] : index.sharedNames()) print({{}, name, &rows, &marks});
+            for (const auto& [name, rows] : library::sharedNames(index, scopeOf(r))) print({{}, name, &rows, &marks});
             print.finish();
             return 0;
         }
@@ -545,7 +560,7 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
         case LibraryRequest::Action::Stats:
             break;
     }
-    print(index.stats(), Formatters<library::LibraryStats>{writeStatsText, writeStatsJson}, r.json, console.out);
+    print(library::stats(index), Formatters<library::LibraryStats>{writeStatsText, writeStatsJson}, r.json, console.out);
     return 0;
 }
 

@@ -63,7 +63,7 @@ void Library::writeMarks(std::uint64_t sound, const SoundMarks& marks) {
 }
 
 SoundMarks Library::changeMarks(std::uint64_t sound, const MarksChange& change) {
-    WriteTransaction transaction(*db_);
+    WriteTransaction transaction = writing();
     SoundMarks marks = marksOf(sound);
     if (change.favourite) marks.favourite = *change.favourite;
     if (change.hidden) marks.hidden = *change.hidden;
@@ -85,7 +85,7 @@ SoundMarks Library::changeMarks(std::uint64_t sound, const MarksChange& change) 
 }
 
 void Library::restoreMarks(std::uint64_t sound, const SoundMarks& marks) {
-    WriteTransaction transaction(*db_);
+    WriteTransaction transaction = writing();
     writeMarks(sound, marks);
     transaction.commit();
 }
@@ -110,7 +110,7 @@ std::vector<std::pair<std::uint64_t, SoundMarks>> Library::everyMark() {
 }
 
 void Library::mergeMarks(const std::vector<std::pair<std::uint64_t, SoundMarks>>& marks) {
-    WriteTransaction transaction(*db_);
+    WriteTransaction transaction = writing();
     for (const auto& [sound, theirs] : marks) writeMarks(sound, mergedMarks(marksOf(sound), theirs));
     transaction.commit();
 }

@@ -2,6 +2,7 @@
 #include "library/set_bank.h"
 
 #include "library/program_of_row.h"
+#include "library/search.h"
 #include "model/bank_document.h"
 #include "sysex/file_check.h"
 
@@ -13,7 +14,8 @@ std::optional<SetAsSlots> slotsOfSet(Library& index, const std::string& name) {
     SetAsSlots made;
     made.programs.resize(sounds->size());
     for (std::size_t position = 0; position < sounds->size(); ++position) {
-        for (const ProgramRow& row : index.withSound((*sounds)[position].sound)) {
+        // A set keeps what it was given: its hidden sounds too.
+        for (const ProgramRow& row : withSound(index, (*sounds)[position].sound, SearchScope::everything())) {
             auto program = programOfRow(row);
             if (program && sysex::fitsInABank(*program)) {
                 made.programs[position] = std::move(program.value());

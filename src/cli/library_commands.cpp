@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -20,6 +21,7 @@
 #include "library/adding.h"
 #include "library/library.h"
 #include "library/marks_file.h"
+#include "library/marks_reader.h"
 #include "library/search.h"
 #include "library/set_bank.h"
 #include "library/sharing.h"
@@ -40,27 +42,7 @@ namespace {
 
 using library::ProgramRow;
 
-// The marks of the sounds listed: none looked up in a library that holds
-// none, and each looked up again only when the sound changes, so that a
-// million groups of dupes hold one at a time.
-class MarksOfRows {
-public:
-    explicit MarksOfRows(library::Library& index) : index_(index), any_(index.holdsMarks()) {}
-    const library::SoundMarks& of(std::uint64_t sound) {
-        if (!any_) return last_;
-        if (!lastSound_ || *lastSound_ != sound) {
-            last_ = index_.marksOf(sound);
-            lastSound_ = sound;
-        }
-        return last_;
-    }
-
-private:
-    library::Library& index_;
-    bool any_;
-    std::optional<std::uint64_t> lastSound_;
-    library::SoundMarks last_;
-};
+using library::MarksOfRows;
 
 void writeMarks(const library::SoundMarks& marks, exporting::JsonWriter& json) {
     json.key("favourite").boolean(marks.favourite);
@@ -72,22 +54,24 @@ void writeMarks(const library::SoundMarks& marks, exporting::JsonWriter& json) {
     if (marks.note.empty()) json.null(); else json.string(marks.note);
 }
 
+void writeJsonRow(const ProgramRow& row, MarksOfRows& marks, exporting::JsonWriter& json) {
+    json.beginObject();
+    json.key("file").string(row.file.string());
+    json.key("position").number(row.position + 1);
+    json.key("kind").string(row.kind);
+    json.key("bank").maybe(row.bankLetter);
+    json.key("number").maybe(row.number);
+    json.key("name").string(row.name);  // UTF-8 already
+    json.key("sound").string(model::fingerprintText(row.sound));
+    json.key("category");
+    if (row.category) json.string(model::categoryName(*row.category)); else json.null();
+    writeMarks(marks.of(row.sound), json);
+    json.endObject();
+}
+
 void writeJsonRows(const std::vector<ProgramRow>& rows, MarksOfRows& marks, exporting::JsonWriter& json) {
     json.beginArray(exporting::JsonWriter::Layout::Items);
-    for (const ProgramRow& row : rows) {
-        json.beginObject();
-        json.key("file").string(row.file.string());
-        json.key("position").number(row.position + 1);
-        json.key("kind").string(row.kind);
-        json.key("bank").maybe(row.bankLetter);
-        json.key("number").maybe(row.number);
-        json.key("name").string(row.name);  // UTF-8 already
-        json.key("sound").string(model::fingerprintText(row.sound));
-        json.key("category");
-        if (row.category) json.string(model::categoryName(*row.category)); else json.null();
-        writeMarks(marks.of(row.sound), json);
-        json.endObject();
-    }
+    for (const ProgramRow& row : rows) writeJsonRow(row, marks, json);
     json.endArray();
 }
 
@@ -185,27 +169,31 @@ void writeDroppedText(const DroppedFiles& d, std::ostream& out) {
     if (d.said) out << tools::counted(d.dropped, "file", "files") << " dropped from the library\n";
 }
 
-// The programs a search found.
-struct FoundRows {
-    const std::vector<ProgramRow>& rows;
-    bool withCount;
-    MarksOfRows* marks;
+// A program a search found, with its sound's marks for JSON.
+struct FoundRow {
+    const ProgramRow& row;
+    MarksOfRows& marks;
 };
 
-void writeFoundJson(const FoundRows& found, exporting::JsonWriter& json) {
-    writeJsonRows(found.rows, *found.marks, json);
-}
+void writeFoundJson(const FoundRow& found, exporting::JsonWriter& json) { writeJsonRow(found.row, found.marks, json); }
+void writeFoundText(const FoundRow& found, std::ostream& out) { writeTextRow(found.row, out); }
 
-void writeFoundText(const FoundRows& found, std::ostream& out) {
-    for (const ProgramRow& row : found.rows) writeTextRow(row, out);
-    if (found.withCount) out << tools::counted(found.rows.size(), "program", "programs") << "\n";
-}
-
-int listRows(library::Library& index, const std::vector<ProgramRow>& rows, const LibraryRequest& r,
-             Console& console) {
+// The programs a search finds, each printed as the search gives it, and in
+// words their number after them. search: the search, given what to do with
+// each row.
+int listFound(library::Library& index, const LibraryRequest& r, Console& console,
+              const std::function<void(const std::function<void(const ProgramRow&)>&)>& search) {
+    // Before the search, so that its reads and the marks' are one.
     MarksOfRows marks(index);
-    print(FoundRows{rows, !console.quiet, &marks}, Formatters<FoundRows>{writeFoundText, writeFoundJson, 2}, r.json,
-          console.out);
+    ItemPrinter<FoundRow> print(Formatters<FoundRow>{writeFoundText, writeFoundJson, 2}, r.json, console.out,
+                                exporting::JsonWriter::Layout::Items);
+    std::size_t found = 0;
+    search([&](const ProgramRow& row) {
+        print({row, marks});
+        ++found;
+    });
+    print.finish();
+    if (!r.json && !console.quiet) console.out << tools::counted(found, "program", "programs") << "\n";
     return 0;
 }
 
@@ -268,7 +256,10 @@ int find(library::Library& index, const LibraryRequest& r, Console& console) {
         const std::optional<std::uint64_t> sound = soundOf(r.sound, console, status);
         library::SearchScope scope = scopeOf(r);
         scope.text.clear();
-        return sound ? listRows(index, library::withSound(index, *sound, scope), r, console) : status;
+        if (!sound) return status;
+        return listFound(index, r, console, [&](const auto& each) {
+            for (const ProgramRow& row : library::withSound(index, *sound, scope)) each(row);
+        });
     }
     library::ProgramQuery query(scopeOf(r));
     if (!r.category.empty()) {
@@ -281,7 +272,7 @@ int find(library::Library& index, const LibraryRequest& r, Console& console) {
         if (!condition) return reportRefusal(condition.failure(), console, "library find");
         query.conditions.push_back(*condition);
     }
-    return listRows(index, library::find(index, query), r, console);
+    return listFound(index, r, console, [&](const auto& each) { library::forEachFound(index, query, each); });
 }
 
 // A sound's marks, in words or JSON.

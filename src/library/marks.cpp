@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "library/library.h"
+#include "library/marks_reader.h"
 #include "library/sqlite.h"
 
 namespace orbelune::library {
@@ -14,21 +15,7 @@ std::int64_t stored(std::uint64_t sound) { return static_cast<std::int64_t>(soun
 
 }  // namespace
 
-SoundMarks Library::marksOf(std::uint64_t sound) {
-    SoundMarks marks;
-    Statement kept = db_->prepare("SELECT favourite, hidden, note FROM marks WHERE sound = ?1");
-    kept.bind(1, stored(sound));
-    if (kept.step()) {
-        marks.favourite = kept.integer(0) != 0;
-        marks.hidden = kept.integer(1) != 0;
-        marks.note = kept.text(2);
-    }
-    Statement tags = db_->prepare(
-        "SELECT n.shown FROM tags t JOIN tag_names n ON n.folded = t.folded WHERE t.sound = ?1 ORDER BY t.folded");
-    tags.bind(1, stored(sound));
-    while (tags.step()) marks.tags.push_back(tags.text(0));
-    return marks;
-}
+SoundMarks Library::marksOf(std::uint64_t sound) { return MarksReader(*db_).of(sound); }
 
 bool Library::holdsMarks() {
     Statement any = db_->prepare("SELECT EXISTS(SELECT 1 FROM marks) OR EXISTS(SELECT 1 FROM tags)");

@@ -45,8 +45,14 @@ SearchShape shapeOf(Connection& db, const ProgramQuery& query, const std::option
 }
 
 // The programs a search meets, as p, and their files as f when asked for.
-std::string programsSql(const SearchShape& shape, bool withFiles) {
+// inPlaces: in the order of their files' paths, which the files are then
+// walked in, each file's programs in their order: the rows come as they are
+// met, never sorted first, whatever index the filters could take.
+std::string programsSql(const SearchShape& shape, bool withFiles, bool inPlaces = false) {
     std::string sql;
+    if (!shape.throughNames && withFiles && inPlaces) {
+        return " FROM files f CROSS JOIN programs p ON p.file_id = f.id WHERE ";
+    }
     if (!shape.throughNames) {
         sql = " FROM programs p";
     } else if (shape.readsPrograms) {
@@ -120,7 +126,7 @@ void readPage(Connection& db, const ProgramQuery& query, std::size_t offset, std
         sql = duplicatesSql(query, kRowColumns) + orderSql;
     } else {
         sql = std::string("SELECT ") + (keysFirst ? "p.file_id, p.position" : kRowColumns) +
-              programsSql(shape, true) + scopeSql(query, shape) + orderSql;
+              programsSql(shape, true, query.order == ProgramQuery::Order::Place) + scopeSql(query, shape) + orderSql;
     }
     Statement statement = db.prepare(sql.c_str());
     bindScope(statement, query, trigrams);

@@ -20,6 +20,7 @@ struct SqliteApi {
     decltype(&sqlite3_exec) exec;
     decltype(&sqlite3_free) free;
     decltype(&sqlite3_changes) changes;
+    decltype(&sqlite3_get_autocommit) getAutocommit;
     decltype(&sqlite3_interrupt) interrupt;
     decltype(&sqlite3_create_function_v2) createFunction;
     decltype(&sqlite3_value_type) valueType;
@@ -64,6 +65,7 @@ const SqliteApi& sqlite() {
         resolve(handle, "sqlite3_exec", a.exec);
         resolve(handle, "sqlite3_free", a.free);
         resolve(handle, "sqlite3_changes", a.changes);
+        resolve(handle, "sqlite3_get_autocommit", a.getAutocommit);
         resolve(handle, "sqlite3_interrupt", a.interrupt);
         resolve(handle, "sqlite3_create_function_v2", a.createFunction);
         resolve(handle, "sqlite3_value_type", a.valueType);
@@ -157,6 +159,8 @@ Statement Connection::prepare(const char* sql) { return Statement(*this, sql); }
 
 int Connection::changes() const { return sqlite().changes(db_); }
 
+bool Connection::inTransaction() const { return sqlite().getAutocommit(db_) == 0; }
+
 void Connection::interrupt() { sqlite().interrupt(db_); }
 
 void Connection::defineByteAt() {
@@ -248,6 +252,21 @@ WriteTransaction::~WriteTransaction() {
     } catch (const LibraryError&) {
         // Nothing more can be done: SQLite rolls back an unfinished
         // transaction when the connection closes.
+    }
+}
+
+ReadTransaction::ReadTransaction(Connection& connection) : connection_(connection) {
+    if (connection_.inTransaction()) return;
+    connection_.execute("BEGIN");
+    began_ = true;
+}
+
+ReadTransaction::~ReadTransaction() {
+    if (!began_) return;
+    try {
+        connection_.execute("COMMIT");
+    } catch (const LibraryError&) {
+        // Nothing was written: SQLite ends the reads when the connection closes.
     }
 }
 

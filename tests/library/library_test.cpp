@@ -258,6 +258,29 @@ TEST_F(LibraryTest, APageReadFromTheEndIsThePageFromTheStart) {
     EXPECT_GT(pagesCompared, 500u);
 }
 
+// A listing is handed each row while the search still reads: what the
+// caller does with the first happens before the next is read, so that
+// nothing is held, and a search cut short there stops.
+TEST_F(LibraryTest, HandsOverEachRowOfAListingAsItIsRead) {
+    Library library(database());
+    ASSERT_EQ(add(library, {sounds()}).programsIndexed, 5u);
+    std::vector<std::string> names;
+    forEachFound(library, ProgramQuery{}, [&](const ProgramRow& row) { names.push_back(row.name); });
+    EXPECT_EQ(names, (std::vector<std::string>{"Warm Pad        ", "Brass           ", "Bells           ",
+                                               "Brass           ", "Pad Copy        "}));
+    std::size_t handed = 0;
+    try {
+        forEachFound(library, ProgramQuery{}, [&](const ProgramRow&) {
+            ++handed;
+            library.interrupt();
+        });
+        ADD_FAILURE() << "the listing went on after it was cut short";
+    } catch (const LibraryError& error) {
+        EXPECT_TRUE(wasInterrupted(error.failure())) << error.what();
+    }
+    EXPECT_EQ(handed, 1u);
+}
+
 TEST_F(LibraryTest, ASecondAddTouchesOnlyWhatChanged) {
     Library library(database());
     EXPECT_EQ(add(library, {sounds()}).refused.size(), 1u);

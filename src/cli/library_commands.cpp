@@ -323,6 +323,28 @@ int mark(library::Library& index, const LibraryRequest& r, Console& console) {
     return 0;
 }
 
+// The marks of sounds written to a file, or merged from one: the file, its
+// size when written, and how many sounds' marks.
+struct MarksMoved {
+    std::string file;
+    std::optional<std::size_t> bytes;
+    std::size_t sounds = 0;
+    // The words of its success, still to be said.
+    std::string said;
+};
+
+void writeMarksMovedJson(const MarksMoved& m, exporting::JsonWriter& json) {
+    json.beginObject();
+    if (m.bytes) {
+        json.key("destination").string(m.file).key("bytes").number(*m.bytes);
+    } else {
+        json.key("source").string(m.file);
+    }
+    json.key("sounds").number(m.sounds).endObject();
+}
+
+constexpr Formatters<MarksMoved> kMarksMovedFormatters{sayWhatWasWritten<MarksMoved>, writeMarksMovedJson};
+
 // Every mark written to a file of JSON ("-" for standard output), or the
 // marks of such a file merged into the library's.
 int exportOrImportMarks(library::Library& index, const LibraryRequest& r, Console& console) {
@@ -330,10 +352,14 @@ int exportOrImportMarks(library::Library& index, const LibraryRequest& r, Consol
     if (!r.exportTo.empty()) {
         const library::MarksBySound marks = index.everyMark();
         const std::string text = library::marksFileText(marks);
-        return writeDestination(r.exportTo, temp, console, [&](const std::filesystem::path& out) {
+        const Written written = writeDestinationFor(r.exportTo, temp, console, [&](const std::filesystem::path& out) {
             return tools::replaceDestination(out, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
                                              model::Success{model::Done::MarksExported, {marks.size()}});
         });
+        if (written.status != 0) return written.status;
+        print(MarksMoved{r.exportTo.string(), text.size(), marks.size(), written.said}, kMarksMovedFormatters, r.json,
+              reportStream(r.exportTo, console));
+        return 0;
     }
     std::string text;
     if (isStandardStream(r.importFrom)) {
@@ -352,11 +378,36 @@ int exportOrImportMarks(library::Library& index, const LibraryRequest& r, Consol
         return kExitRefused;
     }
     index.mergeMarks(*marks);
-    if (!console.quiet) {
-        console.out << "The marks of " << tools::counted(marks->size(), "sound", "sounds") << " merged into the library\n";
-    }
+    std::string said;
+    if (!console.quiet) said = "The marks of " + tools::counted(marks->size(), "sound", "sounds") + " merged into the library";
+    print(MarksMoved{r.importFrom.string(), std::nullopt, marks->size(), said}, kMarksMovedFormatters, r.json,
+          console.out);
     return 0;
 }
+
+// Names with the number of sounds each holds or carries: the sets, the tags
+// in use. In JSON each name goes under its own key ("set", "tag").
+struct SoundCounts {
+    const char* key;
+    std::vector<std::pair<std::string, std::size_t>> counts;
+};
+
+void writeSoundCountsText(const SoundCounts& c, std::ostream& out) {
+    for (const auto& [name, sounds] : c.counts) out << printablePath(name) << "\t" << sounds << "\n";
+}
+
+// {"set": "Gig", "sounds": 3}: a set, or a tag, and its number of sounds.
+void writeSoundCount(const char* key, const std::string& name, std::size_t sounds, exporting::JsonWriter& json) {
+    json.beginObject().key(key).string(name).key("sounds").number(sounds).endObject();
+}
+
+void writeSoundCountsJson(const SoundCounts& c, exporting::JsonWriter& json) {
+    json.beginArray(exporting::JsonWriter::Layout::Items);
+    for (const auto& [name, sounds] : c.counts) writeSoundCount(c.key, name, sounds, json);
+    json.endArray();
+}
+
+constexpr Formatters<SoundCounts> kSoundCountsFormatters{writeSoundCountsText, writeSoundCountsJson, 2};
 
 // A set's sounds in order, in words or JSON.
 struct SetListing {
@@ -370,13 +421,46 @@ void writeSetText(const SetListing& set, std::ostream& out) {
     }
 }
 
+// {"position": 1, "name": "Warm Pad        ", "sound": "..."}: a sound of a
+// set, at its position (from 0).
+void writeSetSound(std::size_t position, const library::SetSound& sound, exporting::JsonWriter& json) {
+    json.beginObject().key("position").number(position + 1).key("name").string(sound.name);
+    json.key("sound").string(model::fingerprintText(sound.sound)).endObject();
+}
+
 void writeSetJson(const SetListing& set, exporting::JsonWriter& json) {
     json.beginArray(exporting::JsonWriter::Layout::Items);
-    for (std::size_t k = 0; k < set.sounds.size(); ++k) {
-        json.beginObject().key("position").number(k + 1).key("name").string(set.sounds[k].name);
-        json.key("sound").string(model::fingerprintText(set.sounds[k].sound)).endObject();
-    }
+    for (std::size_t k = 0; k < set.sounds.size(); ++k) writeSetSound(k, set.sounds[k], json);
     json.endArray();
+}
+
+// A set written as a bank: the file, its size, and the set's sounds no file
+// holds any more, whose slots are empty.
+struct SetWritten {
+    std::string destination;
+    std::size_t bytes = 0;
+    const std::vector<std::pair<std::size_t, library::SetSound>>& missing;
+    std::string said;
+};
+
+void writeSetWrittenJson(const SetWritten& w, exporting::JsonWriter& json) {
+    json.beginObject().key("destination").string(w.destination).key("bytes").number(w.bytes);
+    json.key("missing").beginArray();
+    for (const auto& [position, sound] : w.missing) writeSetSound(position, sound, json);
+    json.endArray().endObject();
+}
+
+// A set deleted, with the number of sounds it held.
+struct SetDeleted {
+    std::string name;
+    std::size_t sounds = 0;
+    std::string said;
+};
+
+void writeSetDeletedJson(const SetDeleted& d, exporting::JsonWriter& json) {
+    json.beginObject().key("deleted");
+    writeSoundCount("set", d.name, d.sounds, json);
+    json.endObject();
 }
 
 // What library set does with one set: add programs, take one out, move one,
@@ -393,19 +477,27 @@ int set(library::Library& index, const LibraryRequest& r, Console& console) {
         const std::optional<library::SetAsBank> made =
             library::bankOfSet(index, r.setName, model::bankByteForLetter(r.setBank).value_or(0));
         if (!made) return noSuchSet();
-        for (const auto& [position, name] : made->missing) {
+        for (const auto& [position, sound] : made->missing) {
             note(console) << "set " << shown << " position " << position + 1 << ": no file holds \""
-                          << printableName(model::nameFromUtf8(name)) << "\" any more; its slot is left empty\n";
+                          << printableName(model::nameFromUtf8(sound.name)) << "\" any more; its slot is left empty\n";
         }
         sysex::PrivateTempFolder temp;
         const model::Bytes bytes = made->bank.bytes();
-        return writeDestination(r.setOutput, temp, console, [&](const std::filesystem::path& out) {
+        const Written written = writeDestinationFor(r.setOutput, temp, console, [&](const std::filesystem::path& out) {
             return tools::replaceDestination(out, bytes, model::Success{model::Done::BankCreated});
         });
+        if (written.status != 0) return written.status;
+        print(SetWritten{r.setOutput.string(), bytes.size(), made->missing, written.said},
+              Formatters<SetWritten>{sayWhatWasWritten<SetWritten>, writeSetWrittenJson}, r.json,
+              reportStream(r.setOutput, console));
+        return 0;
     }
     if (r.setDeleted) {
-        if (!index.deleteSet(r.setName)) return noSuchSet();
-        if (!console.quiet) console.out << "set " << shown << " deleted\n";
+        const std::optional<std::vector<library::SetSound>> held = index.setSounds(r.setName);
+        if (!held || !index.deleteSet(r.setName)) return noSuchSet();
+        const std::string said = console.quiet ? std::string() : "set " + shown + " deleted";
+        print(SetDeleted{r.setName, held->size(), said},
+              Formatters<SetDeleted>{sayWhatWasWritten<SetDeleted>, writeSetDeletedJson}, r.json, console.out);
         return 0;
     }
     if (!r.setAdded.empty()) {
@@ -455,26 +547,6 @@ int set(library::Library& index, const LibraryRequest& r, Console& console) {
     return 0;
 }
 
-// Names with the number of sounds each holds or carries: the sets, the tags
-// in use. In JSON each name goes under its own key ("set", "tag").
-struct SoundCounts {
-    const char* key;
-    std::vector<std::pair<std::string, std::size_t>> counts;
-};
-
-void writeSoundCountsText(const SoundCounts& c, std::ostream& out) {
-    for (const auto& [name, sounds] : c.counts) out << printablePath(name) << "\t" << sounds << "\n";
-}
-
-void writeSoundCountsJson(const SoundCounts& c, exporting::JsonWriter& json) {
-    json.beginArray(exporting::JsonWriter::Layout::Items);
-    for (const auto& [name, sounds] : c.counts) {
-        json.beginObject().key(c.key).string(name).key("sounds").number(sounds).endObject();
-    }
-    json.endArray();
-}
-
-constexpr Formatters<SoundCounts> kSoundCountsFormatters{writeSoundCountsText, writeSoundCountsJson, 2};
 
 // The programs nearest the sound of the program named, or of a sound the
 // library holds; the program named is left out, its other copies are not.

@@ -22,7 +22,7 @@ std::optional<SetAsSlots> slotsOfSet(Library& index, const std::string& name) {
                 break;
             }
         }
-        if (!made.programs[position]) made.missing.emplace_back(position, (*sounds)[position].name);
+        if (!made.programs[position]) made.missing.emplace_back(position, (*sounds)[position]);
     }
     return made;
 }

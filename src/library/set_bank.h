@@ -18,9 +18,9 @@ namespace orbelune::library {
 struct SetAsBank {
     model::Bank bank;
     // The positions (from 0) whose sound no file holds any more as a program
-    // a bank can take, with the name it was put in the set as: their slots
-    // are left empty.
-    std::vector<std::pair<std::size_t, std::string>> missing;
+    // a bank can take, with the sound as the set keeps it: their slots are
+    // left empty.
+    std::vector<std::pair<std::size_t, SetSound>> missing;
 };
 
 // The set's sounds as programs, slot N holding sound N: each taken from the
@@ -28,7 +28,7 @@ struct SetAsBank {
 // bank can take, else left empty and named.
 struct SetAsSlots {
     std::vector<model::Slot> programs;
-    std::vector<std::pair<std::size_t, std::string>> missing;
+    std::vector<std::pair<std::size_t, SetSound>> missing;
 };
 
 // Nothing for a set that is not there.

@@ -223,7 +223,7 @@ TEST_F(Marks, KeepASetInOrderAndWriteItAsABank) {
     // sound no file holds leaves its slot empty, and is named.
     const std::optional<SetAsBank> made = bankOfSet(*library, "Gig", 7);
     ASSERT_TRUE(made);
-    EXPECT_EQ(made->missing, (std::vector<std::pair<std::size_t, std::string>>{{2, gone}}));
+    EXPECT_EQ(made->missing, (std::vector<std::pair<std::size_t, SetSound>>{{2, {0x1234, gone}}}));
     const std::vector<model::Program>& programs = made->bank.programs();
     ASSERT_EQ(programs.size(), 2U);
     EXPECT_EQ(programs[0].name().substr(0, 8), "Warm Pad");

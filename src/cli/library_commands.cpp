@@ -108,6 +108,39 @@ std::optional<std::uint64_t> soundOf(const std::string& place, Console& console,
     return program->fingerprints().sound;
 }
 
+library::MarksChange marksChangeOf(const LibraryRequest& r) {
+    library::MarksChange change;
+    if (r.favourite || r.notFavourite) change.favourite = r.favourite;
+    if (r.hide || r.show) change.hidden = r.hide;
+    change.tagged = r.tagged;
+    change.untagged = r.untagged;
+    change.note = r.note;
+    return change;
+}
+
+// What a request names besides the library (programs of files, the marks
+// of a file, what is typed), read and checked before the library is opened:
+// a mistake or a refusal leaves the library as it was, and makes none.
+struct Named {
+    // find's query, with its category and conditions.
+    library::ProgramQuery query;
+    // find --sound, mark FILE[:N]: the program's sound.
+    std::optional<std::uint64_t> sound;
+    // similar FILE[:N]: the program's sound, and its place, left out of
+    // what is found.
+    std::optional<model::SoundBytes> near;
+    std::optional<tools::ProgramPlace> itself;
+    // marks --import: the file's marks.
+    library::MarksBySound imported;
+    // set --add: the sounds of the programs named; set --move, from 1.
+    std::vector<library::SetSound> added;
+    std::size_t movedFrom = 0;
+    std::size_t movedTo = 0;
+};
+
+// Nothing after saying why not, with the status to end with.
+std::optional<Named> namedOf(const LibraryRequest& r, Console& console, int& status);
+
 // A library's additions. Each refused or missing path is also named on
 // standard error, whichever way the report is printed.
 struct AddSummary {
@@ -246,33 +279,15 @@ void writeStatsText(const library::LibraryStats& stats, std::ostream& out) {
     }
 }
 
-int find(library::Library& index, const LibraryRequest& r, Console& console) {
-    if (!r.sound.empty()) {
-        if (!r.text.empty()) {
-            note(console) << "--sound finds every place of one sound, whatever its name: \""
-                          << printablePath(r.text) << "\" is not looked for\n";
-        }
-        int status = 0;
-        const std::optional<std::uint64_t> sound = soundOf(r.sound, console, status);
+int find(library::Library& index, const LibraryRequest& r, const Named& named, Console& console) {
+    if (named.sound) {
         library::SearchScope scope = scopeOf(r);
         scope.text.clear();
-        if (!sound) return status;
         return listFound(index, r, console, [&](const auto& each) {
-            for (const ProgramRow& row : library::withSound(index, *sound, scope)) each(row);
+            for (const ProgramRow& row : library::withSound(index, *named.sound, scope)) each(row);
         });
     }
-    library::ProgramQuery query(scopeOf(r));
-    if (!r.category.empty()) {
-        const auto category = model::parseCategory(r.category);
-        if (!category) return reportRefusal(category.failure(), console, "library find");
-        query.category = *category;
-    }
-    for (const std::string& text : r.conditions) {
-        const auto condition = model::parseCondition(text);
-        if (!condition) return reportRefusal(condition.failure(), console, "library find");
-        query.conditions.push_back(*condition);
-    }
-    return listFound(index, r, console, [&](const auto& each) { library::forEachFound(index, query, each); });
+    return listFound(index, r, console, [&](const auto& each) { library::forEachFound(index, named.query, each); });
 }
 
 // A sound's marks, in words or JSON.
@@ -300,23 +315,10 @@ void writeMarksJson(const MarksReport& m, exporting::JsonWriter& json) {
 
 // Changes the marks of the sound of the program named, or of a sound by its
 // fingerprint, and shows them as they are then.
-int mark(library::Library& index, const LibraryRequest& r, Console& console) {
-    std::uint64_t sound = 0;
-    if (!r.fingerprint.empty()) {
-        // Checked by the parser: 16 hex digits.
-        sound = model::fingerprintOfText(r.fingerprint).value_or(0);
-    } else {
-        int status = 0;
-        const std::optional<std::uint64_t> named = soundOf(r.place, console, status, "library mark");
-        if (!named) return status;
-        sound = *named;
-    }
-    library::MarksChange change;
-    if (r.favourite || r.notFavourite) change.favourite = r.favourite;
-    if (r.hide || r.show) change.hidden = r.hide;
-    change.tagged = r.tagged;
-    change.untagged = r.untagged;
-    change.note = r.note;
+int mark(library::Library& index, const LibraryRequest& r, const Named& named, Console& console) {
+    // Checked by the parser: 16 hex digits.
+    const std::uint64_t sound = named.sound.value_or(model::fingerprintOfText(r.fingerprint).value_or(0));
+    const library::MarksChange change = marksChangeOf(r);
     const library::SoundMarks marks =
         library::changesNothing(change) ? index.marksOf(sound) : index.changeMarks(sound, change);
     print(MarksReport{sound, marks}, Formatters<MarksReport>{writeMarksText, writeMarksJson}, r.json, console.out);
@@ -347,7 +349,7 @@ constexpr Formatters<MarksMoved> kMarksMovedFormatters{sayWhatWasWritten<MarksMo
 
 // Every mark written to a file of JSON ("-" for standard output), or the
 // marks of such a file merged into the library's.
-int exportOrImportMarks(library::Library& index, const LibraryRequest& r, Console& console) {
+int exportOrImportMarks(library::Library& index, const LibraryRequest& r, const Named& named, Console& console) {
     sysex::PrivateTempFolder temp;
     if (!r.exportTo.empty()) {
         const library::MarksBySound marks = index.everyMark();
@@ -361,6 +363,16 @@ int exportOrImportMarks(library::Library& index, const LibraryRequest& r, Consol
               reportStream(r.exportTo, console));
         return 0;
     }
+    index.mergeMarks(named.imported);
+    const std::size_t sounds = named.imported.size();
+    std::string said;
+    if (!console.quiet) said = "The marks of " + tools::counted(sounds, "sound", "sounds") + " merged into the library";
+    print(MarksMoved{r.importFrom.string(), std::nullopt, sounds, said}, kMarksMovedFormatters, r.json, console.out);
+    return 0;
+}
+
+// The marks of the file to import, or nothing after saying why not.
+std::optional<library::MarksBySound> marksToImport(const LibraryRequest& r, Console& console) {
     std::string text;
     if (isStandardStream(r.importFrom)) {
         text.assign(std::istreambuf_iterator<char>(console.in), std::istreambuf_iterator<char>());
@@ -368,21 +380,16 @@ int exportOrImportMarks(library::Library& index, const LibraryRequest& r, Consol
         std::ifstream file(r.importFrom, std::ios::binary);
         if (!file) {
             note(console) << printablePath(r.importFrom.string()) << ": cannot be read\n";
-            return kExitRefused;
+            return std::nullopt;
         }
         text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
-    const auto marks = library::marksOfFileText(text);
+    auto marks = library::marksOfFileText(text);
     if (!marks) {
         note(console) << printablePath(r.importFrom.string()) << ": " << marks.failure() << "\n";
-        return kExitRefused;
+        return std::nullopt;
     }
-    index.mergeMarks(*marks);
-    std::string said;
-    if (!console.quiet) said = "The marks of " + tools::counted(marks->size(), "sound", "sounds") + " merged into the library";
-    print(MarksMoved{r.importFrom.string(), std::nullopt, marks->size(), said}, kMarksMovedFormatters, r.json,
-          console.out);
-    return 0;
+    return std::move(marks.value());
 }
 
 // Names with the number of sounds each holds or carries: the sets, the tags
@@ -466,8 +473,7 @@ void writeSetDeletedJson(const SetDeleted& d, exporting::JsonWriter& json) {
 // What library set does with one set: add programs, take one out, move one,
 // list it, delete it, or write it as a bank. The set after a change is
 // listed.
-int set(library::Library& index, const LibraryRequest& r, Console& console) {
-    const char* command = "library set";
+int set(library::Library& index, const LibraryRequest& r, const Named& named, Console& console) {
     const std::string shown = std::string("'").append(printablePath(r.setName)).append("'");
     const auto noSuchSet = [&] {
         note(console) << "the library holds no set " << shown << "\n";
@@ -501,15 +507,7 @@ int set(library::Library& index, const LibraryRequest& r, Console& console) {
         return 0;
     }
     if (!r.setAdded.empty()) {
-        std::vector<library::SetSound> added;
-        for (const std::string& place : r.setAdded) {
-            sysex::PrivateTempFolder temp;
-            int status = 0;
-            const std::optional<model::Program> program = programNamed(place, temp, console, command, status);
-            if (!program) return status;
-            added.push_back(library::setSoundOf(*program));
-        }
-        if (!index.addToSet(r.setName, added)) {
+        if (!index.addToSet(r.setName, named.added)) {
             note(console) << "a set holds " << library::Library::kSetSize << " sounds at most: nothing was added to "
                           << shown << "\n";
             return kExitRefused;
@@ -523,16 +521,8 @@ int set(library::Library& index, const LibraryRequest& r, Console& console) {
             return kExitRefused;
         }
     } else if (!r.setMoved.empty()) {
-        const std::size_t colon = r.setMoved.find(':');
-        // 0 for what is no position: positions count from 1.
-        const auto position = [](std::string_view text) {
-            return static_cast<std::size_t>(tools::wholeNumber(text).value_or(0));
-        };
-        const std::size_t first = position(std::string_view(r.setMoved).substr(0, colon));
-        const std::size_t second = colon == std::string::npos ? 0 : position(std::string_view(r.setMoved).substr(colon + 1));
-        if (first < 1 || second < 1) {
-            return usageError(console.err, "--move takes FROM:TO, two positions from 1, not " + r.setMoved, command);
-        }
+        const std::size_t first = named.movedFrom;
+        const std::size_t second = named.movedTo;
         const std::optional<std::vector<library::SetSound>> before = index.setSounds(r.setName);
         if (!before) return noSuchSet();
         if (!index.moveInSet(r.setName, first - 1, second - 1)) {
@@ -550,9 +540,11 @@ int set(library::Library& index, const LibraryRequest& r, Console& console) {
 
 // The programs nearest the sound of the program named, or of a sound the
 // library holds; the program named is left out, its other copies are not.
-int similar(library::Library& index, const LibraryRequest& r, Console& console) {
-    const char* command = "library similar";
-    if (!r.fingerprint.empty()) {
+int similar(library::Library& index, const LibraryRequest& r, const Named& named, Console& console) {
+    if (named.near) {
+        return printNearestInLibrary(index, *named.near, scopeOf(r), named.itself, r.top, r.within, r.json, console);
+    }
+    {
         // Checked by the parser: 16 hex digits.
         const std::uint64_t sound = model::fingerprintOfText(r.fingerprint).value_or(0);
         // The sound asked for by its fingerprint, whether hidden or not.
@@ -564,18 +556,83 @@ int similar(library::Library& index, const LibraryRequest& r, Console& console) 
         note(console) << "the library holds no program of sound " << r.fingerprint << "\n";
         return kExitRefused;
     }
-    const auto named = namedPlace(r.place);
-    if (!named) return usageError(console.err, named.failure(), command);
-    sysex::PrivateTempFolder temp;
-    int status = 0;
-    const std::optional<model::Program> program = programNamed(r.place, temp, console, command, status);
-    if (!program) return status;
-    const tools::ProgramPlace itself{named->file, named->position.value_or(0), {}};
-    return printNearestInLibrary(index, model::soundBytesOf(*program), scopeOf(r), itself, r.top, r.within, r.json,
-                                 console);
 }
 
-int run(library::Library& index, const LibraryRequest& r, Console& console) {
+std::optional<Named> namedOf(const LibraryRequest& r, Console& console, int& status) {
+    using Action = LibraryRequest::Action;
+    Named named;
+    status = kExitRefused;
+    if (r.action == Action::Find && !r.sound.empty()) {
+        if (!r.text.empty()) {
+            note(console) << "--sound finds every place of one sound, whatever its name: \""
+                          << printablePath(r.text) << "\" is not looked for\n";
+        }
+        named.sound = soundOf(r.sound, console, status);
+        if (!named.sound) return std::nullopt;
+    } else if (r.action == Action::Find) {
+        named.query = library::ProgramQuery(scopeOf(r));
+        if (!r.category.empty()) {
+            const auto category = model::parseCategory(r.category);
+            if (!category) {
+                status = reportRefusal(category.failure(), console, "library find");
+                return std::nullopt;
+            }
+            named.query.category = *category;
+        }
+        for (const std::string& text : r.conditions) {
+            const auto condition = model::parseCondition(text);
+            if (!condition) {
+                status = reportRefusal(condition.failure(), console, "library find");
+                return std::nullopt;
+            }
+            named.query.conditions.push_back(*condition);
+        }
+    } else if (r.action == Action::Mark && r.fingerprint.empty()) {
+        named.sound = soundOf(r.place, console, status, "library mark");
+        if (!named.sound) return std::nullopt;
+    } else if (r.action == Action::Similar && r.fingerprint.empty()) {
+        const char* command = "library similar";
+        const auto place = namedPlace(r.place);
+        if (!place) {
+            status = usageError(console.err, place.failure(), command);
+            return std::nullopt;
+        }
+        sysex::PrivateTempFolder temp;
+        const std::optional<model::Program> program = programNamed(r.place, temp, console, command, status);
+        if (!program) return std::nullopt;
+        named.near = model::soundBytesOf(*program);
+        named.itself = tools::ProgramPlace{place->file, place->position.value_or(0), {}};
+    } else if (r.action == Action::Marks && !r.importFrom.empty()) {
+        std::optional<library::MarksBySound> marks = marksToImport(r, console);
+        if (!marks) return std::nullopt;
+        named.imported = std::move(*marks);
+    } else if (r.action == Action::Set && !r.setAdded.empty()) {
+        const char* command = "library set";
+        for (const std::string& place : r.setAdded) {
+            sysex::PrivateTempFolder temp;
+            const std::optional<model::Program> program = programNamed(place, temp, console, command, status);
+            if (!program) return std::nullopt;
+            named.added.push_back(library::setSoundOf(*program));
+        }
+    } else if (r.action == Action::Set && !r.setMoved.empty()) {
+        const char* command = "library set";
+        const std::size_t colon = r.setMoved.find(':');
+        // 0 for what is no position: positions count from 1.
+        const auto position = [](std::string_view text) {
+            return static_cast<std::size_t>(tools::wholeNumber(text).value_or(0));
+        };
+        named.movedFrom = position(std::string_view(r.setMoved).substr(0, colon));
+        named.movedTo = colon == std::string::npos ? 0 : position(std::string_view(r.setMoved).substr(colon + 1));
+        if (named.movedFrom < 1 || named.movedTo < 1) {
+            status = usageError(console.err, "--move takes FROM:TO, two positions from 1, not " + r.setMoved, command);
+            return std::nullopt;
+        }
+    }
+    status = 0;
+    return named;
+}
+
+int run(library::Library& index, const LibraryRequest& r, const Named& named, Console& console) {
     switch (r.action) {
         case LibraryRequest::Action::Add:
             return add(index, r, console);
@@ -588,7 +645,7 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
             return 0;
         }
         case LibraryRequest::Action::Find:
-            return find(index, r, console);
+            return find(index, r, named, console);
         case LibraryRequest::Action::Dupes: {
             // Printed as each group comes: a library of a million holds many.
             ItemPrinter<SharingGroup> print(kGroupFormatters, r.json, console.out);
@@ -607,13 +664,13 @@ int run(library::Library& index, const LibraryRequest& r, Console& console) {
             return 0;
         }
         case LibraryRequest::Action::Similar:
-            return similar(index, r, console);
+            return similar(index, r, named, console);
         case LibraryRequest::Action::Mark:
-            return mark(index, r, console);
+            return mark(index, r, named, console);
         case LibraryRequest::Action::Marks:
-            return exportOrImportMarks(index, r, console);
+            return exportOrImportMarks(index, r, named, console);
         case LibraryRequest::Action::Set:
-            return set(index, r, console);
+            return set(index, r, named, console);
         case LibraryRequest::Action::Sets:
             print(SoundCounts{"set", index.sets()}, kSoundCountsFormatters, r.json, console.out);
             return 0;
@@ -644,22 +701,31 @@ int runLibrary(const LibraryRequest& request, Console& console) {
                     << printablePath(folder.string()) << " does not exist\n";
         return kExitRefused;
     }
+    int status = 0;
+    const std::optional<Named> named = namedOf(request, console, status);
+    if (!named) return status;
     // Searches only read: a library in a folder the user may not write is
-    // searched all the same, and none is made by a search.
+    // searched all the same, and none is made by a search. What only
+    // changes what the library holds (files dropped, a set changed or
+    // deleted) makes none either.
     using Action = LibraryRequest::Action;
-    const bool changesSet = request.action == Action::Set &&
-                            (!request.setAdded.empty() || request.setRemoved || !request.setMoved.empty() ||
-                             request.setDeleted);
-    const bool changes = request.action == Action::Add || request.action == Action::Remove ||
-                         request.action == Action::Prune || request.action == Action::Mark ||
-                         (request.action == Action::Marks && !request.importFrom.empty()) || changesSet;
-    // A search prints nothing before its result is whole, so one that met a
-    // writer switching the library's journal mode is simply made again.
+    const Action action = request.action;
+    const bool makes = action == Action::Add || (action == Action::Mark && !library::changesNothing(marksChangeOf(request))) ||
+                       (action == Action::Marks && !request.importFrom.empty()) ||
+                       (action == Action::Set && !request.setAdded.empty());
+    const bool changesWhatIsThere =
+        action == Action::Remove || action == Action::Prune ||
+        (action == Action::Set && (request.setRemoved || !request.setMoved.empty() || request.setDeleted));
+    const bool changes = makes || (changesWhatIsThere && std::filesystem::exists(file, error));
+    // A search that meets a writer switching the library's journal mode
+    // fails at its first reads, before it prints anything (a listing reads
+    // the marks first, in the transaction its rows are read in), and is
+    // simply made again.
     constexpr int kSearches = 5;
     for (int search = 1;; ++search) {
         try {
             library::Library index(file, changes ? library::Access::ReadWrite : library::Access::ReadOnly);
-            return run(index, request, console);
+            return run(index, request, *named, console);
         } catch (const library::LibraryError& error) {
             if (!changes && search < kSearches && library::metAJournalSwitch(error.failure())) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -99,6 +99,39 @@ TEST_F(LibraryAtRest, IsNotWrittenByACommandThatChangesNothing) {
     EXPECT_FALSE(stateOf(db) == before);
 }
 
+// Where there is no library yet, a command that is refused, or would only
+// change what a library holds, makes none: what it names is read and checked
+// before the library is opened.
+TEST_F(LibraryAtRest, IsNotMadeByACommandThatIsRefusedOrChangesNothing) {
+    const std::filesystem::path none = folder.path() / "none" / "library.sqlite3";
+    std::filesystem::create_directories(none.parent_path());
+    const std::string missing = (folder.path() / "missing.syx").string();
+    const struct {
+        std::vector<std::string> words;
+        int status;
+    } cases[] = {
+        {{"mark", missing, "--favourite"}, 1},
+        {{"mark", bank + ":0", "--favourite"}, 2},
+        {{"mark", bank + ":1"}, 1},
+        {{"set", "gig", "--add", missing}, 1},
+        {{"set", "gig", "--move", "0:1"}, 2},
+        {{"set", "gig", "--remove", "1"}, 1},
+        {{"set", "gig", "--delete"}, 1},
+        {{"marks", "--import", marksFile}, 1},
+        {{"remove", bank}, 1},
+        {{"prune"}, 1},
+        {{"find", "--category", "Strings"}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words.front() + " " + c.words.back());
+        std::vector<std::string> words{"library", "--library", none.string()};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        const auto result = runCli(words);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_EQ(testing::namesIn(none.parent_path()), std::set<std::string>{});
+    }
+}
+
 // A file of no bytes is no library yet: a search says so and makes none.
 TEST_F(LibraryAtRest, IsNotMadeByASearchOfAnEmptyFile) {
     const auto empty = folder.write("library/empty.sqlite3", {});
@@ -122,6 +155,9 @@ TEST_F(LibraryAtRest, OfANewerOrbeluneIsRefusedAlikeByEveryCommand) {
     }
     makeOld(db);
     const LibraryState before = stateOf(db);
+    const std::string oneMark = R"({"orbelune_marks": 1, "marks": [{"sound": "0123456789abcdef", "favourite": true,
+        "hidden": false, "tags": [], "note": ""}]})";
+    const std::string marks = folder.write("one-mark.json", Bytes(oneMark.begin(), oneMark.end())).string();
     const std::vector<std::vector<std::string>> commands = {
         {"add", (folder.path() / "sounds").string()},
         {"remove", bank},
@@ -136,7 +172,7 @@ TEST_F(LibraryAtRest, OfANewerOrbeluneIsRefusedAlikeByEveryCommand) {
         {"mark", bank},
         {"tags"},
         {"marks", "--export", (folder.path() / "out.json").string()},
-        {"marks", "--import", marksFile},
+        {"marks", "--import", marks},
         {"set", "gig", "--list"},
         {"set", "gig", "--add", bank},
         {"set", "gig", "--delete"},

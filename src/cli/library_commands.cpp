@@ -544,18 +544,16 @@ int similar(library::Library& index, const LibraryRequest& r, const Named& named
     if (named.near) {
         return printNearestInLibrary(index, *named.near, scopeOf(r), named.itself, r.top, r.within, r.json, console);
     }
-    {
-        // Checked by the parser: 16 hex digits.
-        const std::uint64_t sound = model::fingerprintOfText(r.fingerprint).value_or(0);
-        // The sound asked for by its fingerprint, whether hidden or not.
-        for (const ProgramRow& row : library::withSound(index, sound, library::SearchScope::everything())) {
-            if (row.data.size() < model::kSoundParameterCount) continue;
-            return printNearestInLibrary(index, model::soundBytesOf(row.data), scopeOf(r), std::nullopt, r.top,
-                                         r.within, r.json, console);
-        }
-        note(console) << "the library holds no program of sound " << r.fingerprint << "\n";
-        return kExitRefused;
+    // Checked by the parser: 16 hex digits.
+    const std::uint64_t sound = model::fingerprintOfText(r.fingerprint).value_or(0);
+    // The sound asked for by its fingerprint, whether hidden or not.
+    for (const ProgramRow& row : library::withSound(index, sound, library::SearchScope::everything())) {
+        if (row.data.size() < model::kSoundParameterCount) continue;
+        return printNearestInLibrary(index, model::soundBytesOf(row.data), scopeOf(r), std::nullopt, r.top, r.within,
+                                     r.json, console);
     }
+    note(console) << "the library holds no program of sound " << r.fingerprint << "\n";
+    return kExitRefused;
 }
 
 std::optional<Named> namedOf(const LibraryRequest& r, Console& console, int& status) {

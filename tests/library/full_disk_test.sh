@@ -10,14 +10,13 @@
 set -uo pipefail
 cli=$1
 fail() { echo "full disk: $*"; exit 1; }
-if ! unshare --user --map-root-user --mount sh -c 'mount -t tmpfs -o size=16k none /mnt' 2>/dev/null; then
-    echo "full disk: skipped: no user and mount namespace here to mount a small file system in"
-    exit 77
-fi
-
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/one" "$work/many" "$work/small"
+if ! unshare --user --map-root-user --mount mount -t tmpfs -o size=16k none "$work/small" 2>/dev/null; then
+    echo "full disk: skipped: no user and mount namespace here to mount a small file system in"
+    exit 77
+fi
 # Banks made here: each a byte of sound apart, so that every program is its own.
 python3 - "$work" <<'PY'
 import sys

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "library/adding.h"
+#include "library/near_duplicates_of_search.h"
 #include "library/nearest_programs.h"
 #include "library/search.h"
 #include "library/sharing.h"
@@ -68,6 +69,15 @@ TEST_F(SearchScopes, LeaveTheHiddenSoundsOutOfEverySearchUnlessAsked) {
          [&](const SearchScope& scope) {
              std::vector<ProgramRow> rows;
              for (const NearProgram& found : nearest(library, near, scope, 10)) rows.push_back(found.row);
+             return warmIn(rows);
+         }},
+        {"nearDuplicatesOf",
+         [&](const SearchScope& scope) {
+             const std::optional<NearDuplicates> near = nearDuplicatesOf(library, ProgramQuery(scope), 0.0, 100);
+             std::vector<ProgramRow> rows;
+             for (const std::vector<NearProgram>& group : near->groups) {
+                 for (const NearProgram& found : group) rows.push_back(found.row);
+             }
              return warmIn(rows);
          }},
         {"forEachDuplicateGroup",

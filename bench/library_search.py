@@ -7,14 +7,20 @@ a command that does nothing, runs of the two interleaved. `library add` of
 the banks is timed against SQLite's own import of the rows that add wrote
 (every table and index of the library, the names' index included, made
 empty from the library's own schema) in one transaction, with the same
-journal and the same synchronous setting. Prints a Markdown table. A
-benchmark, not a test: nothing here fails on a ratio.
+journal and the same synchronous setting. `library --json find` of every
+program, each row with its sound's marks (one sound in a hundred marked
+first, through `library marks --import`), is timed against the same listing
+as text, interleaved; and the first row of `library find --category` is
+timed against the whole listing. Prints a Markdown table. A benchmark, not a
+test: nothing here fails on a ratio.
 """
 import argparse
 import datetime
+import json
 import os
 import shutil
 import sqlite3
+import subprocess
 import sys
 import time
 
@@ -69,6 +75,32 @@ def sqlite_import(database, schema, tables, names):
     return time.perf_counter() - start
 
 
+def mark_every_hundredth(cli, database, work):
+    """A favourite, a tag and a note on one sound in a hundred, as a user's
+    marks file brings them in."""
+    listed = subprocess.run([cli, "library", "--library", database, "--json", "find", ""],
+                            capture_output=True, text=True, check=True)
+    sounds = [row["sound"] for row in json.loads(listed.stdout)][::100]
+    marks = os.path.join(work, "marks.json")
+    with open(marks, "w") as f:
+        json.dump({"orbelune_marks": 1, "marks": [
+            {"sound": sound, "favourite": True, "hidden": False, "tags": ["Warm"], "note": "for the gig"}
+            for sound in sounds]}, f)
+    subprocess.run([cli, "-q", "library", "--library", database, "marks", "--import", marks], check=True)
+    return len(sounds)
+
+
+def first_line_seconds(command):
+    """Wall seconds until the command's first line, and until its end."""
+    start = time.perf_counter()
+    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    process.stdout.readline()
+    first = time.perf_counter() - start
+    process.stdout.read()
+    process.wait()
+    return first, time.perf_counter() - start
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cli", required=True)
@@ -110,6 +142,14 @@ def main():
     start_cpu = bench.median(starts, "cpu")
     start_wall = bench.median(starts, "wall")
 
+    marked = mark_every_hundredth(args.cli, database, work)
+    listing = [args.cli, "library", "--library", database, "find", ""]
+    as_json, as_text = bench.compare(
+        args.runs, lambda: bench.measure([*listing[:4], "--json", *listing[4:]]), lambda: bench.measure(listing))
+    category = [args.cli, "library", "--library", database, "find", "--category", "Pad"]
+    firsts = sorted(first_line_seconds(category) for _ in range(args.runs))
+    first, whole = firsts[len(firsts) // 2]
+
     print(f"The library at {programs:,} programs ({datetime.date.today()}, {os.cpu_count()} cores)")
     print()
     print("| what | wall ms | CPU ms | floor | floor wall ms | floor CPU ms | ratio (wall) | ratio (CPU) | target |")
@@ -122,6 +162,17 @@ def main():
     print(f"| `library add` of {args.banks:,} banks | {bench.milliseconds(add_wall)} | "
           f"{bench.milliseconds(bench.median(adds, 'cpu'))} | SQLite's import of its rows | "
           f"{bench.milliseconds(import_wall)} | | {bench.ratio(add_wall, import_wall)} | | 1.5 |")
+    print(f"| `library --json find \"\"`, {programs:,} rows and their marks ({marked:,} sounds marked) | "
+          f"{bench.milliseconds(bench.median(as_json, 'wall'))} | {bench.milliseconds(bench.median(as_json, 'cpu'))} | "
+          f"the same as text | {bench.milliseconds(bench.median(as_text, 'wall'))} | "
+          f"{bench.milliseconds(bench.median(as_text, 'cpu'))} | "
+          f"{bench.ratio(bench.median(as_json, 'wall'), bench.median(as_text, 'wall'))} | "
+          f"{bench.ratio(bench.median(as_json, 'cpu'), bench.median(as_text, 'cpu'))} | 1.5 |")
+    print(f"| first row of `library find --category Pad` | {bench.milliseconds(first)} | | the whole listing | "
+          f"{bench.milliseconds(whole)} | | {bench.ratio(first, whole)} | | |")
+    print()
+    print(f"Peak memory: `library find \"\"` {bench.median(as_text, 'peak_kib') / 1024:.1f} MiB as text, "
+          f"{bench.median(as_json, 'peak_kib') / 1024:.1f} MiB as JSON.")
     shutil.rmtree(work)
 
 

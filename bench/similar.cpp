@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "library/library.h"
+#include "library/nearest_programs.h"
+#include "library/search.h"
+#include "library/stats.h"
 #include "library/sqlite.h"
 #include "model/near_duplicates.h"
 #include "model/nearest_sounds.h"
@@ -116,13 +119,13 @@ int search(const std::filesystem::path& file, int searches) {
     for (int s = 0; s < searches; ++s) {
         model::SoundBytes sound = model::soundBytesOf(madeUpData(random));
         const auto start = Clock::now();
-        const std::vector<library::NearProgram> found = index.nearest(sound, 10);
+        const std::vector<library::NearProgram> found = nearest(index, sound, {}, 10);
         searched.push_back(milliseconds(Clock::now() - start));
         programs = found.size();
     }
     // The floor: every program's parameters read once, as packed rows in
     // memory, the same amount the search reads.
-    const std::size_t rows = index.stats().programs;
+    const std::size_t rows = stats(index).programs;
     std::vector<std::uint8_t> packed(rows * model::kSoundParameterCount, 1);
     std::vector<double> floor;
     for (int s = 0; s < searches; ++s) {
@@ -181,7 +184,7 @@ int qualityOfFiles(const std::vector<std::filesystem::path>& named) {
 int qualityOfLibrary(const std::filesystem::path& file) {
     library::Library index(file, library::Access::ReadOnly);
     std::vector<Sound> sounds;
-    for (const library::ProgramRow& row : index.find(library::ProgramQuery{})) {
+    for (const library::ProgramRow& row : find(index, library::ProgramQuery{})) {
         if (row.data.size() >= model::kSoundParameterCount) {
             sounds.push_back({model::soundBytesOf(row.data), row.category.value_or(-1)});
         }

@@ -68,19 +68,20 @@ _orbelune_cli() {
         edit) options="--position --name --category --set -o --output --json --help" ;;
         compare) options="--params --distance --json --help" ;;
         dupes) options="--json --help" ;;
-        similar) options="--library --top --max --json --help" ;;
+        similar) options="--library --hidden --top --max --json --help" ;;
         mutate) options="--amount --seed --count --lock -o --output --json --help" ;;
         blend) options="--at --steps --lock -o --output --json --help" ;;
         library)
             case $subcommand in
                 add|remove) options="--help" ;;
                 find) options="--sound --category --where --favourite --tag --hidden --help" ;;
-                similar) options="--sound --top --max --help" ;;
+                similar) options="--sound --top --max --hidden --help" ;;
                 mark) options="--sound --favourite --no-favourite --hide --show --tag --untag --note --help" ;;
                 marks) options="--export --import --help" ;;
                 tags|sets) options="--help" ;;
                 set) options="--add --remove --move --list --delete --bank -o --output --help" ;;
-                dupes|names|stats|prune) options="--help" ;;
+                dupes|names) options="--hidden --help" ;;
+                stats|prune) options="--help" ;;
                 *) options="add remove prune find similar mark marks tags set sets dupes names stats --library --json --help" ;;
             esac ;;
         midi)

@@ -425,7 +425,9 @@ CLI::App* setUpSimilar(CLI::App& app, Requests& r) {
         ->check(kNotEmpty)
         ->check(kNotStandardInput);
     takesStandardInputsPrograms(*similar, r.words);
-    similar->add_flag("--library", s.inLibrary, "Search the library instead.");
+    CLI::Option* inLibrary = similar->add_flag("--library", s.inLibrary, "Search the library instead.");
+    similar->add_flag("--hidden", s.withHidden, "In the library, hidden sounds too; they are left out otherwise.")
+        ->needs(inLibrary);
     addNearestOptions(*similar, s.top, s.within);
     similar->add_flag("--json", s.json, "Print the programs as JSON.");
     return similar;
@@ -547,6 +549,7 @@ CLI::App* setUpLibrary(CLI::App& app, Requests& r) {
         ->check(kFingerprint)
         ->excludes(place);
     addNearestOptions(*similar, l.top, l.within);
+    similar->add_flag("--hidden", l.withHidden, "Hidden sounds too; they are left out otherwise.");
     similar->require_option(1, 0);
     CLI::App* mark = action(library->add_subcommand("mark", "Mark a sound, whatever file holds it: a favourite, "
                                                             "hidden, tags and a note; shows its marks."),
@@ -609,8 +612,10 @@ CLI::App* setUpLibrary(CLI::App& app, Requests& r) {
         ->check(kNotEmpty)
         ->excludes(exportTo);
     marks->require_option(1);
-    action(library->add_subcommand("dupes", "The sounds found in more than one place."), Action::Dupes);
-    action(library->add_subcommand("names", "The names that different sounds share."), Action::Names);
+    action(library->add_subcommand("dupes", "The sounds found in more than one place."), Action::Dupes)
+        ->add_flag("--hidden", l.withHidden, "Hidden sounds too; they are left out otherwise.");
+    action(library->add_subcommand("names", "The names that different sounds share."), Action::Names)
+        ->add_flag("--hidden", l.withHidden, "Hidden sounds too; they are left out otherwise.");
     action(library->add_subcommand("stats", "Files (and how many are gone), programs, distinct sounds and the library's size."),
            Action::Stats);
     return library;

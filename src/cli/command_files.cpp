@@ -186,7 +186,11 @@ std::optional<std::string> CommandFiles::text(const std::filesystem::path& file,
     return std::string(bytes->begin(), bytes->end());
 }
 
-void CommandFiles::usesLibrary(const std::filesystem::path& library) { remember(library); }
+bool CommandFiles::usesLibrary(const std::filesystem::path& library) {
+    if (isADestination(library)) return false;
+    remember(library);
+    return true;
+}
 
 void CommandFiles::alsoRead(const std::filesystem::path& file) { remember(file); }
 

@@ -103,7 +103,8 @@ public:
     [[nodiscard]] std::optional<std::string> text(const std::filesystem::path& file, std::size_t limit);
 
     // The library the command searches or changes: never written over.
-    void usesLibrary(const std::filesystem::path& library);
+    // False after refusing it as a destination said before (willWrite).
+    [[nodiscard]] bool usesLibrary(const std::filesystem::path& library);
     // A file a routine read for the command: a set's sounds, say.
     void alsoRead(const std::filesystem::path& file);
 

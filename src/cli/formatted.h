@@ -32,14 +32,17 @@ void print(const Result& result, const Formatters<Result>& formatters, bool asJs
 // A result that comes item by item (a file described, a program shown),
 // printed as each item comes, so that memory stays the same for ten items or
 // ten thousand: a JSON array of them, or their texts one after another.
+// layout: where the array's closing bracket goes, as each report has always
+// had it.
 template <typename Item>
 class ItemPrinter {
 public:
-    ItemPrinter(const Formatters<Item>& formatters, bool asJson, std::ostream& out)
+    ItemPrinter(const Formatters<Item>& formatters, bool asJson, std::ostream& out,
+                exporting::JsonWriter::Layout layout = exporting::JsonWriter::Layout::Lines)
         : formatters_(formatters), out_(out) {
         if (!asJson) return;
         json_.emplace(out, formatters.jsonIndent);
-        json_->beginArray(exporting::JsonWriter::Layout::Lines);
+        json_->beginArray(layout);
     }
     ItemPrinter(const ItemPrinter&) = delete;
     ItemPrinter& operator=(const ItemPrinter&) = delete;

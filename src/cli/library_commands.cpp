@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -17,9 +18,14 @@
 #include "cli/standard_streams.h"
 #include "model/fingerprint_text.h"
 #include "model/parameter_condition.h"
+#include "library/adding.h"
 #include "library/library.h"
 #include "library/marks_file.h"
+#include "library/marks_reader.h"
+#include "library/search.h"
 #include "library/set_bank.h"
+#include "library/sharing.h"
+#include "library/stats.h"
 #include "library/messages.h"
 #include "model/name_text.h"
 #include "model/parameters.h"
@@ -36,27 +42,7 @@ namespace {
 
 using library::ProgramRow;
 
-// The marks of the sounds listed: none looked up in a library that holds
-// none, and each looked up again only when the sound changes, so that a
-// million groups of dupes hold one at a time.
-class MarksOfRows {
-public:
-    explicit MarksOfRows(library::Library& index) : index_(index), any_(index.holdsMarks()) {}
-    const library::SoundMarks& of(std::uint64_t sound) {
-        if (!any_) return last_;
-        if (!lastSound_ || *lastSound_ != sound) {
-            last_ = index_.marksOf(sound);
-            lastSound_ = sound;
-        }
-        return last_;
-    }
-
-private:
-    library::Library& index_;
-    bool any_;
-    std::optional<std::uint64_t> lastSound_;
-    library::SoundMarks last_;
-};
+using library::MarksOfRows;
 
 void writeMarks(const library::SoundMarks& marks, exporting::JsonWriter& json) {
     json.key("favourite").boolean(marks.favourite);
@@ -67,22 +53,24 @@ void writeMarks(const library::SoundMarks& marks, exporting::JsonWriter& json) {
     json.key("note").string(marks.note);
 }
 
+void writeJsonRow(const ProgramRow& row, MarksOfRows& marks, exporting::JsonWriter& json) {
+    json.beginObject();
+    json.key("file").string(row.file.string());
+    json.key("position").number(row.position + 1);
+    json.key("kind").string(row.kind);
+    json.key("bank").maybe(row.bankLetter);
+    json.key("number").maybe(row.number);
+    json.key("name").string(row.name);  // UTF-8 already
+    json.key("sound").string(model::fingerprintText(row.sound));
+    json.key("category");
+    if (row.category) json.string(model::categoryName(*row.category)); else json.null();
+    writeMarks(marks.of(row.sound), json);
+    json.endObject();
+}
+
 void writeJsonRows(const std::vector<ProgramRow>& rows, MarksOfRows& marks, exporting::JsonWriter& json) {
     json.beginArray(exporting::JsonWriter::Layout::Items);
-    for (const ProgramRow& row : rows) {
-        json.beginObject();
-        json.key("file").string(row.file.string());
-        json.key("position").number(row.position + 1);
-        json.key("kind").string(row.kind);
-        json.key("bank").maybe(row.bankLetter);
-        json.key("number").maybe(row.number);
-        json.key("name").string(row.name);  // UTF-8 already
-        json.key("sound").string(model::fingerprintText(row.sound));
-        json.key("category");
-        if (row.category) json.string(model::categoryName(*row.category)); else json.null();
-        writeMarks(marks.of(row.sound), json);
-        json.endObject();
-    }
+    for (const ProgramRow& row : rows) writeJsonRow(row, marks, json);
     json.endArray();
 }
 
@@ -98,6 +86,17 @@ void writeTextRow(const ProgramRow& row, std::ostream& out) {
         << "  " << category << std::string(category.size() < 7 ? 7 - category.size() : 0, ' ') << "  " << printablePath(row.file.string()) << ":" << row.position + 1 << "\n";
 }
 
+// What a search of the request looks among: its filters, and the hidden
+// sounds only when asked for.
+library::SearchScope scopeOf(const LibraryRequest& r) {
+    library::SearchScope scope;
+    scope.text = r.text;
+    scope.favouritesOnly = r.favouritesOnly;
+    scope.tags = r.tags;
+    scope.withHidden = r.withHidden;
+    return scope;
+}
+
 // The sound of FILE's first program, or of FILE:N's program N ("-" for
 // standard input); nothing after saying why not, with the status to end with.
 std::optional<std::uint64_t> soundOf(const std::string& place, CommandFiles& files, int& status) {
@@ -108,6 +107,39 @@ std::optional<std::uint64_t> soundOf(const std::string& place, CommandFiles& fil
     }
     return program->fingerprints().sound;
 }
+
+library::MarksChange marksChangeOf(const LibraryRequest& r) {
+    library::MarksChange change;
+    if (r.favourite || r.notFavourite) change.favourite = r.favourite;
+    if (r.hide || r.show) change.hidden = r.hide;
+    change.tagged = r.tagged;
+    change.untagged = r.untagged;
+    change.note = r.note;
+    return change;
+}
+
+// What a request names besides the library (programs of files, the marks
+// of a file, what is typed), read and checked before the library is opened:
+// a mistake or a refusal leaves the library as it was, and makes none.
+struct Named {
+    // find's query, with its category and conditions.
+    library::ProgramQuery query;
+    // find --sound, mark FILE[:N]: the program's sound.
+    std::optional<std::uint64_t> sound;
+    // similar FILE[:N]: the program's sound, and its place, left out of
+    // what is found.
+    std::optional<model::SoundBytes> near;
+    std::optional<tools::ProgramPlace> itself;
+    // marks --import: the file's marks.
+    library::MarksBySound imported;
+    // set --add: the sounds of the programs named; set --move, from 1.
+    std::vector<library::SetSound> added;
+    std::size_t movedFrom = 0;
+    std::size_t movedTo = 0;
+};
+
+// Nothing after saying why not, with the status to end with.
+std::optional<Named> namedOf(const LibraryRequest& r, CommandFiles& files, int& status);
 
 // A library's additions. Each refused or missing path is also named on
 // standard error, whichever way the report is printed.
@@ -143,7 +175,7 @@ void writeAddText(const AddSummary& s, std::ostream& out) {
 }
 
 int add(library::Library& index, const LibraryRequest& r, Console& console) {
-    const library::AddReport report = index.add(r.added);
+    const library::AddReport report = library::add(index, r.added);
     for (const auto& [file, why] : report.refused) {
         note(console) << printablePath(file.string()) << ": not indexed: " << why << "\n";
     }
@@ -170,27 +202,31 @@ void writeDroppedText(const DroppedFiles& d, std::ostream& out) {
     if (d.said) out << tools::counted(d.dropped, "file", "files") << " dropped from the library\n";
 }
 
-// The programs a search found.
-struct FoundRows {
-    const std::vector<ProgramRow>& rows;
-    bool withCount;
-    MarksOfRows* marks;
+// A program a search found, with its sound's marks for JSON.
+struct FoundRow {
+    const ProgramRow& row;
+    MarksOfRows& marks;
 };
 
-void writeFoundJson(const FoundRows& found, exporting::JsonWriter& json) {
-    writeJsonRows(found.rows, *found.marks, json);
-}
+void writeFoundJson(const FoundRow& found, exporting::JsonWriter& json) { writeJsonRow(found.row, found.marks, json); }
+void writeFoundText(const FoundRow& found, std::ostream& out) { writeTextRow(found.row, out); }
 
-void writeFoundText(const FoundRows& found, std::ostream& out) {
-    for (const ProgramRow& row : found.rows) writeTextRow(row, out);
-    if (found.withCount) out << tools::counted(found.rows.size(), "program", "programs") << "\n";
-}
-
-int listRows(library::Library& index, const std::vector<ProgramRow>& rows, const LibraryRequest& r,
-             Console& console) {
+// The programs a search finds, each printed as the search gives it, and in
+// words their number after them. search: the search, given what to do with
+// each row.
+int listFound(library::Library& index, const LibraryRequest& r, Console& console,
+              const std::function<void(const std::function<void(const ProgramRow&)>&)>& search) {
+    // Before the search, so that its reads and the marks' are one.
     MarksOfRows marks(index);
-    print(FoundRows{rows, !console.quiet, &marks}, Formatters<FoundRows>{writeFoundText, writeFoundJson, 2}, r.json,
-          console.out);
+    ItemPrinter<FoundRow> print(Formatters<FoundRow>{writeFoundText, writeFoundJson, 2}, r.json, console.out,
+                                exporting::JsonWriter::Layout::Items);
+    std::size_t found = 0;
+    search([&](const ProgramRow& row) {
+        print({row, marks});
+        ++found;
+    });
+    print.finish();
+    if (!r.json && !console.quiet) console.out << tools::counted(found, "program", "programs") << "\n";
     return 0;
 }
 
@@ -243,33 +279,15 @@ void writeStatsText(const library::LibraryStats& stats, std::ostream& out) {
     }
 }
 
-int find(library::Library& index, const LibraryRequest& r, CommandFiles& files) {
-    Console& console = files.console();
-    if (!r.sound.empty()) {
-        if (!r.text.empty()) {
-            note(console) << "--sound finds every place of one sound, whatever its name: \""
-                          << printablePath(r.text) << "\" is not looked for\n";
-        }
-        int status = 0;
-        const std::optional<std::uint64_t> sound = soundOf(r.sound, files, status);
-        return sound ? listRows(index, index.withSound(*sound), r, console) : status;
+int find(library::Library& index, const LibraryRequest& r, const Named& named, Console& console) {
+    if (named.sound) {
+        library::SearchScope scope = scopeOf(r);
+        scope.text.clear();
+        return listFound(index, r, console, [&](const auto& each) {
+            for (const ProgramRow& row : library::withSound(index, *named.sound, scope)) each(row);
+        });
     }
-    library::ProgramQuery query;
-    query.text = r.text;
-    if (!r.category.empty()) {
-        const auto category = model::parseCategory(r.category);
-        if (!category) return reportRefusal(category.failure(), console, "library find");
-        query.category = *category;
-    }
-    for (const std::string& text : r.conditions) {
-        const auto condition = model::parseCondition(text);
-        if (!condition) return reportRefusal(condition.failure(), console, "library find");
-        query.conditions.push_back(*condition);
-    }
-    query.favouritesOnly = r.favouritesOnly;
-    query.tags = r.tags;
-    query.withHidden = r.withHidden;
-    return listRows(index, index.find(query), r, console);
+    return listFound(index, r, console, [&](const auto& each) { library::forEachFound(index, named.query, each); });
 }
 
 // A sound's marks, in words or JSON.
@@ -297,38 +315,51 @@ void writeMarksJson(const MarksReport& m, exporting::JsonWriter& json) {
 
 // Changes the marks of the sound of the program named, or of a sound by its
 // fingerprint, and shows them as they are then.
-int mark(library::Library& index, const LibraryRequest& r, CommandFiles& files) {
-    Console& console = files.console();
-    std::uint64_t sound = 0;
-    if (!r.fingerprint.empty()) {
-        // Checked by the parser: 16 hex digits.
-        sound = model::fingerprintOfText(r.fingerprint).value_or(0);
-    } else {
-        int status = 0;
-        const std::optional<std::uint64_t> named = soundOf(r.place, files, status);
-        if (!named) return status;
-        sound = *named;
-    }
-    library::MarksChange change;
-    if (r.favourite || r.notFavourite) change.favourite = r.favourite;
-    if (r.hide || r.show) change.hidden = r.hide;
-    change.tagged = r.tagged;
-    change.untagged = r.untagged;
-    change.note = r.note;
+int mark(library::Library& index, const LibraryRequest& r, const Named& named, Console& console) {
+    // Checked by the parser: 16 hex digits.
+    const std::uint64_t sound = named.sound.value_or(model::fingerprintOfText(r.fingerprint).value_or(0));
+    const library::MarksChange change = marksChangeOf(r);
     const library::SoundMarks marks =
         library::changesNothing(change) ? index.marksOf(sound) : index.changeMarks(sound, change);
     print(MarksReport{sound, marks}, Formatters<MarksReport>{writeMarksText, writeMarksJson}, r.json, console.out);
     return 0;
 }
 
+// The marks of sounds written to a file, or merged from one: the file, its
+// size when written, and how many sounds' marks.
+struct MarksMoved {
+    std::string file;
+    std::optional<std::size_t> bytes;
+    std::size_t sounds = 0;
+    // The words of its success, still to be said.
+    std::string said;
+};
+
+void writeMarksMovedJson(const MarksMoved& m, exporting::JsonWriter& json) {
+    json.beginObject();
+    if (m.bytes) {
+        json.key("destination").string(m.file).key("bytes").number(*m.bytes);
+    } else {
+        json.key("source").string(m.file);
+    }
+    json.key("sounds").number(m.sounds).endObject();
+}
+
+constexpr Formatters<MarksMoved> kMarksMovedFormatters{sayWhatWasWritten<MarksMoved>, writeMarksMovedJson};
+
 // Every mark written to a file of JSON ("-" for standard output), or the
 // marks of such a file merged into the library's.
-int exportOrImportMarks(library::Library& index, const LibraryRequest& r, CommandFiles& files) {
+int exportOrImportMarks(library::Library& index, const LibraryRequest& r, const Named& named, CommandFiles& files) {
     Console& console = files.console();
     if (!r.exportTo.empty()) {
         const library::MarksBySound marks = index.everyMark();
+        // A file of no marks is one the import refuses: none is written.
+        if (marks.empty()) {
+            note(console) << "the library holds no marks: nothing was written\n";
+            return kExitRefused;
+        }
         const std::string text = library::marksFileText(marks);
-        return files.write(
+        const Written written = files.writeFor(
             r.exportTo,
             [&](const std::filesystem::path& out) {
                 return tools::replaceDestination(
@@ -336,20 +367,54 @@ int exportOrImportMarks(library::Library& index, const LibraryRequest& r, Comman
                     model::Success{model::Done::MarksExported, {marks.size()}});
             },
             {.about = printablePath(r.exportTo.string())});
+        if (written.status != 0) return written.status;
+        print(MarksMoved{r.exportTo.string(), text.size(), marks.size(), written.said}, kMarksMovedFormatters, r.json,
+              reportStream(r.exportTo, console));
+        return 0;
     }
-    const std::optional<std::string> text = files.text(r.importFrom, library::kLargestMarksFile);
-    if (!text) return files.exitStatus();
-    const auto marks = library::marksOfFileText(*text);
-    if (!marks) {
-        note(console) << printablePath(r.importFrom.string()) << ": " << marks.failure() << "\n";
-        return kExitRefused;
-    }
-    index.mergeMarks(*marks);
-    if (!console.quiet) {
-        console.out << "The marks of " << tools::counted(marks->size(), "sound", "sounds") << " merged into the library\n";
-    }
+    index.mergeMarks(named.imported);
+    const std::size_t sounds = named.imported.size();
+    std::string said;
+    if (!console.quiet) said = "The marks of " + tools::counted(sounds, "sound", "sounds") + " merged into the library";
+    print(MarksMoved{r.importFrom.string(), std::nullopt, sounds, said}, kMarksMovedFormatters, r.json, console.out);
     return 0;
 }
+
+// The marks of the file to import, or nothing after saying why not.
+std::optional<library::MarksBySound> marksToImport(const LibraryRequest& r, CommandFiles& files) {
+    const std::optional<std::string> text = files.text(r.importFrom, library::kLargestMarksFile);
+    if (!text) return std::nullopt;
+    auto marks = library::marksOfFileText(*text);
+    if (!marks) {
+        note(files.console()) << printablePath(r.importFrom.string()) << ": " << marks.failure() << "\n";
+        return std::nullopt;
+    }
+    return std::move(marks.value());
+}
+
+// Names with the number of sounds each holds or carries: the sets, the tags
+// in use. In JSON each name goes under its own key ("set", "tag").
+struct SoundCounts {
+    const char* key;
+    std::vector<std::pair<std::string, std::size_t>> counts;
+};
+
+void writeSoundCountsText(const SoundCounts& c, std::ostream& out) {
+    for (const auto& [name, sounds] : c.counts) out << printablePath(name) << "\t" << sounds << "\n";
+}
+
+// {"set": "Gig", "sounds": 3}: a set, or a tag, and its number of sounds.
+void writeSoundCount(const char* key, const std::string& name, std::size_t sounds, exporting::JsonWriter& json) {
+    json.beginObject().key(key).string(name).key("sounds").number(sounds).endObject();
+}
+
+void writeSoundCountsJson(const SoundCounts& c, exporting::JsonWriter& json) {
+    json.beginArray(exporting::JsonWriter::Layout::Items);
+    for (const auto& [name, sounds] : c.counts) writeSoundCount(c.key, name, sounds, json);
+    json.endArray();
+}
+
+constexpr Formatters<SoundCounts> kSoundCountsFormatters{writeSoundCountsText, writeSoundCountsJson, 2};
 
 // A set's sounds in order, in words or JSON.
 struct SetListing {
@@ -363,21 +428,53 @@ void writeSetText(const SetListing& set, std::ostream& out) {
     }
 }
 
+// {"position": 1, "name": "Warm Pad        ", "sound": "..."}: a sound of a
+// set, at its position (from 0).
+void writeSetSound(std::size_t position, const library::SetSound& sound, exporting::JsonWriter& json) {
+    json.beginObject().key("position").number(position + 1).key("name").string(sound.name);
+    json.key("sound").string(model::fingerprintText(sound.sound)).endObject();
+}
+
 void writeSetJson(const SetListing& set, exporting::JsonWriter& json) {
     json.beginArray(exporting::JsonWriter::Layout::Items);
-    for (std::size_t k = 0; k < set.sounds.size(); ++k) {
-        json.beginObject().key("position").number(k + 1).key("name").string(set.sounds[k].name);
-        json.key("sound").string(model::fingerprintText(set.sounds[k].sound)).endObject();
-    }
+    for (std::size_t k = 0; k < set.sounds.size(); ++k) writeSetSound(k, set.sounds[k], json);
     json.endArray();
+}
+
+// A set written as a bank: the file, its size, and the set's sounds no file
+// holds any more, whose slots are empty.
+struct SetWritten {
+    std::string destination;
+    std::size_t bytes = 0;
+    const std::vector<std::pair<std::size_t, library::SetSound>>& missing;
+    std::string said;
+};
+
+void writeSetWrittenJson(const SetWritten& w, exporting::JsonWriter& json) {
+    json.beginObject().key("destination").string(w.destination).key("bytes").number(w.bytes);
+    json.key("missing").beginArray();
+    for (const auto& [position, sound] : w.missing) writeSetSound(position, sound, json);
+    json.endArray().endObject();
+}
+
+// A set deleted, with the number of sounds it held.
+struct SetDeleted {
+    std::string name;
+    std::size_t sounds = 0;
+    std::string said;
+};
+
+void writeSetDeletedJson(const SetDeleted& d, exporting::JsonWriter& json) {
+    json.beginObject().key("deleted");
+    writeSoundCount("set", d.name, d.sounds, json);
+    json.endObject();
 }
 
 // What library set does with one set: add programs, take one out, move one,
 // list it, delete it, or write it as a bank. The set after a change is
 // listed.
-int set(library::Library& index, const LibraryRequest& r, CommandFiles& files) {
+int set(library::Library& index, const LibraryRequest& r, const Named& named, CommandFiles& files) {
     Console& console = files.console();
-    const char* command = "library set";
     const std::string shown = std::string("'").append(printablePath(r.setName)).append("'");
     const auto noSuchSet = [&] {
         note(console) << "the library holds no set " << shown << "\n";
@@ -387,33 +484,34 @@ int set(library::Library& index, const LibraryRequest& r, CommandFiles& files) {
         const std::optional<library::SetAsBank> made =
             library::bankOfSet(index, r.setName, model::bankByteForLetter(r.setBank).value_or(0));
         if (!made) return noSuchSet();
-        for (const auto& [position, name] : made->missing) {
+        for (const auto& [position, sound] : made->missing) {
             note(console) << "set " << shown << " position " << position + 1 << ": no file holds \""
-                          << printableName(model::nameFromUtf8(name)) << "\" any more; its slot is left empty\n";
+                          << printableName(model::nameFromUtf8(sound.name)) << "\" any more; its slot is left empty\n";
         }
         for (const std::filesystem::path& file : made->files) files.alsoRead(file);
         const model::Bytes bytes = made->bank.bytes();
-        return files.write(
+        const Written written = files.writeFor(
             r.setOutput,
             [&](const std::filesystem::path& out) {
                 return tools::replaceDestination(out, bytes, model::Success{model::Done::BankCreated});
             },
             {.about = printablePath(r.setOutput.string())});
+        if (written.status != 0) return written.status;
+        print(SetWritten{r.setOutput.string(), bytes.size(), made->missing, written.said},
+              Formatters<SetWritten>{sayWhatWasWritten<SetWritten>, writeSetWrittenJson}, r.json,
+              reportStream(r.setOutput, console));
+        return 0;
     }
     if (r.setDeleted) {
-        if (!index.deleteSet(r.setName)) return noSuchSet();
-        if (!console.quiet) console.out << "set " << shown << " deleted\n";
+        const std::optional<std::vector<library::SetSound>> held = index.setSounds(r.setName);
+        if (!held || !index.deleteSet(r.setName)) return noSuchSet();
+        const std::string said = console.quiet ? std::string() : "set " + shown + " deleted";
+        print(SetDeleted{r.setName, held->size(), said},
+              Formatters<SetDeleted>{sayWhatWasWritten<SetDeleted>, writeSetDeletedJson}, r.json, console.out);
         return 0;
     }
     if (!r.setAdded.empty()) {
-        if (files.namesStandardInputTwice(r.setAdded)) return files.exitStatus();
-        std::vector<library::SetSound> added;
-        for (const std::string& place : r.setAdded) {
-            const std::optional<model::Program> program = files.program(place);
-            if (!program) return files.exitStatus();
-            added.push_back(library::setSoundOf(*program));
-        }
-        if (!index.addToSet(r.setName, added)) {
+        if (!index.addToSet(r.setName, named.added)) {
             note(console) << "a set holds " << library::Library::kSetSize << " sounds at most: nothing was added to "
                           << shown << "\n";
             return kExitRefused;
@@ -427,16 +525,8 @@ int set(library::Library& index, const LibraryRequest& r, CommandFiles& files) {
             return kExitRefused;
         }
     } else if (!r.setMoved.empty()) {
-        const std::size_t colon = r.setMoved.find(':');
-        // 0 for what is no position: positions count from 1.
-        const auto position = [](std::string_view text) {
-            return static_cast<std::size_t>(tools::wholeNumber(text).value_or(0));
-        };
-        const std::size_t first = position(std::string_view(r.setMoved).substr(0, colon));
-        const std::size_t second = colon == std::string::npos ? 0 : position(std::string_view(r.setMoved).substr(colon + 1));
-        if (first < 1 || second < 1) {
-            return usageError(console.err, "--move takes FROM:TO, two positions from 1, not " + r.setMoved, command);
-        }
+        const std::size_t first = named.movedFrom;
+        const std::size_t second = named.movedTo;
         const std::optional<std::vector<library::SetSound>> before = index.setSounds(r.setName);
         if (!before) return noSuchSet();
         if (!index.moveInSet(r.setName, first - 1, second - 1)) {
@@ -451,52 +541,111 @@ int set(library::Library& index, const LibraryRequest& r, CommandFiles& files) {
     return 0;
 }
 
-// Names with the number of sounds each holds or carries: the sets, the tags
-// in use. In JSON each name goes under its own key ("set", "tag").
-struct SoundCounts {
-    const char* key;
-    std::vector<std::pair<std::string, std::size_t>> counts;
-};
-
-void writeSoundCountsText(const SoundCounts& c, std::ostream& out) {
-    for (const auto& [name, sounds] : c.counts) out << printablePath(name) << "\t" << sounds << "\n";
-}
-
-void writeSoundCountsJson(const SoundCounts& c, exporting::JsonWriter& json) {
-    json.beginArray(exporting::JsonWriter::Layout::Items);
-    for (const auto& [name, sounds] : c.counts) {
-        json.beginObject().key(c.key).string(name).key("sounds").number(sounds).endObject();
-    }
-    json.endArray();
-}
-
-constexpr Formatters<SoundCounts> kSoundCountsFormatters{writeSoundCountsText, writeSoundCountsJson, 2};
 
 // The programs nearest the sound of the program named, or of a sound the
 // library holds; the program named is left out, its other copies are not.
-int similar(library::Library& index, const LibraryRequest& r, CommandFiles& files) {
-    Console& console = files.console();
-    const char* command = "library similar";
-    if (!r.fingerprint.empty()) {
-        // Checked by the parser: 16 hex digits.
-        const std::uint64_t sound = model::fingerprintOfText(r.fingerprint).value_or(0);
-        for (const ProgramRow& row : index.withSound(sound)) {
-            if (row.data.size() < model::kSoundParameterCount) continue;
-            return printNearestInLibrary(index, model::soundBytesOf(row.data), std::nullopt, r.top, r.within, r.json,
-                                         console);
-        }
-        note(console) << "the library holds no program of sound " << r.fingerprint << "\n";
-        return kExitRefused;
+int similar(library::Library& index, const LibraryRequest& r, const Named& named, Console& console) {
+    if (named.near) {
+        return printNearestInLibrary(index, *named.near, scopeOf(r), named.itself, r.top, r.within, r.json, console);
     }
-    const auto named = namedPlace(r.place);
-    if (!named) return usageError(console.err, named.failure(), command);
-    const std::optional<model::Program> program = files.program(r.place);
-    if (!program) return files.exitStatus();
-    const tools::ProgramPlace itself{named->file, named->position.value_or(0), {}};
-    return printNearestInLibrary(index, model::soundBytesOf(*program), itself, r.top, r.within, r.json, console);
+    // Checked by the parser: 16 hex digits.
+    const std::uint64_t sound = model::fingerprintOfText(r.fingerprint).value_or(0);
+    // The sound asked for by its fingerprint, whether hidden or not.
+    for (const ProgramRow& row : library::withSound(index, sound, library::SearchScope::everything())) {
+        if (row.data.size() < model::kSoundParameterCount) continue;
+        return printNearestInLibrary(index, model::soundBytesOf(row.data), scopeOf(r), std::nullopt, r.top, r.within,
+                                     r.json, console);
+    }
+    note(console) << "the library holds no program of sound " << r.fingerprint << "\n";
+    return kExitRefused;
 }
 
-int run(library::Library& index, const LibraryRequest& r, CommandFiles& files) {
+std::optional<Named> namedOf(const LibraryRequest& r, CommandFiles& files, int& status) {
+    Console& console = files.console();
+    using Action = LibraryRequest::Action;
+    Named named;
+    status = kExitRefused;
+    if (r.action == Action::Find && !r.sound.empty()) {
+        if (!r.text.empty()) {
+            note(console) << "--sound finds every place of one sound, whatever its name: \""
+                          << printablePath(r.text) << "\" is not looked for\n";
+        }
+        named.sound = soundOf(r.sound, files, status);
+        if (!named.sound) return std::nullopt;
+    } else if (r.action == Action::Find) {
+        named.query = library::ProgramQuery(scopeOf(r));
+        if (!r.category.empty()) {
+            const auto category = model::parseCategory(r.category);
+            if (!category) {
+                status = reportRefusal(category.failure(), console, "library find");
+                return std::nullopt;
+            }
+            named.query.category = *category;
+        }
+        for (const std::string& text : r.conditions) {
+            const auto condition = model::parseCondition(text);
+            if (!condition) {
+                status = reportRefusal(condition.failure(), console, "library find");
+                return std::nullopt;
+            }
+            named.query.conditions.push_back(*condition);
+        }
+    } else if (r.action == Action::Mark && r.fingerprint.empty()) {
+        named.sound = soundOf(r.place, files, status);
+        if (!named.sound) return std::nullopt;
+    } else if (r.action == Action::Similar && r.fingerprint.empty()) {
+        const char* command = "library similar";
+        const auto place = namedPlace(r.place);
+        if (!place) {
+            status = usageError(console.err, place.failure(), command);
+            return std::nullopt;
+        }
+        const std::optional<model::Program> program = files.program(r.place);
+        if (!program) {
+            status = files.exitStatus();
+            return std::nullopt;
+        }
+        named.near = model::soundBytesOf(*program);
+        named.itself = tools::ProgramPlace{place->file, place->position.value_or(0), {}};
+    } else if (r.action == Action::Marks && !r.importFrom.empty()) {
+        std::optional<library::MarksBySound> marks = marksToImport(r, files);
+        if (!marks) {
+            status = files.exitStatus();
+            return std::nullopt;
+        }
+        named.imported = std::move(*marks);
+    } else if (r.action == Action::Set && !r.setAdded.empty()) {
+        if (files.namesStandardInputTwice(r.setAdded)) {
+            status = files.exitStatus();
+            return std::nullopt;
+        }
+        for (const std::string& place : r.setAdded) {
+            const std::optional<model::Program> program = files.program(place);
+            if (!program) {
+                status = files.exitStatus();
+                return std::nullopt;
+            }
+            named.added.push_back(library::setSoundOf(*program));
+        }
+    } else if (r.action == Action::Set && !r.setMoved.empty()) {
+        const char* command = "library set";
+        const std::size_t colon = r.setMoved.find(':');
+        // 0 for what is no position: positions count from 1.
+        const auto position = [](std::string_view text) {
+            return static_cast<std::size_t>(tools::wholeNumber(text).value_or(0));
+        };
+        named.movedFrom = position(std::string_view(r.setMoved).substr(0, colon));
+        named.movedTo = colon == std::string::npos ? 0 : position(std::string_view(r.setMoved).substr(colon + 1));
+        if (named.movedFrom < 1 || named.movedTo < 1) {
+            status = usageError(console.err, "--move takes FROM:TO, two positions from 1, not " + r.setMoved, command);
+            return std::nullopt;
+        }
+    }
+    status = 0;
+    return named;
+}
+
+int run(library::Library& index, const LibraryRequest& r, const Named& named, CommandFiles& files) {
     Console& console = files.console();
     switch (r.action) {
         case LibraryRequest::Action::Add:
@@ -504,18 +653,18 @@ int run(library::Library& index, const LibraryRequest& r, CommandFiles& files) {
         case LibraryRequest::Action::Remove:
         case LibraryRequest::Action::Prune: {
             const std::size_t dropped =
-                r.action == LibraryRequest::Action::Remove ? index.remove(r.removed) : index.prune();
+                r.action == LibraryRequest::Action::Remove ? library::remove(index, r.removed) : library::prune(index);
             print(DroppedFiles{dropped, !console.quiet}, Formatters<DroppedFiles>{writeDroppedText, writeDroppedJson},
                   r.json, console.out);
             return 0;
         }
         case LibraryRequest::Action::Find:
-            return find(index, r, files);
+            return find(index, r, named, console);
         case LibraryRequest::Action::Dupes: {
             // Printed as each group comes: a library of a million holds many.
             ItemPrinter<SharingGroup> print(kGroupFormatters, r.json, console.out);
             MarksOfRows marks(index);
-            index.forEachDuplicateGroup([&print, &marks](const std::vector<ProgramRow>& group) {
+            library::forEachDuplicateGroup(index, scopeOf(r), [&print, &marks](const std::vector<ProgramRow>& group) {
                 print({model::fingerprintText(group.front().sound), std::nullopt, &group, &marks});
             });
             print.finish();
@@ -524,18 +673,18 @@ int run(library::Library& index, const LibraryRequest& r, CommandFiles& files) {
         case LibraryRequest::Action::Names: {
             ItemPrinter<SharingGroup> print(kGroupFormatters, r.json, console.out);
             MarksOfRows marks(index);
-            for (const auto& [name, rows] : index.sharedNames()) print({{}, name, &rows, &marks});
+            for (const auto& [name, rows] : library::sharedNames(index, scopeOf(r))) print({{}, name, &rows, &marks});
             print.finish();
             return 0;
         }
         case LibraryRequest::Action::Similar:
-            return similar(index, r, files);
+            return similar(index, r, named, console);
         case LibraryRequest::Action::Mark:
-            return mark(index, r, files);
+            return mark(index, r, named, console);
         case LibraryRequest::Action::Marks:
-            return exportOrImportMarks(index, r, files);
+            return exportOrImportMarks(index, r, named, files);
         case LibraryRequest::Action::Set:
-            return set(index, r, files);
+            return set(index, r, named, files);
         case LibraryRequest::Action::Sets:
             print(SoundCounts{"set", index.sets()}, kSoundCountsFormatters, r.json, console.out);
             return 0;
@@ -545,7 +694,7 @@ int run(library::Library& index, const LibraryRequest& r, CommandFiles& files) {
         case LibraryRequest::Action::Stats:
             break;
     }
-    print(index.stats(), Formatters<library::LibraryStats>{writeStatsText, writeStatsJson}, r.json, console.out);
+    print(library::stats(index), Formatters<library::LibraryStats>{writeStatsText, writeStatsJson}, r.json, console.out);
     return 0;
 }
 
@@ -567,23 +716,36 @@ int runLibrary(const LibraryRequest& request, CommandFiles& files) {
                     << printablePath(folder.string()) << " does not exist\n";
         return kExitRefused;
     }
+    // Where it writes is known before anything is read, and the library is
+    // never written over.
+    if (!request.exportTo.empty()) files.willWrite(request.exportTo, {.about = printablePath(request.exportTo.string())});
+    if (!request.setOutput.empty()) files.willWrite(request.setOutput, {.about = printablePath(request.setOutput.string())});
+    if (!files.usesLibrary(file)) return files.exitStatus();
+    int status = 0;
+    const std::optional<Named> named = namedOf(request, files, status);
+    if (!named) return status;
     // Searches only read: a library in a folder the user may not write is
-    // searched all the same, and none is made by a search.
+    // searched all the same, and none is made by a search. What only
+    // changes what the library holds (files dropped, a set changed or
+    // deleted) makes none either.
     using Action = LibraryRequest::Action;
-    const bool changesSet = request.action == Action::Set &&
-                            (!request.setAdded.empty() || request.setRemoved || !request.setMoved.empty() ||
-                             request.setDeleted);
-    const bool changes = request.action == Action::Add || request.action == Action::Remove ||
-                         request.action == Action::Prune || request.action == Action::Mark ||
-                         (request.action == Action::Marks && !request.importFrom.empty()) || changesSet;
-    // A search prints nothing before its result is whole, so one that met a
-    // writer switching the library's journal mode is simply made again.
+    const Action action = request.action;
+    const bool makes = action == Action::Add || (action == Action::Mark && !library::changesNothing(marksChangeOf(request))) ||
+                       (action == Action::Marks && !request.importFrom.empty()) ||
+                       (action == Action::Set && !request.setAdded.empty());
+    const bool changesWhatIsThere =
+        action == Action::Remove || action == Action::Prune ||
+        (action == Action::Set && (request.setRemoved || !request.setMoved.empty() || request.setDeleted));
+    const bool changes = makes || (changesWhatIsThere && std::filesystem::exists(file, error));
+    // A search that meets a writer switching the library's journal mode
+    // fails at its first reads, before it prints anything (a listing reads
+    // the marks first, in the transaction its rows are read in), and is
+    // simply made again.
     constexpr int kSearches = 5;
     for (int search = 1;; ++search) {
         try {
             library::Library index(file, changes ? library::Access::ReadWrite : library::Access::ReadOnly);
-            files.usesLibrary(file);
-            return run(index, request, files);
+            return run(index, request, *named, files);
         } catch (const library::LibraryError& error) {
             if (!changes && search < kSearches && library::metAJournalSwitch(error.failure())) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));

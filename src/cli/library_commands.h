@@ -25,7 +25,8 @@ struct LibraryRequest {
     // A category by name or number, and "PARAMETER OPERATOR VALUE" conditions.
     std::string category;
     std::vector<std::string> conditions;
-    // find: only favourites, only sounds with every tag, hidden ones too.
+    // find: only favourites, only sounds with every tag; every search:
+    // hidden sounds too.
     bool favouritesOnly = false;
     std::vector<std::string> tags;
     bool withHidden = false;

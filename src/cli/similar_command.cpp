@@ -10,6 +10,7 @@
 #include "cli/library_commands.h"
 #include "cli/printable.h"
 #include "export/json.h"
+#include "library/nearest_programs.h"
 #include "model/name_text.h"
 #include "model/nearest_sounds.h"
 #include "model/parameters.h"
@@ -100,11 +101,11 @@ int printNearestAmong(const std::vector<std::filesystem::path>& named, const mod
 
 }  // namespace
 
-int printNearestInLibrary(library::Library& index, const model::SoundBytes& sound,
+int printNearestInLibrary(library::Library& index, const model::SoundBytes& sound, const library::SearchScope& scope,
                           const std::optional<tools::ProgramPlace>& leftOut, std::size_t top,
                           std::optional<double> within, bool json, Console& console) {
     std::vector<FoundNear> found;
-    for (const library::NearProgram& near : index.nearest(sound, top, within, leftOut)) {
+    for (const library::NearProgram& near : library::nearest(index, sound, scope, top, within, leftOut)) {
         const library::ProgramRow& row = near.row;
         std::optional<std::string> category;
         if (row.category) category = model::categoryName(*row.category);
@@ -129,6 +130,7 @@ int runSimilar(const SimilarSearch& s, CommandFiles& files) {
         request.place = s.place;
         request.top = s.top;
         request.within = s.within;
+        request.withHidden = s.withHidden;
         request.json = s.json;
         return runLibrary(request, files);
     }

@@ -12,6 +12,9 @@
 #include "cli/command_files.h"
 #include "cli/report.h"
 #include "library/library.h"
+#include "library/search_scope.h"
+#include "model/sound_distance.h"
+#include "tools/duplicates.h"
 
 namespace orbelune::cli {
 
@@ -23,6 +26,8 @@ struct SimilarSearch {
     bool inLibrary = false;
     std::size_t top = 10;
     std::optional<double> within;
+    // In the library, hidden sounds too.
+    bool withHidden = false;
     bool json = false;
 };
 
@@ -36,8 +41,8 @@ struct FoundNear {
 };
 
 int runSimilar(const SimilarSearch& s, CommandFiles& files);
-// The library's programs nearest the sound, as similar prints them.
-int printNearestInLibrary(library::Library& index, const model::SoundBytes& sound,
+// The library's programs of the scope nearest the sound, as similar prints them.
+int printNearestInLibrary(library::Library& index, const model::SoundBytes& sound, const library::SearchScope& scope,
                           const std::optional<tools::ProgramPlace>& leftOut, std::size_t top,
                           std::optional<double> within, bool json, Console& console);
 // compare A B --distance: the distance of two programs, each FILE[:N].

@@ -51,6 +51,12 @@ struct SqliteFailed {
     int code = 0;
     bool operator==(const SqliteFailed&) const = default;
 };
+// A write the system refused for want of room: the disk, or the user's
+// quota, is full. systemError: the system's error number (ENOSPC, EDQUOT).
+struct NoRoom {
+    int systemError = 0;
+    bool operator==(const NoRoom&) const = default;
+};
 // SQLite itself could not be loaded, or is not the SQLite the library needs.
 struct SqliteMissing {
     std::string loaderWords;
@@ -72,7 +78,7 @@ struct FileChanged {
 
 // A copy the library writes is written by the tools' safe write.
 struct LibraryFailure : model::OneOf<tools::ToolFailure, reason::NoLibraryYet, reason::NotAFile, reason::NotALibrary, reason::OtherVersion,
-                   reason::NewerVersion, reason::CannotOpen, reason::SqliteFailed, reason::SqliteMissing,
+                   reason::NewerVersion, reason::CannotOpen, reason::SqliteFailed, reason::NoRoom, reason::SqliteMissing,
                    reason::SqliteLacks, reason::FileChanged> {
     using OneOf::OneOf;
 };

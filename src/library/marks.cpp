@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "library/library.h"
+#include "library/marks_reader.h"
 #include "library/sqlite.h"
 
 namespace orbelune::library {
@@ -14,21 +15,7 @@ std::int64_t stored(std::uint64_t sound) { return static_cast<std::int64_t>(soun
 
 }  // namespace
 
-SoundMarks Library::marksOf(std::uint64_t sound) {
-    SoundMarks marks;
-    Statement kept = db_->prepare("SELECT favourite, hidden, note FROM marks WHERE sound = ?1");
-    kept.bind(1, stored(sound));
-    if (kept.step()) {
-        marks.favourite = kept.integer(0) != 0;
-        marks.hidden = kept.integer(1) != 0;
-        marks.note = kept.text(2);
-    }
-    Statement tags = db_->prepare(
-        "SELECT n.shown FROM tags t JOIN tag_names n ON n.folded = t.folded WHERE t.sound = ?1 ORDER BY t.folded");
-    tags.bind(1, stored(sound));
-    while (tags.step()) marks.tags.push_back(tags.text(0));
-    return marks;
-}
+SoundMarks Library::marksOf(std::uint64_t sound) { return MarksReader(*db_).of(sound); }
 
 bool Library::holdsMarks() {
     Statement any = db_->prepare("SELECT EXISTS(SELECT 1 FROM marks) OR EXISTS(SELECT 1 FROM tags)");
@@ -63,7 +50,7 @@ void Library::writeMarks(std::uint64_t sound, const SoundMarks& marks) {
 }
 
 SoundMarks Library::changeMarks(std::uint64_t sound, const MarksChange& change) {
-    WriteTransaction transaction(*db_);
+    WriteTransaction transaction = writing();
     SoundMarks marks = marksOf(sound);
     if (change.favourite) marks.favourite = *change.favourite;
     if (change.hidden) marks.hidden = *change.hidden;
@@ -85,7 +72,7 @@ SoundMarks Library::changeMarks(std::uint64_t sound, const MarksChange& change) 
 }
 
 void Library::restoreMarks(std::uint64_t sound, const SoundMarks& marks) {
-    WriteTransaction transaction(*db_);
+    WriteTransaction transaction = writing();
     writeMarks(sound, marks);
     transaction.commit();
 }
@@ -110,7 +97,7 @@ std::vector<std::pair<std::uint64_t, SoundMarks>> Library::everyMark() {
 }
 
 void Library::mergeMarks(const std::vector<std::pair<std::uint64_t, SoundMarks>>& marks) {
-    WriteTransaction transaction(*db_);
+    WriteTransaction transaction = writing();
     for (const auto& [sound, theirs] : marks) writeMarks(sound, mergedMarks(marksOf(sound), theirs));
     transaction.commit();
 }

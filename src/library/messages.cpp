@@ -2,6 +2,7 @@
 #include "library/messages.h"
 
 #include <string>
+#include <system_error>
 
 #include "tools/messages.h"
 
@@ -37,6 +38,9 @@ Message words(const reason::CannotOpen& r) { return error("cannot open the libra
 Message words(const reason::SqliteFailed& r) {
     return error(r.step.empty() ? r.sqliteWords : r.step + ": " + r.sqliteWords);
 }
+// As the system says it, as Unix tools do: SQLite's own "disk I/O error"
+// names no cause.
+Message words(const reason::NoRoom& r) { return error(std::generic_category().message(r.systemError)); }
 Message words(const reason::SqliteMissing& r) {
     return error("SQLite could not be loaded (install the package libsqlite3-0): " + r.loaderWords);
 }

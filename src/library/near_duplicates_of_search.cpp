@@ -6,14 +6,14 @@ namespace orbelune::library {
 std::optional<NearDuplicates> nearDuplicatesOf(Library& index, const ProgramQuery& search, double within,
                                                std::size_t most, const model::GoingOn& goingOn) {
     NearDuplicates near;
-    near.found = index.count(search);
+    near.found = count(index, search);
     if (near.found > most) {
         near.tooMany = true;
         return near;
     }
     std::vector<ProgramRow> rows;
     std::vector<model::SoundBytes> sounds;
-    for (ProgramRow& row : index.find(search)) {
+    for (ProgramRow& row : find(index, search)) {
         if (row.data.size() < model::kSoundParameterCount) continue;
         sounds.push_back(model::soundBytesOf(row.data));
         rows.push_back(std::move(row));

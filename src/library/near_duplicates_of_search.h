@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "library/library.h"
+#include "library/nearest_programs.h"
+#include "library/search.h"
 #include "model/near_duplicates.h"
 
 namespace orbelune::library {

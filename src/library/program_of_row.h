@@ -2,9 +2,9 @@
 // The program a row of the library shows, read from its file again.
 #pragma once
 
-#include "library/library.h"
-#include "model/program.h"
 #include "library/library_failure.h"
+#include "library/program_row.h"
+#include "model/program.h"
 #include "model/result.h"
 #include "sysex/load_rules.h"
 

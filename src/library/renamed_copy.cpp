@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "library/renamed_copy.h"
 
+#include "library/adding.h"
 #include "library/program_of_row.h"
 #include "tools/destination_rules.h"
 #include "tools/renamer.h"
@@ -15,7 +16,7 @@ LibraryOutcome renameIntoCopy(Library& library, const ProgramRow& row, std::stri
     if (!checked) {
         // Brought up to date, so that the window shows what the file holds;
         // what the add finds is shown there, and the answer here is the same.
-        [[maybe_unused]] const AddReport updated = library.add({row.file});
+        [[maybe_unused]] const AddReport updated = add(library, {row.file});
         return checked.failure();
     }
     const tools::Outcome written =
@@ -23,7 +24,7 @@ LibraryOutcome renameIntoCopy(Library& library, const ProgramRow& row, std::stri
     if (!written) return written.failure();
     // The copy is written whatever the library says; a copy it could not
     // take is said, not dropped.
-    const AddReport added = library.add({destination});
+    const AddReport added = add(library, {destination});
     if (added.refused.empty()) return written.value();
     return model::Success{.what = model::Done::ProgramRenamedNotIndexed, .subject = added.refused.front().second};
 }

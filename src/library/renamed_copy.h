@@ -8,6 +8,7 @@
 
 #include "library/library.h"
 #include "library/library_failure.h"
+#include "library/program_row.h"
 #include "tools/outcome.h"
 
 namespace orbelune::library {

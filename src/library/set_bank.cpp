@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "library/program_of_row.h"
+#include "library/search.h"
 #include "model/bank_document.h"
 #include "sysex/file_check.h"
 
@@ -15,7 +16,8 @@ std::optional<SetAsSlots> slotsOfSet(Library& index, const std::string& name) {
     SetAsSlots made;
     made.programs.resize(sounds->size());
     for (std::size_t position = 0; position < sounds->size(); ++position) {
-        for (const ProgramRow& row : index.withSound((*sounds)[position].sound)) {
+        // A set keeps what it was given: its hidden sounds too.
+        for (const ProgramRow& row : withSound(index, (*sounds)[position].sound, SearchScope::everything())) {
             auto program = programOfRow(row);
             if (program && sysex::fitsInABank(*program)) {
                 made.programs[position] = std::move(program.value());
@@ -25,7 +27,7 @@ std::optional<SetAsSlots> slotsOfSet(Library& index, const std::string& name) {
                 break;
             }
         }
-        if (!made.programs[position]) made.missing.emplace_back(position, (*sounds)[position].name);
+        if (!made.programs[position]) made.missing.emplace_back(position, (*sounds)[position]);
     }
     return made;
 }

@@ -19,9 +19,9 @@ namespace orbelune::library {
 struct SetAsBank {
     model::Bank bank;
     // The positions (from 0) whose sound no file holds any more as a program
-    // a bank can take, with the name it was put in the set as: their slots
-    // are left empty.
-    std::vector<std::pair<std::size_t, std::string>> missing;
+    // a bank can take, with the sound as the set keeps it: their slots are
+    // left empty.
+    std::vector<std::pair<std::size_t, SetSound>> missing;
     // The files the programs were read from.
     std::vector<std::filesystem::path> files;
 };
@@ -31,7 +31,7 @@ struct SetAsBank {
 // bank can take, else left empty and named.
 struct SetAsSlots {
     std::vector<model::Slot> programs;
-    std::vector<std::pair<std::size_t, std::string>> missing;
+    std::vector<std::pair<std::size_t, SetSound>> missing;
     // The files the programs were read from, each once.
     std::vector<std::filesystem::path> files;
 };

@@ -51,8 +51,12 @@ void Library::writeSet(std::int64_t id, const std::vector<SetSound>& sounds) {
     }
 }
 
+// Each change is looked at first, so that one refused writes nothing, and
+// again once it holds the library, where no other writer can change it.
+
 bool Library::addToSet(const std::string& name, const std::vector<SetSound>& sounds) {
-    WriteTransaction transaction(*db_);
+    if (setSounds(name).value_or(std::vector<SetSound>{}).size() + sounds.size() > kSetSize) return false;
+    WriteTransaction transaction = writing();
     std::vector<SetSound> all = setSounds(name).value_or(std::vector<SetSound>{});
     if (all.size() + sounds.size() > kSetSize) return false;
     all.insert(all.end(), sounds.begin(), sounds.end());
@@ -69,7 +73,9 @@ bool Library::addToSet(const std::string& name, const std::vector<SetSound>& sou
 }
 
 bool Library::removeFromSet(const std::string& name, std::size_t position) {
-    WriteTransaction transaction(*db_);
+    const std::optional<std::vector<SetSound>> now = setSounds(name);
+    if (!now || position >= now->size()) return false;
+    WriteTransaction transaction = writing();
     const std::optional<std::int64_t> id = setId(name);
     std::optional<std::vector<SetSound>> all = setSounds(name);
     if (!id || !all || position >= all->size()) return false;
@@ -80,7 +86,9 @@ bool Library::removeFromSet(const std::string& name, std::size_t position) {
 }
 
 bool Library::moveInSet(const std::string& name, std::size_t from, std::size_t to) {
-    WriteTransaction transaction(*db_);
+    const std::optional<std::vector<SetSound>> now = setSounds(name);
+    if (!now || from >= now->size() || to >= now->size()) return false;
+    WriteTransaction transaction = writing();
     const std::optional<std::int64_t> id = setId(name);
     std::optional<std::vector<SetSound>> all = setSounds(name);
     if (!id || !all || from >= all->size() || to >= all->size()) return false;
@@ -93,7 +101,8 @@ bool Library::moveInSet(const std::string& name, std::size_t from, std::size_t t
 }
 
 bool Library::deleteSet(const std::string& name) {
-    WriteTransaction transaction(*db_);
+    if (!setId(name)) return false;
+    WriteTransaction transaction = writing();
     const std::optional<std::int64_t> id = setId(name);
     if (!id) return false;
     writeSet(*id, {});

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "library/sqlite.h"
 
+#include <cerrno>
 #include <dlfcn.h>
 #include <sqlite3.h>
 
@@ -15,11 +16,13 @@ struct SqliteApi {
     decltype(&sqlite3_close) close;
     decltype(&sqlite3_errmsg) errmsg;
     decltype(&sqlite3_errcode) errcode;
+    decltype(&sqlite3_system_errno) systemErrno;
     decltype(&sqlite3_busy_timeout) busyTimeout;
     decltype(&sqlite3_extended_result_codes) extendedResultCodes;
     decltype(&sqlite3_exec) exec;
     decltype(&sqlite3_free) free;
     decltype(&sqlite3_changes) changes;
+    decltype(&sqlite3_get_autocommit) getAutocommit;
     decltype(&sqlite3_interrupt) interrupt;
     decltype(&sqlite3_create_function_v2) createFunction;
     decltype(&sqlite3_value_type) valueType;
@@ -59,11 +62,13 @@ const SqliteApi& sqlite() {
         resolve(handle, "sqlite3_close", a.close);
         resolve(handle, "sqlite3_errmsg", a.errmsg);
         resolve(handle, "sqlite3_errcode", a.errcode);
+        resolve(handle, "sqlite3_system_errno", a.systemErrno);
         resolve(handle, "sqlite3_busy_timeout", a.busyTimeout);
         resolve(handle, "sqlite3_extended_result_codes", a.extendedResultCodes);
         resolve(handle, "sqlite3_exec", a.exec);
         resolve(handle, "sqlite3_free", a.free);
         resolve(handle, "sqlite3_changes", a.changes);
+        resolve(handle, "sqlite3_get_autocommit", a.getAutocommit);
         resolve(handle, "sqlite3_interrupt", a.interrupt);
         resolve(handle, "sqlite3_create_function_v2", a.createFunction);
         resolve(handle, "sqlite3_value_type", a.valueType);
@@ -95,10 +100,22 @@ const SqliteApi& sqlite() {
 // two adds at once both succeed.
 constexpr int kBusyTimeoutMs = 60000;
 
+// What SQLite's failure was: a write the system refused for want of room
+// (SQLite says SQLITE_FULL, or an I/O error where growing a file failed), or
+// SQLite's own words. what: the step, empty for a statement run whole.
+LibraryError failureOf(sqlite3* db, const char* what, const std::string& words) {
+    const int code = db ? sqlite().errcode(db) : SQLITE_NOMEM;
+    // The error number is the last I/O failure's, so of this one only for
+    // an I/O failure.
+    const int system = db && (code & 0xFF) == SQLITE_IOERR ? sqlite().systemErrno(db) : 0;
+    if (system == ENOSPC || system == EDQUOT) return LibraryError(reason::NoRoom{.systemError = system});
+    // A short write SQLite takes for a full disk leaves no error number.
+    if ((code & 0xFF) == SQLITE_FULL) return LibraryError(reason::NoRoom{.systemError = ENOSPC});
+    return LibraryError(reason::SqliteFailed{.step = what, .sqliteWords = words, .code = code});
+}
+
 [[noreturn]] void fail(sqlite3* db, const char* what) {
-    throw LibraryError(reason::SqliteFailed{.step = what,
-                                            .sqliteWords = db ? sqlite().errmsg(db) : "out of memory",
-                                            .code = db ? sqlite().errcode(db) : SQLITE_NOMEM});
+    throw failureOf(db, what, db ? sqlite().errmsg(db) : "out of memory");
 }
 
 void byteAt(sqlite3_context* context, int, sqlite3_value** values) {
@@ -142,7 +159,7 @@ void Connection::execute(const char* sql) {
     if (sqlite().exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
         const std::string why = message ? message : sqlite().errmsg(db_);
         sqlite().free(message);
-        throw LibraryError(reason::SqliteFailed{.step = {}, .sqliteWords = why, .code = sqlite().errcode(db_)});
+        throw failureOf(db_, "", why);
     }
 }
 
@@ -156,6 +173,8 @@ bool Connection::executeIfFree(const char* sql) {
 Statement Connection::prepare(const char* sql) { return Statement(*this, sql); }
 
 int Connection::changes() const { return sqlite().changes(db_); }
+
+bool Connection::inTransaction() const { return sqlite().getAutocommit(db_) == 0; }
 
 void Connection::interrupt() { sqlite().interrupt(db_); }
 
@@ -248,6 +267,21 @@ WriteTransaction::~WriteTransaction() {
     } catch (const LibraryError&) {
         // Nothing more can be done: SQLite rolls back an unfinished
         // transaction when the connection closes.
+    }
+}
+
+ReadTransaction::ReadTransaction(Connection& connection) : connection_(connection) {
+    if (connection_.inTransaction()) return;
+    connection_.execute("BEGIN");
+    began_ = true;
+}
+
+ReadTransaction::~ReadTransaction() {
+    if (!began_) return;
+    try {
+        connection_.execute("COMMIT");
+    } catch (const LibraryError&) {
+        // Nothing was written: SQLite ends the reads when the connection closes.
     }
 }
 

@@ -42,6 +42,8 @@ public:
     bool executeIfFree(const char* sql);
     // Rows the last statement changed.
     int changes() const;
+    // Whether a transaction begun with BEGIN is open.
+    bool inTransaction() const;
     // Ends the statement running on another thread, which then fails with
     // SQLITE_INTERRUPT; nothing when none runs.
     void interrupt();
@@ -96,6 +98,21 @@ public:
 private:
     Connection& connection_;
     bool done_ = false;
+};
+
+// BEGIN ... COMMIT around reads, so that they see the library as it was at
+// one moment and lock it once rather than once a statement; nothing where a
+// transaction is open already.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Connection& connection);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    Connection& connection_;
+    bool began_ = false;
 };
 
 }  // namespace orbelune::library

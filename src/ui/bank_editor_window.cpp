@@ -455,7 +455,7 @@ void BankEditorWindow::showSoundsLikeSelected() {
     if (!file_.empty() && document_->history().isClean()) itself = tools::ProgramPlace{file_, slot, {}};
     showSoundsLike(services_, services_.app().libraryFile,
                    QStringLiteral("\u201C%1\u201D").arg(shownName(program.name()).trimmed()),
-                   model::soundBytesOf(program), std::move(itself), this);
+                   model::soundBytesOf(program), std::move(itself), library::SearchScope{}, this);
 }
 
 model::Selection BankEditorWindow::selectedSlots() const {

@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-#include "library/library.h"
+#include "library/program_row.h"
 
 namespace orbelune::ui {
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "library/library.h"
+#include "library/search.h"
 #include "model/bank.h"
 
 namespace orbelune::ui {

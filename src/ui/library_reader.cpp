@@ -86,7 +86,7 @@ void LibraryReader::work() {
             std::vector<library::ProgramRow> rows;
             try {
                 if (library::Library* index = library(request.generation)) {
-                    rows = index->page(request.query, request.offset, request.limit, request.count);
+                    rows = library::page(*index, request.query, request.offset, request.limit, request.count);
                 }
             } catch (const std::exception&) {
                 library_.reset();
@@ -104,7 +104,7 @@ void LibraryReader::work() {
                 }
                 std::optional<std::size_t> count;
                 try {
-                    count = index->count(request.query);
+                    count = library::count(*index, request.query);
                 } catch (const library::LibraryError& error) {
                     if (!library::wasInterrupted(error.failure())) {
                         const std::lock_guard lock(mutex_);
@@ -121,7 +121,7 @@ void LibraryReader::work() {
                 if (count) deliveries_.count(request.generation, *count);
             } else {
                 deliveries_.page(request.generation, request.offset,
-                                 index->page(request.query, request.offset, request.limit, request.count));
+                                 library::page(*index, request.query, request.offset, request.limit, request.count));
             }
         } catch (const std::exception& error) {
             library_.reset();

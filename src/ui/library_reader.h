@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "library/library.h"
+#include "library/search.h"
 
 namespace orbelune::ui {
 

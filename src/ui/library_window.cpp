@@ -364,7 +364,7 @@ void LibraryWindow::addFolder(const std::filesystem::path& folder) {
             };
             // From here on the add completes whatever is pressed.
             stages.committing = [this] { scan_->post([this] { cancelScanButton->hide(); }); };
-            *report = library.add({folder}, progress, &cancel, stages);
+            *report = library::add(library, {folder}, progress, &cancel, stages);
         });
     if (!started) return;
     connect(scan_, &BackgroundJob::finished, this, [this, report, file = libraryFile_](const JobEnd& end) {
@@ -525,8 +525,11 @@ void LibraryWindow::showSoundsLikeCurrent() {
         return statusLabel->setText(
             tr("The library holds no parameters of %1 yet: add its folder again to read them.").arg(title));
     }
+    // The whole library, hidden sounds too where the window shows them.
+    library::SearchScope scope;
+    scope.withHidden = model_->query().withHidden;
     showSoundsLike(services_, libraryFile_, title, model::soundBytesOf(shown->data),
-                   tools::ProgramPlace{shown->file, shown->position, {}}, this);
+                   tools::ProgramPlace{shown->file, shown->position, {}}, scope, this);
 }
 
 void LibraryWindow::showNearDuplicates() {

@@ -20,7 +20,9 @@
 #include <memory>
 #include <vector>
 
+#include "library/adding.h"
 #include "library/library.h"
+#include "library/search.h"
 #include "model/bank_document.h"
 #include "ui/audition.h"
 #include "ui/background_job.h"

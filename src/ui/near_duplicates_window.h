@@ -12,7 +12,7 @@
 #include <QWidget>
 #include <filesystem>
 
-#include "library/library.h"
+#include "library/search.h"
 #include "ui/near_sounds_view.h"
 
 namespace orbelune::ui {

@@ -7,7 +7,7 @@
 #include <QAbstractTableModel>
 #include <vector>
 
-#include "library/library.h"
+#include "library/nearest_programs.h"
 
 namespace orbelune::ui {
 

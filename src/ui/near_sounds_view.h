@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "library/library.h"
+#include "library/nearest_programs.h"
 #include "ui/near_sounds_model.h"
 
 namespace orbelune::ui {

@@ -315,8 +315,8 @@ BankEditorWindow* SetsPane::openAsBank(std::optional<std::uint8_t> bankByte) {
     if (bankByte) (void)editor->document().setBank(*bankByte);
     if (!made->missing.empty()) {
         QStringList gone;
-        for (const auto& [position, missingName] : made->missing) {
-            gone << QStringLiteral("%1 \u201C%2\u201D").arg(position + 1).arg(QString::fromStdString(missingName).trimmed());
+        for (const auto& [position, missing] : made->missing) {
+            gone << QStringLiteral("%1 \u201C%2\u201D").arg(position + 1).arg(QString::fromStdString(missing.name).trimmed());
         }
         emit said(tr("No file holds these sounds any more; their slots are empty: %1").arg(gone.join(QStringLiteral(", "))));
     }

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "library/nearest_programs.h"
 #include "ui/background_job.h"
 #include "ui/window_services.h"
 
@@ -11,7 +12,8 @@ namespace orbelune::ui {
 
 SimilarSoundsWindow::SimilarSoundsWindow(const WindowServices& services, std::filesystem::path libraryFile,
                                          const QString& title, const model::SoundBytes& sound,
-                                         std::optional<tools::ProgramPlace> itself, QWidget* parent)
+                                         std::optional<tools::ProgramPlace> itself, library::SearchScope scope,
+                                         QWidget* parent)
     : QWidget(parent, Qt::Window), view_(new NearSoundsView(services, this)), search_(new BackgroundJob(this)) {
     setObjectName(QStringLiteral("similarSoundsWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -36,10 +38,10 @@ SimilarSoundsWindow::SimilarSoundsWindow(const WindowServices& services, std::fi
         }
         emit searched();
     });
-    (void)search_->start([found, libraryFile = std::move(libraryFile), sound, itself = std::move(itself)](
-                             const BackgroundJob::Progress&, const std::atomic<bool>&) {
+    (void)search_->start([found, libraryFile = std::move(libraryFile), sound, itself = std::move(itself),
+                          scope = std::move(scope)](const BackgroundJob::Progress&, const std::atomic<bool>&) {
         library::Library index(libraryFile, library::Access::ReadOnly);
-        *found = index.nearest(sound, kListed, std::nullopt, itself);
+        *found = library::nearest(index, sound, scope, kListed, std::nullopt, itself);
     });
 }
 
@@ -48,8 +50,9 @@ SimilarSoundsWindow::~SimilarSoundsWindow() { search_->stop(); }
 bool SimilarSoundsWindow::searching() const { return search_->running(); }
 
 void showSoundsLike(const WindowServices& services, const std::filesystem::path& libraryFile, const QString& title,
-                    const model::SoundBytes& sound, std::optional<tools::ProgramPlace> itself, QWidget* over) {
-    auto* window = new SimilarSoundsWindow(services, libraryFile, title, sound, std::move(itself), over);
+                    const model::SoundBytes& sound, std::optional<tools::ProgramPlace> itself,
+                    const library::SearchScope& scope, QWidget* over) {
+    auto* window = new SimilarSoundsWindow(services, libraryFile, title, sound, std::move(itself), scope, over);
     window->show();
     window->raise();
     window->activateWindow();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "library/search_scope.h"
 #include "model/sound_distance.h"
 #include "tools/duplicates.h"
 #include "ui/near_sounds_view.h"
@@ -25,10 +26,11 @@ public:
     static constexpr std::size_t kListed = 25;
 
     // title: the sound's name as the window names it. itself: where the
-    // library holds the program asked about, left out of the list.
+    // library holds the program asked about, left out of the list. scope:
+    // the programs looked among, the hidden sounds out unless it asks.
     SimilarSoundsWindow(const WindowServices& services, std::filesystem::path libraryFile, const QString& title,
                         const model::SoundBytes& sound, std::optional<tools::ProgramPlace> itself,
-                        QWidget* parent = nullptr);
+                        library::SearchScope scope = {}, QWidget* parent = nullptr);
     ~SimilarSoundsWindow() override;
 
     NearSoundsModel* model() const { return view_->model(); }
@@ -45,6 +47,7 @@ private:
 // Opens the window for a sound, over the window asking; a library that
 // cannot be searched is said in the window.
 void showSoundsLike(const WindowServices& services, const std::filesystem::path& libraryFile, const QString& title,
-                    const model::SoundBytes& sound, std::optional<tools::ProgramPlace> itself, QWidget* over);
+                    const model::SoundBytes& sound, std::optional<tools::ProgramPlace> itself,
+                    const library::SearchScope& scope, QWidget* over);
 
 }  // namespace orbelune::ui

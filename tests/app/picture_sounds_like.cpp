@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <cstdio>
 
-#include "library/library.h"
+#include "library/adding.h"
 #include "model/bank.h"
 #include "support/real_programs.h"
 #include "support/window_fixture.h"
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     testing::writeFile(sounds / "Variations.syx", variations());
     {
         library::Library index(f.app.libraryFile);
-        (void)index.add({sounds});
+        (void)add(index, {sounds});
     }
     ui::BankEditorWindow* editor = f.window.openBankEditor(demo);
     if (!editor) return 1;

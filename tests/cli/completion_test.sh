@@ -35,7 +35,11 @@ check() {
 # The last word before -- is the one being typed.
 check library "" -- add remove prune find
 check library remove - -- --help "!--json"
-check library prune - -- --help
+check library prune - -- --help "!--hidden"
+check library dupes - -- --hidden
+check library names - -- --hidden
+check library similar - -- --hidden
+check similar a.syx --library - -- --hidden
 check midi compare - -- --bank "!--api" "!--params"
 check midi names - -- --midnam --all "!--api"
 check midi receive - -- --edit-buffer "!--api"

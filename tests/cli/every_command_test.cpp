@@ -156,6 +156,7 @@ TEST_F(EveryCommand, ReadsOnlyRegularFilesAndRefusesOthersAtOnce) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string subfolder = (folder.path() / "folder.syx").string();
     std::filesystem::create_directory(subfolder);
+    const Bytes libraryBefore = testing::readFile(library);
     const struct {
         std::string path;
         const char* words;
@@ -182,6 +183,7 @@ TEST_F(EveryCommand, ReadsOnlyRegularFilesAndRefusesOthersAtOnce) {
             EXPECT_FALSE(std::filesystem::exists(out())) << c.command;
         }
     }
+    EXPECT_EQ(testing::readFile(library), libraryBefore);
 }
 
 // Each command that writes, told to write over what it read.
@@ -277,6 +279,7 @@ TEST_F(EveryCommand, TakesOnlyWholeDumps) {
         {"a status byte inside", statusInside,
          "Error: Sorry, the program holds a status byte inside its data, at byte 150 of 291"},
     };
+    const Bytes libraryBefore = testing::readFile(library);
     for (const Case& c : kTakeAProgram) {
         for (const auto& [what, bytes, said] : broken) {
             const std::string in = folder.write("broken.syx", bytes).string();
@@ -288,6 +291,8 @@ TEST_F(EveryCommand, TakesOnlyWholeDumps) {
             EXPECT_FALSE(std::filesystem::exists(out())) << c.command << " " << what;
         }
     }
+    // A refusal found after the library was opened would have written it.
+    EXPECT_EQ(testing::readFile(library), libraryBefore);
 }
 
 // Standard input holds one file: a command that reads two or more refuses
@@ -307,6 +312,7 @@ TEST_F(EveryCommand, ReadsStandardInputOnce) {
         {"library set", {"library", "--library", "{LIB}", "set", "gig", "--add", "-:1", "-:2"}},
         {"library set", {"library", "--library", "{LIB}", "set", "gig", "--add", "-", "-:2"}},
     };
+    const Bytes libraryBefore = testing::readFile(library);
     const Bytes bankBytes = testing::bankOfRecords(4);
     for (const std::string& input : {std::string(), std::string(bankBytes.begin(), bankBytes.end())}) {
         for (const Case& c : twice) {
@@ -319,6 +325,7 @@ TEST_F(EveryCommand, ReadsStandardInputOnce) {
             EXPECT_FALSE(std::filesystem::exists(out())) << c.command;
         }
     }
+    EXPECT_EQ(testing::readFile(library), libraryBefore);
 }
 
 // What is read is held in memory, up to what such a file may hold: a marks
@@ -327,9 +334,11 @@ TEST_F(EveryCommand, HoldsNoMoreOfAFileThanSuchAFileMayHold) {
     const std::filesystem::path marks = folder.path() / "marks.json";
     testing::writeFile(marks, Bytes{'{'});
     std::filesystem::resize_file(marks, (std::uintmax_t{64} << 20) + 1);
+    const Bytes libraryBefore = testing::readFile(library);
     const CliResult result = runCli({"library", "--library", library, "marks", "--import", marks.string()});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "orbelune-cli: " + marks.string() + ": larger than 64 MiB, the most such a file may hold here\n");
+    EXPECT_EQ(testing::readFile(library), libraryBefore);
 }
 
 }  // namespace

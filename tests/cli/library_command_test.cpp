@@ -515,6 +515,14 @@ TEST(LibraryMarkRefusals, RefusesAFileThatHoldsNoMarks) {
     }
     EXPECT_EQ(runCli({"library", "--library", db, "marks"}).status, 2);
     EXPECT_EQ(runCli({"library", "--library", db, "marks", "--import", "a", "--export", "b"}).status, 2);
+    // Nor is such a file written: a library of no marks exports none.
+    const std::string bank = folder.write("bank.syx", testing::bankOfRecords(2)).string();
+    ASSERT_EQ(runCli({"library", "--library", db, "add", bank}).status, 0);
+    const std::string exported = (folder.path() / "none.json").string();
+    const auto none = runCli({"library", "--library", db, "marks", "--export", exported});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, "orbelune-cli: the library holds no marks: nothing was written\n");
+    EXPECT_FALSE(std::filesystem::exists(exported));
 }
 
 TEST(LibraryMarkRefusals, RefusesWhatIsNoMark) {

@@ -6,10 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "library/adding.h"
 #include "library/library.h"
+#include "library/search.h"
+#include "library/sharing.h"
+#include "library/stats.h"
 #include "library/sqlite.h"
 #include "model/program.h"
 #include "support/dumps.h"
+#include "support/library_search.h"
 
 namespace orbelune::library {
 namespace {
@@ -47,7 +52,7 @@ protected:
 
 TEST_F(LibraryTest, IndexesEveryAcceptedDumpAndListsTheRefused) {
     Library library(database());
-    const AddReport report = library.add({sounds()});
+    const AddReport report = add(library, {sounds()});
     EXPECT_EQ(report.filesSeen, 4u);
     EXPECT_EQ(report.filesIndexed, 3u);
     EXPECT_EQ(report.programsIndexed, 5u);
@@ -55,13 +60,13 @@ TEST_F(LibraryTest, IndexesEveryAcceptedDumpAndListsTheRefused) {
     EXPECT_EQ(report.refused[0].first, sounds() / "readme.syx");
     EXPECT_EQ(report.refused[0].second, "Sorry, not a valid SysEx file");
 
-    const LibraryStats stats = library.stats();
+    const LibraryStats stats = library::stats(library);
     EXPECT_EQ(stats.files, 3u);
     EXPECT_EQ(stats.programs, 5u);
     EXPECT_EQ(stats.sounds, 4u);
     EXPECT_GT(stats.bytes, 0u);
 
-    const std::vector<ProgramRow> found = library.find("pAd");
+    const std::vector<ProgramRow> found = testing::programsNamed(library, "pAd");
     ASSERT_EQ(namesOf(found), (std::vector<std::string>{"Warm Pad        ", "Pad Copy        "}));
     EXPECT_EQ(found[0].file, sounds() / "bank.syx");
     EXPECT_EQ(found[0].position, 0u);
@@ -69,8 +74,8 @@ TEST_F(LibraryTest, IndexesEveryAcceptedDumpAndListsTheRefused) {
     EXPECT_EQ(found[0].number, 1);
     EXPECT_EQ(found[0].kind, "bank");
     // The user's text is text, never a pattern or SQL.
-    EXPECT_TRUE(library.find("%").empty());
-    EXPECT_TRUE(library.find("' OR 1=1 --").empty());
+    EXPECT_TRUE(testing::programsNamed(library, "%").empty());
+    EXPECT_TRUE(testing::programsNamed(library, "' OR 1=1 --").empty());
 }
 
 // A search through the index of names finds what reading every name finds:
@@ -99,7 +104,7 @@ TEST_F(LibraryTest, FindsThroughTheNamesIndexWhatReadingEveryNameFinds) {
         folder.write("many/bank " + std::to_string(1000 + copy) + ".syx", bankOfNames(copy % 3));
     }
     Library library(database());
-    const AddReport added = library.add({folder.path() / "many"});
+    const AddReport added = add(library, {folder.path() / "many"});
     ASSERT_EQ(added.programsIndexed, 160u * 128u);
 
     const auto lowered = [](std::string text) {
@@ -113,7 +118,7 @@ TEST_F(LibraryTest, FindsThroughTheNamesIndexWhatReadingEveryNameFinds) {
     };
     // Every name read, without the index: what each search must find.
     const auto checkEveryText = [&] {
-        const std::vector<ProgramRow> every = library.find("");
+        const std::vector<ProgramRow> every = testing::programsNamed(library, "");
         for (const std::string text : {"pad", "PAD", "arm p", "armpad", "50%", "%", "_", "d_1", "%_", "\"Hi\"",
                                         "y \"", "\xC3\xA9lan", "\xC3\x89LAN", "LAN", "a d", "p a", "add", "zzz",
                                         "p", "1", "   ", "Pad 1", "dap "}) {
@@ -124,18 +129,18 @@ TEST_F(LibraryTest, FindsThroughTheNamesIndexWhatReadingEveryNameFinds) {
             }
             ProgramQuery query;
             query.text = text;
-            EXPECT_EQ(library.count(query), holding.size());
-            EXPECT_EQ(placesOf(library.find(query)), placesOf(holding));
+            EXPECT_EQ(count(library, query), holding.size());
+            EXPECT_EQ(placesOf(find(library, query)), placesOf(holding));
             query.order = ProgramQuery::Order::Name;
             std::stable_sort(holding.begin(), holding.end(),
                              [](const ProgramRow& a, const ProgramRow& b) { return a.name < b.name; });
-            EXPECT_EQ(placesOf(library.page(query, 0, 40)),
+            EXPECT_EQ(placesOf(page(library, query, 0, 40)),
                       placesOf({holding.begin(), holding.begin() + std::min<std::ptrdiff_t>(40, std::ssize(holding))}));
         }
     };
     checkEveryText();
     // A hidden sound is left out through the index too.
-    const std::vector<ProgramRow> warm = library.find("warm pad");
+    const std::vector<ProgramRow> warm = testing::programsNamed(library, "warm pad");
     ASSERT_FALSE(warm.empty());
     MarksChange hide;
     hide.hidden = true;
@@ -144,23 +149,23 @@ TEST_F(LibraryTest, FindsThroughTheNamesIndexWhatReadingEveryNameFinds) {
     warmPad.text = "warm pad";
     warmPad.order = ProgramQuery::Order::Name;
     const auto notHidden = std::count_if(warm.begin(), warm.end(), [&](const ProgramRow& row) { return row.sound != warm[0].sound; });
-    EXPECT_EQ(library.count(warmPad), static_cast<std::size_t>(notHidden));
-    EXPECT_EQ(library.page(warmPad, 0, 5000).size(), static_cast<std::size_t>(notHidden));
+    EXPECT_EQ(count(library, warmPad), static_cast<std::size_t>(notHidden));
+    EXPECT_EQ(page(library, warmPad, 0, 5000).size(), static_cast<std::size_t>(notHidden));
     EXPECT_LT(notHidden, std::ssize(warm));
     library.restoreMarks(warm[0].sound, SoundMarks{});
     ProgramQuery threeSpaces;
     threeSpaces.text = "   ";
-    EXPECT_GT(library.count(threeSpaces), 20000u);
+    EXPECT_GT(count(library, threeSpaces), 20000u);
 
     // Changed names and a file dropped: the old names are found no more in
     // it, the new ones are.
     folder.write("many/bank 1000.syx", bankOfNames(5));
     folder.write("many/bank 1001.syx", bankOf({program(1, "Only Here")}));
     std::filesystem::remove(folder.path() / "many" / "bank 1002.syx");
-    const AddReport again = library.add({folder.path() / "many"});
+    const AddReport again = add(library, {folder.path() / "many"});
     EXPECT_EQ(again.filesIndexed, 2u);
     EXPECT_EQ(again.filesDropped, 1u);
-    EXPECT_EQ(placesOf(library.find("only her")),
+    EXPECT_EQ(placesOf(testing::programsNamed(library, "only her")),
               (std::vector<std::pair<std::string, std::size_t>>{{(folder.path() / "many" / "bank 1001.syx").string(), 0}}));
     checkEveryText();
 }
@@ -170,37 +175,37 @@ TEST_F(LibraryTest, FindsThroughTheNamesIndexWhatReadingEveryNameFinds) {
 TEST_F(LibraryTest, IndexesTheNamesOfALibraryOfTheFourthVersion) {
     {
         Library made(database());
-        ASSERT_EQ(made.add({sounds()}).programsIndexed, 5u);
+        ASSERT_EQ(add(made, {sounds()}).programsIndexed, 5u);
     }
     {
         Connection db(database());
         db.execute("DROP TABLE program_names; DROP INDEX programs_by_name; PRAGMA user_version = 4;");
     }
     Library library(database(), Access::ReadOnly);
-    EXPECT_EQ(namesOf(library.find("brAS")), (std::vector<std::string>{"Brass           ", "Brass           "}));
-    EXPECT_EQ(namesOf(library.find("pad c")), (std::vector<std::string>{"Pad Copy        "}));
+    EXPECT_EQ(namesOf(testing::programsNamed(library, "brAS")), (std::vector<std::string>{"Brass           ", "Brass           "}));
+    EXPECT_EQ(namesOf(testing::programsNamed(library, "pad c")), (std::vector<std::string>{"Pad Copy        "}));
 }
 
 // An empty path names no file: as a range of paths it would meet them all.
 TEST_F(LibraryTest, RemovingAnEmptyPathDropsNothing) {
     Library library(database());
-    ASSERT_EQ(library.add({sounds()}).filesIndexed, 3u);
-    EXPECT_EQ(library.remove({""}), 0u);
-    EXPECT_EQ(library.stats().files, 3u);
-    EXPECT_EQ(library.remove({"", sounds() / "old"}), 2u);
-    EXPECT_EQ(library.stats().files, 1u);
+    ASSERT_EQ(add(library, {sounds()}).filesIndexed, 3u);
+    EXPECT_EQ(remove(library, {""}), 0u);
+    EXPECT_EQ(stats(library).files, 3u);
+    EXPECT_EQ(remove(library, {"", sounds() / "old"}), 2u);
+    EXPECT_EQ(stats(library).files, 1u);
 }
 
 TEST_F(LibraryTest, GroupsBySoundAndBySharedName) {
     Library library(database());
-    EXPECT_EQ(library.add({sounds()}).refused.size(), 1u);
+    EXPECT_EQ(add(library, {sounds()}).refused.size(), 1u);
     std::vector<std::vector<ProgramRow>> groups;
-    library.forEachDuplicateGroup([&groups](const std::vector<ProgramRow>& group) { groups.push_back(group); });
+    forEachDuplicateGroup(library, {}, [&groups](const std::vector<ProgramRow>& group) { groups.push_back(group); });
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(namesOf(groups[0]), (std::vector<std::string>{"Warm Pad        ", "Pad Copy        "}));
-    EXPECT_EQ(namesOf(library.withSound(groups[0][0].sound)), namesOf(groups[0]));
+    EXPECT_EQ(namesOf(withSound(library, groups[0][0].sound, {})), namesOf(groups[0]));
 
-    const auto names = library.sharedNames();
+    const auto names = sharedNames(library, {});
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(names[0].first, "Brass");
     EXPECT_EQ(names[0].second.size(), 2u);
@@ -218,7 +223,7 @@ TEST_F(LibraryTest, APageReadFromTheEndIsThePageFromTheStart) {
     }
     folder.write("sounds/big.syx", records);
     Library library(database());
-    const AddReport added = library.add({sounds()});
+    const AddReport added = add(library, {sounds()});
     ASSERT_EQ(added.refused.size(), 1u);  // the fixture's readme.syx
 
     using Order = ProgramQuery::Order;
@@ -235,15 +240,15 @@ TEST_F(LibraryTest, APageReadFromTheEndIsThePageFromTheStart) {
                 query.order = order;
                 query.descending = descending;
                 query.duplicatesOnly = duplicatesOnly;
-                const std::size_t count = library.count(query);
+                const std::size_t count = library::count(library, query);
                 ASSERT_GT(count, 10u);
                 for (std::size_t offset = 0; offset <= count + 1; ++offset) {
                     for (const std::size_t limit : {1u, 3u, 7u}) {
                         SCOPED_TRACE(::testing::Message() << static_cast<int>(order) << (descending ? " desc" : "")
                                                           << (duplicatesOnly ? " dupes" : "") << " offset " << offset
                                                           << " limit " << limit);
-                        EXPECT_EQ(placesOf(library.page(query, offset, limit, count)),
-                                  placesOf(library.page(query, offset, limit)));
+                        EXPECT_EQ(placesOf(page(library, query, offset, limit, count)),
+                                  placesOf(page(library, query, offset, limit)));
                         ++pagesCompared;
                     }
                 }
@@ -253,34 +258,57 @@ TEST_F(LibraryTest, APageReadFromTheEndIsThePageFromTheStart) {
     EXPECT_GT(pagesCompared, 500u);
 }
 
+// A listing is handed each row while the search still reads: what the
+// caller does with the first happens before the next is read, so that
+// nothing is held, and a search cut short there stops.
+TEST_F(LibraryTest, HandsOverEachRowOfAListingAsItIsRead) {
+    Library library(database());
+    ASSERT_EQ(add(library, {sounds()}).programsIndexed, 5u);
+    std::vector<std::string> names;
+    forEachFound(library, ProgramQuery{}, [&](const ProgramRow& row) { names.push_back(row.name); });
+    EXPECT_EQ(names, (std::vector<std::string>{"Warm Pad        ", "Brass           ", "Bells           ",
+                                               "Brass           ", "Pad Copy        "}));
+    std::size_t handed = 0;
+    try {
+        forEachFound(library, ProgramQuery{}, [&](const ProgramRow&) {
+            ++handed;
+            library.interrupt();
+        });
+        ADD_FAILURE() << "the listing went on after it was cut short";
+    } catch (const LibraryError& error) {
+        EXPECT_TRUE(wasInterrupted(error.failure())) << error.what();
+    }
+    EXPECT_EQ(handed, 1u);
+}
+
 TEST_F(LibraryTest, ASecondAddTouchesOnlyWhatChanged) {
     Library library(database());
-    EXPECT_EQ(library.add({sounds()}).refused.size(), 1u);
+    EXPECT_EQ(add(library, {sounds()}).refused.size(), 1u);
     // One file changed, one gone, one now refused, one new; the bank untouched.
     folder.write("sounds/old/pad copy.SYX", bankOf({program(1, "Pad Copy"), program(4, "Strings")}));
     std::filesystem::remove(sounds() / "old" / "other brass.syx");
     folder.write("sounds/new.syx", program(5, "Choir"));
-    const AddReport report = library.add({sounds()});
+    const AddReport report = add(library, {sounds()});
     EXPECT_EQ(report.filesIndexed, 2u);
     EXPECT_EQ(report.filesUnchanged, 1u);
     EXPECT_EQ(report.filesDropped, 1u);
-    EXPECT_EQ(namesOf(library.find("Strings")), std::vector<std::string>{"Strings         "});
-    EXPECT_TRUE(library.find("Choir").size() == 1);
-    EXPECT_TRUE(library.sharedNames().empty());
-    EXPECT_EQ(library.stats().programs, 6u);
+    EXPECT_EQ(namesOf(testing::programsNamed(library, "Strings")), std::vector<std::string>{"Strings         "});
+    EXPECT_TRUE(testing::programsNamed(library, "Choir").size() == 1);
+    EXPECT_TRUE(sharedNames(library, {}).empty());
+    EXPECT_EQ(stats(library).programs, 6u);
 
     // A file that became refused leaves the index too.
     folder.write("sounds/new.syx", Bytes(50, 'y'));
-    EXPECT_EQ(library.add({sounds()}).filesDropped, 1u);
-    EXPECT_TRUE(library.find("Choir").empty());
+    EXPECT_EQ(add(library, {sounds()}).filesDropped, 1u);
+    EXPECT_TRUE(testing::programsNamed(library, "Choir").empty());
 }
 
 TEST_F(LibraryTest, ACancelledAddWritesNothing) {
     Library library(database());
     std::atomic<bool> cancel = false;
-    const AddReport report = library.add({sounds()}, [&](std::size_t done, std::size_t) { cancel = done >= 1; }, &cancel);
+    const AddReport report = add(library, {sounds()}, [&](std::size_t done, std::size_t) { cancel = done >= 1; }, &cancel);
     EXPECT_TRUE(report.cancelled);
-    EXPECT_EQ(library.stats().files, 0u);
+    EXPECT_EQ(stats(library).files, 0u);
 }
 
 TEST_F(LibraryTest, RefusesAFileThatIsNoLibrary) {
@@ -321,7 +349,7 @@ TEST_F(LibraryTest, AKilledAddLeavesTheOldIndexOrTheNew) {
                                                      std::filesystem::file_time_type::clock::now() +
                                                          std::chrono::seconds(round));
                 }
-                EXPECT_EQ(library.add({sounds()}).refused.size(), 1u);
+                EXPECT_EQ(add(library, {sounds()}).refused.size(), 1u);
             }
         }
         usleep(150000 + 100000 * attempt);
@@ -354,7 +382,7 @@ TEST_F(LibraryTest, TwoProcessesAddingAtOnceBothSucceed) {
         if (child == 0) {
             try {
                 Library library(database());
-                _exit(library.add({root}).filesIndexed > 0 ? 0 : 1);
+                _exit(add(library, {root}).filesIndexed > 0 ? 0 : 1);
             } catch (...) {
                 _exit(2);
             }
@@ -366,19 +394,22 @@ TEST_F(LibraryTest, TwoProcessesAddingAtOnceBothSucceed) {
         waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    EXPECT_EQ(created.stats().files, 33u);
+    EXPECT_EQ(stats(created).files, 33u);
 }
 
 // A search reads while another process writes: it never waits for an add.
 TEST_F(LibraryTest, OpensAndSearchesWhileAnAddHoldsTheWriteLock) {
-    { EXPECT_EQ(Library(database()).add({sounds()}).refused.size(), 1u); }
+    {
+        Library made(database());
+        EXPECT_EQ(add(made, {sounds()}).refused.size(), 1u);
+    }
     Connection writer(database());
     // As an add writes: in WAL mode.
     writer.execute("PRAGMA journal_mode=WAL");
     WriteTransaction held(writer);
     writer.execute("DELETE FROM programs");
     Library reader(database());
-    EXPECT_EQ(namesOf(reader.find("Brass")).size(), 2u);
+    EXPECT_EQ(namesOf(testing::programsNamed(reader, "Brass")).size(), 2u);
 }
 
 TEST(LibraryPlace, FollowsXdgDataHome) {

@@ -5,13 +5,17 @@
 
 #include <algorithm>
 
+#include "library/adding.h"
 #include "library/library.h"
 #include "library/marks_file.h"
+#include "library/search.h"
+#include "library/stats.h"
 #include "library/set_bank.h"
 #include "library/sound_marks.h"
 #include "library/sqlite.h"
 #include "support/dumps.h"
 #include "support/shown_marks.h"
+#include "support/library_search.h"
 
 namespace orbelune::library {
 namespace {
@@ -33,12 +37,12 @@ protected:
         folder.write("sounds/bank.syx", testing::joined({testing::programOfSettings(0, "Warm Pad", {{39, 10}}),
                                                          testing::programOfSettings(1, "Cold Lead", {{39, 200}})}));
         library = std::make_unique<Library>(folder.path() / "library.sqlite3");
-        (void)library->add({folder.path() / "sounds"});
-        warm = library->find("Warm").at(0).sound;
-        cold = library->find("Cold").at(0).sound;
+        (void)add(*library, {folder.path() / "sounds"});
+        warm = testing::programsNamed(*library, "Warm").at(0).sound;
+        cold = testing::programsNamed(*library, "Cold").at(0).sound;
     }
 
-    std::vector<std::string> found(ProgramQuery query) { return namesOf(library->find(query)); }
+    std::vector<std::string> found(ProgramQuery query) { return namesOf(find(*library, query)); }
 
     ScratchFolder folder;
     std::unique_ptr<Library> library;
@@ -57,17 +61,17 @@ TEST_F(Marks, FollowTheSoundThroughRenamesMovesAndCopies) {
     // Renamed and moved into another folder, then added again.
     std::filesystem::create_directories(folder.path() / "sounds" / "moved");
     std::filesystem::rename(folder.path() / "sounds" / "bank.syx", folder.path() / "sounds" / "moved" / "renamed.syx");
-    (void)library->add({folder.path() / "sounds"});
+    (void)add(*library, {folder.path() / "sounds"});
     ProgramQuery favourites;
     favourites.favouritesOnly = true;
-    const std::vector<ProgramRow> rows = library->find(favourites);
+    const std::vector<ProgramRow> rows = find(*library, favourites);
     ASSERT_EQ(rows.size(), 1U);
     EXPECT_EQ(rows[0].file.filename(), "renamed.syx");
     EXPECT_EQ(library->marksOf(rows[0].sound), marked);
 
     // A copy elsewhere, under another name, carries them too: two copies, one set of marks.
     folder.write("sounds/copy.syx", testing::programOfSettings(9, "Other Name", {{39, 10}}));
-    (void)library->add({folder.path() / "sounds"});
+    (void)add(*library, {folder.path() / "sounds"});
     ProgramQuery evening;
     evening.tags = {"EVENING"};
     EXPECT_EQ(found(evening), (std::vector<std::string>{"Other Name", "Warm Pad"}));
@@ -119,14 +123,14 @@ TEST_F(Marks, LeaveHiddenSoundsOutUnlessAskedFor) {
     hide.hidden = true;
     (void)library->changeMarks(cold, hide);
     EXPECT_EQ(found(every()), (std::vector<std::string>{"Warm Pad"}));
-    EXPECT_EQ(library->count(every()), 1U);
+    EXPECT_EQ(count(*library, every()), 1U);
     ProgramQuery withHidden;
     withHidden.withHidden = true;
     EXPECT_EQ(found(withHidden), (std::vector<std::string>{"Warm Pad", "Cold Lead"}));
     MarksChange show;
     show.hidden = false;
     EXPECT_EQ(library->changeMarks(cold, show), SoundMarks{});
-    EXPECT_EQ(library->count(every()), 2U);
+    EXPECT_EQ(count(*library, every()), 2U);
     EXPECT_FALSE(library->holdsMarks());
 }
 
@@ -286,7 +290,7 @@ TEST(LibraryMigration, AddsMarksToALibraryOfTheThirdVersionWithNothingLost) {
     const std::filesystem::path file = folder.path() / "library.sqlite3";
     {
         Library made(file);
-        (void)made.add({folder.path() / "one.syx"});
+        (void)add(made, {folder.path() / "one.syx"});
     }
     {
         Connection db(file);
@@ -294,9 +298,9 @@ TEST(LibraryMigration, AddsMarksToALibraryOfTheThirdVersionWithNothingLost) {
                    "DROP TABLE program_names; DROP INDEX programs_by_name; PRAGMA user_version = 3;");
     }
     Library library(file, Access::ReadOnly);
-    ASSERT_EQ(library.find("Kept").size(), 1U);
-    EXPECT_EQ(library.marksOf(library.find("Kept")[0].sound), SoundMarks{});
-    EXPECT_EQ(library.stats().programs, 1U);
+    ASSERT_EQ(testing::programsNamed(library, "Kept").size(), 1U);
+    EXPECT_EQ(library.marksOf(testing::programsNamed(library, "Kept")[0].sound), SoundMarks{});
+    EXPECT_EQ(stats(library).programs, 1U);
 }
 
 }  // namespace
@@ -317,7 +321,7 @@ TEST_F(Marks, KeepASetInOrderAndWriteItAsABank) {
     // sound no file holds leaves its slot empty, and is named.
     const std::optional<SetAsBank> made = bankOfSet(*library, "Gig", 7);
     ASSERT_TRUE(made);
-    EXPECT_EQ(made->missing, (std::vector<std::pair<std::size_t, std::string>>{{2, gone}}));
+    EXPECT_EQ(made->missing, (std::vector<std::pair<std::size_t, SetSound>>{{2, {0x1234, gone}}}));
     const std::vector<model::Program>& programs = made->bank.programs();
     ASSERT_EQ(programs.size(), 2U);
     EXPECT_EQ(programs[0].name().substr(0, 8), "Warm Pad");

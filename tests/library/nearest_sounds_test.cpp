@@ -7,7 +7,9 @@
 #include <random>
 #include <tuple>
 
+#include "library/adding.h"
 #include "library/library.h"
+#include "library/nearest_programs.h"
 #include "library/near_duplicates_of_search.h"
 #include "model/sound_distance.h"
 #include "support/dumps.h"
@@ -58,7 +60,7 @@ protected:
             folder.write("bank-" + std::to_string(bank) + ".syx", bank_);
         }
         Library index(folder.path() / "library.sqlite3");
-        const AddReport report = index.add({folder.path()});
+        const AddReport report = add(index, {folder.path()});
         ASSERT_EQ(report.programsIndexed, made.size());
     }
 
@@ -80,7 +82,7 @@ TEST_F(NearestInTheLibrary, FindsWhatMeasuringEveryProgramFinds) {
     for (std::size_t asked = 0; asked < made.size(); asked += 37) {
         const auto expected = measuredOneByOne(made[asked].sound);
         for (const std::size_t count : {1, 10, 30}) {
-            const std::vector<NearProgram> found = index.nearest(made[asked].sound, count);
+            const std::vector<NearProgram> found = nearest(index, made[asked].sound, {}, count);
             ASSERT_EQ(found.size(), count);
             for (std::size_t k = 0; k < count; ++k) {
                 EXPECT_EQ(found[k].distance, std::get<0>(expected[k])) << asked << " " << k;
@@ -100,7 +102,7 @@ TEST_F(NearestInTheLibrary, LeavesOutTheProgramAskedAboutAndThoseTooFar) {
     // Far enough for about 50 of the 400.
     const double limit = std::get<0>(expected[50]);
     const std::vector<NearProgram> found =
-        index.nearest(asked.sound, 400, limit, tools::ProgramPlace{asked.file, asked.position, {}});
+        nearest(index, asked.sound, {}, 400, limit, tools::ProgramPlace{asked.file, asked.position, {}});
     std::size_t within = 0;
     for (const auto& [distance, file, position] : expected) within += distance <= limit;
     ASSERT_GT(within, 50U);

@@ -6,11 +6,17 @@
 #include <variant>
 
 #include "model/parameter_condition.h"
+#include "library/adding.h"
 #include "library/library.h"
+#include "library/nearest_programs.h"
+#include "library/schema.h"
+#include "library/search.h"
+#include "library/stats.h"
 #include "library/sqlite.h"
 #include "model/parameters.h"
 #include "model/sound_distance.h"
 #include "support/dumps.h"
+#include "support/library_search.h"
 #include "support/real_programs.h"
 
 namespace orbelune::library {
@@ -41,7 +47,7 @@ protected:
                                                   testing::bytesOfHex(testing::kSnareDrum)}));
         folder.write("dark.syx", darkChoir.bytes());
         library = std::make_unique<Library>(folder.path() / "library.sqlite3");
-        ASSERT_EQ(library->add({folder.path()}).programsIndexed, 4u);
+        ASSERT_EQ(add(*library, {folder.path()}).programsIndexed, 4u);
     }
 
     std::vector<std::string> found(std::optional<int> category, std::vector<ParameterCondition> conditions,
@@ -50,8 +56,8 @@ protected:
         query.text = std::move(text);
         query.category = category;
         query.conditions = std::move(conditions);
-        const std::vector<ProgramRow> rows = library->find(query);
-        EXPECT_EQ(library->count(query), rows.size());
+        const std::vector<ProgramRow> rows = find(*library, query);
+        EXPECT_EQ(count(*library, query), rows.size());
         return namesOf(rows);
     }
 
@@ -60,7 +66,7 @@ protected:
 };
 
 TEST_F(SoundSearch, KeepsEachProgramsCategoryAndData) {
-    const std::vector<ProgramRow> rows = library->find("");
+    const std::vector<ProgramRow> rows = testing::programsNamed(*library, "");
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].name, "Dark Choir      ");
     EXPECT_EQ(rows[0].category, 2);
@@ -69,7 +75,7 @@ TEST_F(SoundSearch, KeepsEachProgramsCategoryAndData) {
     EXPECT_EQ(rows[3].category, 10);
     EXPECT_EQ(rows[1].data, realProgram(testing::kChoir).data());
 
-    const LibraryStats stats = library->stats();
+    const LibraryStats stats = library::stats(*library);
     EXPECT_EQ(stats.categories, (std::vector<std::pair<std::optional<int>, std::size_t>>{{1, 1}, {2, 2}, {10, 1}}));
 }
 
@@ -102,7 +108,7 @@ TEST_F(SoundSearch, FindsByCategoryAndEveryCondition) {
     ProgramQuery duplicates;
     duplicates.duplicatesOnly = true;
     duplicates.category = 2;
-    EXPECT_TRUE(library->page(duplicates, 0, 10).empty());
+    EXPECT_TRUE(page(*library, duplicates, 0, 10).empty());
 }
 
 TEST_F(SoundSearch, ReadsConditionsAsTyped) {
@@ -145,7 +151,7 @@ TEST_F(SoundSearch, ReadsConditionsAsTyped) {
 TEST_F(SoundSearch, TakesTextThatLooksLikeSqlAsText) {
     EXPECT_TRUE(found(2, {}, "' OR 1=1 --").empty());
     EXPECT_TRUE(found(std::nullopt, {{39, Comparison::GreaterOrEqual, 0}}, "'; DROP TABLE programs; --").empty());
-    EXPECT_EQ(library->stats().programs, 4u);
+    EXPECT_EQ(stats(*library).programs, 4u);
 }
 
 // The tables and rows an Orbelune of the first library version wrote.
@@ -190,7 +196,10 @@ TEST(LibraryMigration, KeepsEveryRowAndFillsWhatTheFilesStillHold) {
                              {gone, 0, bass, bass.fingerprints().full}});
 
     // A search brings it up to date, where it may write it.
-    const std::vector<ProgramRow> rows = Library(file, Access::ReadOnly).find("");
+    const std::vector<ProgramRow> rows = [&] {
+        Library searched(file, Access::ReadOnly);
+        return testing::programsNamed(searched, "");
+    }();
     ASSERT_EQ(rows.size(), 4u);
     // By path: changed, gone, kept 1, kept 2.
     EXPECT_EQ(rows[0].file, changed);
@@ -206,22 +215,24 @@ TEST(LibraryMigration, KeepsEveryRowAndFillsWhatTheFilesStillHold) {
     Library library(file);
     ProgramQuery pads;
     pads.category = 2;
-    EXPECT_EQ(namesOf(library.find(pads)), (std::vector<std::string>{"Choir           "}));
-    Connection db(file);
-    Statement version = db.prepare("PRAGMA user_version");
-    ASSERT_TRUE(version.step());
-    EXPECT_EQ(version.integer(0), Library::kSchemaVersion);
+    EXPECT_EQ(namesOf(find(library, pads)), (std::vector<std::string>{"Choir           "}));
+    {
+        Connection db(file);
+        Statement version = db.prepare("PRAGMA user_version");
+        ASSERT_TRUE(version.step());
+        EXPECT_EQ(version.integer(0), kSchemaVersion);
+    }
     // The sounds the files still hold are searched for the nearest; the rows
     // without data are not.
-    const std::vector<NearProgram> near = library.nearest(model::soundBytesOf(choir), 10);
+    const std::vector<NearProgram> near = nearest(library, model::soundBytesOf(choir), {}, 10);
     ASSERT_EQ(near.size(), 2u);
     EXPECT_EQ(near[0].row.file, kept);
     EXPECT_EQ(near[0].distance, 0.0);
     EXPECT_EQ(near[1].row.name, bass.name());
     // An add brings the changed file's row up to date.
-    (void)library.add({changed});
-    EXPECT_EQ(library.find("")[0].category, 10);
-    EXPECT_EQ(library.nearest(model::soundBytesOf(choir), 10).size(), 3u);
+    (void)add(library, {changed});
+    EXPECT_EQ(testing::programsNamed(library, "")[0].category, 10);
+    EXPECT_EQ(nearest(library, model::soundBytesOf(choir), {}, 10).size(), 3u);
 }
 
 TEST(LibraryMigration, PacksTheSoundsOfALibraryOfTheSecondVersion) {
@@ -232,8 +243,8 @@ TEST(LibraryMigration, PacksTheSoundsOfALibraryOfTheSecondVersion) {
     const std::filesystem::path file = folder.path() / "library.sqlite3";
     const std::vector<NearProgram> before = [&] {
         Library library(file);
-        (void)library.add({folder.path() / "two.syx"});
-        return library.nearest(model::soundBytesOf(bass), 10);
+        (void)add(library, {folder.path() / "two.syx"});
+        return nearest(library, model::soundBytesOf(bass), {}, 10);
     }();
     ASSERT_EQ(before.size(), 2u);
     {
@@ -244,13 +255,13 @@ TEST(LibraryMigration, PacksTheSoundsOfALibraryOfTheSecondVersion) {
                    "PRAGMA user_version = 2;");
     }
     Library library(file, Access::ReadOnly);
-    const std::vector<NearProgram> after = library.nearest(model::soundBytesOf(bass), 10);
+    const std::vector<NearProgram> after = nearest(library, model::soundBytesOf(bass), {}, 10);
     ASSERT_EQ(after.size(), 2u);
     for (std::size_t k = 0; k < after.size(); ++k) {
         EXPECT_EQ(after[k].row.name, before[k].row.name);
         EXPECT_EQ(after[k].distance, before[k].distance);
     }
-    EXPECT_EQ(library.stats().programs, 2u);
+    EXPECT_EQ(stats(library).programs, 2u);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "library/sqlite.h"
+#include "support/library_search.h"
 #include "model/program.h"
 #include "support/window_fixture.h"
 #include "ui/bank_editor_window.h"
@@ -356,7 +357,7 @@ private slots:
             library::Library index(l.app.libraryFile);
             library::MarksChange hide;
             hide.hidden = true;
-            (void)index.changeMarks(index.find("Brass").at(0).sound, hide);
+            (void)index.changeMarks(testing::programsNamed(index, "Brass").at(0).sound, hide);
         }
         library->refresh();
         QTRY_COMPARE_WITH_TIMEOUT(library->model()->rowCount(), 2, 10000);

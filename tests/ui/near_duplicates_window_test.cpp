@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
-#include "library/library.h"
+#include "library/adding.h"
 #include "support/window_fixture.h"
 #include "ui/library_window.h"
 #include "ui/near_duplicates_window.h"
@@ -27,7 +27,7 @@ struct NearDuplicates : WindowFixture {
                                                          testing::programOfSettings(3, "Far", {{3, 1}, {14, 2}, {18, 1}, {19, 1}})}));
         folder.write("sounds/copy.syx", testing::programOfSettings(7, "Base Copy"));
         library::Library index(app.libraryFile);
-        (void)index.add({folder.path() / "sounds"});
+        (void)add(index, {folder.path() / "sounds"});
     }
 
     ui::LibraryWindow* openLibrary() {

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTableView>
 
-#include "library/library.h"
+#include "library/adding.h"
+#include "support/library_search.h"
 #include "support/window_fixture.h"
 #include "ui/bank_editor_window.h"
 #include "ui/library_window.h"
@@ -36,7 +38,7 @@ struct SoundsLike : WindowFixture {
 
     void addToTheLibrary() {
         library::Library index(app.libraryFile);
-        (void)index.add({folder.path() / "sounds"});
+        (void)add(index, {folder.path() / "sounds"});
     }
 
     // The window the action opened over `over`, once its search is done.
@@ -129,6 +131,40 @@ private slots:
         QVERIFY(similar);
         QCOMPARE(SoundsLike::column(similar, ui::NearSoundsModel::NameColumn),
                  QStringList({"Base", "Base Copy", "Darker", "Synced"}));
+    }
+
+    // A hidden sound is left out of the sounds like one, unless the Library
+    // window the search comes from shows hidden sounds.
+    void leavesHiddenSoundsOutUnlessTheLibraryWindowShowsThem() {
+        SoundsLike s;
+        s.addToTheLibrary();
+        {
+            library::Library index(s.app.libraryFile);
+            library::MarksChange hide;
+            hide.hidden = true;
+            (void)index.changeMarks(testing::programsNamed(index, "Darker").at(0).sound, hide);
+        }
+        ui::BankEditorWindow* editor = s.window.openBankEditor(s.bank);
+        QVERIFY(editor);
+        editor->selectSlots({0});
+        editor->findChild<QAction*>(QStringLiteral("bankSoundsLikeThis"))->trigger();
+        ui::SimilarSoundsWindow* similar = SoundsLike::opened(editor);
+        QVERIFY(similar);
+        QCOMPARE(SoundsLike::column(similar, ui::NearSoundsModel::NameColumn), QStringList({"Base Copy", "Synced"}));
+
+        s.control<QAction>("LibraryOpen")->trigger();
+        auto* library = s.window.findChild<ui::LibraryWindow*>(QStringLiteral("libraryWindow"));
+        QVERIFY(library);
+        library->findChild<QCheckBox*>(QStringLiteral("showHidden"))->setChecked(true);
+        QTRY_COMPARE_WITH_TIMEOUT(library->model()->rowCount(), 4, 10000);
+        auto* table = library->findChild<QTableView*>(QStringLiteral("programTable"));
+        table->setCurrentIndex(library->model()->index(0, 0));
+        QCOMPARE(library->model()->index(0, ui::LibraryWindow::NameColumn).data().toString().trimmed(), "Base");
+        library->findChild<QAction*>(QStringLiteral("librarySoundsLikeThis"))->trigger();
+        similar = SoundsLike::opened(library);
+        QVERIFY(similar);
+        QCOMPARE(SoundsLike::column(similar, ui::NearSoundsModel::NameColumn),
+                 QStringList({"Base Copy", "Darker", "Synced"}));
     }
 
     void saysWhenThereIsNoLibraryToSearch() {

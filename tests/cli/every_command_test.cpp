@@ -268,6 +268,8 @@ TEST_F(EveryCommand, TakesOnlyWholeDumps) {
     const Bytes whole = testing::programRecord(0, 3, 0, "Broken");
     Bytes statusInside = whole;
     statusInside[150] = 0x90;
+    Bytes editBufferWithStatus = testing::editBuffer("Edited");
+    editBufferWithStatus[120] = 0xF7;
     const struct {
         const char* what;
         Bytes bytes;
@@ -278,6 +280,8 @@ TEST_F(EveryCommand, TakesOnlyWholeDumps) {
         {"without its F7", Bytes(whole.begin(), whole.end() - 1), "Error: Sorry, the program is cut short: 290 bytes"},
         {"a status byte inside", statusInside,
          "Error: Sorry, the program holds a status byte inside its data, at byte 150 of 291"},
+        {"an edit buffer with a status byte inside", editBufferWithStatus,
+         "Error: Sorry, the edit buffer holds a status byte inside its data, at byte 120 of 289"},
     };
     const Bytes libraryBefore = testing::readFile(library);
     for (const Case& c : kTakeAProgram) {

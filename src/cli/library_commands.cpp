@@ -10,6 +10,7 @@
 #include <iterator>
 #include <thread>
 
+#include "cli/json_shapes.h"
 #include "cli/command_files.h"
 #include "cli/formatted.h"
 #include "export/json.h"
@@ -55,8 +56,7 @@ void writeMarks(const library::SoundMarks& marks, exporting::JsonWriter& json) {
 
 void writeJsonRow(const ProgramRow& row, MarksOfRows& marks, exporting::JsonWriter& json) {
     json.beginObject();
-    json.key("file").string(row.file.string());
-    json.key("position").number(row.position + 1);
+    writeProgramPlace(json, row.file.string(), row.position);
     json.key("kind").string(row.kind);
     json.key("bank").maybe(row.bankLetter);
     json.key("number").maybe(row.number);

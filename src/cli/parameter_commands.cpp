@@ -30,8 +30,7 @@ struct ShownProgram {
 
 void writeShownJson(const ShownProgram& shown, exporting::JsonWriter& json) {
     json.beginObject(exporting::JsonWriter::Layout::Lines);
-    json.key("file").string(shown.file);
-    json.key("position").number(shown.position + 1);
+    writeProgramPlace(json, shown.file, shown.position);
     json.key("name").name(shown.program.name());
     json.key("category").maybe(model::categoryText(shown.program));
     json.key("parameters").beginArray(exporting::JsonWriter::Layout::Items);

@@ -47,8 +47,7 @@ void writeNearJson(const std::vector<FoundNear>& found, exporting::JsonWriter& j
     json.beginArray(exporting::JsonWriter::Layout::Items);
     for (const FoundNear& near : found) {
         json.beginObject();
-        json.key("file").string(near.file.string());
-        json.key("position").number(near.position + 1);
+        writeProgramPlace(json, near.file.string(), near.position);
         json.key("name").name(near.name);
         json.key("category").maybe(near.category);
         json.key("distance").number(near.distance);

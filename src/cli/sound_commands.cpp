@@ -191,8 +191,7 @@ void writeDuplicatesJson(const DuplicatesReport& r, exporting::JsonWriter& json)
         json.key("places").beginArray(exporting::JsonWriter::Layout::Items);
         for (const tools::ProgramPlace& place : group.places) {
             json.beginObject();
-            json.key("file").string(place.file.string());
-            json.key("position").number(place.position + 1);
+            writeProgramPlace(json, place.file.string(), place.position);
             json.key("name").name(place.name);
             json.endObject();
         }

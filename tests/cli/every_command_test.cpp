@@ -162,7 +162,10 @@ TEST_F(EveryCommand, ReadsOnlyRegularFilesAndRefusesOthersAtOnce) {
         const char* words;
     } odd[] = {{fifo, "Not a regular file"}, {"/dev/zero", "Not a regular file"}, {subfolder, "Is a directory"}};
     for (const Case& c : kReads) {
-        for (const auto& [path, words] : odd) {
+        for (const auto& kind : odd) {
+            // Named: Clang 14 lets no lambda take a structured binding.
+            const std::string& path = kind.path;
+            const char* words = kind.words;
             if (path == subfolder && kTakeFolders.count(c.command) && c.words.back() == "{IN}") continue;
             auto running = std::async(std::launch::async, [&] { return runCli(wordsOf(c, path)); });
             if (running.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {

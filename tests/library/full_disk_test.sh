@@ -18,25 +18,9 @@ if ! unshare --user --map-root-user --mount mount -t tmpfs -o size=16k none "$wo
     exit 77
 fi
 # Banks made here: each a byte of sound apart, so that every program is its own.
-python3 - "$work" <<'PY'
-import sys
-work = sys.argv[1]
-def record(number, sound, name):
-    data = bytearray(291)
-    data[0:10] = bytes([0xF0, 0x00, 0x20, 0x32, 0x20, 0x00, 0x02, 0x07, 0x00, number])
-    for i in range(10, 290):
-        data[i] = (i * 7 + sound) % 0x80 if (i - 10) % 8 else 0
-    for k, c in enumerate(name.ljust(16)[:16].encode()):
-        position = [265, 267, 268, 269, 270, 271, 272, 273, 275, 276, 277, 278, 279, 280, 281, 283][k]
-        data[position] = c
-    data[290] = 0xF7
-    return bytes(data)
-def bank(folder, b):
-    open(f"{work}/{folder}/bank{b:03}.syx", "wb").write(b"".join(record(n, b + n, f"Bank {b} {n}") for n in range(128)))
-bank("one", 0)
-for b in range(1, 41):
-    bank("many", b)
-PY
+banks=$(dirname "$0")/make_banks.py
+python3 "$banks" "$work/one" Bank 0 0
+python3 "$banks" "$work/many" Bank 1 40
 
 # In the namespace: the library on a tmpfs of the size given, an add of one
 # bank that must fit ("fits") or not, then an add of 40 more.

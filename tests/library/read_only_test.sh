@@ -18,24 +18,11 @@ adding=
 trap '[[ -n $adding ]] && kill "$adding" 2>/dev/null; wait; rm -rf "$work"' EXIT
 chmod 755 "$work"
 mkdir "$work/sounds" "$work/library" "$work/more"
-# Banks made here: copies of one bank with a byte of sound changed in each.
-python3 - "$work" <<'PY'
-import sys
-work = sys.argv[1]
-def record(number, sound, name):
-    data = bytearray(291)
-    data[0:10] = bytes([0xF0, 0x00, 0x20, 0x32, 0x20, 0x00, 0x02, 0x07, 0x00, number])
-    for i in range(10, 290):
-        data[i] = (i * 7 + sound) % 0x80 if (i - 10) % 8 else 0
-    for k, c in enumerate(name.ljust(16)[:16].encode()):
-        position = [265, 267, 268, 269, 270, 271, 272, 273, 275, 276, 277, 278, 279, 280, 281, 283][k]
-        data[position] = c
-    data[290] = 0xF7
-    return bytes(data)
-open(f"{work}/sounds/pads.syx", "wb").write(b"".join(record(n, n, f"Pad {n}") for n in range(4)))
-for b in range(300):
-    open(f"{work}/more/bank{b:03}.syx", "wb").write(b"".join(record(n, b + n, f"More {b} {n}") for n in range(128)))
-PY
+# Banks made here: each program a byte of sound apart from the next.
+banks=$(dirname "$0")/make_banks.py
+python3 "$banks" "$work/sounds" Pad 0 0 4
+mv "$work/sounds/bank000.syx" "$work/sounds/pads.syx"
+python3 "$banks" "$work/more" More 0 299
 library=$work/library/library.sqlite3
 "$cli" library --library "$library" add "$work/sounds" >/dev/null || fail "the add as root failed"
 beside() { find "$work/library" -mindepth 1 ! -name library.sqlite3 -printf '%f '; }
@@ -54,7 +41,7 @@ search stats
 search dupes
 search names
 search find --where "VCF cutoff >= 0"
-as_nobody find Pad | grep -q "Pad 3" || fail "the search as nobody did not find the programs"
+as_nobody find Pad | grep -q "Pad 0 3" || fail "the search as nobody did not find the programs"
 mkdir "$work/new" && cp "$work/sounds/pads.syx" "$work/new/copy.syx"
 if out=$(as_nobody add "$work/new" 2>&1); then fail "an add as nobody succeeded: $out"; fi
 [[ -z $(beside) ]] || fail "the refused add left $(beside)beside the library"

@@ -852,13 +852,16 @@ int run(int argc, const char* const* argv, std::istream& in, std::ostream& out, 
         return 0;
     } catch (const CLI::ParseError& error) {
         if (!word.empty() && !named) return usageError(err, "unknown command \"" + word + "\"", {});
+        // The help of what was typed, "library mark", where the parser got that far.
+        const std::vector<CLI::App*> parsed = app.get_subcommands();
+        const std::string command = parsed.empty() ? word : commandWords(*parsed.front());
         // A word the command does not know is the likelier mistake than
         // what it then found missing.
         const std::vector<std::string> unknown = app.remaining(true);
         if (!unknown.empty() && dynamic_cast<const CLI::RequiredError*>(&error)) {
-            return usageError(err, CLI::ExtrasError(unknown).what(), word);
+            return usageError(err, CLI::ExtrasError(unknown).what(), command);
         }
-        return usageError(err, error.what(), word);
+        return usageError(err, error.what(), command);
     }
 
     for (const auto& [command, subcommand] : setUp) {

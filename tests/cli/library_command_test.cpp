@@ -409,7 +409,7 @@ TEST_F(LibraryMarks, MarksASoundAndFindsByItsMarks) {
 TEST_F(LibraryMarks, RefusesAtTypingWhatNoFileOfMarksCouldGiveBack) {
     const auto latin1 = runCli({"library", "--library", db, "mark", bank + ":1", "--tag", "caf\xE9", "--note", "ok"});
     EXPECT_EQ(latin1.status, 2);
-    EXPECT_EQ(latin1.err, "orbelune-cli: --tag: a tag is UTF-8 text, not \"caf?\"; see 'orbelune-cli library --help'\n");
+    EXPECT_EQ(latin1.err, "orbelune-cli: --tag: a tag is UTF-8 text, not \"caf?\"; see 'orbelune-cli library mark --help'\n");
     EXPECT_EQ(runCli({"library", "--library", db, "tags"}).out, "");
 
     const auto typed = runCli({"library", "--library", db, "mark", bank + ":1", "--tag", "caf\xC3\xA9", "--note",
@@ -566,7 +566,9 @@ TEST(LibraryMarkRefusals, RefusesATextToKeepAsItIsTyped) {
     for (const auto& c : cases) {
         const auto refused = runCli(c.args);
         EXPECT_EQ(refused.status, 2) << c.error;
-        EXPECT_EQ(refused.err, std::string("orbelune-cli: ") + c.error + "; see 'orbelune-cli library --help'\n");
+        // The help pointed to is the one of the action typed.
+        const std::string command = "library " + c.args[1];
+        EXPECT_EQ(refused.err, std::string("orbelune-cli: ") + c.error + "; see 'orbelune-cli " + command + " --help'\n");
     }
 }
 

@@ -17,7 +17,7 @@ namespace orbelune::midi {
 class ChangePacing {
 public:
     using Clock = std::chrono::steady_clock;
-    // The pause of the setting: 5 ms by default.
+    // The pause unless the settings name another (changePauseMs).
     static constexpr std::chrono::milliseconds kDefaultPause{5};
 
     explicit ChangePacing(std::chrono::milliseconds pause = kDefaultPause) : pause_(pause) {}

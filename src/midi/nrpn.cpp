@@ -22,9 +22,11 @@ model::Bytes controlChange(std::uint8_t device, std::uint8_t controller, std::ui
 
 }  // namespace
 
-bool isEditableOverNrpn(const model::Parameter& parameter) {
-    return parameter.number <= model::kLastSoundParameter || parameter.number == model::kCategoryParameter;
+bool isEditableOverNrpn(std::size_t number) {
+    return number <= model::kLastSoundParameter || number == model::kCategoryParameter;
 }
+
+bool isEditableOverNrpn(const model::Parameter& parameter) { return isEditableOverNrpn(parameter.number); }
 
 std::vector<model::Bytes> NrpnWriter::messagesOf(const ParameterSet& change) {
     std::vector<model::Bytes> messages;

@@ -20,6 +20,7 @@ namespace orbelune::midi {
 // The parameters a change over NRPN may set: the sound's (data bytes 0 to
 // 222) and the category (240). Not the name's characters, nor the bytes
 // nobody documented.
+bool isEditableOverNrpn(std::size_t number);
 bool isEditableOverNrpn(const model::Parameter& parameter);
 
 struct ParameterSet {

@@ -3,6 +3,7 @@
 // commands that can be undone.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -18,6 +19,10 @@ namespace orbelune::model {
 
 using Slot = std::optional<Program>;
 using Selection = std::vector<std::size_t>;
+
+// Changes of one parameter closer together than this are one gesture (a
+// burst of keys or wheel turns, a knob turned on the synth), and one step.
+inline constexpr std::chrono::milliseconds kGesturePause{700};
 
 class BankDocument {
 public:

@@ -94,6 +94,7 @@ BankEditorWindow::BankEditorWindow(const WindowServices& services, std::vector<m
 }
 
 BankEditorWindow::~BankEditorWindow() {
+    session_->sound().forget(*document_);
     if (listening_) session_->listen(false);
     editors().removeAll(this);
     transfer_->stop();
@@ -136,7 +137,7 @@ void BankEditorWindow::build() {
     connect(audition_, &Audition::told, this, &BankEditorWindow::say);
     transfer_ = new BackgroundJob(this);
     connect(session_.get(), &SynthSession::lost, this, [this](const QString& why) { say(why); });
-    connect(session_.get(), &SynthSession::heard, this, &BankEditorWindow::synthSent);
+    connect(session_.get(), &SynthSession::knobHeard, this, &BankEditorWindow::knobHeard);
     setObjectName(QStringLiteral("bankEditorWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(1100, 680);
@@ -534,60 +535,42 @@ void BankEditorWindow::showSelected() {
 
 void BankEditorWindow::setParameter(std::size_t number, std::uint8_t value, bool continuesGesture) {
     if (!panelSlot_) return;
+    const std::size_t slot = *panelSlot_;
     // With a synth chosen, the program edited is the one it plays.
-    if (hasPort() && playingSlot_ != panelSlot_ && document_->slot(*panelSlot_)) {
-        playingSlot_ = panelSlot_;
-        playingName_ = document_->slot(*panelSlot_)->name();
-    }
-    (void)document_->setParameter(*panelSlot_, number, value, continuesGesture);
+    const midi::SoundPlace place{document_.get(), slot};
+    const bool startsPlaying = hasPort() && !session_->sound().playsFrom(place);
+    if (!document_->setParameter(slot, number, value, continuesGesture) || !startsPlaying) return;
+    audition_->follow(*document_->slot(slot), model::deviceByteForChannel(channel->value()), place);
 }
 
 void BankEditorWindow::updateListening() {
     const bool wanted = followPanel->isChecked() && hasPort();
     if (wanted == listening_) return;
     listening_ = wanted;
+    session_->sound().followPanel(*document_, wanted);
     session_->listen(wanted);
 }
 
-void BankEditorWindow::synthSent(const model::Bytes& message) {
+void BankEditorWindow::knobHeard(const midi::KnobHeard& heard) {
     if (!listening_) return;
-    const std::uint8_t device = model::deviceByteForChannel(channel->value());
-    if (!knobs_ || device != knobsDevice_) {
-        knobs_.emplace(device);
-        knobsDevice_ = device;
-    }
-    const std::optional<midi::ParameterSet> change = knobs_->read(message);
-    if (knobs_->heardPlainControlChanges() && !std::exchange(saidPlainControlChanges_, true)) {
+    using Outcome = midi::KnobHeard::Outcome;
+    if (heard.outcome == Outcome::PlainControlChanges) {
         say(tr("The synth sends its panel as plain control changes, which are not followed: set its MIDI control "
                "setting (and its USB control setting) to NRPN."));
     }
-    if (!change || (change->number > model::kLastSoundParameter && change->number != model::kCategoryParameter)) return;
-    // The program the synth plays here, else the one selected.
-    std::optional<std::size_t> slot = playingSlot_;
-    const model::Selection selected = selectedSlots();
-    if (!slot && selected.size() == 1) slot = selected.front();
-    if (!slot || !document_->slot(*slot)) return;
-    const bool continues = lastKnob_ == change->number && sinceKnob_.isValid() &&
-                           sinceKnob_.elapsed() < ParameterPanel::kGesturePauseMs;
-    lastKnob_ = change->number;
-    sinceKnob_.start();
-    model::Program turned = *document_->slot(*slot);
-    if (!turned.setParameter(change->number, change->value)) return;
-    // Nothing goes back to the synth: it has the change already.
-    audition_->holds(turned, device);
-    playingSlot_ = slot;
-    playingName_ = turned.name();
-    (void)document_->setParameter(*slot, change->number, change->value, continues);
+    if (heard.outcome == Outcome::OutOfRange && heard.place && heard.place->document == document_.get()) {
+        const model::Parameter& parameter = model::parameterTable()[heard.parameter];
+        say(tr("The synth sent %1 for %2, which takes %3 to %4: not applied.")
+                .arg(heard.value)
+                .arg(QString::fromStdString(parameter.name))
+                .arg(parameter.min)
+                .arg(parameter.max));
+    }
 }
 
 void BankEditorWindow::followPlaying(std::size_t first, std::size_t last) {
-    if (!playingSlot_ || *playingSlot_ < first || *playingSlot_ > last || !hasPort()) return;
-    const model::Slot& playing = document_->slot(*playingSlot_);
-    if (!playing || playing->name() != playingName_) {
-        playingSlot_.reset();
-        return;
-    }
-    audition_->follow(*playing, model::deviceByteForChannel(channel->value()));
+    if (!hasPort()) return;
+    audition_->edited(*document_, first, last, model::deviceByteForChannel(channel->value()));
 }
 
 void BankEditorWindow::historyChanged() {
@@ -973,10 +956,9 @@ void BankEditorWindow::audition() {
 }
 
 void BankEditorWindow::play(std::size_t slot) {
-    playingSlot_ = slot;
-    playingName_ = document_->slot(slot)->name();
     // An edit-buffer dump: the synth plays it and stores it in no slot.
-    audition_->play(*document_->slot(slot), model::deviceByteForChannel(channel->value()));
+    audition_->play(*document_->slot(slot), model::deviceByteForChannel(channel->value()),
+                    midi::SoundPlace{document_.get(), slot});
 }
 
 void BankEditorWindow::revert() {

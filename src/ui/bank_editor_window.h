@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QDockWidget>
 #include <QLabel>
 #include <QListWidget>
@@ -20,8 +19,8 @@
 #include <memory>
 #include <optional>
 
-#include "midi/nrpn.h"
 #include "midi/rtmidi_link.h"
+#include "midi/synth_sound.h"
 #include "midi/transfer.h"
 #include "model/bank_document.h"
 #include "ui/audition.h"
@@ -87,9 +86,10 @@ private:
     void play(std::size_t slot);
     // The slots changed: the program the synth plays is followed there.
     void followPlaying(std::size_t first, std::size_t last);
-    // A message from the synth: a knob turned on its panel changes the
-    // program it plays here, one step a turn.
-    void synthSent(const model::Bytes& message);
+    // What a message from the synth came to (a knob turned on its panel
+    // changes the program it plays, in the bank that played it): said here
+    // where it concerns this bank.
+    void knobHeard(const midi::KnobHeard& heard);
     // Listens to the synth while following its panel is on and a port is
     // known; balanced with the session.
     void updateListening();
@@ -156,18 +156,8 @@ private:
     QDockWidget* parameterDock = nullptr;
     // The slot whose program the parameters show, with a control each.
     std::optional<std::size_t> panelSlot_;
-    // The slot whose program the synth plays, auditioned or edited last
-    // here, and its name then: its edits and their undoing are played as
-    // they are made, until another program takes the slot.
-    std::optional<std::size_t> playingSlot_;
-    std::string playingName_;
     QAction* followPanel = nullptr;
     bool listening_ = false;
-    std::optional<midi::NrpnReader> knobs_;
-    std::uint8_t knobsDevice_ = 0;
-    std::optional<std::size_t> lastKnob_;
-    QElapsedTimer sinceKnob_;
-    bool saidPlainControlChanges_ = false;
     bool shownOnce_ = false;
     QComboBox* bankLetter = nullptr;
     QSpinBox* channel = nullptr;

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+#include "model/bank_document.h"
 #include "model/parameters.h"
 #include "ui/parameter_control.h"
 
@@ -78,7 +79,7 @@ void ParameterPanel::showProgram(const QString& title, std::span<const std::uint
             // A key or a wheel turn soon after continues; a press or a
             // choice begins anew.
             const bool continues = !starts && lastEdited_ == number &&
-                                   (control->held() || sinceLastEdit_.elapsed() < kGesturePauseMs);
+                                   (control->held() || sinceLastEdit_.elapsed() < model::kGesturePause.count());
             lastEdited_ = number;
             sinceLastEdit_.start();
             emit parameterEdited(number, static_cast<std::uint8_t>(set), continues);

@@ -37,8 +37,6 @@ public:
     void showNothing(const QString& why);
 
     QString title() const { return parameterTitle->text(); }
-    // How long a pause ends a burst of keys or wheel turns on one parameter.
-    static constexpr int kGesturePauseMs = 700;
 
 signals:
     // The user set a parameter. `continuesGesture` for the changes after the

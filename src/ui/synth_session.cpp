@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/synth_session.h"
 
+#include <QTimer>
+
+#include "ui/background_job.h"
+
 namespace orbelune::ui {
 namespace {
 
@@ -10,11 +14,20 @@ bool covers(midi::Directions open, midi::Directions needed) {
 
 }  // namespace
 
-SynthSession::SynthSession(SynthPort port) : chosen_(std::move(port)) {}
+SynthSession::SynthSession(SynthPort port)
+    : chosen_(std::move(port)), soundSender_(new BackgroundJob(this)), soundDue_(new QTimer(this)) {
+    soundDue_->setSingleShot(true);
+    connect(soundDue_, &QTimer::timeout, this, [this] { sendSound(nullptr); });
+    // Heard on the listening thread, given to the sound on this one, where
+    // the banks it changes live.
+    connect(this, &SynthSession::heard, this, &SynthSession::hearSynth);
+}
 
 SynthSession::~SynthSession() {
     stopListening_ = true;
     if (listener_.joinable()) listener_.join();
+    // Its work uses the link, which goes before the session's children.
+    soundSender_->stop();
 }
 
 void SynthSession::listen(bool on) {
@@ -52,11 +65,7 @@ void SynthSession::keepListening() {
                 message = link_->receive(1ms);
                 // Asking the server whether the port is there costs a request:
                 // now and then is enough between transfers.
-                if (!message && ++quietTurns % 250 == 0 && !link_->stillThere()) {
-                    link_.reset();
-                    open_ = false;
-                    emit lost(tr("The synth's MIDI port is gone: check the cable, then try again."));
-                }
+                if (!message && ++quietTurns % 250 == 0 && !link_->stillThere()) loseLink();
             }
         }
         if (state == Ear::Closed) {
@@ -103,14 +112,15 @@ std::optional<midi::TestNote> SynthSession::testNote() const {
     return testNote_;
 }
 
-void SynthSession::setChangePause(std::chrono::milliseconds pause) {
-    const std::lock_guard lock(choosing_);
-    changePause_ = pause;
-}
+void SynthSession::setChangePause(std::chrono::milliseconds pause) { sound_.setChangePause(pause); }
 
-std::chrono::milliseconds SynthSession::changePause() const {
-    const std::lock_guard lock(choosing_);
-    return changePause_;
+std::chrono::milliseconds SynthSession::changePause() const { return sound_.changePause(); }
+
+void SynthSession::loseLink() {
+    link_.reset();
+    open_ = false;
+    sound_.forgetHeld();
+    emit lost(tr("The synth's MIDI port is gone: check the cable, then try again."));
 }
 
 void SynthSession::use(midi::Directions needed, const std::function<void(midi::Link&)>& work) {
@@ -121,6 +131,9 @@ void SynthSession::use(midi::Directions needed, const std::function<void(midi::L
         open_ = false;
     }
     if (!link_) {
+        // A link opened anew may reach a synth switched off and on since, or
+        // another one: what its edit buffer holds is not known.
+        sound_.forgetHeld();
         // Both ways where the device has them, so that a send and a receive
         // share one link; a device with one direction gets that one.
         try {
@@ -137,18 +150,10 @@ void SynthSession::use(midi::Directions needed, const std::function<void(midi::L
     try {
         work(*link_);
     } catch (...) {
-        if (!link_->stillThere()) {
-            link_.reset();
-            open_ = false;
-            emit lost(tr("The synth's MIDI port is gone: check the cable, then try again."));
-        }
+        if (!link_->stillThere()) loseLink();
         throw;
     }
-    if (!link_->stillThere()) {
-        link_.reset();
-        open_ = false;
-        emit lost(tr("The synth's MIDI port is gone: check the cable, then try again."));
-    }
+    if (!link_->stillThere()) loseLink();
 }
 
 }  // namespace orbelune::ui

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The one connection to the synth that every window shares: the port chosen,
-// and a link opened when first used and kept open while it is there, so that
-// an audition goes at once instead of waiting for a port to open and close.
+// a link opened when first used and kept open while it is there, so that an
+// audition goes at once instead of waiting for a port to open and close, and
+// the one owner of the sound the synth plays, which hears the port for them.
 #pragma once
 
 #include <QObject>
@@ -18,8 +19,14 @@
 #include "midi/audition.h"
 #include "midi/link.h"
 #include "midi/rtmidi_link.h"
+#include "midi/synth_sound.h"
+#include "ui/job_failure.h"
+
+class QTimer;
 
 namespace orbelune::ui {
+
+class BackgroundJob;
 
 struct SynthPort {
     midi::MidiApi api = midi::MidiApi::Alsa;
@@ -32,6 +39,14 @@ struct SynthPort {
         return api == other.api && device == other.device && ports.input == other.ports.input &&
                ports.output == other.ports.output;
     }
+};
+
+// What a send of the synth's sound came to, for the window that asked.
+struct SoundSendEnd {
+    // The program that went whole, if one did.
+    std::optional<model::Program> whole;
+    std::uint8_t device = 0;
+    std::optional<JobFailure> failure;
 };
 
 class SynthSession : public QObject {
@@ -67,19 +82,43 @@ public:
     void setChangePause(std::chrono::milliseconds pause);
     std::chrono::milliseconds changePause() const;
 
+    // The sound the synth plays, one for every window: the windows tell it
+    // what they play and edit, and ask it what plays (ui/audition.h). It
+    // forgets what the synth holds whenever the link is lost or opened anew.
+    midi::SynthSound& sound() { return sound_; }
+    // Sends what the sound has waiting, beside the windows: one send at a
+    // time, each change after its pause, a test note held giving way to a
+    // program waiting. `asker` is told how the send went (soundSent).
+    void sendSound(const QObject* asker);
+    // Something of the sound is being sent, or waits to be.
+    bool soundBusy() const;
+
 signals:
     // The synth's port went away under an open link; sent from the thread
     // that found it, received on each window's.
     void lost(const QString& why);
     // A message the synth sent between transfers (a knob turned on its
-    // panel), received on each window's thread.
+    // panel), given to the sound on the windows' thread.
     void heard(const model::Bytes& message);
+    // What the sound made of a message the synth sent, when it came to
+    // something: a knob applied or refused, a panel of plain control changes.
+    void knobHeard(const midi::KnobHeard& heard);
+    // How a send of the sound went, for the window that asked for it.
+    void soundSent(const QObject* asker, const orbelune::ui::SoundSendEnd& end);
 
 private:
+    void hearSynth(const model::Bytes& message);
+    // The link found gone: closed, and told.
+    void loseLink();
+
     mutable std::mutex choosing_;
     SynthPort chosen_;
     std::optional<midi::TestNote> testNote_;
-    std::chrono::milliseconds changePause_{5};
+
+    midi::SynthSound sound_;
+    BackgroundJob* soundSender_ = nullptr;
+    QTimer* soundDue_ = nullptr;
+    const QObject* soundAsker_ = nullptr;
 
     std::mutex using_;
     std::unique_ptr<midi::Link> link_;

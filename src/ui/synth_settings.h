@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "midi/audition.h"
+#include "midi/change_pacing.h"
 #include "midi/rtmidi_link.h"
 
 namespace orbelune::ui {
@@ -27,7 +28,7 @@ struct SynthSettings {
     int noteMs = 500;
     // The pause between two changes of one parameter sent as they are
     // made; kept in the file only.
-    int changePauseMs = 5;
+    int changePauseMs = static_cast<int>(midi::ChangePacing::kDefaultPause.count());
 };
 
 // The test note the settings ask for, or none.

@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
+#include <memory>
 
 #include "midi/simulated_deepmind.h"
 #include "model/bank.h"
@@ -288,9 +289,10 @@ private slots:
         QVERIFY(sim.dumpsHeard(1, std::chrono::milliseconds(1)).empty());
     }
 
-    // Knobs turned on the synth's panel change the program it plays here
-    // from the moment the editor opens: a turn is one step holding its last
-    // value, shown at once, sent nowhere, and saved with the bank.
+    // Knobs turned on the synth's panel change the program it plays here,
+    // auditioned from the editor, which listens from the moment it opens: a
+    // turn is one step holding its last value, shown at once, sent nowhere,
+    // and saved with the bank.
     void followsTheKnobsTurnedOnTheSynth() {
         SimulatedDeepMind sim(testing::bankOfRecords(128), testing::editBuffer(), {});
         OnTheSimulatedSynth f;
@@ -298,6 +300,8 @@ private slots:
         editor->selectSlots({3});
         QVERIFY(editor->findChild<QAction*>(QStringLiteral("bankFollowPanel"))->isChecked());
         QVERIFY(sim.waitUntilListenedTo());
+        editor->findChild<QAction*>(QStringLiteral("bankAudition"))->trigger();
+        QCOMPARE(sim.messagesHeard(1, std::chrono::seconds(10)).size(), std::size_t{1});
         std::vector<midi::ParameterSet> turn;
         for (int value = 0; value < 200; ++value) turn.push_back({39, static_cast<std::uint8_t>(value)});
         sim.turnKnobs(turn);
@@ -306,13 +310,69 @@ private slots:
         QCOMPARE(editor->findChild<QAction*>(QStringLiteral("bankUndo"))->text(),
                  QStringLiteral("&Undo Set 'VCF cutoff' of 'Program 4'"));
         QCOMPARE(editor->findChild<ui::ParameterControl*>(QStringLiteral("parameter39"))->value(), 199);
-        QVERIFY(sim.messagesHeard(1, std::chrono::milliseconds(200)).empty());
+        QCOMPARE(sim.messagesHeard(2, std::chrono::milliseconds(200)).size(), std::size_t{1});
 
         sim.sendPlainControlChange(74, 90);
         QTRY_VERIFY(editor->statusBar()->currentMessage().contains(QStringLiteral("set its MIDI control setting")));
         editor->findChild<QAction*>(QStringLiteral("bankSave"))->trigger();
         QCOMPARE(model::Bank::fromDump(testing::readFile(f.bank)).programs()[3].dataByte(39),
                  std::optional<std::uint8_t>(199));
+    }
+
+    // Two banks open, the synth playing a program of one: a knob turned on
+    // the synth changes that program alone, with its undo step and its title
+    // marked; the other bank, a program selected there too, stays as it was.
+    void aKnobChangesOnlyTheBankThatPlayed() {
+        SimulatedDeepMind sim(testing::bankOfRecords(128), testing::editBuffer(), {});
+        OnTheSimulatedSynth f;
+        ui::BankEditorWindow* played = f.openFivePrograms();
+        ui::BankEditorWindow* other = f.window.openBankEditor(f.folder.write("other.syx", testing::bankOfRecords(5, 3)));
+        QVERIFY(QTest::qWaitForWindowActive(other));
+        other->selectSlots({1});
+        played->selectSlots({1});
+        QVERIFY(sim.waitUntilListenedTo());
+        played->findChild<QAction*>(QStringLiteral("bankAudition"))->trigger();
+        QCOMPARE(sim.messagesHeard(1, std::chrono::seconds(10)).size(), std::size_t{1});
+        const model::Program untouched = *other->document().slot(1);
+
+        sim.turnKnobs({{39, 201}, {39, 202}});
+        QTRY_COMPARE_WITH_TIMEOUT(played->document().slot(1)->dataByte(39), std::optional<std::uint8_t>(202), 20000);
+        QCOMPARE(played->document().history().count(), std::size_t{1});
+        QVERIFY(played->isWindowModified());
+        // Whatever the other bank was told of the same messages has come by now.
+        QCoreApplication::processEvents();
+        QCOMPARE(other->document().slot(1)->bytes(), untouched.bytes());
+        QCOMPARE(other->document().history().count(), std::size_t{0});
+        QVERIFY(!other->isWindowModified());
+        QCOMPARE(other->findChild<QAction*>(QStringLiteral("bankUndo"))->text(), QStringLiteral("&Undo"));
+    }
+
+    // The synth switched off and on under an editor that plays it: the next
+    // edit sends the whole program, so that the synth plays what the window
+    // shows, not one change away from what it held before it went.
+    void anEditAfterTheSynthCameBackSendsTheWholeProgram() {
+        auto sim = std::make_unique<SimulatedDeepMind>(testing::bankOfRecords(128), testing::editBuffer(),
+                                                       SimulatedDeepMind::Behaviour{});
+        OnTheSimulatedSynth f;
+        ui::BankEditorWindow* editor = f.openFivePrograms();
+        editor->selectSlots({1});
+        auto* audition = editor->findChild<ui::Audition*>();
+        auto* typed = editor->findChild<ui::ParameterControl*>(QStringLiteral("parameter39"))->findChild<QSpinBox*>();
+        const auto synthPlays = [&sim] { return model::Program::fromMessage(sim->editBuffer()).data(); };
+        typed->setValue(123);
+        QTRY_COMPARE_WITH_TIMEOUT(synthPlays(), editor->document().slot(1)->data(), 10000);
+        QVERIFY(sim->waitUntilListenedTo());
+
+        sim.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.window.synthSession()->isOpen(), 20000);
+        // On again, with a sound of its own in its edit buffer.
+        sim = std::make_unique<SimulatedDeepMind>(testing::bankOfRecords(128), testing::editBuffer("After Power On"),
+                                                  SimulatedDeepMind::Behaviour{});
+        QVERIFY(sim->waitUntilListenedTo());
+        typed->setValue(124);
+        QTRY_VERIFY_WITH_TIMEOUT(!audition->busy(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(synthPlays(), editor->document().slot(1)->data(), 10000);
+        QCOMPARE(editor->document().slot(1)->dataByte(39), std::optional<std::uint8_t>(124));
     }
 
     // A sound made on the synth's panel is kept: its edit buffer into the

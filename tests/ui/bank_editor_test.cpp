@@ -210,10 +210,11 @@ private slots:
         editor->close();
     }
 
-    // The knobs the synth sends change the program selected (no program
-    // played yet): a turn is one step holding its last value, each knob a
+    // The knobs the synth sends change the program auditioned here: nothing
+    // before, then a turn is one step holding its last value, each knob a
     // step of its own, the name's characters left alone, and nothing played
-    // back. The port names no synth here: what it would hear is sent by hand.
+    // back. The port names no synth here: the audition fails, and what the
+    // synth would send is sent by hand.
     void followsTheKnobsTheSynthSends() {
         // ALSA, so that no JACK server, the tests' own included, is asked.
         qputenv("ORBELUNE_MIDI_API", "alsa");
@@ -232,9 +233,26 @@ private slots:
                     }
                 }
             };
+            // Selected is not played: the synth's sound is no slot's yet.
+            turn(39, {77});
+            QCOMPARE(editor->document().slot(2)->dataByte(39),
+                     model::Bank::fromDump(testing::bankOfRecords(3)).programs()[2].dataByte(39));
+            QCOMPARE(editor->document().history().count(), std::size_t{0});
+            editor->findChild<QAction*>(QStringLiteral("bankAudition"))->trigger();
+            QTRY_VERIFY(!editor->findChild<ui::Audition*>()->busy());
+            editor->statusBar()->clearMessage();
             turn(39, {10, 20, 30, 199});
             turn(240, {3});
             turn(223, {65});
+            // A value the parameter does not take is said once a turn, and kept out.
+            const std::optional<std::uint8_t> waveform = editor->document().slot(2)->dataByte(2);
+            turn(2, {50});
+            const QString refused = QStringLiteral("The synth sent 50 for LFO 1 waveform, which takes 0 to 6: not applied.");
+            QCOMPARE(editor->statusBar()->currentMessage(), refused);
+            editor->statusBar()->clearMessage();
+            turn(2, {51});
+            QVERIFY(editor->statusBar()->currentMessage().isEmpty());
+            QCOMPARE(editor->document().slot(2)->dataByte(2), waveform);
             const model::Program& changed = *editor->document().slot(2);
             QCOMPARE(changed.dataByte(39), std::optional<std::uint8_t>(199));
             QCOMPARE(changed.dataByte(240), std::optional<std::uint8_t>(3));

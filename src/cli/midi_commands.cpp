@@ -615,7 +615,7 @@ int runMidi(const MidiRequest& r, CommandFiles& files) {
         }
         return 0;
     } catch (const midi::MidiError& error) {
-        note(console) << midi::messageFor(error.failure()).text << "\n";
+        note(console) << midiMessageFor(error.failure()).text << "\n";
         return kExitRefused;
     }
 }

@@ -43,7 +43,18 @@ int reportOutcome(const tools::Outcome& outcome, Console& console, const std::st
 }
 
 int reportOutcome(const midi::MidiOutcome& outcome, Console& console, const std::string& about) {
-    return reportOutcome(midi::messageFor(outcome), console, about);
+    return outcome ? reportOutcome(midi::messageFor(outcome), console, about)
+                   : reportOutcome(outcome.failure(), console, about);
+}
+
+tools::Message midiMessageFor(const midi::MidiFailure& failure) {
+    tools::Message message = midi::messageFor(failure);
+    if (std::holds_alternative<midi::reason::NoPortNamed>(failure) ||
+        std::holds_alternative<midi::reason::NoDeviceNumbered>(failure) ||
+        std::holds_alternative<midi::reason::NoDeviceNamed>(failure)) {
+        message.text += "; see 'orbelune-cli midi ports'";
+    }
+    return message;
 }
 
 int reportOutcome(const library::LibraryOutcome& outcome, Console& console, const std::string& about) {
@@ -55,7 +66,7 @@ int reportOutcome(const tools::ToolFailure& failure, Console& console, const std
 }
 
 int reportOutcome(const midi::MidiFailure& failure, Console& console, const std::string& about) {
-    return reportOutcome(midi::messageFor(failure), console, about);
+    return reportOutcome(midiMessageFor(failure), console, about);
 }
 
 int reportOutcome(const library::LibraryFailure& failure, Console& console, const std::string& about) {

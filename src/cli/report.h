@@ -70,6 +70,9 @@ int reportOutcome(const Why& why, Console& console, const std::string& about = {
     return reportOutcome(tools::ToolFailure(why), console, about);
 }
 int reportOutcome(const midi::MidiOutcome& outcome, Console& console, const std::string& about = {});
+// A MIDI failure as the command line says it: a port asked for that is not
+// there sends the user to the command that lists them.
+tools::Message midiMessageFor(const midi::MidiFailure& failure);
 int reportOutcome(const library::LibraryOutcome& outcome, Console& console, const std::string& about = {});
 int reportOutcome(const StreamFailure& failure, Console& console, const std::string& about = {});
 

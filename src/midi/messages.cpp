@@ -57,11 +57,11 @@ Message words(const reason::DeviceLacksDirection& r) {
                  (r.input ? ": the synth's answers cannot reach Orbelune" : ": nothing can reach the synth"));
 }
 
-constexpr const char* kSeeList = "; see 'orbelune-cli midi ports'";
-
-Message words(const reason::NoPortNamed&) { return error(std::string("no MIDI port was named") + kSeeList); }
-Message words(const reason::NoDeviceNumbered& r) { return error("no MIDI device number " + r.asked + kSeeList); }
-Message words(const reason::NoDeviceNamed& r) { return error("no MIDI port \"" + r.asked + "\"" + kSeeList); }
+// Where to see the ports is each front end's to add: the window lists them,
+// the command line names its command.
+Message words(const reason::NoPortNamed&) { return error("no MIDI port was named"); }
+Message words(const reason::NoDeviceNumbered& r) { return error("no MIDI device number " + r.asked); }
+Message words(const reason::NoDeviceNamed& r) { return error("no MIDI port \"" + r.asked + "\""); }
 Message words(const reason::DeviceNameAmbiguous& r) {
     std::string text = "\"";
     text.append(r.asked).append("\" names more than one MIDI device: \"").append(r.first);

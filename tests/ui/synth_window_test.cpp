@@ -93,6 +93,8 @@ private slots:
         s.press(synth, "identifyButton");
         QCOMPARE(s.messages().size(), std::size_t{1});
         QVERIFY(s.messages()[0].text.contains(QStringLiteral("no MIDI device number 99999999999999999999999")));
+        // The window's own words: no command line to type.
+        QVERIFY2(!s.messages()[0].text.contains(QStringLiteral("orbelune-cli")), qPrintable(s.messages()[0].text));
 
         port->setEditText(QString());
         QTest::mouseClick(synth->findChild<QPushButton*>(QStringLiteral("identifyButton")), Qt::LeftButton);

@@ -129,6 +129,13 @@ Message words(const reason::PortWentAwayWhileSending& r) {
     text.append(r.slotsNotSent).append(").");
     return error(twoLines(text, "Connect the synth again and send the file again."));
 }
+Message words(const reason::SendNotCarried& r) {
+    std::string text = "Sorry, only ";
+    text.append(std::to_string(r.sent)).append(" of ").append(std::to_string(r.total));
+    text.append(" programs left for the synth: the MIDI connection stopped carrying them; ");
+    text.append(std::to_string(r.total - r.sent)).append(" not sent (").append(r.slotsNotSent).append(").");
+    return error(twoLines(text, "Check the connection to the synth and send the file again."));
+}
 Message words(const reason::SendNotStored& r) {
     std::string text = "Sorry, ";
     text.append(std::to_string(r.differing)).append(" of ").append(std::to_string(r.sent));

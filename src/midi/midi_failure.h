@@ -155,6 +155,14 @@ struct PortWentAwayWhileSending {
     std::string slotsNotSent;
     bool operator==(const PortWentAwayWhileSending&) const = default;
 };
+// The port still there, and programs handed to it that never left: the
+// MIDI system stopped carrying them, or the connection was taken away.
+struct SendNotCarried {
+    std::size_t sent;
+    std::size_t total;
+    std::string slotsNotSent;
+    bool operator==(const SendNotCarried&) const = default;
+};
 // A send read back.
 struct SendNotStored {
     // The slots that differ or did not answer, of those sent.
@@ -198,7 +206,7 @@ struct MidiFailure : model::OneOf<tools::ToolFailure, reason::MidiLibraryMissing
                    reason::DeviceNameAmbiguous, reason::PortGone, reason::ProgramNotTaken, reason::ChangeNotTaken, reason::AnsweredOnOtherChannel,
                    reason::NoDeepMindAnswered, reason::DeviceIdIsNoChannel, reason::ReceiveCancelled,
                    reason::ProgramsMissing, reason::NoProgramCame, reason::NoOneFile, reason::NotWholeProgramToSend,
-                   reason::SendCancelled, reason::PortWentAwayWhileSending, reason::SendNotStored,
+                   reason::SendCancelled, reason::PortWentAwayWhileSending, reason::SendNotCarried, reason::SendNotStored,
                    reason::BackupWouldReplace, reason::BadBackupNameFormat, reason::BackupCancelled,
                    reason::BackupNotWhole> {
     using OneOf::OneOf;

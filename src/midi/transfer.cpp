@@ -252,10 +252,26 @@ Sent sendPrograms(Link& link, const model::Bank& programs, milliseconds interval
         sent.failure = std::move(refusal);
         return sent;
     }
+    // Counted from here: what an earlier transfer left to go is gone first.
+    (void)link.waitUntilSent();
+    const std::size_t before = link.messagesOut();
+    // What left for the synth, once all handed over has left or cannot: a
+    // program handed to a link that stopped carrying them never reached it.
+    // They leave in order, so the first not counted is the first not sent.
+    const auto countLeft = [&] {
+        (void)link.waitUntilSent();
+        sent.messages = std::min(link.messagesOut() - before, sent.total);
+    };
+    const auto notSent = [&] {
+        const model::Bank rest(std::vector<model::Program>(
+            programs.programs().begin() + static_cast<std::ptrdiff_t>(sent.messages), programs.programs().end()));
+        return slotsReplacedBy(rest);
+    };
     if (progress) progress(0, sent.total);
     for (std::size_t i = 0; i < programs.size(); ++i) {
         if (i > 0) std::this_thread::sleep_for(interval);
         if (cancelled(cancel)) {
+            countLeft();
             sent.cancelled = true;
             sent.failure = reason::SendCancelled{.sent = sent.messages, .total = sent.total};
             return sent;
@@ -265,14 +281,20 @@ Sent sendPrograms(Link& link, const model::Bank& programs, milliseconds interval
         // A port gone before the message, or one that refused it: what was
         // not handed over never reached the synth.
         if (!link.stillThere() || !link.send(message.bytes())) {
-            const model::Bank rest(std::vector<model::Program>(programs.programs().begin() + static_cast<std::ptrdiff_t>(i),
-                                                               programs.programs().end()));
+            countLeft();
             sent.failure = reason::PortWentAwayWhileSending{
-                .sent = sent.messages, .total = sent.total, .slotsNotSent = slotsReplacedBy(rest)};
+                .sent = sent.messages, .total = sent.total, .slotsNotSent = notSent()};
             return sent;
         }
-        ++sent.messages;
-        if (progress) progress(sent.messages, sent.total);
+        if (progress) progress(i + 1, sent.total);
+    }
+    countLeft();
+    if (sent.messages == sent.total) return sent;
+    if (!link.stillThere()) {
+        sent.failure = reason::PortWentAwayWhileSending{
+            .sent = sent.messages, .total = sent.total, .slotsNotSent = notSent()};
+    } else {
+        sent.failure = reason::SendNotCarried{.sent = sent.messages, .total = sent.total, .slotsNotSent = notSent()};
     }
     return sent;
 }

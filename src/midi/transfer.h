@@ -80,6 +80,7 @@ Captured capture(Link& link, milliseconds duration);
 Received oneFileOf(const std::vector<model::Bytes>& dumps);
 
 struct [[nodiscard]] Sent {
+    // The messages that left for the synth, not only those handed over.
     std::size_t messages = 0;
     std::size_t total = 0;
     bool cancelled = false;
@@ -89,7 +90,8 @@ struct [[nodiscard]] Sent {
 // stores each at its bank and program bytes, an edit buffer in its edit
 // buffer. With a device, every message carries it, so that the synth on that
 // channel takes them; without one, each keeps its own. Stops at the first
-// message the port does not take, or once a port of the link is gone.
+// message the port does not take, or once a port of the link is gone, and
+// ends once what was handed over has left, counting what did.
 Sent sendPrograms(Link& link, const model::Bank& programs, milliseconds interval = kDefaultInterval,
                   const Progress& progress = {}, const std::atomic<bool>* cancel = nullptr,
                   std::optional<std::uint8_t> device = std::nullopt);

@@ -219,6 +219,40 @@ TEST(Send, ReadsBackWhatItSentAndNamesWhatTheSynthHoldsOtherwise) {
     EXPECT_EQ(unchecked.sent, (std::vector<Bytes>{bank[0].bytes(), bank[1].bytes()}));
 }
 
+// A send that ends early counts the programs that left for the synth, not
+// those handed to a link that held them back.
+TEST(Send, CountsOnlyWhatLeftForTheSynth) {
+    const model::Bank bank = model::Bank::fromDump(testing::bankOfRecords(128, 1));
+    const struct {
+        const char* what;
+        std::optional<std::size_t> vanishesAfter;
+        std::size_t carriesOnly;
+        std::optional<std::size_t> cancelledAt;
+        const char* said;
+    } cases[] = {
+        {"the synth unplugged after 101 handed over, 51 of them gone out", 101, 51, std::nullopt,
+         "Sorry, the MIDI port went away after 51 of 128 programs: 77 not sent (B-52 to B-128).\n"
+         "Connect the synth again and send the file again."},
+        {"the connection carrying no more after 51", std::nullopt, 51, std::nullopt,
+         "Sorry, only 51 of 128 programs left for the synth: the MIDI connection stopped carrying them; 77 not sent "
+         "(B-52 to B-128).\nCheck the connection to the synth and send the file again."},
+        {"cancelled after 40 handed over, 30 of them gone out", std::nullopt, 30, 40,
+         "The transfer was cancelled after 30 of 128 programs."},
+    };
+    for (const auto& c : cases) {
+        FakeLink link;
+        link.vanishesAfter = c.vanishesAfter;
+        link.carriesOnly = c.carriesOnly;
+        std::atomic<bool> cancel{false};
+        const Sent sent = sendPrograms(link, bank, 0ms, [&](std::size_t done, std::size_t) {
+            cancel = c.cancelledAt == done;
+        }, &cancel);
+        ASSERT_TRUE(sent.failure) << c.what;
+        EXPECT_EQ(sent.messages, c.carriesOnly) << c.what;
+        EXPECT_EQ(testing::shown(sent.failure)->text, c.said) << c.what;
+    }
+}
+
 // An audition is the edit buffer on the channel asked for; with a test note,
 // the note follows and is let go, early when the next audition comes.
 TEST(Audition, SendsTheEditBufferThenPlaysAndLetsGoOfTheTestNote) {

@@ -2,6 +2,7 @@
 // Transfers through a real JACK server, to a simulated DeepMind.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 #include "midi/rtmidi_link.h"
@@ -130,6 +131,24 @@ TEST(JackTransfer, TellsWhatWentWrong) {
         EXPECT_NE(testing::shown(received.failure)->text.find(c.said), std::string::npos) << c.what << ": " << testing::shown(received.failure)->text;
         EXPECT_EQ(received.missing.size(), c.missing) << c.what;
     }
+}
+
+// What the process callback wrote out on a connection is what left: once
+// the synth's port is gone, a message handed over leaves for no one.
+TEST(JackTransfer, CountsOnlyWhatLeftForTheSynth) {
+    auto sim = std::make_unique<SimulatedDeepMind>(bankFixture(2), testing::editBuffer(), SimulatedDeepMind::Behaviour{});
+    const std::unique_ptr<Link> link = openLink(MidiApi::Jack, "deepmind-sim", Directions::OutputOnly);
+    const model::Bank bank = model::Bank::fromDump(bankFixture(5));
+    for (std::size_t k = 0; k < 3; ++k) ASSERT_TRUE(link->send(bank[k].bytes()));
+    ASSERT_TRUE(link->waitUntilSent());
+    EXPECT_EQ(link->messagesOut(), 3u);
+    EXPECT_EQ(sim->dumpsHeard(3, 20s).size(), 3u);
+
+    sim.reset();
+    ASSERT_FALSE(link->stillThere());
+    EXPECT_TRUE(link->send(bank[3].bytes()));
+    EXPECT_TRUE(link->waitUntilSent());
+    EXPECT_EQ(link->messagesOut(), 3u);
 }
 
 }  // namespace

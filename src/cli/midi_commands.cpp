@@ -71,6 +71,7 @@ void writeSendJson(const SendReport& r, exporting::JsonWriter& json) {
             }
             json.endArray();
         }
+        json.key("echo").boolean(r.verification->echoed);
     }
     json.endObject();
 }
@@ -599,6 +600,9 @@ int runMidi(const MidiRequest& r, CommandFiles& files) {
         if (r.action == MidiRequest::Action::Play) {
             toPlay = files.program(r.place);
             if (!toPlay) return files.exitStatus();
+            if (const std::optional<midi::MidiFailure> refusal = midi::refusalToPlay(*toPlay)) {
+                return reportOutcome(*refusal, console, printablePath(r.place));
+            }
         }
         const std::unique_ptr<midi::Link> link = midi::openLink(api, port, directionsFor(r));
         switch (r.action) {

@@ -144,6 +144,20 @@ struct NotWholeProgramToSend {
     std::size_t program;
     bool operator==(const NotWholeProgramToSend&) const = default;
 };
+// A program or edit buffer of the older protocol 06.
+struct OlderProtocolToSend {
+    bool editBuffer;
+    bool operator==(const OlderProtocolToSend&) const = default;
+};
+// Two programs of the file for one place of the synth: it would keep only
+// the later one.
+struct SlotTwiceToSend {
+    // "B-4", and the two programs' positions in the file, from 0.
+    std::string slot;
+    std::size_t first;
+    std::size_t second;
+    bool operator==(const SlotTwiceToSend&) const = default;
+};
 struct SendCancelled {
     std::size_t sent;
     std::size_t total;
@@ -170,6 +184,24 @@ struct SendNotStored {
     std::size_t sent;
     std::string wrongSlots;
     bool operator==(const SendNotStored&) const = default;
+};
+// Orbelune's own messages came back while it read a send back: an echo of
+// a program can pass for the synth's answer.
+struct SendEchoed {
+    std::size_t sent;
+    // The slots read back otherwise than sent, which no echo explains.
+    std::size_t differing;
+    std::string wrongSlots;
+    bool operator==(const SendEchoed&) const = default;
+};
+// Every program sent, and the reading back cancelled part way.
+struct ReadBackCancelled {
+    std::size_t sent;
+    std::size_t readBack;
+    // Of those read back, the slots that differ or did not answer.
+    std::size_t differing;
+    std::string wrongSlots;
+    bool operator==(const ReadBackCancelled&) const = default;
 };
 
 // A backup.
@@ -205,8 +237,10 @@ struct MidiFailure : model::OneOf<tools::ToolFailure, reason::MidiLibraryMissing
                    reason::NoPortNamed, reason::NoDeviceNumbered, reason::NoDeviceNamed,
                    reason::DeviceNameAmbiguous, reason::PortGone, reason::ProgramNotTaken, reason::ChangeNotTaken, reason::AnsweredOnOtherChannel,
                    reason::NoDeepMindAnswered, reason::DeviceIdIsNoChannel, reason::ReceiveCancelled,
-                   reason::ProgramsMissing, reason::NoProgramCame, reason::NoOneFile, reason::NotWholeProgramToSend,
-                   reason::SendCancelled, reason::PortWentAwayWhileSending, reason::SendNotCarried, reason::SendNotStored,
+                   reason::ProgramsMissing, reason::NoProgramCame, reason::NoOneFile,
+                   reason::NotWholeProgramToSend, reason::OlderProtocolToSend, reason::SlotTwiceToSend,
+                   reason::SendCancelled, reason::PortWentAwayWhileSending, reason::SendNotCarried,
+                   reason::SendNotStored, reason::SendEchoed, reason::ReadBackCancelled,
                    reason::BackupWouldReplace, reason::BadBackupNameFormat, reason::BackupCancelled,
                    reason::BackupNotWhole> {
     using OneOf::OneOf;

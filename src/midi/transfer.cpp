@@ -39,6 +39,22 @@ std::optional<Answer> dumpIn(const Bytes& message) {
 
 bool cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(); }
 
+// More than a port holds waiting: a device that never stops sending is not
+// drained for ever.
+constexpr std::size_t kMostDrained = 4096;
+
+// The request, after whatever was waiting: what comes next is what came
+// after it. Notes one of Orbelune's requests among what was waiting.
+bool askAfresh(Link& link, const Bytes& request, Received& received) {
+    for (const Bytes& waiting : drainInput(link)) received.echoed = received.echoed || isRequest(waiting);
+    return link.send(request);
+}
+
+std::optional<MidiFailure> olderProtocol(const model::Program& program) {
+    if (program.protocolVersion() != model::kOlderProtocol) return std::nullopt;
+    return reason::OlderProtocolToSend{program.isEditBuffer()};
+}
+
 std::string slotList(const std::vector<std::uint8_t>& programs, std::uint8_t bank) {
     std::vector<std::string> names;
     for (const std::uint8_t program : programs) names.push_back(model::slotName(bank, program));
@@ -69,7 +85,7 @@ Received receiveBank(Link& link, std::uint8_t device, std::uint8_t bank, std::ui
     const std::size_t total = static_cast<std::size_t>(last - first) + 1;
     std::map<std::uint8_t, Bytes> programs;
     std::optional<std::uint8_t> otherDevice;
-    if (!link.send(bankRequest(device, bank, first, last))) {
+    if (!askAfresh(link, bankRequest(device, bank, first, last), received)) {
         received.failure = noAnswer(link, timeout, std::nullopt, device);
         return received;
     }
@@ -84,6 +100,7 @@ Received receiveBank(Link& link, std::uint8_t device, std::uint8_t bank, std::ui
         const auto left = std::min(std::chrono::duration_cast<milliseconds>(deadline - Clock::now()), milliseconds(100));
         const std::optional<Bytes> message = link.receive(left);
         if (!message) continue;
+        received.echoed = received.echoed || isRequest(*message);
         const std::optional<Answer> answer = dumpIn(*message);
         if (!answer || answer->kind != DumpKind::Program) continue;
         const model::Program program = model::Program::fromMessage(*message);
@@ -107,6 +124,7 @@ Received receiveBank(Link& link, std::uint8_t device, std::uint8_t bank, std::ui
                 break;
             }
             const Received one = receiveProgram(link, device, bank, program, timeout);
+            received.echoed = received.echoed || one.echoed;
             if (one.failure) continue;
             programs.emplace(program, one.programs[0].bytes());
             if (progress) progress(programs.size(), total);
@@ -141,12 +159,13 @@ Received awaitOne(Link& link, const Bytes& request, std::uint8_t device, millise
                   const std::function<bool(const Bytes&)>& isTheAnswer) {
     Received received;
     std::optional<std::uint8_t> otherDevice;
-    if (link.send(request)) {
+    if (askAfresh(link, request, received)) {
         const auto deadline = Clock::now() + timeout;
         while (Clock::now() < deadline) {
             const std::optional<Bytes> message =
                 link.receive(std::chrono::duration_cast<milliseconds>(deadline - Clock::now()));
             if (!message) break;
+            received.echoed = received.echoed || isRequest(*message);
             const std::optional<Answer> answer = dumpIn(*message);
             if (!answer || answer->kind != kind || !isTheAnswer(*message)) continue;
             if (answer->device != device) {
@@ -195,6 +214,16 @@ std::optional<std::vector<std::string>> receiveBankNames(Link& link, std::uint8_
     return std::nullopt;
 }
 
+std::vector<Bytes> drainInput(Link& link) {
+    std::vector<Bytes> waiting;
+    while (waiting.size() < kMostDrained) {
+        std::optional<Bytes> message = link.receive(milliseconds(0));
+        if (!message) break;
+        waiting.push_back(std::move(*message));
+    }
+    return waiting;
+}
+
 Captured capture(Link& link, milliseconds duration) {
     Captured captured;
     const auto deadline = Clock::now() + duration;
@@ -236,13 +265,22 @@ std::optional<MidiFailure> refusalToSend(const model::Bank& programs) {
         if (std::optional<sysex::reason::NotAWholeDump> why = sysex::whyNotWhole(programs[0])) {
             return tools::ToolFailure(sysex::FileFailure(*why));
         }
-        if (programs[0].isEditBuffer()) return std::nullopt;
     }
+    std::map<std::pair<std::uint8_t, std::uint8_t>, std::size_t> places;
     for (std::size_t k = 0; k < programs.size(); ++k) {
-        if (!sysex::isWholeProgramDump(programs[k].bytes())) return reason::NotWholeProgramToSend{k};
+        const model::Program& program = programs[k];
+        if (std::optional<MidiFailure> older = olderProtocol(program)) return older;
+        if (programs.size() == 1 && program.isEditBuffer()) return std::nullopt;
+        if (!sysex::isWholeProgramDump(program.bytes())) return reason::NotWholeProgramToSend{k};
+        const std::uint8_t bank = program.bank().value_or(0);
+        const std::uint8_t number = program.number().value_or(0);
+        const auto [place, first] = places.emplace(std::pair(bank, number), k);
+        if (!first) return reason::SlotTwiceToSend{model::slotName(bank, number), place->second, k};
     }
     return std::nullopt;
 }
+
+std::optional<MidiFailure> refusalToPlay(const model::Program& program) { return olderProtocol(program); }
 
 Sent sendPrograms(Link& link, const model::Bank& programs, milliseconds interval, const Progress& progress,
                   const std::atomic<bool>* cancel, std::optional<std::uint8_t> device) {

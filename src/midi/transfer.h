@@ -47,6 +47,8 @@ struct [[nodiscard]] Received {
     // Set whenever the dump is not the whole of what was asked.
     std::optional<MidiFailure> failure;
     bool cancelled = false;
+    // One of Orbelune's requests came in: the line echoes what it sends.
+    bool echoed = false;
 };
 
 // What a capture heard: every program and edit-buffer dump, in the order
@@ -61,6 +63,9 @@ struct [[nodiscard]] Captured {
 Received receiveProgram(Link& link, std::uint8_t device, std::uint8_t bank, std::uint8_t program,
                         milliseconds timeout = kDefaultTimeout);
 Received receiveEditBuffer(Link& link, std::uint8_t device, milliseconds timeout = kDefaultTimeout);
+// Each request goes out with the input drained first, so that only what
+// comes after it is taken for its answer.
+//
 // first and last are program bytes (0..127); the timeout runs anew after
 // each program that comes. A program that did not come is asked for again
 // by itself, up to `retries` times, once the bank request is over; when
@@ -73,6 +78,8 @@ Received receiveBank(Link& link, std::uint8_t device, std::uint8_t bank, std::ui
 // within the timeout, as a synth that does not know the request does.
 std::optional<std::vector<std::string>> receiveBankNames(Link& link, std::uint8_t device, std::uint8_t bank,
                                                          milliseconds timeout = kDefaultTimeout);
+// Whatever came in and was not read, taken out: what comes next came after.
+std::vector<model::Bytes> drainInput(Link& link);
 // Every program and edit-buffer dump the synth sends by itself during the
 // time given, in the order they come.
 Captured capture(Link& link, milliseconds duration);
@@ -98,8 +105,13 @@ Sent sendPrograms(Link& link, const model::Bank& programs, milliseconds interval
 
 // Why the programs cannot go to the synth: one that is not one whole message
 // (a short program file, one without its F7) would reach it cut or run into
-// the next message. Nothing when every program is whole.
+// the next message; one of the older protocol 06 may not be read as the
+// sound it is; two for one place leave the synth only the later. Nothing
+// when they can.
 [[nodiscard]] std::optional<MidiFailure> refusalToSend(const model::Bank& programs);
+// Why the program cannot be played through the synth's edit buffer: one of
+// the older protocol, as it is not sent either.
+[[nodiscard]] std::optional<MidiFailure> refusalToPlay(const model::Program& program);
 
 // The device ID the programs' messages carry (the first one's).
 std::uint8_t deviceOf(const model::Bank& programs);

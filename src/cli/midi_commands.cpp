@@ -225,7 +225,10 @@ int writeReceived(const midi::Received& received, const MidiRequest& r, const ch
     if (written.status != 0) return written.status;
     const std::vector<std::string> missing = missingSlots(r, received.missing);
     if (received.failure) {
-        note(console) << tools::counted(missing.size(), "program", "programs") << " did not arrive:";
+        const auto* why = std::get_if<midi::reason::ProgramsMissing>(&*received.failure);
+        note(console);
+        if (why && !why->stoppedAfter.empty()) console.err << "the synth stopped answering after " << why->stoppedAfter << ": ";
+        console.err << tools::counted(missing.size(), "program", "programs") << " did not arrive:";
         for (std::size_t i = 0; i < missing.size(); ++i) console.err << (i ? ", " : " ") << missing[i];
         console.err << "; the " << received.programs.size() << " that came were written to "
                     << r.destination.string() << "\n";

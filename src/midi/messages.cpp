@@ -95,9 +95,14 @@ Message words(const reason::ReceiveCancelled&) {
 }
 Message words(const reason::ProgramsMissing& r) {
     std::string text = r.portWentAway ? "Sorry, the MIDI port went away: " : "Sorry, ";
+    if (!r.portWentAway && !r.stoppedAfter.empty()) text.append("the synth stopped answering after " + r.stoppedAfter + ": ");
     text.append(std::to_string(r.missing)).append(" of ").append(std::to_string(r.asked));
     text.append(" programs did not arrive: ").append(r.missingSlots).append(".");
     return error(twoLines(text, "Nothing was written, as the bank would not be whole."));
+}
+Message words(const reason::SynthStoppedAnswering& r) {
+    return error(twoLines("Sorry, the synth stopped answering after " + r.after + ": nothing more was asked of it.",
+                          "Check that it is on and connected, then try again."));
 }
 Message words(const reason::NoProgramCame& r) {
     std::string text = "Sorry, no program came in ";

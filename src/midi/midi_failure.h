@@ -127,7 +127,16 @@ struct ProgramsMissing {
     bool portWentAway;
     // "C-12, C-13", shortened.
     std::string missingSlots;
+    // The last place that came before the synth answered no more, as
+    // "C-24", when asking stopped for that; else empty.
+    std::string stoppedAfter = {};
     bool operator==(const ProgramsMissing&) const = default;
+};
+// A synth that answered, then answered nothing more.
+struct SynthStoppedAnswering {
+    // The last place that came, as "C-24".
+    std::string after;
+    bool operator==(const SynthStoppedAnswering&) const = default;
 };
 struct NoProgramCame {
     std::chrono::milliseconds listened;
@@ -237,7 +246,7 @@ struct MidiFailure : model::OneOf<tools::ToolFailure, reason::MidiLibraryMissing
                    reason::NoPortNamed, reason::NoDeviceNumbered, reason::NoDeviceNamed,
                    reason::DeviceNameAmbiguous, reason::PortGone, reason::ProgramNotTaken, reason::ChangeNotTaken, reason::AnsweredOnOtherChannel,
                    reason::NoDeepMindAnswered, reason::DeviceIdIsNoChannel, reason::ReceiveCancelled,
-                   reason::ProgramsMissing, reason::NoProgramCame, reason::NoOneFile,
+                   reason::ProgramsMissing, reason::SynthStoppedAnswering, reason::NoProgramCame, reason::NoOneFile,
                    reason::NotWholeProgramToSend, reason::OlderProtocolToSend, reason::SlotTwiceToSend,
                    reason::SendCancelled, reason::PortWentAwayWhileSending, reason::SendNotCarried,
                    reason::SendNotStored, reason::SendEchoed, reason::ReadBackCancelled,

@@ -111,22 +111,35 @@ Received receiveBank(Link& link, std::uint8_t device, std::uint8_t bank, std::ui
             continue;
         }
         if (!programs.emplace(number, *message).second) continue;
+        received.lastCame = number;
         if (progress) progress(programs.size(), total);
         deadline = Clock::now() + timeout;
     }
     // A program lost on the way is asked for alone; a synth that sent
-    // nothing is not asked 128 times more.
-    for (unsigned number = first; number <= last && !programs.empty() && !received.cancelled; ++number) {
+    // nothing is not asked 128 times more, nor one that stopped answering
+    // part way, which would cost the whole timeout for every program after.
+    unsigned unanswered = 0;
+    for (unsigned number = first; number <= last && !programs.empty() && !received.cancelled && !received.wentQuiet;
+         ++number) {
         const auto program = static_cast<std::uint8_t>(number);
         for (unsigned attempt = 0; attempt < retries && !programs.count(program) && link.stillThere(); ++attempt) {
             if (cancelled(cancel)) {
                 received.cancelled = true;
                 break;
             }
+            if (unanswered == kQuietAfter) {
+                received.wentQuiet = true;
+                break;
+            }
             const Received one = receiveProgram(link, device, bank, program, timeout);
             received.echoed = received.echoed || one.echoed;
-            if (one.failure) continue;
+            if (one.failure) {
+                ++unanswered;
+                continue;
+            }
+            unanswered = 0;
             programs.emplace(program, one.programs[0].bytes());
+            received.lastCame = program;
             if (progress) progress(programs.size(), total);
         }
     }
@@ -143,10 +156,12 @@ Received receiveBank(Link& link, std::uint8_t device, std::uint8_t bank, std::ui
     } else if (programs.empty()) {
         received.failure = noAnswer(link, timeout, otherDevice, device);
     } else if (!received.missing.empty()) {
-        received.failure = reason::ProgramsMissing{.missing = received.missing.size(),
-                                                   .asked = total,
-                                                   .portWentAway = !link.stillThere(),
-                                                   .missingSlots = slotList(received.missing, bank)};
+        received.failure = reason::ProgramsMissing{
+            .missing = received.missing.size(),
+            .asked = total,
+            .portWentAway = !link.stillThere(),
+            .missingSlots = slotList(received.missing, bank),
+            .stoppedAfter = received.wentQuiet ? model::slotName(bank, received.lastCame.value_or(first)) : ""};
     }
     return received;
 }

@@ -30,6 +30,9 @@ inline constexpr milliseconds kDefaultTimeout{3000};
 inline constexpr milliseconds kDefaultInterval{100};
 // How often a program lost on the way is asked for again by itself.
 inline constexpr unsigned kDefaultRetries = 2;
+// Requests in a row left unanswered by a synth that answered before, after
+// which it is taken to have stopped answering and is asked no more.
+inline constexpr unsigned kQuietAfter = 3;
 
 struct [[nodiscard]] Identity {
     std::optional<std::uint8_t> device;
@@ -47,6 +50,11 @@ struct [[nodiscard]] Received {
     // Set whenever the dump is not the whole of what was asked.
     std::optional<MidiFailure> failure;
     bool cancelled = false;
+    // The program byte of the last program that came, in the order they came.
+    std::optional<std::uint8_t> lastCame;
+    // Asking stopped before every program missing was asked for again: the
+    // synth had left kQuietAfter requests in a row unanswered.
+    bool wentQuiet = false;
     // One of Orbelune's requests came in: the line echoes what it sends.
     bool echoed = false;
 };
@@ -69,7 +77,9 @@ Received receiveEditBuffer(Link& link, std::uint8_t device, milliseconds timeout
 // first and last are program bytes (0..127); the timeout runs anew after
 // each program that comes. A program that did not come is asked for again
 // by itself, up to `retries` times, once the bank request is over; when
-// nothing came at all the synth is not there, and nothing is asked again.
+// nothing came at all the synth is not there, and nothing is asked again;
+// once kQuietAfter of those requests in a row go unanswered, the synth has
+// stopped answering, and nothing more is asked (wentQuiet).
 Received receiveBank(Link& link, std::uint8_t device, std::uint8_t bank, std::uint8_t first, std::uint8_t last,
                      milliseconds timeout = kDefaultTimeout, const Progress& progress = {},
                      const std::atomic<bool>* cancel = nullptr, unsigned retries = 0);

@@ -181,9 +181,11 @@ void SimulatedDeepMind::replyProgram(std::uint8_t bank, std::uint8_t number) {
     model::Bytes record = program(bank, number);
     if (behaviour_.garblesOnce == number && !std::exchange(garbled_, true)) record[20] ^= 0x01;
     reply(std::move(record));
+    if (behaviour_.fallsSilentAfter == number) silent_ = true;
 }
 
 void SimulatedDeepMind::answer(const model::Bytes& request) {
+    if (silent_) return;
     const std::uint8_t answersAs = behaviour_.answersAs.value_or(behaviour_.device);
     if (request == model::Bytes{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}) {
         std::this_thread::sleep_for(behaviour_.answersAfter);
@@ -209,6 +211,7 @@ void SimulatedDeepMind::answer(const model::Bytes& request) {
             for (unsigned number = request[8]; number <= request[9]; ++number) {
                 if (behaviour_.drops == number || behaviour_.dropsForGood == number) continue;
                 replyProgram(request[7], static_cast<std::uint8_t>(number));
+                if (silent_) break;
             }
             break;
         case 0x0A: {

@@ -4,8 +4,8 @@
 // each parameter change (NRPN) on its channel to its edit buffer, which an
 // edit-buffer dump replaces, as the synth does. It can be told to lose a program, not store one, answer late,
 // answer as another device, leave names dumps unanswered, or vanish; and, as
-// a MIDI box between it and Orbelune would, echo what it hears or garble an
-// answer.
+// a MIDI box between it and Orbelune would, echo what it hears, garble an
+// answer, or fall silent.
 #pragma once
 
 #include <atomic>
@@ -52,6 +52,8 @@ public:
         // A program (0..127) whose first answer comes with a data byte
         // changed on the way, and every later one whole.
         std::optional<std::uint8_t> garblesOnce;
+        // A program (0..127) after whose answer nothing more comes.
+        std::optional<std::uint8_t> fallsSilentAfter;
     };
 
     // The usual synth, changed as the test says: behaving([](auto& b) { b.drops = 5; }).
@@ -100,7 +102,8 @@ private:
     // Called with the mutex held.
     void storeProgram(const model::Bytes& record);
     model::Bytes program(std::uint8_t bank, std::uint8_t number);
-    // A program as an answer carries it, garbled or not.
+    // A program as an answer carries it: garbled or not, and the last
+    // before silence.
     void replyProgram(std::uint8_t bank, std::uint8_t number);
     void reply(model::Bytes message);
     void heard(model::Bytes message);
@@ -116,6 +119,7 @@ private:
     std::size_t answers_ = 0;
     bool gone_ = false;
     // The worker's alone, as answer() is.
+    bool silent_ = false;
     bool garbled_ = false;
 
     std::mutex mutex_;

@@ -162,6 +162,24 @@ TEST(SynthBackup, NamesEveryBankNotReceivedAlikeWhenTheSynthGoes) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "E.syx"));
 }
 
+// A synth that stops answering in bank A: the backup asks a few times more,
+// says where it stopped, and asks for no other bank.
+TEST(SynthBackup, EndsWhereTheSynthStoppedAnswering) {
+    SimulatedDeepMind sim(testing::bankOfRecords(128), testing::editBuffer(),
+                          SimulatedDeepMind::behaving([](auto& b) { b.fallsSilentAfter = 23; }));
+    ScratchFolder folder;
+    const auto result = runCli(midi({"--timeout", "1000", "receive", "--all", "-d", folder.path().string()}));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.out.find("A  A.syx  not written; missing: A-25, A-26, "), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("B  B.syx  not received\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.err.find("Sorry, the synth stopped answering after A-24: nothing more was asked of it."),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(testing::namesIn(folder.path()), (std::set<std::string>{"backup.json"}));
+    // Bank A, then A-25 twice and A-26 once.
+    EXPECT_EQ(sim.messagesHeard(4, std::chrono::seconds(5)).size(), 4u);
+}
+
 // A replace that ends early leaves its own run only: the earlier backup's
 // files went before it began, and it says so.
 TEST(SynthBackup, AReplaceNeverLeavesTwoRunsInOneFolder) {

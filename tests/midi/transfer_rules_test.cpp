@@ -378,6 +378,50 @@ TEST(Send, RefusesWhatTheSynthWouldNotKeepAsSent) {
     EXPECT_FALSE(refusalToPlay(model::Program::fromMessage(testing::editBuffer())));
 }
 
+// A synth that stops answering part way is asked a few times more, not for
+// every program it did not send; a program lost on the way is asked for
+// until it comes, and one that never comes, alone, is not taken for a synth
+// gone quiet.
+TEST(Receive, StopsAskingASynthThatStoppedAnswering) {
+    const Bytes bank = testing::bankOfRecords(128, 2);
+    const auto record = [&](std::size_t k) {
+        return Bytes(bank.begin() + static_cast<std::ptrdiff_t>(k * 291), bank.begin() + static_cast<std::ptrdiff_t>((k + 1) * 291));
+    };
+    const struct {
+        const char* what;
+        // The programs the bank answer brings, and those a request alone does.
+        std::function<bool(std::size_t)> inTheBank;
+        std::function<bool(std::size_t)> alone;
+        std::size_t requests;
+        const char* said;  // the start of what is said; empty: the bank came whole
+    } cases[] = {
+        {"silent after C-24", [](std::size_t k) { return k < 24; }, [](std::size_t) { return false; }, 4,
+         "Sorry, the synth stopped answering after C-24: 104 of 128 programs did not arrive: C-25, C-26, "},
+        {"C-8 lost on the way", [](std::size_t k) { return k != 7; }, [](std::size_t) { return true; }, 2, ""},
+        {"C-8 never there", [](std::size_t k) { return k != 7; }, [](std::size_t k) { return k != 7; }, 3,
+         "Sorry, 1 of 128 programs did not arrive: C-8.\n"},
+    };
+    for (const auto& c : cases) {
+        FakeLink link;
+        link.answers = [&](const Bytes& message) {
+            std::vector<Bytes> out;
+            for (std::size_t k = 0; k < 128; ++k) {
+                if (message[6] == kBankRequest ? c.inTheBank(k) : message[8] == k && c.alone(k)) out.push_back(record(k));
+            }
+            return out;
+        };
+        const Received received = receiveBank(link, 0, 2, 0, 127, 20ms, {}, nullptr, 2);
+        EXPECT_EQ(link.sent.size(), c.requests) << c.what;
+        if (*c.said == '\0') {
+            EXPECT_FALSE(received.failure) << c.what;
+            EXPECT_EQ(received.programs.bytes(), bank) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(received.failure) << c.what;
+        EXPECT_EQ(testing::shown(received.failure)->text.rfind(c.said, 0), 0u) << c.what << ": " << testing::shown(received.failure)->text;
+    }
+}
+
 // An audition is the edit buffer on the channel asked for; with a test note,
 // the note follows and is let go, early when the next audition comes.
 TEST(Audition, SendsTheEditBufferThenPlaysAndLetsGoOfTheTestNote) {

@@ -14,6 +14,7 @@
 #include "cli/midi_sound_commands.h"
 #include "cli/names_command.h"
 #include "cli/printable.h"
+#include "cli/progress_lines.h"
 #include "cli/sound_commands.h"
 #include "cli/standard_streams.h"
 #include "export/daw_names.h"
@@ -38,12 +39,11 @@ namespace {
 
 using midi::milliseconds;
 
-// A line on standard error that redraws itself, on a terminal only.
+// On the process's standard error only: a command run inside another
+// program, with streams of its own, shows none.
 midi::Progress progressLine(Console& console, std::string doing) {
-    if (isatty(STDERR_FILENO) == 0 || &console.err != &std::cerr) return {};
-    return [&console, doing = std::move(doing)](std::size_t done, std::size_t total) {
-        console.err << "\r" << doing << " " << done << "/" << total << (done == total ? "\n" : "") << std::flush;
-    };
+    if (&console.err != &std::cerr) return {};
+    return progressLines(console.err, isatty(STDERR_FILENO) != 0, std::move(doing));
 }
 
 std::uint8_t deviceOf(const MidiRequest& r) { return model::deviceByteForChannel(r.channel); }

@@ -290,7 +290,9 @@ std::optional<MidiFailure> refusalToSend(const model::Bank& programs) {
         const std::uint8_t bank = program.bank().value_or(0);
         const std::uint8_t number = program.number().value_or(0);
         const auto [place, first] = places.emplace(std::pair(bank, number), k);
-        if (!first) return reason::SlotTwiceToSend{model::slotName(bank, number), place->second, k};
+        if (!first) {
+            return reason::SlotTwiceToSend{.slot = model::slotName(bank, number), .first = place->second, .second = k};
+        }
     }
     return std::nullopt;
 }

@@ -94,9 +94,9 @@ Verification verifySent(Link& link, const model::Bank& sent, std::uint8_t device
         verification.checked.push_back(slot);
         if (progress) progress(verification.checked.size(), sent.size());
     }
-    // The last request's echo comes after the answer it went before, if the
-    // line has one: a moment's look for it, as every earlier one was looked
-    // for before the next request.
+    // On a line that echoes, the last request's echo can come after the
+    // answer taken for it: a moment's look for it, as each earlier one was
+    // looked for in the drain before the next request.
     if (link.waitUntilSent()) {
         const auto until = std::chrono::steady_clock::now() + kEchoLook;
         for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now()) {

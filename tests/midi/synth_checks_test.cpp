@@ -214,7 +214,8 @@ TEST(SynthVerify, ReadsEverySlotBackAndNamesThoseTheSynthDidNotStore) {
                           SimulatedDeepMind::behaving([](auto& b) { b.forgets = 3; }));
     const auto result = runCli(midi({"send", file, "--interval", "0", "--verify", "--json"}));
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.out.find("\"checked\": 128, \"differ\": [\"B-4\"], \"no_answer\": []"), std::string::npos)
+    EXPECT_NE(result.out.find("\"checked\": 128, \"differ\": [\"B-4\"], \"no_answer\": [], \"echo\": false"),
+              std::string::npos)
         << result.out;
     EXPECT_NE(result.err.find("1 of 128 programs sent are not on the synth as sent: B-4."), std::string::npos)
         << result.err;

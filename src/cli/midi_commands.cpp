@@ -14,6 +14,7 @@
 #include "cli/midi_sound_commands.h"
 #include "cli/names_command.h"
 #include "cli/printable.h"
+#include "cli/progress_lines.h"
 #include "cli/sound_commands.h"
 #include "cli/standard_streams.h"
 #include "export/daw_names.h"
@@ -38,12 +39,11 @@ namespace {
 
 using midi::milliseconds;
 
-// A line on standard error that redraws itself, on a terminal only.
+// On the process's standard error only: a command run inside another
+// program, with streams of its own, shows none.
 midi::Progress progressLine(Console& console, std::string doing) {
-    if (isatty(STDERR_FILENO) == 0 || &console.err != &std::cerr) return {};
-    return [&console, doing = std::move(doing)](std::size_t done, std::size_t total) {
-        console.err << "\r" << doing << " " << done << "/" << total << (done == total ? "\n" : "") << std::flush;
-    };
+    if (&console.err != &std::cerr) return {};
+    return progressLines(console.err, isatty(STDERR_FILENO) != 0, std::move(doing));
 }
 
 std::uint8_t deviceOf(const MidiRequest& r) { return model::deviceByteForChannel(r.channel); }
@@ -71,6 +71,7 @@ void writeSendJson(const SendReport& r, exporting::JsonWriter& json) {
             }
             json.endArray();
         }
+        json.key("echo").boolean(r.verification->echoed);
     }
     json.endObject();
 }
@@ -224,7 +225,10 @@ int writeReceived(const midi::Received& received, const MidiRequest& r, const ch
     if (written.status != 0) return written.status;
     const std::vector<std::string> missing = missingSlots(r, received.missing);
     if (received.failure) {
-        note(console) << tools::counted(missing.size(), "program", "programs") << " did not arrive:";
+        const auto* why = std::get_if<midi::reason::ProgramsMissing>(&*received.failure);
+        note(console);
+        if (why && !why->stoppedAfter.empty()) console.err << "the synth stopped answering after " << why->stoppedAfter << ": ";
+        console.err << tools::counted(missing.size(), "program", "programs") << " did not arrive:";
         for (std::size_t i = 0; i < missing.size(); ++i) console.err << (i ? ", " : " ") << missing[i];
         console.err << "; the " << received.programs.size() << " that came were written to "
                     << r.destination.string() << "\n";
@@ -599,6 +603,9 @@ int runMidi(const MidiRequest& r, CommandFiles& files) {
         if (r.action == MidiRequest::Action::Play) {
             toPlay = files.program(r.place);
             if (!toPlay) return files.exitStatus();
+            if (const std::optional<midi::MidiFailure> refusal = midi::refusalToPlay(*toPlay)) {
+                return reportOutcome(*refusal, console, printablePath(r.place));
+            }
         }
         const std::unique_ptr<midi::Link> link = midi::openLink(api, port, directionsFor(r));
         switch (r.action) {

@@ -154,6 +154,8 @@ Backup backUpSynth(Link& link, const BackupPlan& plan, const Progress& progress,
     constexpr std::size_t kPerBank = model::kRecordsPerBank;
     constexpr std::size_t kTotal = kPerBank * model::kBankCount;
     if (progress) progress(0, kTotal);
+    // The place of the last program that came, of any bank.
+    std::optional<std::string> lastCame;
     for (std::uint8_t bank = 0; bank < model::kBankCount; ++bank) {
         const std::size_t before = kPerBank * bank;
         const Progress bankProgress = [&progress, before](std::size_t done, std::size_t) {
@@ -169,16 +171,24 @@ Backup backUpSynth(Link& link, const BackupPlan& plan, const Progress& progress,
         }
         if (done.received.programs.empty()) {
             backup.failure = done.received.failure;
+            // Silent from the start of a bank, after one that came: where
+            // it stopped is known.
+            if (lastCame && std::holds_alternative<reason::NoDeepMindAnswered>(*backup.failure)) {
+                backup.failure = reason::SynthStoppedAnswering{*lastCame};
+            }
             backup.banks.push_back(std::move(done));
             break;
         }
+        if (done.received.lastCame) lastCame = model::slotName(bank, *done.received.lastCame);
         if (done.received.missing.empty() || plan.partial) {
             const tools::Outcome written = tools::replaceDestination(
                 done.file, done.received.programs.bytes(), model::Success{model::Done::Received, {}, "Bank"});
             done.written = tools::succeeded(written);
             if (!done.written) done.writeFailure = written.failure();
         }
-        const bool stop = done.writeFailure.has_value();
+        // A synth that stopped answering is asked for no more banks.
+        if (done.received.wentQuiet && !done.writeFailure) backup.failure = reason::SynthStoppedAnswering{*lastCame};
+        const bool stop = done.writeFailure.has_value() || backup.failure.has_value();
         backup.banks.push_back(std::move(done));
         if (stop) break;
     }

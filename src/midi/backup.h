@@ -49,7 +49,8 @@ struct [[nodiscard]] Backup {
     // hold no program and miss all 128.
     std::vector<BankBackup> banks;
     bool cancelled = false;
-    // Why the backup stopped before bank H: no synth, or the port gone.
+    // Why the backup stopped before bank H: no synth, the port gone, or a
+    // synth that stopped answering.
     std::optional<MidiFailure> failure;
     // Whether backup.json was written.
     bool reportWritten = false;
@@ -83,7 +84,9 @@ MidiOutcome outcomeOf(const Backup& backup, bool partial);
 // Receives banks A to H in turn and writes each as it comes. Progress runs
 // over all 1,024 programs. A cancel keeps the banks finished and writes
 // nothing of the one under way; a bank that brings nothing at all ends the
-// backup, as the synth is not answering.
+// backup, as the synth is not answering, and so does one part way through
+// which the synth stopped answering: the failure names the last place that
+// came.
 Backup backUpSynth(Link& link, const BackupPlan& plan, const Progress& progress = {},
                    const std::atomic<bool>* cancel = nullptr);
 

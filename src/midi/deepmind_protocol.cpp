@@ -2,6 +2,7 @@
 #include "midi/deepmind_protocol.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "model/name_text.h"
 #include "model/packing.h"
@@ -34,6 +35,26 @@ model::Bytes bankNamesRequest(std::uint8_t device, std::uint8_t bank) {
 }
 
 model::Bytes deviceInquiry() { return {0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}; }
+
+bool isRequest(std::span<const std::uint8_t> message) {
+    // Each request by its type and its length: header, device, type, its
+    // bytes, F7.
+    constexpr std::size_t kBare = model::kHeader.size() + 3;
+    static constexpr std::pair<std::uint8_t, std::size_t> kRequests[] = {
+        {kProgramRequest, kBare + 2}, {kEditBufferRequest, kBare}, {kBankRequest, kBare + 3}, {kBankNamesRequest, kBare + 1}};
+    const model::Bytes inquiry = deviceInquiry();
+    if (message.size() == inquiry.size() && message[0] == inquiry[0] && message[1] == inquiry[1] &&
+        std::equal(inquiry.begin() + 3, inquiry.end(), message.begin() + 3)) {
+        return true;
+    }
+    if (message.size() < kBare || !std::equal(model::kHeader.begin(), model::kHeader.end(), message.begin()) ||
+        message.back() != model::kSysExEnd) {
+        return false;
+    }
+    return std::any_of(std::begin(kRequests), std::end(kRequests), [&](const auto& request) {
+        return message[model::kMessageTypeOffset] == request.first && message.size() == request.second;
+    });
+}
 
 std::optional<std::uint8_t> deepMindIdentity(std::span<const std::uint8_t> message) {
     // Universal non-realtime, device nn, general information, identity reply,

@@ -33,6 +33,11 @@ model::Bytes bankNamesRequest(std::uint8_t device, std::uint8_t bank);
 // F0 7E 7F 06 01 F7: any device, identify yourself.
 model::Bytes deviceInquiry();
 
+// Whether the message is one of the requests above, for any device: only an
+// editor sends them, never a DeepMind, so one that comes in is what
+// Orbelune sent coming back.
+bool isRequest(std::span<const std::uint8_t> message);
+
 // The device ID of a universal identity reply from a DeepMind
 // (F0 7E nn 06 02 00 20 32 20 00 ...), or nothing for any other message.
 std::optional<std::uint8_t> deepMindIdentity(std::span<const std::uint8_t> message);

@@ -169,6 +169,7 @@ struct JackLink::State {
     MessageRing received{kRingBytes};
     std::atomic<std::uint64_t> cycles{0};
     std::atomic<std::uint64_t> lastWriteCycle{0};
+    std::atomic<std::uint64_t> messagesLeft{0};
     std::atomic<bool> serverGone{false};
     // Set once the client is closed; `life` keeps a question about the
     // server's ports from meeting the closing.
@@ -226,6 +227,11 @@ struct JackLink::State {
             void* buffer = j.portGetBuffer(out, frames);
             j.clearBuffer(buffer);
             bool wrote = false;
+            // What no connection carries away has not left for the device,
+            // written out or not: a synth unplugged takes its port's
+            // connection with it. (JACK reads the graph without waiting here.)
+            const bool carried = j.portConnected(out) > 0;
+            std::uint64_t left = 0;
             while (const std::optional<std::uint32_t> size = toSend.nextSize()) {
                 std::uint8_t* room = j.eventReserve(buffer, 0, *size);
                 // A message that does not fit an empty buffer never will: it
@@ -233,7 +239,9 @@ struct JackLink::State {
                 if (!room && wrote) break;
                 toSend.take(room);
                 wrote = wrote || room != nullptr;
+                if (room && carried) ++left;
             }
+            if (left > 0) messagesLeft.fetch_add(left, std::memory_order_release);
             if (wrote) lastWriteCycle.store(cycles.load(std::memory_order_relaxed), std::memory_order_release);
         }
         cycles.fetch_add(1, std::memory_order_release);
@@ -384,6 +392,18 @@ std::optional<model::Bytes> JackLink::receive(std::chrono::milliseconds timeout)
             if (s.received.empty()) return std::nullopt;
         }
     }
+}
+
+std::size_t JackLink::messagesOut() const {
+    return static_cast<std::size_t>(state_->messagesLeft.load(std::memory_order_acquire));
+}
+
+bool JackLink::waitUntilSent() {
+    State& s = *state_;
+    while (!s.toSend.empty()) {
+        if (s.closed || s.serverGone || !s.waitCycles(1)) return false;
+    }
+    return true;
 }
 
 bool JackLink::stillThere() {

@@ -42,6 +42,10 @@ public:
     ~JackLink() override;
 
     bool send(std::span<const std::uint8_t> message) override;
+    // Counted by the process callback as it writes each message out on a
+    // connection.
+    std::size_t messagesOut() const override;
+    bool waitUntilSent() override;
     std::optional<model::Bytes> receive(std::chrono::milliseconds timeout) override;
     bool stillThere() override;
     std::string deviceName() const override;

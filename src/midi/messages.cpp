@@ -95,9 +95,14 @@ Message words(const reason::ReceiveCancelled&) {
 }
 Message words(const reason::ProgramsMissing& r) {
     std::string text = r.portWentAway ? "Sorry, the MIDI port went away: " : "Sorry, ";
+    if (!r.portWentAway && !r.stoppedAfter.empty()) text.append("the synth stopped answering after " + r.stoppedAfter + ": ");
     text.append(std::to_string(r.missing)).append(" of ").append(std::to_string(r.asked));
     text.append(" programs did not arrive: ").append(r.missingSlots).append(".");
     return error(twoLines(text, "Nothing was written, as the bank would not be whole."));
+}
+Message words(const reason::SynthStoppedAnswering& r) {
+    return error(twoLines("Sorry, the synth stopped answering after " + r.after + ": nothing more was asked of it.",
+                          "Check that it is on and connected, then try again."));
 }
 Message words(const reason::NoProgramCame& r) {
     std::string text = "Sorry, no program came in ";
@@ -117,6 +122,18 @@ Message words(const reason::NotWholeProgramToSend& r) {
     text.append(std::to_string(r.program + 1)).append(" of the file is not a whole program dump (F0 to F7, 291 bytes).");
     return error(twoLines(text, "The synth would not take it: nothing was sent."));
 }
+Message words(const reason::OlderProtocolToSend& r) {
+    std::string text = r.editBuffer ? "Sorry, the edit buffer is" : "Sorry, the program is";
+    text += " of the synth's older SysEx protocol (06, of its first firmware): Orbelune sends and receives protocol "
+            "07 only, as whether a synth reads the older one as the same sound is not known.";
+    return error(twoLines(text, "Nothing was sent."));
+}
+Message words(const reason::SlotTwiceToSend& r) {
+    std::string text = "Sorry, programs ";
+    text.append(std::to_string(r.first + 1)).append(" and ").append(std::to_string(r.second + 1));
+    text.append(" of the file are both for ").append(r.slot).append(": the synth would keep only the later one.");
+    return error(twoLines(text, "Give each program its own number: nothing was sent."));
+}
 Message words(const reason::SendCancelled& r) {
     std::string text = "The transfer was cancelled after ";
     text.append(std::to_string(r.sent)).append(" of ").append(std::to_string(r.total)).append(" programs.");
@@ -129,11 +146,44 @@ Message words(const reason::PortWentAwayWhileSending& r) {
     text.append(r.slotsNotSent).append(").");
     return error(twoLines(text, "Connect the synth again and send the file again."));
 }
+Message words(const reason::SendNotCarried& r) {
+    std::string text = "Sorry, only ";
+    text.append(std::to_string(r.sent)).append(" of ").append(std::to_string(r.total));
+    text.append(" programs left for the synth: the MIDI connection stopped carrying them; ");
+    text.append(std::to_string(r.total - r.sent)).append(" not sent (").append(r.slotsNotSent).append(").");
+    return error(twoLines(text, "Check the connection to the synth and send the file again."));
+}
 Message words(const reason::SendNotStored& r) {
     std::string text = "Sorry, ";
     text.append(std::to_string(r.differing)).append(" of ").append(std::to_string(r.sent));
     text.append(" programs sent are not on the synth as sent: ").append(r.wrongSlots).append(".");
     return error(twoLines(text, "Check the synth's memory protection and MIDI settings, then send again."));
+}
+Message words(const reason::SendEchoed& r) {
+    std::string text;
+    if (r.differing == 0) {
+        text = counted(r.sent, "program", "programs") + " sent; an echo can pass for the synth's answer, so what the synth stored is not known";
+    } else {
+        text.append(std::to_string(r.differing)).append(" of ").append(std::to_string(r.sent));
+        text.append(" programs sent are not on the synth as sent: ").append(r.wrongSlots);
+        text.append("; an echo can pass for the synth's answer, so the others may not be either");
+    }
+    return error(twoLines("Sorry, the line echoes what Orbelune sends: turn off MIDI thru between Orbelune and the synth.",
+                          text + ": send again once thru is off."));
+}
+Message words(const reason::ReadBackCancelled& r) {
+    if (r.differing == 0) {
+        std::string text = "The reading back was cancelled after ";
+        text.append(std::to_string(r.readBack)).append(" of ").append(std::to_string(r.sent));
+        text.append(" programs: all were sent, and those read back are on the synth as sent.");
+        return {"Operation aborted", text, MessageKind::Warning};
+    }
+    std::string text = "Sorry, ";
+    text.append(std::to_string(r.differing)).append(" of the ").append(std::to_string(r.readBack));
+    text.append(" programs read back are not on the synth as sent: ").append(r.wrongSlots).append(".");
+    std::string rest = "All ";
+    rest.append(std::to_string(r.sent)).append(" were sent; the reading back was cancelled before the others.");
+    return error(twoLines(text, rest));
 }
 Message words(const reason::BackupWouldReplace& r) {
     std::string text = "The folder holds a backup already (";

@@ -127,7 +127,16 @@ struct ProgramsMissing {
     bool portWentAway;
     // "C-12, C-13", shortened.
     std::string missingSlots;
+    // The last place that came before the synth answered no more, as
+    // "C-24", when asking stopped for that; else empty.
+    std::string stoppedAfter = {};
     bool operator==(const ProgramsMissing&) const = default;
+};
+// A synth that answered, then answered nothing more.
+struct SynthStoppedAnswering {
+    // The last place that came, as "C-24".
+    std::string after;
+    bool operator==(const SynthStoppedAnswering&) const = default;
 };
 struct NoProgramCame {
     std::chrono::milliseconds listened;
@@ -144,6 +153,20 @@ struct NotWholeProgramToSend {
     std::size_t program;
     bool operator==(const NotWholeProgramToSend&) const = default;
 };
+// A program or edit buffer of the older protocol 06.
+struct OlderProtocolToSend {
+    bool editBuffer;
+    bool operator==(const OlderProtocolToSend&) const = default;
+};
+// Two programs of the file for one place of the synth: it would keep only
+// the later one.
+struct SlotTwiceToSend {
+    // "B-4", and the two programs' positions in the file, from 0.
+    std::string slot;
+    std::size_t first;
+    std::size_t second;
+    bool operator==(const SlotTwiceToSend&) const = default;
+};
 struct SendCancelled {
     std::size_t sent;
     std::size_t total;
@@ -155,6 +178,14 @@ struct PortWentAwayWhileSending {
     std::string slotsNotSent;
     bool operator==(const PortWentAwayWhileSending&) const = default;
 };
+// The port still there, and programs handed to it that never left: the
+// MIDI system stopped carrying them, or the connection was taken away.
+struct SendNotCarried {
+    std::size_t sent;
+    std::size_t total;
+    std::string slotsNotSent;
+    bool operator==(const SendNotCarried&) const = default;
+};
 // A send read back.
 struct SendNotStored {
     // The slots that differ or did not answer, of those sent.
@@ -162,6 +193,24 @@ struct SendNotStored {
     std::size_t sent;
     std::string wrongSlots;
     bool operator==(const SendNotStored&) const = default;
+};
+// Orbelune's own messages came back while it read a send back: an echo of
+// a program can pass for the synth's answer.
+struct SendEchoed {
+    std::size_t sent;
+    // The slots read back otherwise than sent, which no echo explains.
+    std::size_t differing;
+    std::string wrongSlots;
+    bool operator==(const SendEchoed&) const = default;
+};
+// Every program sent, and the reading back cancelled part way.
+struct ReadBackCancelled {
+    std::size_t sent;
+    std::size_t readBack;
+    // Of those read back, the slots that differ or did not answer.
+    std::size_t differing;
+    std::string wrongSlots;
+    bool operator==(const ReadBackCancelled&) const = default;
 };
 
 // A backup.
@@ -197,8 +246,10 @@ struct MidiFailure : model::OneOf<tools::ToolFailure, reason::MidiLibraryMissing
                    reason::NoPortNamed, reason::NoDeviceNumbered, reason::NoDeviceNamed,
                    reason::DeviceNameAmbiguous, reason::PortGone, reason::ProgramNotTaken, reason::ChangeNotTaken, reason::AnsweredOnOtherChannel,
                    reason::NoDeepMindAnswered, reason::DeviceIdIsNoChannel, reason::ReceiveCancelled,
-                   reason::ProgramsMissing, reason::NoProgramCame, reason::NoOneFile, reason::NotWholeProgramToSend,
-                   reason::SendCancelled, reason::PortWentAwayWhileSending, reason::SendNotStored,
+                   reason::ProgramsMissing, reason::SynthStoppedAnswering, reason::NoProgramCame, reason::NoOneFile,
+                   reason::NotWholeProgramToSend, reason::OlderProtocolToSend, reason::SlotTwiceToSend,
+                   reason::SendCancelled, reason::PortWentAwayWhileSending, reason::SendNotCarried,
+                   reason::SendNotStored, reason::SendEchoed, reason::ReadBackCancelled,
                    reason::BackupWouldReplace, reason::BadBackupNameFormat, reason::BackupCancelled,
                    reason::BackupNotWhole> {
     using OneOf::OneOf;

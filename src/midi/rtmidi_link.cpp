@@ -5,6 +5,7 @@
 #include <rtmidi/rtmidi_c.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <condition_variable>
 #include <cstdlib>
@@ -226,8 +227,14 @@ public:
     bool send(std::span<const std::uint8_t> message) override {
         if (!outputOpen_) return false;
         const int result = rtmidi().outSend(ports_.out.get(), message.data(), static_cast<int>(message.size()));
-        return result >= 0 && ports_.out->ok;
+        const bool taken = result >= 0 && ports_.out->ok;
+        if (taken) ++messagesOut_;
+        return taken;
     }
+
+    // ALSA's sequencer has the message once RtMidi returns: what it took has left.
+    std::size_t messagesOut() const override { return messagesOut_; }
+    bool waitUntilSent() override { return true; }
 
     std::optional<model::Bytes> receive(std::chrono::milliseconds timeout) override {
         std::unique_lock lock(mutex_);
@@ -262,6 +269,7 @@ private:
     std::deque<model::Bytes> queue_;
     bool inputOpen_ = false;
     bool outputOpen_ = false;
+    std::atomic<std::size_t> messagesOut_{0};
     // Last, so that it goes first: freeing RtMidi's client stops its thread,
     // which may be delivering a message to the queue above.
     Ports ports_;

@@ -39,6 +39,22 @@ std::optional<Answer> dumpIn(const Bytes& message) {
 
 bool cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(); }
 
+// More than a port holds waiting: a device that never stops sending is not
+// drained for ever.
+constexpr std::size_t kMostDrained = 4096;
+
+// The request, after whatever was waiting: what comes next is what came
+// after it. Notes one of Orbelune's requests among what was waiting.
+bool askAfresh(Link& link, const Bytes& request, Received& received) {
+    for (const Bytes& waiting : drainInput(link)) received.echoed = received.echoed || isRequest(waiting);
+    return link.send(request);
+}
+
+std::optional<MidiFailure> olderProtocol(const model::Program& program) {
+    if (program.protocolVersion() != model::kOlderProtocol) return std::nullopt;
+    return reason::OlderProtocolToSend{program.isEditBuffer()};
+}
+
 std::string slotList(const std::vector<std::uint8_t>& programs, std::uint8_t bank) {
     std::vector<std::string> names;
     for (const std::uint8_t program : programs) names.push_back(model::slotName(bank, program));
@@ -69,7 +85,7 @@ Received receiveBank(Link& link, std::uint8_t device, std::uint8_t bank, std::ui
     const std::size_t total = static_cast<std::size_t>(last - first) + 1;
     std::map<std::uint8_t, Bytes> programs;
     std::optional<std::uint8_t> otherDevice;
-    if (!link.send(bankRequest(device, bank, first, last))) {
+    if (!askAfresh(link, bankRequest(device, bank, first, last), received)) {
         received.failure = noAnswer(link, timeout, std::nullopt, device);
         return received;
     }
@@ -84,6 +100,7 @@ Received receiveBank(Link& link, std::uint8_t device, std::uint8_t bank, std::ui
         const auto left = std::min(std::chrono::duration_cast<milliseconds>(deadline - Clock::now()), milliseconds(100));
         const std::optional<Bytes> message = link.receive(left);
         if (!message) continue;
+        received.echoed = received.echoed || isRequest(*message);
         const std::optional<Answer> answer = dumpIn(*message);
         if (!answer || answer->kind != DumpKind::Program) continue;
         const model::Program program = model::Program::fromMessage(*message);
@@ -94,21 +111,35 @@ Received receiveBank(Link& link, std::uint8_t device, std::uint8_t bank, std::ui
             continue;
         }
         if (!programs.emplace(number, *message).second) continue;
+        received.lastCame = number;
         if (progress) progress(programs.size(), total);
         deadline = Clock::now() + timeout;
     }
     // A program lost on the way is asked for alone; a synth that sent
-    // nothing is not asked 128 times more.
-    for (unsigned number = first; number <= last && !programs.empty() && !received.cancelled; ++number) {
+    // nothing is not asked 128 times more, nor one that stopped answering
+    // part way, which would cost the whole timeout for every program after.
+    unsigned unanswered = 0;
+    for (unsigned number = first; number <= last && !programs.empty() && !received.cancelled && !received.wentQuiet;
+         ++number) {
         const auto program = static_cast<std::uint8_t>(number);
         for (unsigned attempt = 0; attempt < retries && !programs.count(program) && link.stillThere(); ++attempt) {
             if (cancelled(cancel)) {
                 received.cancelled = true;
                 break;
             }
+            if (unanswered == kQuietAfter) {
+                received.wentQuiet = true;
+                break;
+            }
             const Received one = receiveProgram(link, device, bank, program, timeout);
-            if (one.failure) continue;
+            received.echoed = received.echoed || one.echoed;
+            if (one.failure) {
+                ++unanswered;
+                continue;
+            }
+            unanswered = 0;
             programs.emplace(program, one.programs[0].bytes());
+            received.lastCame = program;
             if (progress) progress(programs.size(), total);
         }
     }
@@ -125,10 +156,12 @@ Received receiveBank(Link& link, std::uint8_t device, std::uint8_t bank, std::ui
     } else if (programs.empty()) {
         received.failure = noAnswer(link, timeout, otherDevice, device);
     } else if (!received.missing.empty()) {
-        received.failure = reason::ProgramsMissing{.missing = received.missing.size(),
-                                                   .asked = total,
-                                                   .portWentAway = !link.stillThere(),
-                                                   .missingSlots = slotList(received.missing, bank)};
+        received.failure = reason::ProgramsMissing{
+            .missing = received.missing.size(),
+            .asked = total,
+            .portWentAway = !link.stillThere(),
+            .missingSlots = slotList(received.missing, bank),
+            .stoppedAfter = received.wentQuiet ? model::slotName(bank, received.lastCame.value_or(first)) : ""};
     }
     return received;
 }
@@ -141,12 +174,13 @@ Received awaitOne(Link& link, const Bytes& request, std::uint8_t device, millise
                   const std::function<bool(const Bytes&)>& isTheAnswer) {
     Received received;
     std::optional<std::uint8_t> otherDevice;
-    if (link.send(request)) {
+    if (askAfresh(link, request, received)) {
         const auto deadline = Clock::now() + timeout;
         while (Clock::now() < deadline) {
             const std::optional<Bytes> message =
                 link.receive(std::chrono::duration_cast<milliseconds>(deadline - Clock::now()));
             if (!message) break;
+            received.echoed = received.echoed || isRequest(*message);
             const std::optional<Answer> answer = dumpIn(*message);
             if (!answer || answer->kind != kind || !isTheAnswer(*message)) continue;
             if (answer->device != device) {
@@ -195,6 +229,16 @@ std::optional<std::vector<std::string>> receiveBankNames(Link& link, std::uint8_
     return std::nullopt;
 }
 
+std::vector<Bytes> drainInput(Link& link) {
+    std::vector<Bytes> waiting;
+    while (waiting.size() < kMostDrained) {
+        std::optional<Bytes> message = link.receive(milliseconds(0));
+        if (!message) break;
+        waiting.push_back(std::move(*message));
+    }
+    return waiting;
+}
+
 Captured capture(Link& link, milliseconds duration) {
     Captured captured;
     const auto deadline = Clock::now() + duration;
@@ -236,13 +280,24 @@ std::optional<MidiFailure> refusalToSend(const model::Bank& programs) {
         if (std::optional<sysex::reason::NotAWholeDump> why = sysex::whyNotWhole(programs[0])) {
             return tools::ToolFailure(sysex::FileFailure(*why));
         }
-        if (programs[0].isEditBuffer()) return std::nullopt;
     }
+    std::map<std::pair<std::uint8_t, std::uint8_t>, std::size_t> places;
     for (std::size_t k = 0; k < programs.size(); ++k) {
-        if (!sysex::isWholeProgramDump(programs[k].bytes())) return reason::NotWholeProgramToSend{k};
+        const model::Program& program = programs[k];
+        if (std::optional<MidiFailure> older = olderProtocol(program)) return older;
+        if (programs.size() == 1 && program.isEditBuffer()) return std::nullopt;
+        if (!sysex::isWholeProgramDump(program.bytes())) return reason::NotWholeProgramToSend{k};
+        const std::uint8_t bank = program.bank().value_or(0);
+        const std::uint8_t number = program.number().value_or(0);
+        const auto [place, first] = places.emplace(std::pair(bank, number), k);
+        if (!first) {
+            return reason::SlotTwiceToSend{.slot = model::slotName(bank, number), .first = place->second, .second = k};
+        }
     }
     return std::nullopt;
 }
+
+std::optional<MidiFailure> refusalToPlay(const model::Program& program) { return olderProtocol(program); }
 
 Sent sendPrograms(Link& link, const model::Bank& programs, milliseconds interval, const Progress& progress,
                   const std::atomic<bool>* cancel, std::optional<std::uint8_t> device) {
@@ -252,10 +307,26 @@ Sent sendPrograms(Link& link, const model::Bank& programs, milliseconds interval
         sent.failure = std::move(refusal);
         return sent;
     }
+    // Counted from here: what an earlier transfer left to go is gone first.
+    (void)link.waitUntilSent();
+    const std::size_t before = link.messagesOut();
+    // What left for the synth, once all handed over has left or cannot: a
+    // program handed to a link that stopped carrying them never reached it.
+    // They leave in order, so the first not counted is the first not sent.
+    const auto countLeft = [&] {
+        (void)link.waitUntilSent();
+        sent.messages = std::min(link.messagesOut() - before, sent.total);
+    };
+    const auto notSent = [&] {
+        const model::Bank rest(std::vector<model::Program>(
+            programs.programs().begin() + static_cast<std::ptrdiff_t>(sent.messages), programs.programs().end()));
+        return slotsReplacedBy(rest);
+    };
     if (progress) progress(0, sent.total);
     for (std::size_t i = 0; i < programs.size(); ++i) {
         if (i > 0) std::this_thread::sleep_for(interval);
         if (cancelled(cancel)) {
+            countLeft();
             sent.cancelled = true;
             sent.failure = reason::SendCancelled{.sent = sent.messages, .total = sent.total};
             return sent;
@@ -265,14 +336,20 @@ Sent sendPrograms(Link& link, const model::Bank& programs, milliseconds interval
         // A port gone before the message, or one that refused it: what was
         // not handed over never reached the synth.
         if (!link.stillThere() || !link.send(message.bytes())) {
-            const model::Bank rest(std::vector<model::Program>(programs.programs().begin() + static_cast<std::ptrdiff_t>(i),
-                                                               programs.programs().end()));
+            countLeft();
             sent.failure = reason::PortWentAwayWhileSending{
-                .sent = sent.messages, .total = sent.total, .slotsNotSent = slotsReplacedBy(rest)};
+                .sent = sent.messages, .total = sent.total, .slotsNotSent = notSent()};
             return sent;
         }
-        ++sent.messages;
-        if (progress) progress(sent.messages, sent.total);
+        if (progress) progress(i + 1, sent.total);
+    }
+    countLeft();
+    if (sent.messages == sent.total) return sent;
+    if (!link.stillThere()) {
+        sent.failure = reason::PortWentAwayWhileSending{
+            .sent = sent.messages, .total = sent.total, .slotsNotSent = notSent()};
+    } else {
+        sent.failure = reason::SendNotCarried{.sent = sent.messages, .total = sent.total, .slotsNotSent = notSent()};
     }
     return sent;
 }

@@ -147,6 +147,24 @@ TEST(MidiCommand, SendsOnTheChannelAskedFor) {
     EXPECT_EQ(heard[0].message, expected);
 }
 
+// A program of the older protocol 06 is neither sent nor played, said in the
+// same words: whether a synth of later firmware reads it as the same sound
+// is not known. Nothing reaches the synth.
+TEST(MidiCommand, NeitherSendsNorPlaysAProgramOfTheOlderProtocol) {
+    SimulatedDeepMind sim(testing::bankOfRecords(128, 0), testing::editBuffer(), {});
+    ScratchFolder folder;
+    const auto file = folder.write("old.syx", testing::ofProtocol06(testing::programRecord(1, 4, 0, "Old"))).string();
+    for (const std::string action : {"send", "play"}) {
+        const auto result = runCli({"midi", "--api", "jack", "--port", "deepmind-sim", action, file});
+        EXPECT_EQ(result.status, 1) << action;
+        EXPECT_NE(result.err.find("Sorry, the program is of the synth's older SysEx protocol (06, of its first "
+                                  "firmware): Orbelune sends and receives protocol 07 only"),
+                  std::string::npos)
+            << action << ": " << result.err;
+    }
+    EXPECT_TRUE(sim.messagesHeard(0, std::chrono::milliseconds(1)).empty());
+}
+
 // The synth plays the change at once: its edit buffer holds the values
 // sent on its channel, and nothing of another channel's.
 TEST(MidiCommand, SetsParametersOfTheSoundBeingPlayed) {

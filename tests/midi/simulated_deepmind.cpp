@@ -2,6 +2,7 @@
 #include "simulated_deepmind.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "midi/jack_link.h"
 #include "model/packing.h"
@@ -60,6 +61,7 @@ void SimulatedDeepMind::listen() {
 
 void SimulatedDeepMind::heard(model::Bytes message) {
     const std::lock_guard lock(mutex_);
+    if (behaviour_.echoes) (void)out_->send(message);
     const auto now = std::chrono::steady_clock::now();
     requests_.push_back(message);
     everything_.push_back({message, now});
@@ -175,7 +177,15 @@ void SimulatedDeepMind::reply(model::Bytes message) {
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
 }
 
+void SimulatedDeepMind::replyProgram(std::uint8_t bank, std::uint8_t number) {
+    model::Bytes record = program(bank, number);
+    if (behaviour_.garblesOnce == number && !std::exchange(garbled_, true)) record[20] ^= 0x01;
+    reply(std::move(record));
+    if (behaviour_.fallsSilentAfter == number) silent_ = true;
+}
+
 void SimulatedDeepMind::answer(const model::Bytes& request) {
+    if (silent_) return;
     const std::uint8_t answersAs = behaviour_.answersAs.value_or(behaviour_.device);
     if (request == model::Bytes{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}) {
         std::this_thread::sleep_for(behaviour_.answersAfter);
@@ -189,7 +199,7 @@ void SimulatedDeepMind::answer(const model::Bytes& request) {
     std::this_thread::sleep_for(behaviour_.answersAfter);
     switch (request[model::kMessageTypeOffset]) {
         case 0x01:
-            if (behaviour_.dropsForGood != request[8]) reply(program(request[7], request[8]));
+            if (behaviour_.dropsForGood != request[8]) replyProgram(request[7], request[8]);
             break;
         case 0x03: {
             model::Bytes buffer = editBuffer();
@@ -200,7 +210,8 @@ void SimulatedDeepMind::answer(const model::Bytes& request) {
         case 0x09:
             for (unsigned number = request[8]; number <= request[9]; ++number) {
                 if (behaviour_.drops == number || behaviour_.dropsForGood == number) continue;
-                reply(program(request[7], static_cast<std::uint8_t>(number)));
+                replyProgram(request[7], static_cast<std::uint8_t>(number));
+                if (silent_) break;
             }
             break;
         case 0x0A: {

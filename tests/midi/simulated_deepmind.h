@@ -3,7 +3,9 @@
 // requests from its eight banks, stores the programs it is sent, and applies
 // each parameter change (NRPN) on its channel to its edit buffer, which an
 // edit-buffer dump replaces, as the synth does. It can be told to lose a program, not store one, answer late,
-// answer as another device, leave names dumps unanswered, or vanish.
+// answer as another device, leave names dumps unanswered, or vanish; and, as
+// a MIDI box between it and Orbelune would, echo what it hears, garble an
+// answer, or fall silent.
 #pragma once
 
 #include <atomic>
@@ -44,6 +46,14 @@ public:
         std::chrono::milliseconds answersAfter{0};
         // Gone after this many answers.
         std::optional<std::size_t> vanishesAfter;
+        // MIDI thru: every message it hears goes out again, before anything
+        // it answers to it.
+        bool echoes = false;
+        // A program (0..127) whose first answer comes with a data byte
+        // changed on the way, and every later one whole.
+        std::optional<std::uint8_t> garblesOnce;
+        // A program (0..127) after whose answer nothing more comes.
+        std::optional<std::uint8_t> fallsSilentAfter;
     };
 
     // The usual synth, changed as the test says: behaving([](auto& b) { b.drops = 5; }).
@@ -92,6 +102,9 @@ private:
     // Called with the mutex held.
     void storeProgram(const model::Bytes& record);
     model::Bytes program(std::uint8_t bank, std::uint8_t number);
+    // A program as an answer carries it: garbled or not, and the last
+    // before silence.
+    void replyProgram(std::uint8_t bank, std::uint8_t number);
     void reply(model::Bytes message);
     void heard(model::Bytes message);
     void listen();
@@ -105,6 +118,9 @@ private:
     midi::NrpnWriter panel_;
     std::size_t answers_ = 0;
     bool gone_ = false;
+    // The worker's alone, as answer() is.
+    bool silent_ = false;
+    bool garbled_ = false;
 
     std::mutex mutex_;
     std::condition_variable changed_;

@@ -162,6 +162,24 @@ TEST(SynthBackup, NamesEveryBankNotReceivedAlikeWhenTheSynthGoes) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "E.syx"));
 }
 
+// A synth that stops answering in bank A: the backup asks a few times more,
+// says where it stopped, and asks for no other bank.
+TEST(SynthBackup, EndsWhereTheSynthStoppedAnswering) {
+    SimulatedDeepMind sim(testing::bankOfRecords(128), testing::editBuffer(),
+                          SimulatedDeepMind::behaving([](auto& b) { b.fallsSilentAfter = 23; }));
+    ScratchFolder folder;
+    const auto result = runCli(midi({"--timeout", "1000", "receive", "--all", "-d", folder.path().string()}));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.out.find("A  A.syx  not written; missing: A-25, A-26, "), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("B  B.syx  not received\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.err.find("Sorry, the synth stopped answering after A-24: nothing more was asked of it."),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(testing::namesIn(folder.path()), (std::set<std::string>{"backup.json"}));
+    // Bank A, then A-25 twice and A-26 once.
+    EXPECT_EQ(sim.messagesHeard(4, std::chrono::seconds(5)).size(), 4u);
+}
+
 // A replace that ends early leaves its own run only: the earlier backup's
 // files went before it began, and it says so.
 TEST(SynthBackup, AReplaceNeverLeavesTwoRunsInOneFolder) {
@@ -196,10 +214,74 @@ TEST(SynthVerify, ReadsEverySlotBackAndNamesThoseTheSynthDidNotStore) {
                           SimulatedDeepMind::behaving([](auto& b) { b.forgets = 3; }));
     const auto result = runCli(midi({"send", file, "--interval", "0", "--verify", "--json"}));
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.out.find("\"checked\": 128, \"differ\": [\"B-4\"], \"no_answer\": []"), std::string::npos)
+    EXPECT_NE(result.out.find("\"checked\": 128, \"differ\": [\"B-4\"], \"no_answer\": [], \"echo\": false"),
+              std::string::npos)
         << result.out;
     EXPECT_NE(result.err.find("1 of 128 programs sent are not on the synth as sent: B-4."), std::string::npos)
         << result.err;
+}
+
+// A line that echoes what Orbelune sends, as MIDI thru does, is said, and
+// its echo never passes for the synth's answer: a program not stored is
+// named all the same. A program garbled once on its way back is read again,
+// and is there.
+TEST(SynthVerify, SaysAnEchoAndReadsAGarbledProgramAgain) {
+    ScratchFolder folder;
+    const auto file = folder.write("b.syx", bankNamedFor(1)).string();
+    const Bytes askedForB6{0xF0, 0x00, 0x20, 0x32, 0x20, 0x00, 0x01, 0x01, 0x05, 0xF7};
+    const struct {
+        const char* what;
+        SimulatedDeepMind::Behaviour behaviour;
+        int status;
+        const char* out;
+        const char* err;
+        long askedForB6;
+    } cases[] = {
+        {"an echo, and B-4 not stored", SimulatedDeepMind::behaving([](auto& b) {
+             b.echoes = true;
+             b.forgets = 3;
+         }),
+         1, "B-4  differs\n",
+         "Error: Sorry, the line echoes what Orbelune sends: turn off MIDI thru between Orbelune and the synth. "
+         "1 of 128 programs sent are not on the synth as sent: B-4; an echo can pass for the synth's answer, so the "
+         "others may not be either: send again once thru is off.\n",
+         1},
+        {"an echo, every program stored", SimulatedDeepMind::behaving([](auto& b) { b.echoes = true; }), 1, "",
+         "Error: Sorry, the line echoes what Orbelune sends: turn off MIDI thru between Orbelune and the synth. "
+         "128 programs sent; an echo can pass for the synth's answer, so what the synth stored is not known: send "
+         "again once thru is off.\n",
+         1},
+        {"B-6 garbled on its way back once", SimulatedDeepMind::behaving([](auto& b) { b.garblesOnce = 5; }), 0,
+         "Everything OK!\n128 programs sent and read back successfully\n", "", 2},
+    };
+    for (const auto& c : cases) {
+        SimulatedDeepMind sim(testing::bankOfRecords(128), testing::editBuffer(), c.behaviour);
+        const auto result = runCli(midi({"send", file, "--interval", "0", "--verify"}));
+        EXPECT_EQ(result.status, c.status) << c.what;
+        EXPECT_EQ(result.out, c.out) << c.what;
+        EXPECT_EQ(result.err, "orbelune-cli: replacing on the synth: B-1 to B-128, on MIDI channel 1 (the file's own)\n" +
+                                  std::string(c.err))
+            << c.what;
+        const auto heard = sim.messagesHeard(128 + 128, std::chrono::seconds(5));
+        EXPECT_EQ(std::count_if(heard.begin(), heard.end(), [&](const auto& h) { return h.message == askedForB6; }),
+                  c.askedForB6)
+            << c.what;
+    }
+}
+
+// Two programs of a file for one place: the synth would keep the later, so
+// the file is refused before the port is opened.
+TEST(SynthVerify, RefusesAFileWithTwoProgramsForOnePlaceBeforeSending) {
+    SimulatedDeepMind sim(testing::bankOfRecords(128), testing::editBuffer(), {});
+    ScratchFolder folder;
+    const auto file = folder.write("twice.syx", testing::joined({testing::programRecord(1, 0), testing::programRecord(1, 1),
+                                                                  testing::programRecord(1, 0)}));
+    const auto result = runCli(midi({"send", file.string(), "--verify"}));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, file.string() + ": Error: Sorry, programs 1 and 3 of the file are both for B-1: the synth "
+                                          "would keep only the later one. Give each program its own number: nothing "
+                                          "was sent.\n");
+    EXPECT_TRUE(sim.messagesHeard(0, std::chrono::milliseconds(1)).empty());
 }
 
 TEST(SynthCompare, ComparesABankOfTheSynthWithAFileAndWritesNothing) {

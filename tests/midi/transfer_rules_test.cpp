@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 
 #include "fake_link.h"
 #include "midi/deepmind_protocol.h"
@@ -179,37 +181,97 @@ TEST(Send, NoProgramThatIsNotOneWholeMessageGoesOut) {
     }
 }
 
+// The synth behind a fake link: it stores a program sent to its place and
+// answers a request with what it holds there, on the request's device, and
+// can echo what it hears, not store a program, or garble one answer.
+struct SynthBehind {
+    std::map<std::pair<std::uint8_t, std::uint8_t>, Bytes> places;
+    Bytes editBuffer = testing::editBuffer("Before");
+    bool echoes = false;
+    std::optional<std::uint8_t> forgets;
+    std::optional<std::uint8_t> garblesOnce;
+
+    std::vector<Bytes> operator()(const Bytes& message) {
+        std::vector<Bytes> out;
+        if (echoes) out.push_back(message);
+        const std::uint8_t type = message[model::kMessageTypeOffset];
+        if (type == model::kProgramDumpType && forgets != message[model::kProgramOffset]) {
+            places[{message[model::kBankOffset], message[model::kProgramOffset]}] = message;
+        }
+        if (type == model::kEditBufferDumpType) editBuffer = message;
+        Bytes answer;
+        if (type == kProgramRequest) {
+            const auto held = places.find({message[7], message[8]});
+            // What it held before: another sound, and its own name.
+            answer = held != places.end() ? held->second : testing::withSound(testing::programRecord(message[7], message[8]), 99);
+            if (garblesOnce == message[8]) {
+                answer[20] ^= 0x01;
+                garblesOnce.reset();
+            }
+        }
+        if (type == kEditBufferRequest) answer = editBuffer;
+        if (!answer.empty()) {
+            answer[model::kDeviceIdOffset] = message[model::kDeviceIdOffset];
+            out.push_back(answer);
+        }
+        return out;
+    }
+};
+
 // The one send of every front end: programs out on the channel asked for,
-// then each place read back, a program the synth holds otherwise named.
+// then each place read back, only what comes after its request taken for
+// its answer: a program the synth holds otherwise is named, an echo of what
+// was sent is never taken for the synth's answer, and a place read back
+// otherwise is read once more.
 TEST(Send, ReadsBackWhatItSentAndNamesWhatTheSynthHoldsOtherwise) {
     const model::Bank bank = model::Bank::fromDump(testing::bankOfRecords(2, 3));
-    const Bytes buffer = testing::editBuffer("Heard");
+    const model::Bank editBuffer({model::Program::fromMessage(testing::editBuffer("Heard"))});
+    const auto synth = [](auto change) {
+        SynthBehind behind;
+        change(behind);
+        return behind;
+    };
     const struct {
         const char* what;
         model::Bank programs;
-        // What the synth answers each request with, in order.
-        std::vector<Bytes> answers;
+        SynthBehind synth;
         std::string places;
-        bool ok;
+        // Requests after the programs: one a place, two for one read again.
+        std::size_t requests;
+        const char* said;
     } cases[] = {
-        {"a bank stored", bank, {bank[0].bytes(), bank[1].bytes()}, "D-1 to D-2", true},
-        {"a bank with its second program lost", bank, {bank[0].bytes(), bank[0].bytes()}, "D-1 to D-2", false},
-        {"an edit buffer", model::Bank({model::Program::fromMessage(buffer)}), {buffer}, "the edit buffer", true},
+        {"a bank stored", bank, {}, "D-1 to D-2", 2, "Everything OK!\n2 programs sent and read back successfully"},
+        {"a bank with its second program not stored", bank, synth([](auto& s) { s.forgets = 1; }), "D-1 to D-2", 3,
+         "Sorry, 1 of 2 programs sent are not on the synth as sent: D-2.\n"
+         "Check the synth's memory protection and MIDI settings, then send again."},
+        {"an edit buffer", editBuffer, {}, "the edit buffer", 1, "Everything OK!\n1 program sent and read back successfully"},
+        {"a line that echoes, the second program not stored", bank, synth([](auto& s) {
+             s.echoes = true;
+             s.forgets = 1;
+         }),
+         "D-1 to D-2", 3,
+         "Sorry, the line echoes what Orbelune sends: turn off MIDI thru between Orbelune and the synth.\n"
+         "1 of 2 programs sent are not on the synth as sent: D-2; an echo can pass for the synth's answer, so the "
+         "others may not be either: send again once thru is off."},
+        {"a line that echoes, every program stored", bank, synth([](auto& s) { s.echoes = true; }), "D-1 to D-2", 2,
+         "Sorry, the line echoes what Orbelune sends: turn off MIDI thru between Orbelune and the synth.\n"
+         "2 programs sent; an echo can pass for the synth's answer, so what the synth stored is not known: send "
+         "again once thru is off."},
+        {"the second program garbled on its way back once", bank, synth([](auto& s) { s.garblesOnce = 1; }),
+         "D-1 to D-2", 3, "Everything OK!\n2 programs sent and read back successfully"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(slotsReplacedBy(c.programs), c.places);
         FakeLink link;
-        for (Bytes answer : c.answers) {
-            answer[model::kDeviceIdOffset] = 6;
-            link.incoming.push_back(answer);
-        }
+        SynthBehind synth = c.synth;
+        link.answers = [&synth](const Bytes& message) { return synth(message); };
         const SendResult result = sendBank(link, c.programs, {std::uint8_t{6}, true, 0ms, 10ms, 0});
         ASSERT_FALSE(result.sent.failure);
         ASSERT_TRUE(result.verification);
-        EXPECT_EQ(outcomeOf(result).ok(), c.ok);
-        // Each program, then a request for each place, all on channel 7.
-        ASSERT_EQ(link.sent.size(), 2 * c.programs.size());
+        EXPECT_EQ(testing::shown(outcomeOf(result)).text, c.said);
+        // Each program, then the requests, all on channel 7.
+        EXPECT_EQ(link.sent.size(), c.programs.size() + c.requests);
         for (const Bytes& message : link.sent) EXPECT_EQ(message[model::kDeviceIdOffset], 6);
         EXPECT_EQ(link.sent[0].size(), c.programs[0].bytes().size());
     }
@@ -217,6 +279,147 @@ TEST(Send, ReadsBackWhatItSentAndNamesWhatTheSynthHoldsOtherwise) {
     const SendResult sent = sendBank(unchecked, bank, {std::nullopt, false, 0ms, 10ms, 0});
     EXPECT_FALSE(sent.verification);
     EXPECT_EQ(unchecked.sent, (std::vector<Bytes>{bank[0].bytes(), bank[1].bytes()}));
+}
+
+// A cancel while the programs are read back leaves every one sent: it is
+// said so, with what the reading back found until then.
+TEST(Send, ACancelledReadBackSaysEveryProgramWasSent) {
+    const model::Bank bank = model::Bank::fromDump(testing::bankOfRecords(128, 3));
+    const struct {
+        std::optional<std::uint8_t> forgets;
+        const char* said;
+    } cases[] = {
+        {std::nullopt,
+         "The reading back was cancelled after 40 of 128 programs: all were sent, and those read back are on the "
+         "synth as sent."},
+        {3, "Sorry, 1 of the 40 programs read back are not on the synth as sent: D-4.\n"
+            "All 128 were sent; the reading back was cancelled before the others."},
+    };
+    for (const auto& c : cases) {
+        FakeLink link;
+        SynthBehind synth;
+        synth.forgets = c.forgets;
+        link.answers = [&synth](const Bytes& message) { return synth(message); };
+        std::atomic<bool> cancel{false};
+        const SendResult result = sendBank(link, bank, {std::nullopt, true, 0ms, 10ms, 0}, {},
+                                           [&](std::size_t done, std::size_t) { cancel = done == 40; }, &cancel);
+        EXPECT_EQ(testing::shown(outcomeOf(result)).text, c.said);
+    }
+}
+
+// A send that ends early counts the programs that left for the synth, not
+// those handed to a link that held them back.
+TEST(Send, CountsOnlyWhatLeftForTheSynth) {
+    const model::Bank bank = model::Bank::fromDump(testing::bankOfRecords(128, 1));
+    const struct {
+        const char* what;
+        std::optional<std::size_t> vanishesAfter;
+        std::size_t carriesOnly;
+        std::optional<std::size_t> cancelledAt;
+        const char* said;
+    } cases[] = {
+        {"the synth unplugged after 101 handed over, 51 of them gone out", 101, 51, std::nullopt,
+         "Sorry, the MIDI port went away after 51 of 128 programs: 77 not sent (B-52 to B-128).\n"
+         "Connect the synth again and send the file again."},
+        {"the connection carrying no more after 51", std::nullopt, 51, std::nullopt,
+         "Sorry, only 51 of 128 programs left for the synth: the MIDI connection stopped carrying them; 77 not sent "
+         "(B-52 to B-128).\nCheck the connection to the synth and send the file again."},
+        {"cancelled after 40 handed over, 30 of them gone out", std::nullopt, 30, 40,
+         "The transfer was cancelled after 30 of 128 programs."},
+    };
+    for (const auto& c : cases) {
+        FakeLink link;
+        link.vanishesAfter = c.vanishesAfter;
+        link.carriesOnly = c.carriesOnly;
+        std::atomic<bool> cancel{false};
+        const Sent sent = sendPrograms(link, bank, 0ms, [&](std::size_t done, std::size_t) {
+            cancel = c.cancelledAt == done;
+        }, &cancel);
+        ASSERT_TRUE(sent.failure) << c.what;
+        EXPECT_EQ(sent.messages, c.carriesOnly) << c.what;
+        EXPECT_EQ(testing::shown(sent.failure)->text, c.said) << c.what;
+    }
+}
+
+// What the synth would not keep as it is sent is refused before anything
+// goes: a program of the older protocol, whose reading by a synth of later
+// firmware is not known, played or sent alike, and a file with two programs
+// for one place, of which the synth would keep the later.
+TEST(Send, RefusesWhatTheSynthWouldNotKeepAsSent) {
+    const Bytes olderProgram = testing::ofProtocol06(testing::programRecord(2, 5));
+    const Bytes olderEditBuffer = testing::ofProtocol06(testing::editBuffer());
+    const char* older = " of the synth's older SysEx protocol (06, of its first firmware): Orbelune sends and receives "
+                        "protocol 07 only, as whether a synth reads the older one as the same sound is not known.\n"
+                        "Nothing was sent.";
+    const struct {
+        const char* what;
+        model::Bank programs;
+        std::string said;
+    } cases[] = {
+        {"a program of protocol 06", model::Bank({model::Program::fromMessage(olderProgram)}), std::string("Sorry, the program is") + older},
+        {"an edit buffer of protocol 06", model::Bank({model::Program::fromMessage(olderEditBuffer)}),
+         std::string("Sorry, the edit buffer is") + older},
+        {"B-2 twice", model::Bank::fromDump(testing::joined({testing::programRecord(1, 0), testing::programRecord(1, 1),
+                                                             testing::programRecord(1, 2), testing::programRecord(1, 1)})),
+         "Sorry, programs 2 and 4 of the file are both for B-2: the synth would keep only the later one.\n"
+         "Give each program its own number: nothing was sent."},
+    };
+    for (const auto& c : cases) {
+        FakeLink link;
+        const Sent sent = sendPrograms(link, c.programs, 0ms);
+        ASSERT_TRUE(sent.failure) << c.what;
+        EXPECT_EQ(testing::shown(sent.failure)->text, c.said) << c.what;
+        EXPECT_TRUE(link.sent.empty()) << c.what;
+        if (c.programs.size() != 1) continue;
+        ASSERT_TRUE(refusalToPlay(c.programs[0])) << c.what;
+        EXPECT_EQ(testing::shown(*refusalToPlay(c.programs[0])).text, c.said) << c.what;
+    }
+    EXPECT_FALSE(refusalToPlay(model::Program::fromMessage(testing::programRecord(2, 5))));
+    EXPECT_FALSE(refusalToPlay(model::Program::fromMessage(testing::editBuffer())));
+}
+
+// A synth that stops answering part way is asked a few times more, not for
+// every program it did not send; a program lost on the way is asked for
+// until it comes, and one that never comes, alone, is not taken for a synth
+// gone quiet.
+TEST(Receive, StopsAskingASynthThatStoppedAnswering) {
+    const Bytes bank = testing::bankOfRecords(128, 2);
+    const auto record = [&](std::size_t k) {
+        return Bytes(bank.begin() + static_cast<std::ptrdiff_t>(k * 291), bank.begin() + static_cast<std::ptrdiff_t>((k + 1) * 291));
+    };
+    const struct {
+        const char* what;
+        // The programs the bank answer brings, and those a request alone does.
+        std::function<bool(std::size_t)> inTheBank;
+        std::function<bool(std::size_t)> alone;
+        std::size_t requests;
+        const char* said;  // the start of what is said; empty: the bank came whole
+    } cases[] = {
+        {"silent after C-24", [](std::size_t k) { return k < 24; }, [](std::size_t) { return false; }, 4,
+         "Sorry, the synth stopped answering after C-24: 104 of 128 programs did not arrive: C-25, C-26, "},
+        {"C-8 lost on the way", [](std::size_t k) { return k != 7; }, [](std::size_t) { return true; }, 2, ""},
+        {"C-8 never there", [](std::size_t k) { return k != 7; }, [](std::size_t k) { return k != 7; }, 3,
+         "Sorry, 1 of 128 programs did not arrive: C-8.\n"},
+    };
+    for (const auto& c : cases) {
+        FakeLink link;
+        link.answers = [&](const Bytes& message) {
+            std::vector<Bytes> out;
+            for (std::size_t k = 0; k < 128; ++k) {
+                if (message[6] == kBankRequest ? c.inTheBank(k) : message[8] == k && c.alone(k)) out.push_back(record(k));
+            }
+            return out;
+        };
+        const Received received = receiveBank(link, 0, 2, 0, 127, 20ms, {}, nullptr, 2);
+        EXPECT_EQ(link.sent.size(), c.requests) << c.what;
+        if (*c.said == '\0') {
+            EXPECT_FALSE(received.failure) << c.what;
+            EXPECT_EQ(received.programs.bytes(), bank) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(received.failure) << c.what;
+        EXPECT_EQ(testing::shown(received.failure)->text.rfind(c.said, 0), 0u) << c.what << ": " << testing::shown(received.failure)->text;
+    }
 }
 
 // An audition is the edit buffer on the channel asked for; with a test note,

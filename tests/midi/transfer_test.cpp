@@ -2,8 +2,10 @@
 // Transfers through a real JACK server, to a simulated DeepMind.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
+#include "midi/deepmind_protocol.h"
 #include "midi/rtmidi_link.h"
 #include "midi/transfer.h"
 #include "model/program.h"
@@ -130,6 +132,43 @@ TEST(JackTransfer, TellsWhatWentWrong) {
         EXPECT_NE(testing::shown(received.failure)->text.find(c.said), std::string::npos) << c.what << ": " << testing::shown(received.failure)->text;
         EXPECT_EQ(received.missing.size(), c.missing) << c.what;
     }
+}
+
+// A synth gone quiet after C-24 is asked a few times more, not for each of
+// the 104 programs it did not send, with the whole timeout each.
+TEST(JackTransfer, StopsAskingASynthThatWentQuiet) {
+    Synth synth(SimulatedDeepMind::behaving([](auto& b) { b.fallsSilentAfter = 23; }));
+    const Received received = receiveBank(*synth.link, 0, 2, 0, 127, 1000ms, {}, nullptr, 2);
+    ASSERT_TRUE(received.failure);
+    const std::string said = testing::shown(received.failure)->text;
+    EXPECT_EQ(said.rfind("Sorry, the synth stopped answering after C-24: 104 of 128 programs did not arrive: C-25, ", 0), 0u)
+        << said;
+    EXPECT_EQ(received.programs.bytes(), Bytes(synth.fixture.begin(), synth.fixture.begin() + 24 * 291));
+    // The bank asked for once, then C-25 twice and C-26 once: no more.
+    const auto heard = synth.sim.messagesHeard(4, 5s);
+    ASSERT_EQ(heard.size(), 4u);
+    EXPECT_EQ(heard[0].message, bankRequest(0, 2, 0, 127));
+    EXPECT_EQ(heard[1].message, programRequest(0, 2, 24));
+    EXPECT_EQ(heard[2].message, programRequest(0, 2, 24));
+    EXPECT_EQ(heard[3].message, programRequest(0, 2, 25));
+}
+
+// What the process callback wrote out on a connection is what left: once
+// the synth's port is gone, a message handed over leaves for no one.
+TEST(JackTransfer, CountsOnlyWhatLeftForTheSynth) {
+    auto sim = std::make_unique<SimulatedDeepMind>(bankFixture(2), testing::editBuffer(), SimulatedDeepMind::Behaviour{});
+    const std::unique_ptr<Link> link = openLink(MidiApi::Jack, "deepmind-sim", Directions::OutputOnly);
+    const model::Bank bank = model::Bank::fromDump(bankFixture(5));
+    for (std::size_t k = 0; k < 3; ++k) ASSERT_TRUE(link->send(bank[k].bytes()));
+    ASSERT_TRUE(link->waitUntilSent());
+    EXPECT_EQ(link->messagesOut(), 3u);
+    EXPECT_EQ(sim->dumpsHeard(3, 20s).size(), 3u);
+
+    sim.reset();
+    ASSERT_FALSE(link->stillThere());
+    EXPECT_TRUE(link->send(bank[3].bytes()));
+    EXPECT_TRUE(link->waitUntilSent());
+    EXPECT_EQ(link->messagesOut(), 3u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "midi/transfer.h"
 #include "model/bank_document.h"
 #include "model/parameters.h"
 
@@ -179,6 +180,14 @@ SoundSent SynthSound::sendDue(Link& link, Clock::time_point now, const std::opti
     // What is taken counts as held from now: the window goes on meanwhile.
     if (wholeAsked_) {
         wholeAsked_ = false;
+        // The one gate of what goes to the edit buffer, whichever window asked.
+        if (std::optional<MidiFailure> refusal = refusalToPlay(target_->program)) {
+            sent.failure = std::move(refusal);
+            // Nothing was sent: what the synth holds is what it held, and
+            // no change is to go against this program.
+            pacing_ = ChangePacing(pause_);
+            return sent;
+        }
         pacing_ = ChangePacing(pause_);
         held_ = Held{target_->program.data(), target_->program.name(), target_->device};
         // The synth's selected parameter is unknown after a whole program.

@@ -297,7 +297,12 @@ std::optional<MidiFailure> refusalToSend(const model::Bank& programs) {
     return std::nullopt;
 }
 
-std::optional<MidiFailure> refusalToPlay(const model::Program& program) { return olderProtocol(program); }
+std::optional<MidiFailure> refusalToPlay(const model::Program& program) {
+    if (std::optional<sysex::reason::NotAWholeDump> why = sysex::whyNotWhole(program)) {
+        return tools::ToolFailure(sysex::FileFailure(*why));
+    }
+    return olderProtocol(program);
+}
 
 Sent sendPrograms(Link& link, const model::Bank& programs, milliseconds interval, const Progress& progress,
                   const std::atomic<bool>* cancel, std::optional<std::uint8_t> device) {

@@ -119,8 +119,9 @@ Sent sendPrograms(Link& link, const model::Bank& programs, milliseconds interval
 // sound it is; two for one place leave the synth only the later. Nothing
 // when they can.
 [[nodiscard]] std::optional<MidiFailure> refusalToSend(const model::Bank& programs);
-// Why the program cannot be played through the synth's edit buffer: one of
-// the older protocol, as it is not sent either.
+// Why the program cannot be played through the synth's edit buffer: one
+// that is not whole (sysex::whyNotWhole), or one of the older protocol, as it
+// is not sent either. The one gate of every play, the windows' too.
 [[nodiscard]] std::optional<MidiFailure> refusalToPlay(const model::Program& program);
 
 // The device ID the programs' messages carry (the first one's).

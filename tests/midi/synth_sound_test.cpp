@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "fake_link.h"
+#include "midi/messages.h"
 #include "model/bank.h"
 #include "model/bank_document.h"
 #include "support/dumps.h"
@@ -193,6 +194,32 @@ TEST(SynthSound, TheNextEditAfterAFailedSendOrAPortLostOrOpenedAgainIsWhole) {
         ASSERT_EQ(link.sent.size(), 1u);
         ASSERT_TRUE(isWholeProgram(link.sent.front()));
         EXPECT_EQ(model::Program::fromMessage(link.sent.front()).data(), shown.data());
+    }
+}
+
+// What a window asks to play passes the gate of every play: a program of
+// the older protocol, or one cut short, never reaches the synth, and the
+// refusal says why.
+TEST(SynthSound, PlaysOnlyWhatEveryPlayMaySend) {
+    const Bytes record = testing::programRecord(0, 2, 0, "Refused");
+    const struct {
+        const char* what;
+        model::Program program;
+        const char* said;
+    } cases[] = {
+        {"older protocol", model::Program::fromMessage(testing::ofProtocol06(record)), "older SysEx protocol"},
+        {"cut short", model::Program::fromMessage(Bytes(record.begin(), record.begin() + 200)), "cut short"},
+    };
+    for (const auto& c : cases) {
+        SynthSound sound;
+        testing::FakeLink link;
+        sound.play(c.program, 0);
+        const SoundSent sent = sound.sendDue(link, t0);
+        ASSERT_TRUE(sent.failure) << c.what;
+        EXPECT_NE(messageFor(*sent.failure).text.find(c.said), std::string::npos)
+            << c.what << ": " << messageFor(*sent.failure).text;
+        EXPECT_TRUE(link.sent.empty()) << c.what;
+        EXPECT_FALSE(sound.waiting()) << c.what;
     }
 }
 

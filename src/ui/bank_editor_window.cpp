@@ -728,13 +728,19 @@ void BankEditorWindow::receiveBank() {
                       // said so, not as a bank refused.
                       const auto* missing = std::get_if<midi::reason::ProgramsMissing>(&*received.failure);
                       if (!missing) return services_.showMessage(*received.failure);
+                      // Where the synth went quiet, as the command line says it.
+                      const QString stopped =
+                          missing->stoppedAfter.empty() || missing->portWentAway
+                              ? QString()
+                              : tr("The synth stopped answering after %1: ")
+                                    .arg(QString::fromStdString(missing->stoppedAfter));
                       services_.showMessage(
                           tr("Programs missing"),
-                          tr("%1 of %2 programs did not arrive: %3.\nThe bank editor shows the others; the slots of "
-                             "those missing are empty. Nothing was written.")
-                              .arg(missing->missing)
-                              .arg(missing->asked)
-                              .arg(QString::fromStdString(missing->missingSlots)),
+                          stopped + tr("%1 of %2 programs did not arrive: %3.\nThe bank editor shows the others; "
+                                       "the slots of those missing are empty. Nothing was written.")
+                                        .arg(missing->missing)
+                                        .arg(missing->asked)
+                                        .arg(QString::fromStdString(missing->missingSlots)),
                           static_cast<int>(tools::MessageKind::Warning));
                   });
 }

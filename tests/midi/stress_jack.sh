@@ -11,7 +11,9 @@
 # STRESS_CPUS=0,1 keeps the server, the tests and the load on those cores
 # only: a busy two-core machine, where the crash was first seen, on a larger
 # one that goes on with other work.
-# STRESS_SANITIZED=FOLDER names the sanitizers' build (build-asan by default;
+# STRESS_LOGS=FOLDER keeps the logs of the runs that failed there (the
+# current folder by default; one each for several runs of this script at
+# once). STRESS_SANITIZED=FOLDER names the sanitizers' build (build-asan by default;
 # empty: none).
 # STRESS_FREEZE=1 stops a test process (SIGSTOP) for 6 s at a random moment
 # of each run, then lets it go on (SIGCONT), as a debugger, a suspended
@@ -19,6 +21,7 @@
 # time-out, is the freeze's and counted apart; a crash, a server said missing
 # or any other failure is not.
 set -uo pipefail
+logs=$(realpath "${STRESS_LOGS:-.}")
 cd "$(dirname "$0")/../.."
 
 build=${1:-build}
@@ -134,31 +137,31 @@ for run in $(seq "$runs"); do
   # A link opens only once the server has run its cycles.
   if ! "${pin[@]}" "$binary" --gtest_filter=JackTransfer.IdentifiesTheSynthAndItsChannel >"$folder/check.log" 2>&1; then
     broken_server=$((broken_server + 1))
-    cp "$folder/check.log" "stress-server-$run.log"
-    cp "$folder/jackd.log" "stress-server-$run.jackd.log"
-    echo "run $run: the server carries no cycles any more; see stress-server-$run.log and stress-server-$run.jackd.log"
+    cp "$folder/check.log" "$logs/stress-server-$run.log"
+    cp "$folder/jackd.log" "$logs/stress-server-$run.jackd.log"
+    echo "run $run: the server carries no cycles any more; see $logs/stress-server-$run.log and $logs/stress-server-$run.jackd.log"
     # Each run after needs a server that works.
     "${pin[@]}" tests/midi/jack_server.sh start "$folder" "$server" || exit 1
   fi
   case $verdict in
     crash:*)
       crashes=$((crashes + 1))
-      cp "$folder/run.log" "stress-crash-$run.log"
+      cp "$folder/run.log" "$logs/stress-crash-$run.log"
       IFS=: read -r _ signal crashed <<<"$verdict"
-      echo "run $run: $crashed killed by signal $signal; its output is in stress-crash-$run.log"
+      echo "run $run: $crashed killed by signal $signal; its output is in $logs/stress-crash-$run.log"
       ;;
     frozen:*)
       frozen_failures=$((frozen_failures + 1))
-      cp "$folder/run.log" "stress-frozen-$run.log"
-      echo "run $run: ${verdict#frozen:}, stopped for 6 s while it ran, failed: the freeze's; see stress-frozen-$run.log"
+      cp "$folder/run.log" "$logs/stress-frozen-$run.log"
+      echo "run $run: ${verdict#frozen:}, stopped for 6 s while it ran, failed: the freeze's; see $logs/stress-frozen-$run.log"
       ;;
     failure:*)
       failures=$((failures + 1))
-      cp "$folder/run.log" "stress-failure-$run.log"
+      cp "$folder/run.log" "$logs/stress-failure-$run.log"
       # The server's own words: a server that stopped answering says why there.
-      cp "$folder/jackd.log" "stress-failure-$run.jackd.log"
+      cp "$folder/jackd.log" "$logs/stress-failure-$run.jackd.log"
       IFS=: read -r _ failed_binary names <<<"$verdict"
-      echo "run $run: $failed_binary failed (${names:-no test named}${frozen_test:+; stopped for 6 s: $frozen_test}); its output is in stress-failure-$run.log, the server's in stress-failure-$run.jackd.log"
+      echo "run $run: $failed_binary failed (${names:-no test named}${frozen_test:+; stopped for 6 s: $frozen_test}); its output is in $logs/stress-failure-$run.log, the server's in $logs/stress-failure-$run.jackd.log"
       ;;
   esac
   if ((freeze)) && [[ -n $frozen_binary && $verdict != frozen:* ]]; then

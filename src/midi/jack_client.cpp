@@ -20,10 +20,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Asking again after 10, 20 ... 640 ms: well past a socket's cleaning up.
-constexpr std::chrono::milliseconds kRefusedClientRetries{640};
-// What the server is given to answer an opening, all tries together, or a
-// closing.
+// Asking again after 10, 20 ... 640 ms when the server's socket could not be
+// reached (well past a socket's cleaning up), and on to 2,560 ms when the
+// server refused the client: a loaded server refuses a new client when one
+// of the clients it must tell of it is slow to answer, as on a busy machine.
+constexpr std::chrono::milliseconds kUnreachedServerRetries{640};
+constexpr std::chrono::milliseconds kRefusedClientRetries{2560};
+// What the server is given to answer one try at opening, or a closing: a
+// refusal is an answer.
 constexpr std::chrono::milliseconds kServerAnswers{5000};
 
 // The time the server is given, counted only while this process runs: a
@@ -133,9 +137,9 @@ std::shared_ptr<JackClient> JackClient::open(const std::string& name) {
         useless.push_back(std::move(client));
         return nullptr;
     };
-    AnswerTime time(kServerAnswers);
     for (std::chrono::milliseconds pause{10};; pause *= 2) {
         if (std::shared_ptr<JackClient> client = held()) return client;
+        AnswerTime time(kServerAnswers);
         if (!time.waitUntil(lock, all.changed, [&] { return all.underWay == 0; })) {
             throw MidiError(reason::JackServerSilent{});
         }
@@ -160,8 +164,9 @@ std::shared_ptr<JackClient> JackClient::open(const std::string& name) {
         }
         // One refusal is no proof: the server may be busy, or still taking
         // away the socket of a client of this name closed a moment before.
-        if (pause > kRefusedClientRetries) {
-            if ((opening->status & JackServerFailed) != 0) throw MidiError(reason::NoJackServer{});
+        const bool unreached = (opening->status & JackServerFailed) != 0;
+        if (pause > (unreached ? kUnreachedServerRetries : kRefusedClientRetries)) {
+            if (unreached) throw MidiError(reason::NoJackServer{});
             throw MidiError(reason::JackRefusedClient{});
         }
         lock.unlock();

@@ -31,10 +31,15 @@ using namespace std::chrono_literals;
 
 // Each round opens the client twice, listing alone then listing and a link,
 // right after the last closed: a refused open taken for "no server", or a
-// second client beside the first, fails one of them.
+// second client beside the first, fails one of them; and a refusal said by
+// JACK's or RtMidi's own words on standard error shows.
 TEST(JackClient, OpensTwoHundredTimesInARowWithoutAFalseFailure) {
     SimulatedDeepMind sim(testing::bankOfRecords(2), testing::editBuffer(),
                           SimulatedDeepMind::behaving([](auto& b) { b.device = 4; }));
+    struct Written {
+        Written() { ::testing::internal::CaptureStderr(); }
+        ~Written() { EXPECT_EQ(::testing::internal::GetCapturedStderr(), ""); }
+    } nothingElseSaid;
     for (int round = 1; round <= 200; ++round) {
         const auto listed = runCli({"midi", "--api", "jack", "ports"});
         ASSERT_EQ(listed.status, 0) << "round " << round << ": " << listed.err;

@@ -78,6 +78,10 @@ failed_tests() {
   sed -n 's/^\[  FAILED  \] \([A-Za-z0-9_]*\.[A-Za-z0-9_]*\).*/\1/p' "$1" | sort -u
 }
 
+# Said by a test's output, not quoted from a test's source as the words it
+# expects.
+said_no_server() { grep -v '^ *"' "$1" | grep -q "no JACK server runs"; }
+
 now_ms() { date +%s%3N; }
 
 crashes=0
@@ -122,7 +126,7 @@ for run in $(seq "$runs"); do
     elif ((status != 0)) && [[ -z $verdict ]]; then
       failed=$(failed_tests "$folder/part.log")
       if [[ -n $frozen_test && $frozen_binary == "$test_binary" && $failed == "$frozen_test" ]] &&
-        ! grep -q "no JACK server runs" "$folder/part.log"; then
+        ! said_no_server "$folder/part.log"; then
         verdict="frozen:$frozen_test"
       else
         verdict="failure:$test_binary:$(echo $failed)"
@@ -130,7 +134,7 @@ for run in $(seq "$runs"); do
     fi
   done
   expected_ms=$(($(now_ms) - run_start))
-  if grep -q "no JACK server runs" "$folder/run.log"; then
+  if said_no_server "$folder/run.log"; then
     false_no_server=$((false_no_server + 1))
     echo "run $run: said \"no JACK server runs\" while the server ran"
   fi

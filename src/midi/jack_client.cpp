@@ -27,8 +27,10 @@ using namespace std::chrono_literals;
 constexpr std::chrono::milliseconds kUnreachedServerRetries{640};
 constexpr std::chrono::milliseconds kRefusedClientRetries{2560};
 // What the server is given to answer one try at opening, or a closing: a
-// refusal is an answer.
-constexpr std::chrono::milliseconds kServerAnswers{5000};
+// refusal is an answer. A server in step with its clients (jackd -S) holds
+// everything for up to 5 s when one of them misses a cycle, which a loaded
+// machine makes happen: the server that answers after that is waited for.
+constexpr std::chrono::milliseconds kServerAnswers{10000};
 
 // The time the server is given, counted only while this process runs: a
 // process stopped for a while (a debugger, a suspended laptop, swapping)

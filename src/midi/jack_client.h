@@ -25,7 +25,7 @@ public:
     // is closed once nothing holds it. A refusal is asked again a few times:
     // a client of the same name closed a moment before can still be taking
     // its socket away. Throws MidiError when no server runs, the server does
-    // not answer within a few seconds, or it refuses the client.
+    // not answer within ten seconds, or it refuses the client.
     static std::shared_ptr<JackClient> open(const std::string& name);
     ~JackClient();
     JackClient(const JackClient&) = delete;

@@ -72,8 +72,10 @@ constexpr std::size_t kRingBytes = 256 * 1024;
 // A connection made, or a message written to a port, is carried from one of
 // the server's next cycles on: two whole cycles later it has been.
 constexpr std::uint64_t kCyclesToSettle = 2;
-// Only for a server that stopped turning without saying so.
-constexpr std::chrono::seconds kStalledServer{2};
+// Only for a server that stopped turning without saying so: past the 5 s a
+// server in step with its clients (jackd -S) holds its cycles when one of
+// them misses one, and past a process of ours stopped for a few seconds.
+constexpr std::chrono::seconds kStalledServer{10};
 
 // Clock and time code (F1, F8) and active sensing (FE) are left out, as a
 // transfer never needs them.

@@ -145,8 +145,8 @@ TEST(JackClient, SaysAServerThatDoesNotAnswerWithinAFewSeconds) {
         const auto waited = std::chrono::steady_clock::now() - asked;
         EXPECT_EQ(listed.status, 1);
         EXPECT_EQ(listed.err, "orbelune-cli: the JACK server does not answer\n");
-        // Five seconds of the process's time; well under the safety net.
-        EXPECT_LT(waited, 15s);
+        // Ten seconds of the process's time; well under the safety net.
+        EXPECT_LT(waited, 20s);
     }
     // The client the server opens once it goes on was given up on: it is
     // closed before the next one opens, which then carries a link.

@@ -89,10 +89,12 @@ failures=0
 frozen_failures=0
 false_no_server=0
 broken_server=0
+server_stalls=0
 expected_ms=0
 started=$(now_ms)
 for run in $(seq "$runs"); do
   run_start=$(now_ms)
+  server_lines=$(wc -l <"$folder/jackd.log")
   # A moment within the length of the run before, the first left alone.
   freeze_at=-1
   if ((freeze && expected_ms > 0)); then freeze_at=$((RANDOM * 32768 + RANDOM)); freeze_at=$((freeze_at % expected_ms)); fi
@@ -134,6 +136,11 @@ for run in $(seq "$runs"); do
     fi
   done
   expected_ms=$(($(now_ms) - run_start))
+  # A server in step with its clients (jackd -S) holds its cycles for 5 s
+  # when one of them misses one: said beside a failure, as it explains a
+  # time-out.
+  stalls=$(tail -n +"$((server_lines + 1))" "$folder/jackd.log" | grep -o "XRun = [0-9]*" | awk '$3 >= 4000000' | wc -l)
+  server_stalls=$((server_stalls + stalls))
   if said_no_server "$folder/run.log"; then
     false_no_server=$((false_no_server + 1))
     echo "run $run: said \"no JACK server runs\" while the server ran"
@@ -165,14 +172,14 @@ for run in $(seq "$runs"); do
       # The server's own words: a server that stopped answering says why there.
       cp "$folder/jackd.log" "$logs/stress-failure-$run.jackd.log"
       IFS=: read -r _ failed_binary names <<<"$verdict"
-      echo "run $run: $failed_binary failed (${names:-no test named}${frozen_test:+; stopped for 6 s: $frozen_test}); its output is in $logs/stress-failure-$run.log, the server's in $logs/stress-failure-$run.jackd.log"
+      echo "run $run: $failed_binary failed (${names:-no test named}${frozen_test:+; stopped for 6 s: $frozen_test}; the server held its cycles 5 s $stalls times); its output is in $logs/stress-failure-$run.log, the server's in $logs/stress-failure-$run.jackd.log"
       ;;
   esac
-  if ((freeze)) && [[ -n $frozen_binary && $verdict != frozen:* ]]; then
+  if ((freeze)) && [[ -n $frozen_binary && -z $verdict ]]; then
     echo "run $run: stopped for 6 s in ${frozen_test:-no test} of $frozen_binary, passed"
   fi
   ((run % 10 == 0)) && echo "$run runs: $crashes crashed, $failures failed, $frozen_failures failed by the freeze, $false_no_server said no server, $broken_server left the server broken so far"
 done
 elapsed=$((($(now_ms) - started) / 1000))
-echo "$runs runs in ${elapsed} s: $crashes crashed, $failures failed, $frozen_failures failed by the freeze, $false_no_server said no server, $broken_server left the server broken"
+echo "$runs runs in ${elapsed} s: $crashes crashed, $failures failed, $frozen_failures failed by the freeze, $false_no_server said no server, $broken_server left the server broken; the server held its cycles 5 s $server_stalls times"
 ((crashes == 0 && failures == 0 && false_no_server == 0 && broken_server == 0))

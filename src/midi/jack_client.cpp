@@ -87,6 +87,7 @@ Clients& clients() {
 
 void openBeside(const std::string& name, const std::shared_ptr<Opening>& opening) {
     const JackLibrary& j = jack();
+    const BrokenPipeHeld held;
     jack_status_t status{};
     jack_client_t* client = j.clientOpen(name.c_str(), JackNoStartServer, &status);
     Clients& all = clients();
@@ -181,7 +182,10 @@ JackClient::~JackClient() {
     Clients& all = clients();
     const auto closed = std::make_shared<bool>(false);
     auto close = [handle = handle_, watch = watch_, closed]() mutable {
-        jack().clientClose(handle);
+        {
+            const BrokenPipeHeld held;
+            jack().clientClose(handle);
+        }
         // JACK says nothing more to a client closed.
         watch.reset();
         const std::lock_guard lock(clients().lock);

@@ -2,6 +2,9 @@
 #include "midi/jack_library.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
+
+#include <ctime>
 
 #include "midi/midi_failure.h"
 
@@ -53,6 +56,27 @@ const JackLibrary& jack() {
         return l;
     }();
     return library;
+}
+
+BrokenPipeHeld::BrokenPipeHeld() {
+    sigset_t brokenPipe;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, &before_);
+}
+
+BrokenPipeHeld::~BrokenPipeHeld() {
+    if (sigismember(&before_, SIGPIPE)) return;
+    sigset_t brokenPipe;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    if (sigismember(&pending, SIGPIPE)) {
+        const timespec now{};
+        sigtimedwait(&brokenPipe, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &before_, nullptr);
 }
 
 }  // namespace orbelune::midi

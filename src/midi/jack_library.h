@@ -5,6 +5,7 @@
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
+#include <signal.h>
 
 namespace orbelune::midi {
 
@@ -35,5 +36,21 @@ struct JackLibrary {
 
 // Throws MidiError when libjack is not installed, or lacks a function.
 const JackLibrary& jack();
+
+// libjack writes to the server's sockets with write(): one the server has
+// closed (a client it refused or dropped) raises SIGPIPE in the writing
+// thread, which ends the process. While this lives, the thread holds the
+// signal back, and so do the threads libjack starts from it (they take its
+// mask); a SIGPIPE that came meanwhile is taken away, not delivered.
+class BrokenPipeHeld {
+public:
+    BrokenPipeHeld();
+    ~BrokenPipeHeld();
+    BrokenPipeHeld(const BrokenPipeHeld&) = delete;
+    BrokenPipeHeld& operator=(const BrokenPipeHeld&) = delete;
+
+private:
+    sigset_t before_;
+};
 
 }  // namespace orbelune::midi

@@ -213,6 +213,7 @@ struct JackLink::State {
         const std::lock_guard lock(life);
         if (!client) return;
         const JackLibrary& j = jack();
+        const BrokenPipeHeld held;
         if (active) {
             // What was sent leaves the port before the client goes.
             if (out && !serverGone) {
@@ -249,6 +250,8 @@ JackLink::JackLink(const JackEnds& ends) : state_(std::make_unique<State>()) {
     s.owner = JackClient::open(ends.client);
     s.owner->carryLink(&State::shutDown, &s);
     s.client = s.owner->handle();
+    // Held from before the client's process thread starts, which takes it.
+    const BrokenPipeHeld held;
     try {
         const auto portOf = [&](const std::string& name, unsigned long flags) {
             jack_port_t* port = j.portRegister(s.client, name.c_str(), JACK_DEFAULT_MIDI_TYPE, flags, 0);

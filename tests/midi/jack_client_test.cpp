@@ -45,7 +45,11 @@ TEST(JackClient, OpensTwoHundredTimesInARowWithoutAFalseFailure) {
         ASSERT_EQ(listed.status, 0) << "round " << round << ": " << listed.err;
         ASSERT_NE(listed.out.find("deepmind-sim-out:out / deepmind-sim-in:in"), std::string::npos)
             << "round " << round << ": " << listed.out;
-        const auto identified = runCli({"midi", "--api", "jack", "--port", "deepmind-sim", "identify"});
+        // The answer is given long: what is tested is the opening, not a
+        // server that holds its cycles for a few seconds (jackd -S does when
+        // a client misses one, as on a loaded machine).
+        const auto identified =
+            runCli({"midi", "--api", "jack", "--port", "deepmind-sim", "--timeout", "20000", "identify"});
         ASSERT_EQ(identified.status, 0) << "round " << round << ": " << identified.err;
         ASSERT_EQ(identified.out, "A DeepMind answered: device ID 4, MIDI channel 5\n") << "round " << round;
     }

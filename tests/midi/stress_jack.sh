@@ -159,7 +159,7 @@ for run in $(seq "$runs"); do
       crashes=$((crashes + 1))
       cp "$folder/run.log" "$logs/stress-crash-$run.log"
       IFS=: read -r _ signal crashed <<<"$verdict"
-      echo "run $run: $crashed killed by signal $signal; its output is in $logs/stress-crash-$run.log"
+      echo "run $run: $crashed killed by signal $signal${frozen_binary:+ (stopped for 6 s in ${frozen_test:-no test} of $frozen_binary)}; its output is in $logs/stress-crash-$run.log"
       ;;
     frozen:*)
       frozen_failures=$((frozen_failures + 1))

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -73,7 +74,8 @@ struct Opening {
 struct Clients {
     std::mutex lock;
     std::condition_variable changed;
-    std::map<std::string, std::weak_ptr<JackClient>> held;
+    // By server and name, kept open until the process ends.
+    std::map<std::string, std::shared_ptr<JackClient>> held;
     // Openings and closings still under way: an opening starts only when
     // none is, so that a client given up on is closed before the next opens.
     int underWay = 0;
@@ -83,6 +85,23 @@ struct Clients {
 Clients& clients() {
     static Clients* const all = new Clients;
     return *all;
+}
+
+// The server a client of this process opens now: JACK's default unless
+// JACK_DEFAULT_SERVER names another.
+std::string serverAsked() {
+    const char* named = std::getenv("JACK_DEFAULT_SERVER");
+    return named ? named : "default";
+}
+
+// Closed at the process's end, before libjack (loaded before the first
+// opening) takes itself away: each waits for its server's answer there.
+void closeEveryClient() {
+    std::map<std::string, std::shared_ptr<JackClient>> held;
+    {
+        const std::lock_guard lock(clients().lock);
+        held.swap(clients().held);
+    }
 }
 
 void openBeside(const std::string& name, const std::shared_ptr<Opening>& opening) {
@@ -134,10 +153,13 @@ std::shared_ptr<JackClient> JackClient::open(const std::string& name) {
     // closing takes it.
     std::vector<std::shared_ptr<JackClient>> useless;
     std::unique_lock lock(all.lock);
+    const std::string key = serverAsked() + '\n' + name;
     const auto held = [&]() -> std::shared_ptr<JackClient> {
-        std::shared_ptr<JackClient> client = all.held[name].lock();
-        if (!client || !client->serverGone()) return client;
-        useless.push_back(std::move(client));
+        const auto found = all.held.find(key);
+        if (found == all.held.end()) return nullptr;
+        if (!found->second->serverGone()) return found->second;
+        useless.push_back(std::move(found->second));
+        all.held.erase(found);
         return nullptr;
     };
     for (std::chrono::milliseconds pause{10};; pause *= 2) {
@@ -161,8 +183,10 @@ std::shared_ptr<JackClient> JackClient::open(const std::string& name) {
             throw MidiError(reason::JackServerSilent{});
         }
         if (opening->client) {
+            static const bool closedAtExit = std::atexit(closeEveryClient) == 0;
+            (void)closedAtExit;
             std::shared_ptr<JackClient> client(new JackClient(opening->client));
-            all.held[name] = client;
+            all.held[key] = client;
             return client;
         }
         // One refusal is no proof: the server may be busy, or still taking

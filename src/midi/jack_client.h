@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // A process's one client of the JACK server under a name: listing the ports,
 // finding whether a server runs and a link's transfer all go through it, so
-// that the server never holds two clients of Orbelune's at once.
+// that the server never holds two clients of Orbelune's at once. It stays
+// open until the process ends: a client closed and opened again under the
+// same name a moment later is often refused by jackd, whose tidying up after
+// the refusal can hold every client's cycles for 5 s.
 //
 // libjack's jack_client_open waits for the server's answer for as long as the
 // server is silent (a server stopped, or starved of the processor), so it is
@@ -21,11 +24,13 @@ namespace orbelune::midi {
 
 class JackClient {
 public:
-    // The client of that name this process holds, else one opened for it; it
-    // is closed once nothing holds it. A refusal is asked again a few times:
-    // a client of the same name closed a moment before can still be taking
-    // its socket away. Throws MidiError when no server runs, the server does
-    // not answer within ten seconds, or it refuses the client.
+    // The client of that name this process holds on the server asked for
+    // (JACK_DEFAULT_SERVER), else one opened for it, which stays open until
+    // the process ends or the server goes. A refusal is asked again a few
+    // times: a client of the same name closed a moment before, by another
+    // process, can still be taking its socket away. Throws MidiError when no
+    // server runs, the server does not answer within ten seconds, or it
+    // refuses the client.
     static std::shared_ptr<JackClient> open(const std::string& name);
     ~JackClient();
     JackClient(const JackClient&) = delete;

@@ -55,8 +55,8 @@ public:
     bool waitForListener(std::chrono::milliseconds atMost);
 
     // Waits for what was sent to leave, then takes the link's ports away
-    // and lets go of the client, which closes when nothing else of the
-    // process holds it. Safe to call more than once.
+    // and lets go of the client, which the process keeps for the next link
+    // or listing (jack_client.h). Safe to call more than once.
     void close();
 
 private:

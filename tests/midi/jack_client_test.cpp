@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,10 +14,12 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
 #include "cli_runner.h"
+#include "midi/jack_client.h"
 #include "midi/messages.h"
 #include "midi/rtmidi_link.h"
 #include "simulated_deepmind.h"
@@ -29,29 +32,40 @@ using testing::runCli;
 using testing::SimulatedDeepMind;
 using namespace std::chrono_literals;
 
-// Each round opens the client twice, listing alone then listing and a link,
-// right after the last closed: a refused open taken for "no server", or a
-// second client beside the first, fails one of them; and a refusal said by
+// The command line as a user runs it, a process at a time: each opens the
+// one client of its process, listing alone then listing and a link, right
+// after the last closed its own. A refused open taken for "no server", or a
+// second client beside the first, fails one of them; and a refusal said in
 // JACK's or RtMidi's own words on standard error shows.
 TEST(JackClient, OpensTwoHundredTimesInARowWithoutAFalseFailure) {
     SimulatedDeepMind sim(testing::bankOfRecords(2), testing::editBuffer(),
                           SimulatedDeepMind::behaving([](auto& b) { b.device = 4; }));
-    struct Written {
-        Written() { ::testing::internal::CaptureStderr(); }
-        ~Written() { EXPECT_EQ(::testing::internal::GetCapturedStderr(), ""); }
-    } nothingElseSaid;
-    for (int round = 1; round <= 200; ++round) {
-        const auto listed = runCli({"midi", "--api", "jack", "ports"});
-        ASSERT_EQ(listed.status, 0) << "round " << round << ": " << listed.err;
-        ASSERT_NE(listed.out.find("deepmind-sim-out:out / deepmind-sim-in:in"), std::string::npos)
-            << "round " << round << ": " << listed.out;
+    testing::ScratchFolder folder;
+    const std::string out = (folder.path() / "out").string();
+    const std::string err = (folder.path() / "err").string();
+    const auto run = [&](const std::string& words) {
+        const int status = std::system(("'" ORBELUNE_CLI "' midi --api jack " + words + " >'" + out + "' 2>'" + err +
+                                        "' </dev/null").c_str());
+        return std::pair(WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing::readFile(out));
+    };
+    const auto said = [&] {
+        const testing::Bytes bytes = testing::readFile(err);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    for (int round = 1; round <= 100; ++round) {
+        const auto [listed, devices] = run("ports");
+        ASSERT_EQ(listed, 0) << "round " << round << ": " << said();
+        ASSERT_EQ(said(), "") << "round " << round;
+        const std::string shown(devices.begin(), devices.end());
+        ASSERT_NE(shown.find("deepmind-sim-out:out / deepmind-sim-in:in"), std::string::npos) << "round " << round;
         // The answer is given long: what is tested is the opening, not a
         // server that holds its cycles for a few seconds (jackd -S does when
         // a client misses one, as on a loaded machine).
-        const auto identified =
-            runCli({"midi", "--api", "jack", "--port", "deepmind-sim", "--timeout", "20000", "identify"});
-        ASSERT_EQ(identified.status, 0) << "round " << round << ": " << identified.err;
-        ASSERT_EQ(identified.out, "A DeepMind answered: device ID 4, MIDI channel 5\n") << "round " << round;
+        const auto [identified, answer] = run("--port deepmind-sim --timeout 20000 identify");
+        ASSERT_EQ(identified, 0) << "round " << round << ": " << said();
+        ASSERT_EQ(said(), "") << "round " << round;
+        ASSERT_EQ(std::string(answer.begin(), answer.end()), "A DeepMind answered: device ID 4, MIDI channel 5\n")
+            << "round " << round;
     }
 }
 
@@ -137,23 +151,30 @@ pid_t serverNamed(const std::string& name) {
 }
 
 TEST(JackClient, SaysAServerThatDoesNotAnswerWithinAFewSeconds) {
-    const char* name = std::getenv("JACK_DEFAULT_SERVER");
-    ASSERT_NE(name, nullptr);
-    const pid_t server = serverNamed(name);
-    ASSERT_GT(server, 0) << "no jackd -n " << name;
+    const char* serverName = std::getenv("JACK_DEFAULT_SERVER");
+    ASSERT_NE(serverName, nullptr);
+    const pid_t server = serverNamed(serverName);
+    ASSERT_GT(server, 0) << "no jackd -n " << serverName;
+    // A name this process holds no client of, as a command's first opening.
+    const std::string name = "orbelune-unanswered";
     {
         StoppedServer stopped(server);
         ASSERT_TRUE(stopped.stopped());
         const auto asked = std::chrono::steady_clock::now();
-        const auto listed = runCli({"midi", "--api", "jack", "ports"});
+        std::string said;
+        try {
+            (void)JackClient::open(name);
+        } catch (const MidiError& error) {
+            said = messageFor(error.failure()).text;
+        }
         const auto waited = std::chrono::steady_clock::now() - asked;
-        EXPECT_EQ(listed.status, 1);
-        EXPECT_EQ(listed.err, "orbelune-cli: the JACK server does not answer\n");
+        EXPECT_EQ(said, "the JACK server does not answer");
         // Ten seconds of the process's time; well under the safety net.
         EXPECT_LT(waited, 20s);
     }
     // The client the server opens once it goes on was given up on: it is
-    // closed before the next one opens, which then carries a link.
+    // closed before the next one opens; a link is carried as ever.
+    EXPECT_NE(JackClient::open(name), nullptr);
     SimulatedDeepMind sim(testing::bankOfRecords(2), testing::editBuffer(), {});
     const auto identified = runCli({"midi", "--api", "jack", "--port", "deepmind-sim", "identify"});
     EXPECT_EQ(identified.status, 0) << identified.err;

@@ -3,6 +3,7 @@
 
 #include <dlfcn.h>
 #include <rtmidi/rtmidi_c.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -21,6 +22,12 @@ namespace orbelune::midi {
 namespace {
 
 constexpr const char* kClientName = "Orbelune";
+
+// Over JACK, the process's number too: a command run right after another
+// would otherwise open a client of the name the last one just closed, which
+// jackd often refuses while it still takes that one's socket away, and its
+// tidying up after a refusal can hold every client's cycles for 5 s.
+std::string jackClientName() { return std::string(kClientName) + "-" + std::to_string(getpid()); }
 // ALSA's sequencer connects at once, but a message sent in the same breath
 // was seen lost. (JACK links wait on the server's cycles: jack_link.h.)
 constexpr std::chrono::milliseconds kAlsaConnectionSettles{100};
@@ -311,7 +318,7 @@ MidiApi chosenMidiApi(const std::string& asked) {
 }
 
 PortNames listPorts(MidiApi api) {
-    if (api == MidiApi::Jack) return JackClient::open(kClientName)->ports();
+    if (api == MidiApi::Jack) return JackClient::open(jackClientName())->ports();
     const Ports ports;
     return {namesOf(ports.in.get()), namesOf(ports.out.get())};
 }
@@ -321,7 +328,7 @@ std::vector<Device> listDevices(MidiApi api) { return devicesOf(listPorts(api));
 std::unique_ptr<Link> openLink(MidiApi api, const std::string& port, Directions needed, const ChosenPorts& chosen) {
     // Over JACK the ports are listed on the client that then carries the
     // link: one client opened, not one for each.
-    const std::shared_ptr<JackClient> jackClient = api == MidiApi::Jack ? JackClient::open(kClientName) : nullptr;
+    const std::shared_ptr<JackClient> jackClient = api == MidiApi::Jack ? JackClient::open(jackClientName()) : nullptr;
     Device device;
     if (!port.empty() || chosen.input.empty() || chosen.output.empty()) {
         const DeviceChoice choice = chooseDevice(listDevices(api), port);
@@ -335,7 +342,7 @@ std::unique_ptr<Link> openLink(MidiApi api, const std::string& port, Directions 
     }
     if (api == MidiApi::Jack) {
         const Wanted wanted = wantedOf(device, needed);
-        JackEnds ends{kClientName, wanted.input ? "from synth" : "", wanted.output ? "to synth" : "",
+        JackEnds ends{jackClientName(), wanted.input ? "from synth" : "", wanted.output ? "to synth" : "",
                       wanted.input ? device.input : std::nullopt, wanted.output ? device.output : std::nullopt,
                       device.name};
         return std::make_unique<JackLink>(ends);

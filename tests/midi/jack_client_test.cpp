@@ -5,6 +5,7 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -78,7 +79,8 @@ TEST(JackClient, ListsThePortsOnTheClientOfTheLinkOpen) {
     EXPECT_EQ(std::count(ports.inputs.begin(), ports.inputs.end(), "deepmind-sim-out:out"), 1);
     EXPECT_EQ(std::count(ports.outputs.begin(), ports.outputs.end(), "deepmind-sim-in:in"), 1);
     for (const auto& names : {ports.inputs, ports.outputs}) {
-        for (const std::string& name : names) EXPECT_EQ(name.rfind("Orbelune:", 0), std::string::npos) << name;
+        const std::string ours = "Orbelune-" + std::to_string(getpid()) + ":";
+        for (const std::string& name : names) EXPECT_EQ(name.rfind(ours, 0), std::string::npos) << name;
     }
 }
 

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "midi/jack_link.h"
 
-#include <dlfcn.h>
-#include <jack/jack.h>
-#include <jack/midiport.h>
 #include <semaphore.h>
 
 #include <atomic>
@@ -11,75 +8,14 @@
 #include <ctime>
 #include <cstring>
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include "midi/rtmidi_link.h"
+#include "midi/jack_client.h"
+#include "midi/jack_library.h"
 
 namespace orbelune::midi {
 namespace {
-
-// libjack, loaded when a JACK link is first opened, as RtMidi is: linked in,
-// it would cost every command that never touches MIDI its start time.
-struct JackLibrary {
-    decltype(&jack_client_open) clientOpen;
-    decltype(&jack_client_close) clientClose;
-    decltype(&jack_set_process_callback) setProcessCallback;
-    decltype(&jack_on_shutdown) onShutdown;
-    decltype(&jack_set_error_function) setErrorFunction;
-    decltype(&jack_port_register) portRegister;
-    decltype(&jack_port_get_buffer) portGetBuffer;
-    decltype(&jack_port_name) portName;
-    decltype(&jack_port_by_name) portByName;
-    decltype(&jack_port_connected) portConnected;
-    decltype(&jack_activate) activate;
-    decltype(&jack_deactivate) deactivate;
-    decltype(&jack_connect) connect;
-    decltype(&jack_midi_get_event_count) eventCount;
-    decltype(&jack_midi_event_get) eventGet;
-    decltype(&jack_midi_clear_buffer) clearBuffer;
-    decltype(&jack_midi_event_reserve) eventReserve;
-};
-
-template <typename Function>
-void resolve(void* handle, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(handle, name));
-    if (!function) throw MidiError(reason::MidiLibraryLacks{.library = "JACK", .function = name});
-}
-
-const JackLibrary& jack() {
-    static const JackLibrary library = [] {
-        void* handle = dlopen("libjack.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            throw MidiError(
-                reason::MidiLibraryMissing{.library = "JACK", .package = "libjack-jackd2-0", .loaderWords = dlerror()});
-        }
-        JackLibrary l{};
-        resolve(handle, "jack_client_open", l.clientOpen);
-        resolve(handle, "jack_client_close", l.clientClose);
-        resolve(handle, "jack_set_process_callback", l.setProcessCallback);
-        resolve(handle, "jack_on_shutdown", l.onShutdown);
-        resolve(handle, "jack_set_error_function", l.setErrorFunction);
-        resolve(handle, "jack_port_register", l.portRegister);
-        resolve(handle, "jack_port_get_buffer", l.portGetBuffer);
-        resolve(handle, "jack_port_name", l.portName);
-        resolve(handle, "jack_port_by_name", l.portByName);
-        resolve(handle, "jack_port_connected", l.portConnected);
-        resolve(handle, "jack_activate", l.activate);
-        resolve(handle, "jack_deactivate", l.deactivate);
-        resolve(handle, "jack_connect", l.connect);
-        resolve(handle, "jack_midi_get_event_count", l.eventCount);
-        resolve(handle, "jack_midi_event_get", l.eventGet);
-        resolve(handle, "jack_midi_clear_buffer", l.clearBuffer);
-        resolve(handle, "jack_midi_event_reserve", l.eventReserve);
-        // JACK explains a missing server on standard error in its own
-        // words; ours follow.
-        l.setErrorFunction([](const char*) {});
-        return l;
-    }();
-    return library;
-}
 
 // Messages between the process callback and the rest, each as its length
 // then its bytes: one writer and one reader, neither ever waiting for the
@@ -136,10 +72,10 @@ constexpr std::size_t kRingBytes = 256 * 1024;
 // A connection made, or a message written to a port, is carried from one of
 // the server's next cycles on: two whole cycles later it has been.
 constexpr std::uint64_t kCyclesToSettle = 2;
-// Asking again after 10, 20 ... 640 ms: well past a socket's cleaning up.
-constexpr std::chrono::milliseconds kRefusedClientRetries{640};
-// Only for a server that stopped turning without saying so.
-constexpr std::chrono::seconds kStalledServer{2};
+// Only for a server that stopped turning without saying so: past the 5 s a
+// server in step with its clients (jackd -S) holds its cycles when one of
+// them misses one, and past a process of ours stopped for a few seconds.
+constexpr std::chrono::seconds kStalledServer{10};
 
 // Clock and time code (F1, F8) and active sensing (FE) are left out, as a
 // transfer never needs them.
@@ -160,6 +96,9 @@ timespec monotonicIn(std::chrono::nanoseconds wait) {
 
 struct JackLink::State {
     JackEnds ends;
+    // Shared with the listing of ports, and whatever else of this process
+    // holds the client of that name.
+    std::shared_ptr<JackClient> owner;
     jack_client_t* client = nullptr;
     jack_port_t* in = nullptr;
     jack_port_t* out = nullptr;
@@ -282,6 +221,7 @@ struct JackLink::State {
         const std::lock_guard lock(life);
         if (!client) return;
         const JackLibrary& j = jack();
+        const BrokenPipeHeld held;
         if (active) {
             // What was sent leaves the port before the client goes.
             if (out && !serverGone) {
@@ -295,7 +235,14 @@ struct JackLink::State {
             j.deactivate(client);
             active = false;
         }
-        j.clientClose(client);
+        // The client may go on without the link, for a listing: nothing of
+        // the link's is left on it.
+        j.setProcessCallback(client, nullptr, nullptr);
+        for (jack_port_t* port : {in, out}) {
+            if (port) j.portUnregister(client, port);
+        }
+        owner->dropLink();
+        owner.reset();
         closed = true;
         sem_post(&arrived);
         client = nullptr;
@@ -308,20 +255,11 @@ JackLink::JackLink(const JackEnds& ends) : state_(std::make_unique<State>()) {
     const JackLibrary& j = jack();
     State& s = *state_;
     s.ends = ends;
-    // JACK names a client's socket after the client: a client of the same
-    // name closed a moment before (the previous command, the previous
-    // test's synth) can still be taking its socket away as this one makes
-    // it, and the server then refuses the new client: it is asked again.
-    for (std::chrono::milliseconds pause{10};; pause *= 2) {
-        jack_status_t status{};
-        s.client = j.clientOpen(ends.client.c_str(), JackNoStartServer, &status);
-        if (s.client) break;
-        if (pause > kRefusedClientRetries) {
-            if ((status & JackServerFailed) != 0) throw MidiError(reason::NoJackServer{});
-            throw MidiError(reason::JackRefusedClient{});
-        }
-        std::this_thread::sleep_for(pause);
-    }
+    s.owner = JackClient::open(ends.client);
+    s.owner->carryLink(&State::shutDown, &s);
+    s.client = s.owner->handle();
+    // Held from before the client's process thread starts, which takes it.
+    const BrokenPipeHeld held;
     try {
         const auto portOf = [&](const std::string& name, unsigned long flags) {
             jack_port_t* port = j.portRegister(s.client, name.c_str(), JACK_DEFAULT_MIDI_TYPE, flags, 0);
@@ -331,7 +269,6 @@ JackLink::JackLink(const JackEnds& ends) : state_(std::make_unique<State>()) {
         if (!ends.input.empty()) s.in = portOf(ends.input, JackPortIsInput);
         if (!ends.output.empty()) s.out = portOf(ends.output, JackPortIsOutput);
         j.setProcessCallback(s.client, &State::process, &s);
-        j.onShutdown(s.client, &State::shutDown, &s);
         if (j.activate(s.client) != 0) throw MidiError(reason::MidiSystemUnreachable{.jack = true});
         s.active = true;
         const auto connect = [&](const std::string& from, const std::string& to, const std::string& theirs) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// A link over JACK MIDI of Orbelune's own, on libjack loaded at first use.
+// A link over JACK MIDI of Orbelune's own, on libjack loaded at first use,
+// carried by the process's client of its name (jack_client.h).
 //
 // RtMidi's JACK output frees the buffer its process callback reads before it
 // closes the client, without deactivating it first: a use-after-free each
@@ -20,7 +21,8 @@
 namespace orbelune::midi {
 
 struct JackEnds {
-    // The client's name as other JACK clients see it.
+    // The client's name as other JACK clients see it: the client this
+    // process holds under that name, if it holds one.
     std::string client;
     // Our ports' short names; an empty one is not opened.
     std::string input;
@@ -36,8 +38,9 @@ struct JackEnds {
 
 class JackLink : public Link {
 public:
-    // Throws MidiError when no server runs or a port cannot be opened or
-    // connected. Returns once the connections carry messages.
+    // Throws MidiError when no server runs, it does not answer, or a port
+    // cannot be opened or connected. Returns once the connections carry
+    // messages.
     explicit JackLink(const JackEnds& ends);
     ~JackLink() override;
 
@@ -55,8 +58,9 @@ public:
     // sends when it is listened to. False when none came in the time given.
     bool waitForListener(std::chrono::milliseconds atMost);
 
-    // Waits for what was sent to leave, then closes the client: its ports
-    // are gone for every other client. Safe to call more than once.
+    // Waits for what was sent to leave, then takes the link's ports away
+    // and lets go of the client, which the process keeps for the next link
+    // or listing (jack_client.h). Safe to call more than once.
     void close();
 
 private:

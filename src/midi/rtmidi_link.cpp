@@ -3,6 +3,7 @@
 
 #include <dlfcn.h>
 #include <rtmidi/rtmidi_c.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -10,15 +11,24 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <iostream>
 #include <mutex>
+#include <streambuf>
 #include <thread>
 
+#include "midi/jack_client.h"
 #include "midi/jack_link.h"
 
 namespace orbelune::midi {
 namespace {
 
 constexpr const char* kClientName = "Orbelune";
+
+// Over JACK, the process's number too: a command run right after another
+// would otherwise open a client of the name the last one just closed, which
+// jackd often refuses while it still takes that one's socket away, and its
+// tidying up after a refusal can hold every client's cycles for 5 s.
+std::string jackClientName() { return std::string(kClientName) + "-" + std::to_string(getpid()); }
 // ALSA's sequencer connects at once, but a message sent in the same breath
 // was seen lost. (JACK links wait on the server's cycles: jack_link.h.)
 constexpr std::chrono::milliseconds kAlsaConnectionSettles{100};
@@ -39,6 +49,9 @@ struct RtMidiLibrary {
     decltype(&rtmidi_get_port_count) portCount;
     decltype(&rtmidi_get_port_name) portName;
 };
+
+// alsa-lib's own account of a sequencer it cannot open.
+void sayNothing(const char*, int, const char*, int, const char*, ...) {}
 
 template <typename Function>
 void resolve(void* handle, const char* name, Function& function) {
@@ -67,12 +80,19 @@ const RtMidiLibrary& rtmidi() {
         resolve(handle, "rtmidi_close_port", l.closePort);
         resolve(handle, "rtmidi_get_port_count", l.portCount);
         resolve(handle, "rtmidi_get_port_name", l.portName);
+        // alsa-lib, loaded with RtMidi, writes why it failed on standard
+        // error in its own words; ours follow.
+        if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
+            using Say = void (*)(const char*, int, const char*, int, const char*, ...);
+            if (const auto setSay = reinterpret_cast<int (*)(Say)>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+                setSay(&sayNothing);
+            }
+            dlclose(alsa);
+        }
         return l;
     }();
     return library;
 }
-
-enum RtMidiApi rtApi(MidiApi api) { return api == MidiApi::Jack ? RTMIDI_API_UNIX_JACK : RTMIDI_API_LINUX_ALSA; }
 
 std::string lower(std::string_view text) {
     std::string folded(text);
@@ -81,6 +101,41 @@ std::string lower(std::string_view text) {
     return folded;
 }
 
+// RtMidi writes its warnings and errors on standard error as well as
+// returning them, some while it makes the object that an error callback
+// would be given to: the reason is said in Orbelune's words, so theirs are
+// kept off standard error while RtMidi works, on any thread.
+class RtMidiWordsKeptOff {
+public:
+    RtMidiWordsKeptOff() {
+        Kept& kept = keptOff();
+        const std::lock_guard lock(kept.lock);
+        if (kept.depth++ == 0) kept.standardError = std::cerr.rdbuf(&kept.nowhere);
+    }
+    ~RtMidiWordsKeptOff() {
+        Kept& kept = keptOff();
+        const std::lock_guard lock(kept.lock);
+        if (--kept.depth == 0) std::cerr.rdbuf(kept.standardError);
+    }
+    RtMidiWordsKeptOff(const RtMidiWordsKeptOff&) = delete;
+    RtMidiWordsKeptOff& operator=(const RtMidiWordsKeptOff&) = delete;
+
+private:
+    struct Nowhere : std::streambuf {
+        int overflow(int c) override { return traits_type::not_eof(c); }
+    };
+    struct Kept {
+        std::mutex lock;
+        int depth = 0;
+        std::streambuf* standardError = nullptr;
+        Nowhere nowhere;
+    };
+    static Kept& keptOff() {
+        static Kept kept;
+        return kept;
+    }
+};
+
 // RtMidi's C wrapper keeps a pointer to its exception's text, which is gone
 // by the time it returns: only whether it failed can be read, and the reason
 // is ours.
@@ -88,47 +143,11 @@ void check(RtMidiPtr device, const MidiFailure& failure) {
     if (!device || !device->ok) throw MidiError(failure);
 }
 
-reason::MidiSystemUnreachable serverUnreachable(MidiApi api) { return {.jack = api == MidiApi::Jack}; }
-
-// Without a server, RtMidi's JACK ports list nothing and warn on standard
-// error: asking JACK itself tells "no server" from "no ports".
-bool jackServerRuns() {
-    void* jack = dlopen("libjack.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!jack) return false;
-    using Open = void* (*)(const char*, int, int*, ...);
-    using Close = int (*)(void*);
-    using Say = void (*)(const char*);
-    using SetSay = void (*)(Say);
-    const auto open = reinterpret_cast<Open>(dlsym(jack, "jack_client_open"));
-    const auto close = reinterpret_cast<Close>(dlsym(jack, "jack_client_close"));
-    // JACK explains a missing server on standard error in its own words;
-    // ours follow.
-    if (const auto setError = reinterpret_cast<SetSay>(dlsym(jack, "jack_set_error_function"))) {
-        setError([](const char*) {});
-    }
-    bool runs = false;
-    if (open && close) {
-        constexpr int kJackNoStartServer = 0x01;
-        int status = 0;
-        // The probe is closed, and libjack let go, as well as they can be:
-        // neither changes the answer.
-        if (void* client = open("orbelune-probe", kJackNoStartServer, &status)) {
-            runs = true;
-            close(client);
-        }
-    }
-    dlclose(jack);
-    return runs;
-}
-
-void requireServer(MidiApi api) {
-    if (api == MidiApi::Jack && !jackServerRuns()) {
-        throw MidiError(reason::NoJackServer{});
-    }
-}
+constexpr reason::MidiSystemUnreachable kSequencerUnreachable{.jack = false};
 
 std::vector<std::string> namesOf(RtMidiPtr device) {
     const RtMidiLibrary& l = rtmidi();
+    const RtMidiWordsKeptOff quiet;
     std::vector<std::string> names;
     const unsigned count = l.portCount(device);
     for (unsigned i = 0; i < count; ++i) {
@@ -149,24 +168,31 @@ std::optional<unsigned> indexOf(const std::vector<std::string>& names, const std
     return static_cast<unsigned>(found - names.begin());
 }
 
-// An input and an output of RtMidi's, each freed however the opening ends.
+// An input and an output of RtMidi's on ALSA's sequencer, each freed however
+// the opening ends.
 struct Ports {
     struct FreeIn {
-        void operator()(RtMidiWrapper* in) const { rtmidi().inFree(in); }
+        void operator()(RtMidiWrapper* in) const {
+            const RtMidiWordsKeptOff quiet;
+            rtmidi().inFree(in);
+        }
     };
     struct FreeOut {
-        void operator()(RtMidiWrapper* out) const { rtmidi().outFree(out); }
+        void operator()(RtMidiWrapper* out) const {
+            const RtMidiWordsKeptOff quiet;
+            rtmidi().outFree(out);
+        }
     };
     std::unique_ptr<RtMidiWrapper, FreeIn> in;
     std::unique_ptr<RtMidiWrapper, FreeOut> out;
 
-    explicit Ports(MidiApi api) {
+    Ports() {
         const RtMidiLibrary& l = rtmidi();
-        requireServer(api);
-        in.reset(l.inCreate(rtApi(api), kClientName, 256));
-        check(in.get(), serverUnreachable(api));
-        out.reset(l.outCreate(rtApi(api), kClientName));
-        check(out.get(), serverUnreachable(api));
+        const RtMidiWordsKeptOff quiet;
+        in.reset(l.inCreate(RTMIDI_API_LINUX_ALSA, kClientName, 256));
+        check(in.get(), kSequencerUnreachable);
+        out.reset(l.outCreate(RTMIDI_API_LINUX_ALSA, kClientName));
+        check(out.get(), kSequencerUnreachable);
     }
 };
 
@@ -190,9 +216,10 @@ Wanted wantedOf(const Device& device, Directions needed) {
 // ALSA's link: RtMidi's ALSA side has no process thread of its own to race.
 class RtMidiLink : public Link {
 public:
-    RtMidiLink(MidiApi api, const Device& device, Directions needed) : ports_(api), device_(device) {
+    RtMidiLink(const Device& device, Directions needed) : device_(device) {
         const RtMidiLibrary& l = rtmidi();
         const Wanted wanted = wantedOf(device, needed);
+        const RtMidiWordsKeptOff quiet;
         const bool wantsInput = wanted.input;
         const bool wantsOutput = wanted.output;
         if (wantsInput) {
@@ -217,6 +244,7 @@ public:
 
     ~RtMidiLink() override {
         const RtMidiLibrary& l = rtmidi();
+        const RtMidiWordsKeptOff quiet;
         if (inputOpen_) {
             l.inCancelCallback(ports_.in.get());
             l.closePort(ports_.in.get());
@@ -226,6 +254,7 @@ public:
 
     bool send(std::span<const std::uint8_t> message) override {
         if (!outputOpen_) return false;
+        const RtMidiWordsKeptOff quiet;
         const int result = rtmidi().outSend(ports_.out.get(), message.data(), static_cast<int>(message.size()));
         const bool taken = result >= 0 && ports_.out->ok;
         if (taken) ++messagesOut_;
@@ -297,13 +326,17 @@ MidiApi chosenMidiApi(const std::string& asked) {
 }
 
 PortNames listPorts(MidiApi api) {
-    const Ports ports(api);
+    if (api == MidiApi::Jack) return JackClient::open(jackClientName())->ports();
+    const Ports ports;
     return {namesOf(ports.in.get()), namesOf(ports.out.get())};
 }
 
 std::vector<Device> listDevices(MidiApi api) { return devicesOf(listPorts(api)); }
 
 std::unique_ptr<Link> openLink(MidiApi api, const std::string& port, Directions needed, const ChosenPorts& chosen) {
+    // Over JACK the ports are listed on the client that then carries the
+    // link: one client opened, not one for each.
+    const std::shared_ptr<JackClient> jackClient = api == MidiApi::Jack ? JackClient::open(jackClientName()) : nullptr;
     Device device;
     if (!port.empty() || chosen.input.empty() || chosen.output.empty()) {
         const DeviceChoice choice = chooseDevice(listDevices(api), port);
@@ -317,12 +350,12 @@ std::unique_ptr<Link> openLink(MidiApi api, const std::string& port, Directions 
     }
     if (api == MidiApi::Jack) {
         const Wanted wanted = wantedOf(device, needed);
-        JackEnds ends{kClientName, wanted.input ? "from synth" : "", wanted.output ? "to synth" : "",
+        JackEnds ends{jackClientName(), wanted.input ? "from synth" : "", wanted.output ? "to synth" : "",
                       wanted.input ? device.input : std::nullopt, wanted.output ? device.output : std::nullopt,
                       device.name};
         return std::make_unique<JackLink>(ends);
     }
-    return std::make_unique<RtMidiLink>(api, device, needed);
+    return std::make_unique<RtMidiLink>(device, needed);
 }
 
 }  // namespace orbelune::midi

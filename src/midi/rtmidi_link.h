@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Links to the synth through RtMidi, over ALSA or JACK.
+// Links to the synth over ALSA, through RtMidi, or over JACK, through
+// Orbelune's own link (jack_link.h): RtMidi makes no JACK client.
 #pragma once
 
 #include <memory>
@@ -25,7 +26,7 @@ MidiApi chosenMidiApi(const std::string& asked);
 // Why MIDI could not be used: no server, no such port.
 
 // The ports of the MIDI system, and the devices they make. Throws MidiError
-// when the system cannot be reached, or no JACK server runs.
+// when the system cannot be reached, or no JACK server runs or answers.
 PortNames listPorts(MidiApi api);
 std::vector<Device> listDevices(MidiApi api);
 

@@ -179,11 +179,12 @@ void SynthWindow::refreshPorts() {
     outputChoice->addItem(tr("the device's own"), QString());
     try {
         const midi::MidiApi api = apiChoice->currentIndex() == 1 ? midi::MidiApi::Jack : midi::MidiApi::Alsa;
-        // The same devices, with the same names, as 'orbelune-cli midi ports'.
-        for (const midi::Device& device : midi::listDevices(api)) {
+        // The same devices, with the same names, as 'orbelune-cli midi ports',
+        // of one listing.
+        const midi::PortNames ports = midi::listPorts(api);
+        for (const midi::Device& device : midi::devicesOf(ports)) {
             portChoice->addItem(QString::fromStdString(device.name));
         }
-        const midi::PortNames ports = midi::listPorts(api);
         for (const std::string& name : ports.inputs) inputChoice->addItem(QString::fromStdString(name), QString::fromStdString(name));
         for (const std::string& name : ports.outputs) outputChoice->addItem(QString::fromStdString(name), QString::fromStdString(name));
         statusLabel->setText(portChoice->count() ? QString() : tr("No MIDI port: connect the synth and refresh."));

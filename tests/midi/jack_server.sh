@@ -14,6 +14,9 @@ stop() {
   [[ -f $pidfile ]] || return 0
   local pid
   pid=$(cat "$pidfile")
+  # A test that stopped the server for a moment may have ended before it
+  # let it go on.
+  kill -CONT "$pid" 2>/dev/null || true
   kill -TERM "$pid" 2>/dev/null || true
   # A server killed hard keeps its slot; give it the time to leave cleanly.
   for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done

@@ -2,14 +2,13 @@
 // orbelune-cli midi against the simulated DeepMind on the JACK server.
 #include <gtest/gtest.h>
 
-#include <rtmidi/RtMidi.h>
-
 #include <memory>
 #include <set>
 #include <thread>
 
 #include "cli_runner.h"
 #include "json_forms.h"
+#include "midi/jack_link.h"
 #include "simulated_deepmind.h"
 #include "model/bank.h"
 #include "model/program.h"
@@ -75,8 +74,7 @@ TEST(MidiCommand, SaysWhenThePortIsNotThere) {
 // A keyboard that only sends shifts the list of inputs and not the list of
 // outputs: numbered by device, the synth keeps one number that works.
 TEST(MidiCommand, DevicesPairTheirPortsWithAKeyboardAttached) {
-    RtMidiOut keyboard(RtMidi::UNIX_JACK, "a-keyboard");
-    keyboard.openVirtualPort("out");
+    const midi::JackLink keyboard({"a-keyboard", "", "out", {}, {}, "a keyboard"});
     SimulatedDeepMind sim(testing::bankOfRecords(128, 0), testing::editBuffer(),
                           SimulatedDeepMind::behaving([](auto& b) { b.device = 4; }));
     const auto listed = runCli({"midi", "--api", "jack", "ports", "--json"});

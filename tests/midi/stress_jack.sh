@@ -28,7 +28,7 @@ build=${1:-build}
 runs=${2:-200}
 # By default the tests that open and close the most links in the least time:
 # the slow ones wait out real time-outs and add nothing here.
-filter=${3:-"-SynthBackup.AsksAgainForWhatWasLostAndNamesWhatNeverCame:JackTransfer.TellsWhatWentWrong"}
+filter=${3:-"-SynthBackup.AsksAgainForWhatWasLostAndNamesWhatNeverCame:SynthBackup.EndsWhereTheSynthStoppedAnswering:JackTransfer.TellsWhatWentWrong:JackTransfer.StopsAskingASynthThatWentQuiet:JackClient.SaysAServerThatDoesNotAnswerWithinAFewSeconds"}
 sanitized=${STRESS_SANITIZED-build-asan}
 freeze=${STRESS_FREEZE:-0}
 binary=$build/tests/orbelune_midi_tests

@@ -4,6 +4,7 @@
 #include "library/adding.h"
 #include "library/library.h"
 #include "library/messages.h"
+#include "library/nearest_programs.h"
 #include "library/schema.h"
 #include "library/stats.h"
 #include "library/upgrade_backup.h"
@@ -143,6 +144,58 @@ TEST_F(UpgradeTest, DropsOnlyTheLibrarysOwnEarlierCopies) {
     dropEarlierBackups(database(), backupPath(database(), 4));
     EXPECT_EQ(backups(), (std::vector<std::string>{"library.sqlite3.v2.backup.partial", "library.sqlite3.v4.backup",
                                                    "library.sqlite3.vx.backup", "other.sqlite3.v2.backup"}));
+}
+
+// A library whose upgrade fails (each here holds an object of a name its
+// next version makes) is searched as it is, of every older version: names
+// found by reading them, stats, and the marks and sets where the version
+// keeps them, none before; a search its tables cannot answer says what to
+// do; nothing of it is changed.
+TEST_F(UpgradeTest, ALibraryThatCannotBeBroughtUpToDateIsSearchedAsItIs) {
+    constexpr const char* kInTheWay[] = {
+        "",
+        "CREATE TABLE other(category INTEGER); CREATE INDEX programs_by_category ON other(category);",
+        "CREATE TABLE packed_sounds(file_id INTEGER);",
+        "CREATE TABLE marks(sound INTEGER);",
+        "CREATE TABLE program_names(name TEXT);",
+    };
+    const model::SoundBytes sound{};
+    for (int version = 1; version < kSchemaVersion; ++version) {
+        SCOPED_TRACE(version);
+        std::filesystem::remove(database());
+        makeLibrary(version);
+        { Connection db(database()); db.execute(kInTheWay[version]); }
+        Library library(database(), Access::ReadOnly);
+        EXPECT_EQ(schemaVersion(library.connection()), version);
+        const std::vector<ProgramRow> brass = testing::programsNamed(library, "bras");
+        ASSERT_EQ(brass.size(), 1u);
+        EXPECT_EQ(brass[0].name, "Brass           ");
+        const LibraryStats held = stats(library);
+        EXPECT_EQ(held.programs, 2u);
+        EXPECT_EQ(held.categories.empty(), version < kVersionOfSoundColumns);
+        EXPECT_EQ(library.everyMark().size(), version >= kVersionOfMarks ? 1u : 0u);
+        EXPECT_EQ(library.sets().size(), version >= kVersionOfMarks ? 1u : 0u);
+
+        ProgramQuery pads;
+        pads.category = 1;
+        if (version < kVersionOfSoundColumns) {
+            try {
+                (void)count(library, pads);
+                ADD_FAILURE() << "a search by category of a library without categories succeeded";
+            } catch (const LibraryError& error) {
+                EXPECT_EQ(messageFor(error.failure()).text,
+                          "the library is of version 1, which cannot be brought up to date here, and a search by category "
+                          "or by parameters needs it brought up to date: copy it where you may write, or free 2 MB beside it");
+            }
+        } else {
+            EXPECT_NO_THROW((void)count(library, pads));
+        }
+        if (version < kVersionOfPackedSounds) {
+            EXPECT_THROW((void)nearest(library, sound, {}, 5), LibraryError);
+        } else {
+            EXPECT_EQ(nearest(library, sound, {}, 5).size(), 2u);
+        }
+    }
 }
 
 TEST(UpgradeRoomTest, IsTheCopyAndTheUpgradeBesideTheLibrary) {

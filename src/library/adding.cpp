@@ -2,10 +2,12 @@
 #include "library/adding.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 #include "library/packed_sounds.h"
 #include "library/sqlite.h"
@@ -62,6 +64,36 @@ std::optional<IndexedFile> describe(const std::filesystem::path& file, const str
     return indexed;
 }
 
+// The folder SQLite keeps a temporary database in, looked for as it looks:
+// the first of these that is a folder this user may write and enter.
+std::filesystem::path temporaryFolder() {
+    std::vector<std::string> candidates;
+    for (const char* variable : {"SQLITE_TMPDIR", "TMPDIR"}) {
+        if (const char* folder = std::getenv(variable)) candidates.emplace_back(folder);
+    }
+    for (const char* folder : {"/var/tmp", "/usr/tmp", "/tmp", "."}) candidates.emplace_back(folder);
+    for (const std::string& folder : candidates) {
+        struct stat info {};
+        if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && ::access(folder.c_str(), W_OK | X_OK) == 0) {
+            return folder;
+        }
+    }
+    return ".";
+}
+
+// A write of the staging that found no room filled the temporary folder,
+// not the library's disk: said as that folder's.
+template <typename Work>
+void staged(Work&& work) {
+    try {
+        work();
+    } catch (const LibraryError& error) {
+        const auto* full = std::get_if<reason::NoRoom>(&error.failure());
+        if (!full) throw;
+        throw LibraryError(reason::NoRoomToStage{.folder = temporaryFolder(), .systemError = full->systemError});
+    }
+}
+
 // The files an add has read, in a private temporary database attached to
 // the library's connection (SQLite removes it when detached): written while
 // reading, without the library's write lock, and read once in the
@@ -82,6 +114,16 @@ public:
     Staging& operator=(const Staging&) = delete;
 
     void keep(const IndexedFile& file) {
+        staged([&] { write(file); });
+    }
+    // Ends the batch being written, before the library's own transaction.
+    void finishReading() {
+        staged([&] { commitBatch(); });
+    }
+    bool keptAny() const { return kept_; }
+
+private:
+    void write(const IndexedFile& file) {
         if (!open_) {
             db_.execute("BEGIN");
             open_ = true;
@@ -107,18 +149,14 @@ public:
         insertFile_.step();
         insertFile_.reset();
         kept_ = true;
-        if (++inBatch_ == kBatch) finishReading();
+        if (++inBatch_ == kBatch) commitBatch();
     }
-    // Ends the batch being written, before the library's own transaction.
-    void finishReading() {
+    void commitBatch() {
         if (!open_) return;
         db_.execute("COMMIT");
         open_ = false;
         inBatch_ = 0;
     }
-    bool keptAny() const { return kept_; }
-
-private:
     static Connection& attached(Connection& db) {
         db.execute(
             // Nothing to keep safe there: a crash loses a copy of what the files hold.

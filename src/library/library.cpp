@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "library/schema.h"
+#include "library/upgrade_backup.h"
 
 namespace orbelune::library {
 
@@ -67,13 +68,40 @@ Library::Library(const std::filesystem::path& file, Access access) : file_(file)
     // and looks at the version again once it holds it.
     if (schemaVersion(*db_) == kSchemaVersion) return;
     try {
-        WriteTransaction migration = writing();
-        migrate(*db_, file);
-        migration.commit();
+        upgrade();
     } catch (const LibraryError&) {
         leaveAtRest();
         throw;
     }
+}
+
+void Library::upgrade() {
+    // In rollback-journal mode, as the library rests, each write on the disk
+    // before the commit: an upgrade that fails, for want of room too, leaves
+    // the library as it was and readable by any user, which a switch to WAL
+    // mode made first would not on a full disk (its -shm no longer fits).
+    db_->execute("PRAGMA synchronous=FULL");
+    WriteTransaction migration(*db_);
+    // Under the lock: another process may have brought it up to date since.
+    const int version = schemaVersion(*db_);
+    if (version == kSchemaVersion) return;
+    // A library being made has nothing to keep; any other is copied first,
+    // while this connection's lock keeps every writer out.
+    if (holdsNothing(*db_)) {
+        migrate(*db_, file_);
+        migration.commit();
+        return;
+    }
+    const std::filesystem::path backup = backupPath(file_, version);
+    keepBackup(file_, backup);
+    try {
+        migrate(*db_, file_);
+        migration.commit();
+    } catch (const LibraryError& error) {
+        // Rolled back as the transaction is left.
+        throw LibraryError(reason::UpgradeFailed{.backup = backup, .why = error.what()});
+    }
+    dropEarlierBackups(file_, backup);
 }
 
 bool metAJournalSwitch(const LibraryFailure& failure) {
@@ -125,12 +153,19 @@ void Library::openForReading() {
     // first look at it that may write it, a search included.
     if (::access(file_.c_str(), W_OK) == 0) {
         db_.reset();
-        Library(file_, Access::ReadWrite);
+        try {
+            Library(file_, Access::ReadWrite);
+        } catch (const LibraryError&) {
+            // Left as it was (no room for the upgrade or its copy, the
+            // library in use): searched as it is, as one the user may not
+            // write.
+        }
         db_ = std::make_unique<Connection>(file_, Access::ReadOnly);
         db_->defineByteAt();
-        if (schemaVersion(*db_) == kSchemaVersion) return;
     }
-    throw LibraryError(reason::OtherVersion{});
+    // Read as it is wherever its tables allow, rather than not at all: the
+    // marks come out of it, and what it cannot answer says what to do.
+    if (const int now = schemaVersion(*db_); now < kSchemaVersion) readAsItIs(*db_, now);
 }
 
 bool Library::switchJournalMode(const std::string& mode, int attempts, std::chrono::milliseconds pause) {

@@ -50,8 +50,9 @@ bool wasInterrupted(const LibraryFailure& failure);
 class Library {
 public:
     // Opens the library, creating it and its folder when missing and bringing
-    // an older one up to date; read-only, it is only opened, never made or
-    // changed. Throws LibraryError, with the reason, when it cannot: a file
+    // an older one up to date, a copy of it kept first; read-only, it is only
+    // opened, never made or changed, and an older one is brought up to date
+    // where the user may write it, else read as it is. Throws LibraryError, with the reason, when it cannot: a file
     // that is no database, a database that is not an Orbelune library (left
     // exactly as it was), a library of a newer version, or, read-only, a
     // file that holds nothing yet. Nothing is written on opening but the
@@ -114,8 +115,11 @@ private:
     void writeSet(std::int64_t id, const std::vector<SetSound>& sounds);
 
     // Opens a library that is only searched, bringing an older one up to
-    // date where this user may.
+    // date where this user may, and reading it as it is where not.
     void openForReading();
+    // Brings the library up to date in one transaction, a copy of it kept
+    // beside it first (upgrade_backup.h); a failure leaves it as it was.
+    void upgrade();
     // WAL while this connection writes, where no other one holds it back.
     void enterWalMode();
     // Asks for the journal mode up to attempts times, a pause apart, never

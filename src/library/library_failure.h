@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -29,9 +30,39 @@ struct NotAFile {
 struct NotALibrary {
     bool operator==(const NotALibrary&) const = default;
 };
-// An older library that a look alone cannot bring up to date.
+// What a search needs that a library of an older version, read as it is,
+// does not hold.
+enum class OlderLacks {
+    // Each program's category and data bytes (version 2): a search by
+    // category or by parameters.
+    SoundColumns,
+    // Each file's sounds packed (version 3): a search for the nearest sounds.
+    PackedSounds,
+};
+// An older library, read as it is where it cannot be brought up to date,
+// asked for what its version does not hold. megabytes: the room an upgrade
+// needs beside it.
 struct OtherVersion {
+    int version = 0;
+    OlderLacks lacks = OlderLacks::SoundColumns;
+    std::uintmax_t megabytes = 0;
     bool operator==(const OtherVersion&) const = default;
+};
+// The copy made before a library is brought up to date could not be
+// written whole beside it (no room, or the system refused it): nothing was
+// changed. megabytes: the room the upgrade needs.
+struct BackupFailed {
+    std::filesystem::path backup;
+    std::uintmax_t megabytes = 0;
+    int systemError = 0;
+    bool operator==(const BackupFailed&) const = default;
+};
+// An upgrade that failed, the library left as it was: why (the failure's
+// words) and the copy kept of it.
+struct UpgradeFailed {
+    std::filesystem::path backup;
+    std::string why;
+    bool operator==(const UpgradeFailed&) const = default;
 };
 struct NewerVersion {
     std::filesystem::path file;
@@ -57,6 +88,13 @@ struct NoRoom {
     int systemError = 0;
     bool operator==(const NoRoom&) const = default;
 };
+// No room in the temporary folder where an add keeps what it reads, which
+// is often on another disk than the library's.
+struct NoRoomToStage {
+    std::filesystem::path folder;
+    int systemError = 0;
+    bool operator==(const NoRoomToStage&) const = default;
+};
 // SQLite itself could not be loaded, or is not the SQLite the library needs.
 struct SqliteMissing {
     std::string loaderWords;
@@ -78,7 +116,8 @@ struct FileChanged {
 
 // A copy the library writes is written by the tools' safe write.
 struct LibraryFailure : model::OneOf<tools::ToolFailure, reason::NoLibraryYet, reason::NotAFile, reason::NotALibrary, reason::OtherVersion,
-                   reason::NewerVersion, reason::CannotOpen, reason::SqliteFailed, reason::NoRoom, reason::SqliteMissing,
+                   reason::BackupFailed, reason::UpgradeFailed, reason::NewerVersion, reason::CannotOpen,
+                   reason::SqliteFailed, reason::NoRoom, reason::NoRoomToStage, reason::SqliteMissing,
                    reason::SqliteLacks, reason::FileChanged> {
     using OneOf::OneOf;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "library/messages.h"
 
+#include <cerrno>
 #include <string>
 #include <system_error>
 
@@ -27,8 +28,27 @@ Message words(const reason::NotALibrary&) {
 Message words(const reason::NotAFile&) {
     return error("the library must be a file, and this is a device, a pipe or a folder");
 }
-Message words(const reason::OtherVersion&) {
-    return error("the library is of another version: an add brings it up to date");
+// An older library is read as it is wherever its tables allow; what it
+// cannot answer is said with the way out.
+Message words(const reason::OtherVersion& r) {
+    const char* search = r.lacks == reason::OlderLacks::SoundColumns ? "a search by category or by parameters"
+                                                                      : "a search for the nearest sounds";
+    return error("the library is of version " + std::to_string(r.version) +
+                 ", which cannot be brought up to date here, and " + search +
+                 " needs it brought up to date: copy it where you may write, or free " +
+                 std::to_string(r.megabytes) + " MB beside it");
+}
+Message words(const reason::BackupFailed& r) {
+    std::string text = std::generic_category().message(r.systemError) + " for the copy kept before an upgrade, " +
+                       r.backup.string() + ": the library was not brought up to date";
+    if (r.systemError == ENOSPC || r.systemError == EDQUOT) {
+        text += "; free " + std::to_string(r.megabytes) + " MB beside it";
+    }
+    return error(text);
+}
+Message words(const reason::UpgradeFailed& r) {
+    return error("the library could not be brought up to date (" + r.why + "): it was left as it was, and a copy of it is kept in " +
+                 r.backup.string());
 }
 Message words(const reason::NewerVersion& r) {
     return error("the library " + r.file.string() + " was made by a newer Orbelune (version " +
@@ -41,6 +61,10 @@ Message words(const reason::SqliteFailed& r) {
 // As the system says it, as Unix tools do: SQLite's own "disk I/O error"
 // names no cause.
 Message words(const reason::NoRoom& r) { return error(std::generic_category().message(r.systemError)); }
+Message words(const reason::NoRoomToStage& r) {
+    return error(std::generic_category().message(r.systemError) + " in the temporary folder " + r.folder.string() +
+                 ", where an add keeps what it reads (about 0.55 KB a program): free room there, or set TMPDIR to a folder with more");
+}
 Message words(const reason::SqliteMissing& r) {
     return error("SQLite could not be loaded (install the package libsqlite3-0): " + r.loaderWords);
 }

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "library/packed_sounds.h"
+#include "library/schema.h"
 #include "library/scoped_sql.h"
 #include "model/nearest_sounds.h"
 
@@ -38,6 +39,7 @@ std::vector<NearProgram> nearest(Library& library, const model::SoundBytes& soun
                                  std::size_t count, std::optional<double> within,
                                  const std::optional<tools::ProgramPlace>& leftOut) {
     Connection& db = library.connection();
+    requireHeld(db, reason::OlderLacks::PackedSounds);
     std::optional<std::uint64_t> leftOutPlace;
     if (leftOut) {
         Statement place = db.prepare("SELECT id FROM files WHERE path = ?1");

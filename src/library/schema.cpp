@@ -3,6 +3,7 @@
 
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "library/packed_sounds.h"
@@ -119,6 +120,19 @@ void fillPackedSounds(Connection& db) {
     }
 }
 
+// A migration's tables and indexes made in the connection's temporary
+// schema instead: the same tables, never written to the library.
+std::string inTemporarySchema(std::string sql) {
+    const auto replaceAll = [&sql](std::string_view from, std::string_view to) {
+        for (std::size_t at = sql.find(from); at != std::string::npos; at = sql.find(from, at + to.size())) {
+            sql.replace(at, from.size(), to);
+        }
+    };
+    replaceAll("CREATE TABLE ", "CREATE TEMP TABLE ");
+    replaceAll("CREATE INDEX ", "CREATE INDEX temp.");
+    return sql;
+}
+
 }  // namespace
 
 int schemaVersion(Connection& db) {
@@ -155,6 +169,34 @@ void migrate(Connection& db, const std::filesystem::path& file) {
         if (next + 1 == 3) fillPackedSounds(db);
     }
     db.execute(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
+}
+
+void readAsItIs(Connection& db, int version) {
+    if (version < kVersionOfSoundColumns) {
+        db.execute(
+            "CREATE TEMP VIEW programs AS SELECT file_id, position, bank, number, name, sound, full,"
+            " NULL AS category, NULL AS data FROM main.programs");
+    }
+    // A library made before marks holds none: none is the truth.
+    if (version < kVersionOfMarks) db.execute(inTemporarySchema(kMigrations[kVersionOfMarks - 1]).c_str());
+}
+
+void requireHeld(Connection& db, reason::OlderLacks what) {
+    const int version = schemaVersion(db);
+    const int needed = what == reason::OlderLacks::SoundColumns ? kVersionOfSoundColumns : kVersionOfPackedSounds;
+    if (version >= needed) return;
+    Statement size = db.prepare(
+        "SELECT (SELECT page_count FROM pragma_page_count()) * (SELECT page_size FROM pragma_page_size())");
+    size.step();
+    throw LibraryError(reason::OtherVersion{
+        .version = version, .lacks = what, .megabytes = upgradeMegabytes(static_cast<std::uintmax_t>(size.integer(0)))});
+}
+
+bool holdsNamesIndex(Connection& db) { return schemaVersion(db) >= kVersionOfNamesIndex; }
+
+std::uintmax_t upgradeMegabytes(std::uintmax_t libraryBytes) {
+    constexpr std::uintmax_t kMegabyte = 1024 * 1024;
+    return (2 * libraryBytes + kMegabyte - 1) / kMegabyte + 1;
 }
 
 }  // namespace orbelune::library

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "library/scoped_sql.h"
 
+#include "library/schema.h"
 #include "library/sound_marks.h"
 #include "model/dump_layout.h"
 
@@ -56,6 +57,9 @@ std::string scopeSql(const SearchScope& scope, const SearchShape& shape) {
 }
 
 void bindScope(Statement& statement, const SearchScope& scope, const std::optional<TrigramQuery>& trigrams) {
+    // A library older than its programs' data bytes, read as it is, would
+    // find nothing: said as what it lacks instead.
+    if (scope.category || !scope.conditions.empty()) requireHeld(statement.connection(), reason::OlderLacks::SoundColumns);
     statement.bind(1, likePattern(scope.text));
     if (trigrams) statement.bind(kTrigramsValue, trigrams->match);
     int value = kFirstScopeValue;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "library/name_search.h"
+#include "library/schema.h"
 #include "library/scoped_sql.h"
 #include "library/sqlite.h"
 
@@ -114,9 +115,9 @@ void readPage(Connection& db, const ProgramQuery& query, std::size_t offset, std
     // Every row asked for: finding them all through the index is never
     // slower than walking the programs.
     const bool everyRow = offset == 0 && limit >= kEveryRow;
-    const std::optional<TrigramQuery> trigrams = query.duplicatesOnly ? std::nullopt
-                                                : everyRow             ? trigramQuery(query.text)
-                                                                       : fewCandidates(db, query.text);
+    const std::optional<TrigramQuery> trigrams = query.duplicatesOnly || !holdsNamesIndex(db) ? std::nullopt
+                                                : everyRow ? trigramQuery(query.text)
+                                                           : fewCandidates(db, query.text);
     // A page's programs are found by their keys alone, then each one's row
     // read, so that a sort carries no data bytes and looks up no marks.
     const bool keysFirst = !query.duplicatesOnly && !everyRow;
@@ -153,7 +154,8 @@ std::size_t count(Library& library, const ProgramQuery& query) {
     Connection& db = library.connection();
     // Counting reads only what it counts: through the index whenever it
     // narrows at all.
-    const std::optional<TrigramQuery> trigrams = query.duplicatesOnly ? std::nullopt : trigramQuery(query.text);
+    const std::optional<TrigramQuery> trigrams =
+        query.duplicatesOnly || !holdsNamesIndex(db) ? std::nullopt : trigramQuery(query.text);
     const SearchShape shape = shapeOf(db, query, trigrams, false);
     const std::string sql = query.duplicatesOnly
                                 ? "SELECT count(*) FROM (" + duplicatesSql(query, "p.sound") + ")"

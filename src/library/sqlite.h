@@ -73,6 +73,7 @@ public:
     bool step();
     // Ready to run again with new values.
     void reset();
+    Connection& connection() const { return *connection_; }
 
     std::int64_t integer(int column) const;
     std::string text(int column) const;

@@ -2,6 +2,7 @@
 #include "library/stats.h"
 
 #include "library/adding.h"
+#include "library/schema.h"
 #include "library/sqlite.h"
 
 namespace orbelune::library {
@@ -19,6 +20,8 @@ LibraryStats stats(Library& library) {
     stats.sounds = static_cast<std::size_t>(query.integer(2));
     stats.bytes = static_cast<std::uintmax_t>(query.integer(3));
     stats.filesGone = goneFiles(library).size();
+    // A library older than its programs' categories, read as it is, knows none.
+    if (schemaVersion(db) < kVersionOfSoundColumns) return stats;
     Statement categories = db.prepare("SELECT category, count(*) FROM programs GROUP BY category ORDER BY category");
     while (categories.step()) {
         std::optional<int> category;

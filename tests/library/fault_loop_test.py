@@ -29,10 +29,9 @@ banks = os.path.join(os.path.dirname(os.path.abspath(__file__)), "make_banks.py"
 work = os.path.realpath(tempfile.mkdtemp(prefix="orbelune-faults-"))
 failures = []
 
-# Faults found on today's code that another change of the same work mends:
-# each kind of finding here is counted and said, not failed on, until that
-# change is in. A kind listed here and no longer found is said too, so that
-# its line is taken out.
+# What the loop finds that is known and being mended: counted and said, not
+# failed on; a kind listed here and no longer found is said too, so that its
+# line is taken out once the mend is in.
 expected_until_mended = {
     # A search that meets a hot journal cannot roll it back: the journal is
     # left by a rollback that failed, or by the power cut.
@@ -40,7 +39,7 @@ expected_until_mended = {
 }
 
 # Runs side by side.
-WORKERS = 6
+WORKERS = 8
 
 FAULTS = [
     # (kind, the shim's FAULT_FAIL suffix, errno)
@@ -172,6 +171,11 @@ def make_fixture():
         "DROP INDEX programs_by_category; ALTER TABLE programs DROP COLUMN category; "
         "ALTER TABLE programs DROP COLUMN data; PRAGMA user_version = 1; PRAGMA journal_mode = DELETE; VACUUM;")
     db.close()
+    # And of the fourth, which lacks only the index of names.
+    shutil.copytree(path("library"), path("start-fourth"))
+    db = sqlite3.connect(path("start-fourth", "library.sqlite3"))
+    db.executescript("DROP TABLE program_names; DROP INDEX programs_by_name; PRAGMA user_version = 4;")
+    db.close()
     # A library whose index of names has lost a program, for a repair to mend.
     shutil.copytree(path("library"), path("start-unindexed"))
     db = sqlite3.connect(path("start-unindexed", "library.sqlite3"))
@@ -198,6 +202,8 @@ COMMANDS = [
     Case("an upgrade from the first version, then a mark", "start-first",
          ["mark", "sounds/bank000.syx:2", "--favourite", "--note", "after the upgrade"], [[["stats"]]],
          then=["add", "sounds"]),
+    Case("an upgrade from the fourth version, then a mark", "start-fourth",
+         ["mark", "sounds/bank000.syx:2", "--favourite", "--note", "after the upgrade"], [[["stats"]]]),
     # Case("check --repair", "start-unindexed", ["check", "--repair"]),
 ]
 

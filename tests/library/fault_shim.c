@@ -23,6 +23,11 @@
 //   FAULT_CUT_COPY=FOLDER and ends the process at once (SIGKILL); FAULT_CUT=end
 //                         copies them so as the process ends, as a power cut
 //                         right after the command said it was done leaves them
+// A cut loses every write that no sync of its file followed, and only those:
+// the disk is not taken to reorder writes, to tear one or to keep some of the
+// unsynced ones, and a folder's entries (a journal made or deleted) are taken
+// as durable at once. What it holds SQLite to is a sync of each file before
+// anything relies on what was written to it.
 // Writes to a terminal, a pipe, standard output or standard error are never
 // counted nor failed: the command must still be able to say what happened.
 #undef _FORTIFY_SOURCE
@@ -65,7 +70,8 @@ enum { kDescriptors = 1024 };
 static signed char watchedOf[kDescriptors];
 
 // What one write or truncation replaced: the bytes it overwrote and the
-// file's size before it.
+// file's size before it. SQLite writes a library from one thread, so the
+// record is kept without a lock.
 struct Undo {
     int file;
     off_t offset;

@@ -40,6 +40,8 @@ expected_until_mended = {
 
 # Runs side by side.
 WORKERS = 8
+# Seconds after which a command is taken to hang.
+HANG = 30
 
 FAULTS = [
     # (kind, the shim's FAULT_FAIL suffix, errno)
@@ -56,9 +58,15 @@ def path(*parts):
 
 
 def run(args, env=None, library=None):
+    """The command as a user runs it; one that hangs is a fault of its own,
+    said as a signal's end."""
     library = library or path("library", "library.sqlite3")
-    return subprocess.run([cli, "library", "--library", library, *args], capture_output=True, text=True,
-                          env={**os.environ, **(env or {})}, cwd=work)
+    command = [cli, "library", "--library", library, *args]
+    try:
+        return subprocess.run(command, capture_output=True, text=True, env={**os.environ, **(env or {})}, cwd=work,
+                              timeout=HANG)
+    except subprocess.TimeoutExpired:
+        return subprocess.CompletedProcess(command, -signal.SIGALRM, "", f"did not end within {HANG} s")
 
 
 def run_clean(args, library=None):
@@ -356,11 +364,14 @@ def say_expected(test, findings):
 
 # The power cut: a mark said done, then another change cut at each of its
 # writes, and right after it was said done.
+# The upgrade starts from a library of the first version, without the mark.
 POWER_CUTS = [
-    ("mark", ["mark", "sounds/bank000.syx:1", "--untag", "keep", "--tag", "moved", "--note", "second"]),
-    ("set --add", ["set", "gig", "--add", "sounds/bank000.syx:2"]),
-    ("marks --import", ["marks", "--import", "marks.json"]),
-    ("add", ["add", "more"]),
+    Case("mark", "marked", ["mark", "sounds/bank000.syx:1", "--untag", "keep", "--tag", "moved", "--note", "second"]),
+    Case("set --add", "marked", ["set", "gig", "--add", "sounds/bank000.syx:2"]),
+    Case("marks --import", "marked", ["marks", "--import", "marks.json"]),
+    Case("add", "marked", ["add", "more"]),
+    Case("an upgrade from the first version, then a mark", "start-first",
+         ["mark", "sounds/bank000.syx:2", "--favourite", "--note", "after the upgrade"], [[["stats"]]]),
 ]
 # On a sound no change after it touches.
 COMMITTED = ["mark", "sounds/bank000.syx:3", "--favourite", "--tag", "committed", "--note", "said done"]
@@ -390,16 +401,24 @@ def power():
         raise SystemExit(f"power cut: the mark failed: {done.stderr}")
     shutil.copytree(path("run"), path("marked"))
     shutil.copy(path("unsynced"), path("marked-unsynced"))
-    for name, args in POWER_CUTS:
-        before, _, after = states_of(Case(name, "marked", args), path("scratch"))
-        copy_library(path("marked"), path("run"))
-        shutil.copy(path("marked-unsynced"), path("unsynced"))
+    for case in POWER_CUTS:
+        name, args = case.name, case.args
+        before, between, after = states_of(case, path("scratch"))
+        marked = case.start == "marked"
+
+        def start():
+            copy_library(path(case.start), path("run"))
+            if marked:
+                shutil.copy(path("marked-unsynced"), path("unsynced"))
+            elif os.path.exists(path("unsynced")):
+                os.remove(path("unsynced"))
+
+        start()
         writes = counts_of(args, path("run"), watched)["watched"]
         if writes == 0:
             failures.append(f"power cut, {name}: no write to the library was seen")
         for cut in [*range(1, writes + 1), "end"]:
-            copy_library(path("marked"), path("run"))
-            shutil.copy(path("marked-unsynced"), path("unsynced"))
+            start()
             copy = path("cut")
             shutil.rmtree(copy, ignore_errors=True)
             os.makedirs(copy)
@@ -420,10 +439,10 @@ def power():
                 findings["a damaged library"] += 1
                 failures.append(f"{where}: the library is damaged: {damage}")
                 continue
-            if committed_mark(library) != [(1, "said done", "committed")]:
+            if marked and committed_mark(library) != [(1, "said done", "committed")]:
                 findings["a mark said done lost"] += 1
                 failures.append(f"{where}: the mark said done is not whole: {committed_mark(library)}")
-            state = which_state(contents(library), before, [], after)
+            state = which_state(contents(library), before, between, after)
             if state == "half" or (cut == "end" and state != "whole"):
                 findings["a change half made or lost"] += 1
                 failures.append(f"{where}: the change is {state}")
@@ -435,7 +454,7 @@ def power():
                     failures.append(f"{where}: a search then said: {said}")
     print(f"power cut: {cuts['write']} cuts at a write and {cuts['end']} right after done, "
           f"in {time.monotonic() - started:.1f} s")
-    for outcome in ("the change whole", "the change absent"):
+    for outcome in ("the change whole", "the change absent", "the change in part, each part whole"):
         print(f"power cut: {outcome}: {cuts[outcome]}")
     for finding in ("a damaged library", "a mark said done lost", "a change half made or lost"):
         print(f"power cut: {finding}: {findings[finding]}")

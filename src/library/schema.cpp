@@ -77,12 +77,20 @@ void fillSoundColumns(Connection& db) {
     Statement files = db.prepare("SELECT id, path FROM files");
     Statement programs = db.prepare("SELECT position, full FROM programs WHERE file_id = ?1");
     Statement update = db.prepare("UPDATE programs SET category = ?3, data = ?4 WHERE file_id = ?1 AND position = ?2");
+    Statement readAgain = db.prepare("UPDATE files SET size = -1 WHERE id = ?1");
     while (files.step()) {
         const std::int64_t id = files.integer(0);
         const sysex::CheckedDump checked = sysex::checkDumpAsItIs(files.text(1));
         // A file gone or refused keeps its rows as they were: the next add
-        // of it drops or indexes it again.
-        if (checked.refusal) continue;
+        // of it drops or indexes it again. One that could not be read (a
+        // disk that failed, no descriptor left) may be there unchanged, which
+        // an add would pass over: no file is of the size it is given.
+        if (checked.refusal) {
+            readAgain.bind(1, id);
+            readAgain.step();
+            readAgain.reset();
+            continue;
+        }
         const std::vector<model::Program> found = sysex::programsOf(checked.check.dump, checked.check.kind);
         programs.bind(1, id);
         while (programs.step()) {

@@ -460,7 +460,13 @@ private slots:
         QVERIFY(!model->canFetchMore({}));
 
         QTableView* table = l.table(library);
+        // A table takes its first row as current only on gaining the focus,
+        // which a window not yet active gives it later; a key before that
+        // moves to the first row, wherever it points.
+        library->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(library));
         table->setFocus();
+        QTRY_VERIFY(table->currentIndex().isValid());
         QTest::keyClick(table, Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(table->currentIndex().row(), 99999);
         const QModelIndex last = model->index(99999, ui::LibraryWindow::NameColumn);

@@ -3,8 +3,10 @@
 // (schema 4), so that adding, dropping or re-reading files never touches
 // them.
 #include <algorithm>
+#include <utility>
 
 #include "library/library.h"
+#include "library/marks_file.h"
 #include "library/marks_reader.h"
 #include "library/sqlite.h"
 
@@ -66,15 +68,17 @@ SoundMarks Library::changeMarks(std::uint64_t sound, const MarksChange& change) 
     for (const std::string& tag : change.tagged) {
         if (holds(foldedTag(tag)) == marks.tags.end()) marks.tags.push_back(tag);
     }
+    if (marks == marksOf(sound)) return marks;
     writeMarks(sound, marks);
-    transaction.commit();
+    commitKeepingCopy(transaction);
     return marksOf(sound);
 }
 
 void Library::restoreMarks(std::uint64_t sound, const SoundMarks& marks) {
     WriteTransaction transaction = writing();
+    if (marks == marksOf(sound)) return;
     writeMarks(sound, marks);
-    transaction.commit();
+    commitKeepingCopy(transaction);
 }
 
 std::vector<std::pair<std::string, std::size_t>> Library::tagCounts() {
@@ -89,17 +93,30 @@ std::vector<std::pair<std::string, std::size_t>> Library::tagCounts() {
 std::vector<std::pair<std::uint64_t, SoundMarks>> Library::everyMark() {
     Statement sounds = db_->prepare("SELECT sound FROM marks UNION SELECT sound FROM tags ORDER BY 1");
     std::vector<std::pair<std::uint64_t, SoundMarks>> every;
+    // Its statements made once: a copy after each change reads every mark.
+    MarksReader reader(*db_);
     while (sounds.step()) {
         const auto sound = static_cast<std::uint64_t>(sounds.integer(0));
-        every.emplace_back(sound, marksOf(sound));
+        every.emplace_back(sound, reader.of(sound));
     }
     return every;
 }
 
 void Library::mergeMarks(const std::vector<std::pair<std::uint64_t, SoundMarks>>& marks) {
-    WriteTransaction transaction = writing();
-    for (const auto& [sound, theirs] : marks) writeMarks(sound, mergedMarks(marksOf(sound), theirs));
+    (void)importMarksAndSets(MarksFile{marks, {}});
+}
+
+MarksFile Library::marksAndSets() {
+    ReadTransaction reading(*db_);
+    return {everyMark(), everySet()};
+}
+
+std::optional<MarksCopyFailure> Library::takeMarksCopyFailure() { return std::exchange(marksCopyFailure_, std::nullopt); }
+
+void Library::commitKeepingCopy(WriteTransaction& transaction) {
+    const MarksFile made = marksAndSets();
     transaction.commit();
+    marksCopyFailure_ = keepMarksCopy(file_, marksFileText(made), marksCopyTime());
 }
 
 }  // namespace orbelune::library

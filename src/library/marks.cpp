@@ -91,13 +91,30 @@ std::vector<std::pair<std::string, std::size_t>> Library::tagCounts() {
 }
 
 std::vector<std::pair<std::uint64_t, SoundMarks>> Library::everyMark() {
-    Statement sounds = db_->prepare("SELECT sound FROM marks UNION SELECT sound FROM tags ORDER BY 1");
+    // Two passes in the order of the fingerprints as stored, merged, rather
+    // than two lookups a sound: a copy after each change reads every mark.
+    Statement kept = db_->prepare("SELECT sound, favourite, hidden, note FROM marks ORDER BY sound");
+    Statement tags = db_->prepare(
+        "SELECT t.sound, n.shown FROM tags t JOIN tag_names n ON n.folded = t.folded ORDER BY t.sound, t.folded");
     std::vector<std::pair<std::uint64_t, SoundMarks>> every;
-    // Its statements made once: a copy after each change reads every mark.
-    MarksReader reader(*db_);
-    while (sounds.step()) {
-        const auto sound = static_cast<std::uint64_t>(sounds.integer(0));
-        every.emplace_back(sound, reader.of(sound));
+    const auto at = [&every](std::int64_t stored) -> SoundMarks& {
+        const auto sound = static_cast<std::uint64_t>(stored);
+        if (every.empty() || every.back().first != sound) every.emplace_back(sound, SoundMarks{});
+        return every.back().second;
+    };
+    bool haveMark = kept.step();
+    bool haveTag = tags.step();
+    while (haveMark || haveTag) {
+        if (haveMark && (!haveTag || kept.integer(0) <= tags.integer(0))) {
+            SoundMarks& marks = at(kept.integer(0));
+            marks.favourite = kept.integer(1) != 0;
+            marks.hidden = kept.integer(2) != 0;
+            marks.note = kept.text(3);
+            haveMark = kept.step();
+        } else {
+            at(tags.integer(0)).tags.push_back(tags.text(1));
+            haveTag = tags.step();
+        }
     }
     return every;
 }

@@ -161,6 +161,20 @@ TEST_F(MarksCopies, NotWrittenLeaveTheChangeMadeAndAreSaidOnce) {
     EXPECT_EQ(newest(), (MarksFile{{{1, {true, false, {}, ""}}, {2, {true, false, {}, ""}}}, {{"Gig", {{1, "One"}}}}}));
 }
 
+// Every mark read at once, for each copy: marks alone, tags alone, both,
+// on either side of the fingerprints stored as negative numbers.
+TEST_F(MarksCopies, ReadEveryMarkOfEverySound) {
+    const std::uint64_t high = 0xF000000000000001;
+    library.restoreMarks(high, {true, false, {"b", "A"}, ""});
+    library.restoreMarks(7, {false, false, {"Solo"}, ""});
+    library.restoreMarks(high + 1, {false, true, {}, "hidden"});
+    library.restoreMarks(3, {true, false, {}, ""});
+    EXPECT_EQ(library.everyMark(), (MarksBySound{{high, {true, false, {"A", "b"}, ""}},
+                                                 {high + 1, {false, true, {}, "hidden"}},
+                                                 {3, {true, false, {}, ""}},
+                                                 {7, {false, false, {"Solo"}, ""}}}));
+}
+
 // A set of a file never replaces one the library has: the same set is found
 // there, another one of its name is put in under a name apart, once.
 TEST_F(MarksCopies, ImportedSetsNeverReplaceTheLibrarys) {

@@ -3,6 +3,7 @@
 // (schema 4), so that adding, dropping or re-reading files never touches
 // them.
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "library/library.h"
@@ -133,7 +134,12 @@ std::optional<MarksCopyFailure> Library::takeMarksCopyFailure() { return std::ex
 void Library::commitKeepingCopy(WriteTransaction& transaction) {
     const MarksFile made = marksAndSets();
     transaction.commit();
-    marksCopyFailure_ = keepMarksCopy(file_, marksFileText(made), marksCopyTime());
+    // From here on the change is made: nothing the copy meets may say it was not.
+    try {
+        marksCopyFailure_ = keepMarksCopy(file_, marksFileText(made), marksCopyTime());
+    } catch (const std::exception& error) {
+        marksCopyFailure_ = MarksCopyFailure{marksCopiesFolder(file_), error.what()};
+    }
 }
 
 }  // namespace orbelune::library

@@ -99,6 +99,8 @@ public:
     bool holdsMarks();
     // Changes them in one transaction; gives them as they are now.
     SoundMarks changeMarks(std::uint64_t sound, const MarksChange& change);
+    // The same change of each sound's marks, in one transaction.
+    void changeMarks(const std::vector<std::uint64_t>& sounds, const MarksChange& change);
     // Puts them back as they were (an undo), in one transaction.
     void restoreMarks(std::uint64_t sound, const SoundMarks& marks);
     // Every tag in use, as first typed, with the number of sounds that carry it.

@@ -16,6 +16,24 @@ namespace {
 
 std::int64_t stored(std::uint64_t sound) { return static_cast<std::int64_t>(sound); }
 
+SoundMarks changedMarks(SoundMarks marks, const MarksChange& change) {
+    if (change.favourite) marks.favourite = *change.favourite;
+    if (change.hidden) marks.hidden = *change.hidden;
+    if (change.note) marks.note = *change.note;
+    const auto holds = [&marks](const std::string& folded) {
+        return std::find_if(marks.tags.begin(), marks.tags.end(),
+                            [&](const std::string& tag) { return foldedTag(tag) == folded; });
+    };
+    for (const std::string& tag : change.untagged) {
+        const auto held = holds(foldedTag(tag));
+        if (held != marks.tags.end()) marks.tags.erase(held);
+    }
+    for (const std::string& tag : change.tagged) {
+        if (holds(foldedTag(tag)) == marks.tags.end()) marks.tags.push_back(tag);
+    }
+    return marks;
+}
+
 }  // namespace
 
 SoundMarks Library::marksOf(std::uint64_t sound) { return MarksReader(*db_).of(sound); }
@@ -53,26 +71,25 @@ void Library::writeMarks(std::uint64_t sound, const SoundMarks& marks) {
 }
 
 SoundMarks Library::changeMarks(std::uint64_t sound, const MarksChange& change) {
-    WriteTransaction transaction = writing();
-    SoundMarks marks = marksOf(sound);
-    if (change.favourite) marks.favourite = *change.favourite;
-    if (change.hidden) marks.hidden = *change.hidden;
-    if (change.note) marks.note = *change.note;
-    const auto holds = [&marks](const std::string& folded) {
-        return std::find_if(marks.tags.begin(), marks.tags.end(),
-                            [&](const std::string& tag) { return foldedTag(tag) == folded; });
-    };
-    for (const std::string& tag : change.untagged) {
-        const auto held = holds(foldedTag(tag));
-        if (held != marks.tags.end()) marks.tags.erase(held);
-    }
-    for (const std::string& tag : change.tagged) {
-        if (holds(foldedTag(tag)) == marks.tags.end()) marks.tags.push_back(tag);
-    }
-    if (marks == marksOf(sound)) return marks;
-    writeMarks(sound, marks);
-    commitKeepingCopy(transaction);
+    changeMarks(std::vector<std::uint64_t>{sound}, change);
     return marksOf(sound);
+}
+
+void Library::changeMarks(const std::vector<std::uint64_t>& sounds, const MarksChange& change) {
+    WriteTransaction transaction = writing();
+    bool changed = false;
+    for (const std::uint64_t sound : sounds) {
+        const SoundMarks now = marksOf(sound);
+        const SoundMarks marks = changedMarks(now, change);
+        if (marks == now) continue;
+        writeMarks(sound, marks);
+        changed = true;
+    }
+    if (changed) {
+        commitKeepingCopy(transaction);
+    } else {
+        transaction.commit();
+    }
 }
 
 void Library::restoreMarks(std::uint64_t sound, const SoundMarks& marks) {

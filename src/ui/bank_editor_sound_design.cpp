@@ -111,8 +111,7 @@ void BankEditorWindow::starSelectedInLibrary() {
         library::Library index(file);
         library::MarksChange star;
         star.favourite = true;
-        // The last copy holds every star: only its fate is said.
-        for (const std::uint64_t sound : sounds) (void)index.changeMarks(sound, star);
+        index.changeMarks(sounds, star);
         say(withMarksCopyWarning(index, starred));
     } catch (const std::exception& error) {
         return say(tr("The library cannot be changed: %1").arg(QString::fromStdString(error.what())));

@@ -161,6 +161,16 @@ TEST_F(MarksCopies, NotWrittenLeaveTheChangeMadeAndAreSaidOnce) {
     EXPECT_EQ(newest(), (MarksFile{{{1, {true, false, {}, ""}}, {2, {true, false, {}, ""}}}, {{"Gig", {{1, "One"}}}}}));
 }
 
+// Sounds starred together (a bank editor's selection) are one change, of one copy.
+TEST_F(MarksCopies, OfSoundsChangedTogetherAreOne) {
+    (void)library.changeMarks(2, favourite(true));
+    library.changeMarks(std::vector<std::uint64_t>{1, 2, 3}, favourite(true));
+    EXPECT_EQ(copies().size(), 2U);
+    EXPECT_EQ(newest().marks, (MarksBySound{{1, {true, false, {}, ""}}, {2, {true, false, {}, ""}}, {3, {true, false, {}, ""}}}));
+    library.changeMarks(std::vector<std::uint64_t>{1, 3}, favourite(true));
+    EXPECT_EQ(copies().size(), 2U);
+}
+
 // Every mark read at once, for each copy: marks alone, tags alone, both,
 // on either side of the fingerprints stored as negative numbers.
 TEST_F(MarksCopies, ReadEveryMarkOfEverySound) {

@@ -602,13 +602,13 @@ CLI::App* setUpLibrary(CLI::App& app, Requests& r) {
         }
     }
     action(library->add_subcommand("sets", "Every set, with the number of sounds it holds."), Action::Sets);
-    CLI::App* marks = action(library->add_subcommand("marks", "Write every mark to a file of JSON, by sound, or "
-                                                              "merge the marks of such a file into the library's."),
+    CLI::App* marks = action(library->add_subcommand("marks", "Write every mark and set to a file of JSON, by sound, "
+                                                              "or put the marks and sets of such a file in the library."),
                              Action::Marks);
     CLI::Option* exportTo =
         marks->add_option("--export", l.exportTo, "The file to write, \"-\" for standard output.")->check(kNotEmpty);
-    marks->add_option("--import", l.importFrom, "The file to merge: tags joined, notes kept or joined, \"-\" for "
-                                                "standard input.")
+    marks->add_option("--import", l.importFrom, "The file to put in: tags joined, notes kept or joined, a set of a "
+                                                "name taken with other sounds named apart, \"-\" for standard input.")
         ->check(kNotEmpty)
         ->excludes(exportTo);
     marks->require_option(1);

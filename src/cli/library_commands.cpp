@@ -130,8 +130,8 @@ struct Named {
     // what is found.
     std::optional<model::SoundBytes> near;
     std::optional<tools::ProgramPlace> itself;
-    // marks --import: the file's marks.
-    library::MarksBySound imported;
+    // marks --import: the file's marks and sets.
+    library::MarksFile imported;
     // set --add: the sounds of the programs named; set --move, from 1.
     std::vector<library::SetSound> added;
     std::size_t movedFrom = 0;
@@ -326,14 +326,26 @@ int mark(library::Library& index, const LibraryRequest& r, const Named& named, C
 }
 
 // The marks of sounds written to a file, or merged from one: the file, its
-// size when written, and how many sounds' marks.
+// size when written, how many sounds' marks and sets, and where an import
+// put each set.
 struct MarksMoved {
     std::string file;
     std::optional<std::size_t> bytes;
     std::size_t sounds = 0;
+    std::size_t sets = 0;
+    std::vector<library::ImportedSet> imported;
     // The words of its success, still to be said.
     std::string said;
 };
+
+const char* howWord(library::ImportedSet::How how) {
+    switch (how) {
+        case library::ImportedSet::How::Added: return "added";
+        case library::ImportedSet::How::AlreadyThere: return "there already";
+        case library::ImportedSet::How::NamedApart: return "named apart";
+    }
+    return "added";
+}
 
 void writeMarksMovedJson(const MarksMoved& m, exporting::JsonWriter& json) {
     json.beginObject();
@@ -342,7 +354,36 @@ void writeMarksMovedJson(const MarksMoved& m, exporting::JsonWriter& json) {
     } else {
         json.key("source").string(m.file);
     }
-    json.key("sounds").number(m.sounds).endObject();
+    json.key("sounds").number(m.sounds).key("sets").number(m.sets);
+    if (!m.bytes) {
+        json.key("imported_sets").beginArray();
+        for (const library::ImportedSet& set : m.imported) {
+            json.beginObject().key("set").string(set.name).key("kept_as").string(set.keptAs);
+            json.key("how").string(howWord(set.how)).endObject();
+        }
+        json.endArray();
+    }
+    json.endObject();
+}
+
+// A line for each set an import put in, or found there already.
+std::string importedSetsText(const std::vector<library::ImportedSet>& sets) {
+    std::string text;
+    for (const library::ImportedSet& set : sets) {
+        const std::string name = "\"" + printablePath(set.name) + "\"";
+        switch (set.how) {
+            case library::ImportedSet::How::Added: text += "\nSet " + name + " added"; break;
+            case library::ImportedSet::How::AlreadyThere:
+                text += "\nSet " + name + " is there already";
+                if (set.keptAs != set.name) text += " as \"" + printablePath(set.keptAs) + "\"";
+                break;
+            case library::ImportedSet::How::NamedApart:
+                text += "\nSet " + name + " added as \"" + printablePath(set.keptAs) + "\": the library's " + name +
+                        " holds other sounds";
+                break;
+        }
+    }
+    return text;
 }
 
 constexpr Formatters<MarksMoved> kMarksMovedFormatters{sayWhatWasWritten<MarksMoved>, writeMarksMovedJson};
@@ -352,36 +393,40 @@ constexpr Formatters<MarksMoved> kMarksMovedFormatters{sayWhatWasWritten<MarksMo
 int exportOrImportMarks(library::Library& index, const LibraryRequest& r, const Named& named, CommandFiles& files) {
     Console& console = files.console();
     if (!r.exportTo.empty()) {
-        const library::MarksBySound marks = index.everyMark();
-        // A file of no marks is one the import refuses: none is written.
-        if (marks.empty()) {
-            note(console) << "the library holds no marks: nothing was written\n";
+        const library::MarksFile made = index.marksAndSets();
+        // A file of nothing is one no import needs: none is written.
+        if (made.marks.empty() && made.sets.empty()) {
+            note(console) << "the library holds no marks and no sets: nothing was written\n";
             return kExitRefused;
         }
-        const std::string text = library::marksFileText(marks);
+        const std::string text = library::marksFileText(made);
         const Written written = files.writeFor(
             r.exportTo,
             [&](const std::filesystem::path& out) {
                 return tools::replaceDestination(
                     out, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-                    model::Success{model::Done::MarksExported, {marks.size()}});
+                    model::Success{model::Done::MarksExported, {made.marks.size(), made.sets.size()}});
             },
             {.about = printablePath(r.exportTo.string())});
         if (written.status != 0) return written.status;
-        print(MarksMoved{r.exportTo.string(), text.size(), marks.size(), written.said}, kMarksMovedFormatters, r.json,
-              reportStream(r.exportTo, console));
+        print(MarksMoved{r.exportTo.string(), text.size(), made.marks.size(), made.sets.size(), {}, written.said},
+              kMarksMovedFormatters, r.json, reportStream(r.exportTo, console));
         return 0;
     }
-    index.mergeMarks(named.imported);
-    const std::size_t sounds = named.imported.size();
+    std::vector<library::ImportedSet> imported = index.importMarksAndSets(named.imported);
+    const std::size_t sounds = named.imported.marks.size();
     std::string said;
-    if (!console.quiet) said = "The marks of " + tools::counted(sounds, "sound", "sounds") + " merged into the library";
-    print(MarksMoved{r.importFrom.string(), std::nullopt, sounds, said}, kMarksMovedFormatters, r.json, console.out);
+    if (!console.quiet) {
+        said = "The marks of " + tools::counted(sounds, "sound", "sounds") + " merged into the library" +
+               importedSetsText(imported);
+    }
+    print(MarksMoved{r.importFrom.string(), std::nullopt, sounds, imported.size(), std::move(imported), said},
+          kMarksMovedFormatters, r.json, console.out);
     return 0;
 }
 
 // The marks of the file to import, or nothing after saying why not.
-std::optional<library::MarksBySound> marksToImport(const LibraryRequest& r, CommandFiles& files) {
+std::optional<library::MarksFile> marksToImport(const LibraryRequest& r, CommandFiles& files) {
     const std::optional<std::string> text = files.text(r.importFrom, library::kLargestMarksFile);
     if (!text) return std::nullopt;
     auto marks = library::marksOfFileText(*text);
@@ -608,7 +653,7 @@ std::optional<Named> namedOf(const LibraryRequest& r, CommandFiles& files, int& 
         named.near = model::soundBytesOf(*program);
         named.itself = tools::ProgramPlace{place->file, place->position.value_or(0), {}};
     } else if (r.action == Action::Marks && !r.importFrom.empty()) {
-        std::optional<library::MarksBySound> marks = marksToImport(r, files);
+        std::optional<library::MarksFile> marks = marksToImport(r, files);
         if (!marks) {
             status = files.exitStatus();
             return std::nullopt;
@@ -745,7 +790,11 @@ int runLibrary(const LibraryRequest& request, CommandFiles& files) {
     for (int search = 1;; ++search) {
         try {
             library::Library index(file, changes ? library::Access::ReadWrite : library::Access::ReadOnly);
-            return run(index, request, *named, files);
+            const int ran = run(index, request, *named, files);
+            if (const std::optional<library::MarksCopyFailure> failure = index.takeMarksCopyFailure()) {
+                note(console) << "warning: " << printablePath(library::messageFor(*failure).text) << "\n";
+            }
+            return ran;
         } catch (const library::LibraryError& error) {
             if (!changes && search < kSearches && library::metAJournalSwitch(error.failure())) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));

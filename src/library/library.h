@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "library/marks_copies.h"
 #include "library/sound_marks.h"
 #include "library/sqlite.h"
 #include "model/program.h"
@@ -38,6 +39,23 @@ struct SetSound {
 };
 // The program's sound as a set keeps it, under the name the library shows.
 SetSound setSoundOf(const model::Program& program);
+
+struct MarksFile;
+struct NamedSet;
+
+// A set of a file of marks as an import leaves it: put in under its own
+// name, found there already (the same sounds in the same order), or, where a
+// set of its name holds other sounds, put in under a name apart, "Gig
+// (imported)" or "Gig (imported 2)": a set the user has is never replaced.
+struct ImportedSet {
+    enum class How { Added, AlreadyThere, NamedApart };
+    std::string name;
+    // The name the library keeps it under.
+    std::string keptAs;
+    How how = How::Added;
+
+    bool operator==(const ImportedSet&) const = default;
+};
 
 // Whether a search failed for meeting the library while a writer switched
 // its journal mode (its -wal and -shm files gone for a moment, which a user
@@ -82,6 +100,8 @@ public:
     bool holdsMarks();
     // Changes them in one transaction; gives them as they are now.
     SoundMarks changeMarks(std::uint64_t sound, const MarksChange& change);
+    // The same change of each sound's marks, in one transaction.
+    void changeMarks(const std::vector<std::uint64_t>& sounds, const MarksChange& change);
     // Puts them back as they were (an undo), in one transaction.
     void restoreMarks(std::uint64_t sound, const SoundMarks& marks);
     // Every tag in use, as first typed, with the number of sounds that carry it.
@@ -90,6 +110,16 @@ public:
     // into the library's (mergedMarks), in one transaction.
     std::vector<std::pair<std::uint64_t, SoundMarks>> everyMark();
     void mergeMarks(const std::vector<std::pair<std::uint64_t, SoundMarks>>& marks);
+    // Every mark and every set, as a file of marks holds them; and such a
+    // file's marks merged and its sets put in, in one transaction.
+    MarksFile marksAndSets();
+    std::vector<ImportedSet> importMarksAndSets(const MarksFile& file);
+
+    // Each change of marks or sets, once committed, writes a copy of them
+    // all beside the library (marks_copies.h). A copy that could not be
+    // written leaves the change made; why is kept until taken here, for the
+    // front end to say. Nothing after a copy written.
+    std::optional<MarksCopyFailure> takeMarksCopyFailure();
 
     // Sets: named, ordered lists of sounds (a gig, a project) of at most
     // kSetSize, kept by fingerprint. Each gives false, and changes nothing,
@@ -113,6 +143,13 @@ private:
     std::optional<std::int64_t> setId(const std::string& name);
     // Writes the set's sounds in this order, within the caller's transaction.
     void writeSet(std::int64_t id, const std::vector<SetSound>& sounds);
+    std::int64_t madeSet(const std::string& name);
+    std::vector<NamedSet> everySet();
+    ImportedSet importSet(const NamedSet& set);
+    // Commits a change of marks or sets, then writes the copy of them as
+    // this change left them: read within it, so that no later change of
+    // another process is taken for this one's.
+    void commitKeepingCopy(WriteTransaction& transaction);
 
     // Opens a library that is only searched, bringing an older one up to
     // date where this user may, and reading it as it is where not.
@@ -132,6 +169,7 @@ private:
     std::unique_ptr<Connection> db_;
     // Whether a write of this connection asked for WAL mode.
     bool wroteInWal_ = false;
+    std::optional<MarksCopyFailure> marksCopyFailure_;
 };
 
 }  // namespace orbelune::library

@@ -89,6 +89,14 @@ tools::Message messageFor(const LibraryOutcome& outcome) {
     return outcome ? tools::messageFor(outcome.value()) : messageFor(outcome.failure());
 }
 
+tools::Message messageFor(const MarksCopyFailure& failure) {
+    return {"Warning",
+            failure.copy.string() + ": " + failure.systemWords +
+                ": no copy of the marks and sets was written beside the library; the change is in the library all the "
+                "same",
+            MessageKind::Warning};
+}
+
 LibraryError::LibraryError(LibraryFailure failure) : failure_(std::move(failure)), words_(messageFor(failure_).text) {}
 
 }  // namespace orbelune::library

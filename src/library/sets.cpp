@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "library/library.h"
+#include "library/marks_file.h"
 #include "library/sqlite.h"
 #include "model/name_text.h"
 
@@ -61,15 +62,18 @@ bool Library::addToSet(const std::string& name, const std::vector<SetSound>& sou
     if (all.size() + sounds.size() > kSetSize) return false;
     all.insert(all.end(), sounds.begin(), sounds.end());
     std::optional<std::int64_t> id = setId(name);
-    if (!id) {
-        Statement made = db_->prepare("INSERT INTO sets(name) VALUES(?1) RETURNING id");
-        made.bind(1, name);
-        made.step();
-        id = made.integer(0);
-    }
+    if (id && sounds.empty()) return true;
+    if (!id) id = madeSet(name);
     writeSet(*id, all);
-    transaction.commit();
+    commitKeepingCopy(transaction);
     return true;
+}
+
+std::int64_t Library::madeSet(const std::string& name) {
+    Statement made = db_->prepare("INSERT INTO sets(name) VALUES(?1) RETURNING id");
+    made.bind(1, name);
+    made.step();
+    return made.integer(0);
 }
 
 bool Library::removeFromSet(const std::string& name, std::size_t position) {
@@ -81,7 +85,7 @@ bool Library::removeFromSet(const std::string& name, std::size_t position) {
     if (!id || !all || position >= all->size()) return false;
     all->erase(all->begin() + static_cast<std::ptrdiff_t>(position));
     writeSet(*id, *all);
-    transaction.commit();
+    commitKeepingCopy(transaction);
     return true;
 }
 
@@ -92,11 +96,12 @@ bool Library::moveInSet(const std::string& name, std::size_t from, std::size_t t
     const std::optional<std::int64_t> id = setId(name);
     std::optional<std::vector<SetSound>> all = setSounds(name);
     if (!id || !all || from >= all->size() || to >= all->size()) return false;
+    if (from == to) return true;
     const SetSound moved = (*all)[from];
     all->erase(all->begin() + static_cast<std::ptrdiff_t>(from));
     all->insert(all->begin() + static_cast<std::ptrdiff_t>(to), moved);
     writeSet(*id, *all);
-    transaction.commit();
+    commitKeepingCopy(transaction);
     return true;
 }
 
@@ -109,8 +114,64 @@ bool Library::deleteSet(const std::string& name) {
     Statement gone = db_->prepare("DELETE FROM sets WHERE id = ?1");
     gone.bind(1, *id);
     gone.step();
-    transaction.commit();
+    commitKeepingCopy(transaction);
     return true;
+}
+
+std::vector<NamedSet> Library::everySet() {
+    // A set of no sounds is kept too: the window makes one before it is filled.
+    Statement all = db_->prepare(
+        "SELECT s.name, t.sound, t.name FROM sets s LEFT JOIN set_sounds t ON t.set_id = s.id "
+        "ORDER BY s.name, t.position");
+    std::vector<NamedSet> sets;
+    while (all.step()) {
+        std::string name = all.text(0);
+        if (sets.empty() || sets.back().name != name) sets.push_back({std::move(name), {}});
+        if (!all.isNull(1)) sets.back().sounds.push_back({static_cast<std::uint64_t>(all.integer(1)), all.text(2)});
+    }
+    return sets;
+}
+
+namespace {
+
+std::string nameApart(const std::string& name, int apart) {
+    return name + (apart == 1 ? " (imported)" : " (imported " + std::to_string(apart) + ")");
+}
+
+}  // namespace
+
+ImportedSet Library::importSet(const NamedSet& set) {
+    for (int apart = 0;; ++apart) {
+        const std::string name = apart == 0 ? set.name : nameApart(set.name, apart);
+        const std::optional<std::vector<SetSound>> held = setSounds(name);
+        if (held && *held == set.sounds) return {set.name, name, ImportedSet::How::AlreadyThere};
+        if (held) continue;
+        writeSet(madeSet(name), set.sounds);
+        return {set.name, name, apart == 0 ? ImportedSet::How::Added : ImportedSet::How::NamedApart};
+    }
+}
+
+std::vector<ImportedSet> Library::importMarksAndSets(const MarksFile& file) {
+    WriteTransaction transaction = writing();
+    bool changed = false;
+    for (const auto& [sound, theirs] : file.marks) {
+        const SoundMarks ours = marksOf(sound);
+        const SoundMarks merged = mergedMarks(ours, theirs);
+        if (merged == ours) continue;
+        writeMarks(sound, merged);
+        changed = true;
+    }
+    std::vector<ImportedSet> imported;
+    for (const NamedSet& set : file.sets) {
+        imported.push_back(importSet(set));
+        changed = changed || imported.back().how != ImportedSet::How::AlreadyThere;
+    }
+    if (changed) {
+        commitKeepingCopy(transaction);
+    } else {
+        transaction.commit();
+    }
+    return imported;
 }
 
 }  // namespace orbelune::library

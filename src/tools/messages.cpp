@@ -257,7 +257,10 @@ std::string doneText(const model::Success& s) {
         case model::Done::DumpsCapturedApart:
             return counted(n(0), "dump", "dumps").append(" captured successfully, each in a file of its own");
         case model::Done::MarksExported:
-            return std::string("The marks of ").append(counted(n(0), "sound", "sounds")).append(" written successfully");
+            return std::string("The marks of ")
+                .append(counted(n(0), "sound", "sounds"))
+                .append(n(1) ? " and " + counted(n(1), "set", "sets") : std::string())
+                .append(" written successfully");
         case model::Done::VariationsMade:
             return counted(n(0), "variation", "variations").append(" written successfully");
         case model::Done::BlendsMade: return counted(n(0), "blend", "blends").append(" written successfully");

@@ -7,6 +7,7 @@
 #include "library/library.h"
 #include "model/sound_variations.h"
 #include "ui/bank_editor_window.h"
+#include "ui/marks_copy_warning.h"
 #include "ui/name_text.h"
 #include "ui/sound_design_dialogs.h"
 #include "ui/window_services.h"
@@ -102,17 +103,19 @@ void BankEditorWindow::starSelectedInLibrary() {
     if (sounds.empty()) return say(tr("Select the programs to star in the library."));
     const std::filesystem::path& file = services_.app().libraryFile;
     if (file.empty()) return say(tr("The library has no place: set HOME or XDG_DATA_HOME."));
+    const QString starred = sounds.size() == 1
+                                ? tr("1 sound starred in the library; save the bank to keep the program itself.")
+                                : tr("%1 sounds starred in the library; save the bank to keep the programs themselves.")
+                                      .arg(sounds.size());
     try {
         library::Library index(file);
         library::MarksChange star;
         star.favourite = true;
-        for (const std::uint64_t sound : sounds) (void)index.changeMarks(sound, star);
+        index.changeMarks(sounds, star);
+        say(withMarksCopyWarning(index, starred));
     } catch (const std::exception& error) {
         return say(tr("The library cannot be changed: %1").arg(QString::fromStdString(error.what())));
     }
-    say(sounds.size() == 1 ? tr("1 sound starred in the library; save the bank to keep the program itself.")
-                           : tr("%1 sounds starred in the library; save the bank to keep the programs themselves.")
-                                 .arg(sounds.size()));
 }
 
 }  // namespace orbelune::ui

@@ -21,6 +21,7 @@
 #include "tools/counted.h"
 #include "ui/export_names_dialog.h"
 #include "ui/library_audition.h"
+#include "ui/marks_copy_warning.h"
 #include "ui/near_duplicates_window.h"
 #include "ui/similar_sounds_window.h"
 #include "ui/name_text.h"
@@ -566,8 +567,9 @@ void LibraryWindow::toggleFavourite() {
         change.favourite = !before.favourite;
         (void)library->changeMarks(shown->sound, change);
         marksUndo_.push_back({shown->sound, std::move(before), name});
-        statusLabel->setText(*change.favourite ? tr("%1 is a favourite, and every copy of its sound.").arg(name)
-                                               : tr("%1 is no longer a favourite.").arg(name));
+        statusLabel->setText(withMarksCopyWarning(
+            *library, *change.favourite ? tr("%1 is a favourite, and every copy of its sound.").arg(name)
+                                        : tr("%1 is no longer a favourite.").arg(name)));
     } catch (const library::LibraryError& error) {
         statusLabel->setText(QString::fromStdString(library::messageFor(error.failure()).text));
     }
@@ -637,7 +639,8 @@ void LibraryWindow::changeTagsAndNote() {
         if (library::changesNothing(change)) return;
         (void)library->changeMarks(program.sound, change);
         marksUndo_.push_back({program.sound, std::move(before), name});
-        statusLabel->setText(tr("The marks of %1 changed, for every copy of its sound.").arg(name));
+        statusLabel->setText(
+            withMarksCopyWarning(*library, tr("The marks of %1 changed, for every copy of its sound.").arg(name)));
     } catch (const library::LibraryError& error) {
         statusLabel->setText(QString::fromStdString(library::messageFor(error.failure()).text));
     }
@@ -652,7 +655,7 @@ void LibraryWindow::undoMarks() {
     try {
         library->restoreMarks(before.sound, before.marks);
         marksUndo_.pop_back();
-        statusLabel->setText(tr("The marks of %1 are as they were.").arg(before.name));
+        statusLabel->setText(withMarksCopyWarning(*library, tr("The marks of %1 are as they were.").arg(before.name)));
         if (marksShown_ && marksShown_->sound == before.sound) showMarksOf(marksShown_);
     } catch (const library::LibraryError& error) {
         statusLabel->setText(QString::fromStdString(library::messageFor(error.failure()).text));

@@ -16,6 +16,7 @@
 #include "library/set_bank.h"
 #include "library/sound_marks.h"
 #include "ui/bank_editor_window.h"
+#include "ui/marks_copy_warning.h"
 #include "ui/name_text.h"
 #include "ui/program_clipboard.h"
 #include "ui/window_services.h"
@@ -210,7 +211,8 @@ void SetsPane::makeSet() {
     newSetField->clear();
     reload();
     showSet(name);
-    emit said(tr("Drag programs into the set \u201C%1\u201D, or select them and press Add selected.").arg(name));
+    emit said(withMarksCopyWarning(
+        *index, tr("Drag programs into the set \u201C%1\u201D, or select them and press Add selected.").arg(name)));
 }
 
 void SetsPane::deleteSet() {
@@ -230,7 +232,7 @@ void SetsPane::deleteSet() {
         return emit said(tr("The set cannot be deleted: %1").arg(QString::fromStdString(error.what())));
     }
     reload();
-    emit said(tr("The set \u201C%1\u201D is deleted.").arg(name));
+    emit said(withMarksCopyWarning(*index, tr("The set \u201C%1\u201D is deleted.").arg(name)));
 }
 
 void SetsPane::addPrograms(const std::vector<model::Slot>& programs) {
@@ -253,8 +255,9 @@ void SetsPane::addPrograms(const std::vector<model::Slot>& programs) {
     }
     showSounds();
     setSounds->setCurrentRow(setSounds->count() - 1);
-    emit said(sounds.size() == 1 ? tr("1 sound put in \u201C%1\u201D.").arg(name)
-                                 : tr("%1 sounds put in \u201C%2\u201D.").arg(sounds.size()).arg(name));
+    emit said(withMarksCopyWarning(*index, sounds.size() == 1
+                                               ? tr("1 sound put in \u201C%1\u201D.").arg(name)
+                                               : tr("%1 sounds put in \u201C%2\u201D.").arg(sounds.size()).arg(name)));
 }
 
 void SetsPane::removeSelected() {
@@ -268,6 +271,7 @@ void SetsPane::removeSelected() {
         return emit said(tr("The set cannot be changed: %1").arg(QString::fromStdString(error.what())));
     }
     showSounds();
+    if (const QString warning = withMarksCopyWarning(*index, {}); !warning.isEmpty()) emit said(warning);
 }
 
 void SetsPane::move(int from, int to) {
@@ -283,6 +287,7 @@ void SetsPane::move(int from, int to) {
     }
     showSounds();
     setSounds->setCurrentRow(to);
+    if (const QString warning = withMarksCopyWarning(*index, {}); !warning.isEmpty()) emit said(warning);
 }
 
 void SetsPane::moveSelected(int by) {

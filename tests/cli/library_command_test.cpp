@@ -494,7 +494,7 @@ TEST(LibraryMarkRefusals, RefusesAFileThatHoldsNoMarks) {
         {"{\"orbelune_marks\": 1, \"marks\": []}", "the list of marks is empty"},
         {"{\"marks\": [", "not JSON at byte 12: a value was expected"},
         {"{\"marks\": []}", "not a file of Orbelune's marks"},
-        {"{\"orbelune_marks\": 2, \"marks\": []}", "marks of a later Orbelune, which this one cannot read"},
+        {"{\"orbelune_marks\": 3, \"marks\": []}", "marks of a later Orbelune, which this one cannot read"},
         {"{\"orbelune_marks\": 1, \"marks\": [{\"sound\": \"12\"}]}", "mark 1: no sound of 16 hex digits"},
         {"{\"orbelune_marks\": 1, \"marks\": [{\"sound\": \"0123456789abcdef\", \"tags\": [\" x\"]}]}",
          "mark 1: a tag has no space at either end"},
@@ -521,7 +521,7 @@ TEST(LibraryMarkRefusals, RefusesAFileThatHoldsNoMarks) {
     const std::string exported = (folder.path() / "none.json").string();
     const auto none = runCli({"library", "--library", db, "marks", "--export", exported});
     EXPECT_EQ(none.status, 1);
-    EXPECT_EQ(none.err, "orbelune-cli: the library holds no marks: nothing was written\n");
+    EXPECT_EQ(none.err, "orbelune-cli: the library holds no marks and no sets: nothing was written\n");
     EXPECT_FALSE(std::filesystem::exists(exported));
 }
 

@@ -50,8 +50,11 @@ TEST_F(LibraryReports, SayWhatTheyWroteInJsonWhenAsked) {
         std::vector<std::string> words;
         std::string json;
     } cases[] = {
-        {{"marks", "--export", marks}, "{\"destination\": \"" + marks + "\", \"bytes\": 224, \"sounds\": 2}\n"},
-        {{"marks", "--import", marks}, "{\"source\": \"" + marks + "\", \"sounds\": 2}\n"},
+        {{"marks", "--export", marks},
+         "{\"destination\": \"" + marks + "\", \"bytes\": 457, \"sounds\": 2, \"sets\": 1}\n"},
+        {{"marks", "--import", marks},
+         "{\"source\": \"" + marks + "\", \"sounds\": 2, \"sets\": 1, \"imported_sets\": [{\"set\": \"Gig\", "
+         "\"kept_as\": \"Gig\", \"how\": \"there already\"}]}\n"},
         {{"set", "Gig", "--bank", "C", "-o", gig},
          "{\"destination\": \"" + gig + "\", \"bytes\": 582, \"missing\": [{\"position\": 2, \"name\": \"Lost One  "
          "      \", \"sound\": \"" + lostSound + "\"}]}\n"},
@@ -66,7 +69,7 @@ TEST_F(LibraryReports, SayWhatTheyWroteInJsonWhenAsked) {
         EXPECT_EQ(result.out, c.json);
         EXPECT_TRUE(exporting::readJson(result.out)) << result.out;
     }
-    EXPECT_EQ(testing::readFile(marks).size(), 224u);
+    EXPECT_EQ(testing::readFile(marks).size(), 457u);
     EXPECT_EQ(runCli({"library", "--library", db, "sets"}).out, "");
 }
 
@@ -125,9 +128,10 @@ TEST_F(LibraryReports, SayItOnStandardErrorWhenTheFileGoesToStandardOutput) {
     const auto exported = runCli({"library", "--library", db, "--json", "marks", "--export", "-"});
     EXPECT_EQ(exported.status, 0) << exported.err;
     EXPECT_TRUE(exporting::readJson(exported.out)) << exported.out;
-    EXPECT_EQ(exported.err, "{\"destination\": \"-\", \"bytes\": 224, \"sounds\": 2}\n");
+    EXPECT_EQ(exported.err, "{\"destination\": \"-\", \"bytes\": 457, \"sounds\": 2, \"sets\": 1}\n");
     const auto imported = runCli({"library", "--library", db, "--json", "marks", "--import", "-"}, exported.out);
-    EXPECT_EQ(imported.out, "{\"source\": \"-\", \"sounds\": 2}\n");
+    EXPECT_EQ(imported.out, "{\"source\": \"-\", \"sounds\": 2, \"sets\": 1, \"imported_sets\": [{\"set\": \"Gig\", "
+                            "\"kept_as\": \"Gig\", \"how\": \"there already\"}]}\n");
     const auto banked = runCli({"library", "--library", db, "--json", "set", "Gig", "--bank", "A", "-o", "-"});
     EXPECT_EQ(banked.out.size(), 582u);
     EXPECT_TRUE(banked.err.ends_with("{\"destination\": \"-\", \"bytes\": 582, \"missing\": [{\"position\": 2, "

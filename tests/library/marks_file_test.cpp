@@ -68,15 +68,78 @@ TEST(MarksFile, ReadsBackEveryMarkTheRuleLetsIn) {
             }
             marks.emplace_back((std::uint64_t{draw()} << 32) | draw(), std::move(m));
         }
-        const std::string written = marksFileText(marks);
+        const std::string written = marksFileText({marks, {}});
         const auto read = marksOfFileText(written);
         ASSERT_TRUE(read) << written << read.failure();
-        ASSERT_EQ(*read, marks) << written;
+        ASSERT_EQ(read->marks, marks) << written;
     }
     // The draw reached both sides of the rule.
     EXPECT_GT(tags, 500U);
     EXPECT_GT(notes, 500U);
     EXPECT_GT(refused, 200U);
+}
+
+// Sets go with the marks from version 2, in order and with the names their
+// sounds were put in as; a file of version 1 is read as it always was.
+TEST(MarksFile, HoldsTheSetsAndReadsTheFirstVersionStill) {
+    const MarksFile made{{{0x0123456789abcdef, {true, false, {"Warm"}, ""}}},
+                         {{"Gig", {{0xfedcba9876543210, "Brass 1"}, {0x0123456789abcdef, "Warm Pad"}}}, {"Empty", {}}}};
+    const std::string written = marksFileText(made);
+    EXPECT_EQ(written,
+              "{\n"
+              " \"orbelune_marks\": 2,\n"
+              " \"marks\": [\n"
+              "  {\"sound\": \"0123456789abcdef\", \"favourite\": true, \"hidden\": false, \"tags\": [\"Warm\"], "
+              "\"note\": \"\"}],\n"
+              " \"sets\": [\n"
+              "  {\"name\": \"Gig\", \"sounds\": [\n"
+              "    {\"sound\": \"fedcba9876543210\", \"name\": \"Brass 1\"},\n"
+              "    {\"sound\": \"0123456789abcdef\", \"name\": \"Warm Pad\"}]},\n"
+              "  {\"name\": \"Empty\", \"sounds\": []}]\n"
+              "}\n");
+    const auto read = marksOfFileText(written);
+    ASSERT_TRUE(read) << read.failure();
+    EXPECT_EQ(*read, made);
+
+    const auto first = marksOfFileText(
+        "{\"orbelune_marks\": 1, \"marks\": [{\"sound\": \"0123456789abcdef\", \"note\": \"old\"}]}");
+    ASSERT_TRUE(first) << first.failure();
+    EXPECT_EQ(*first, (MarksFile{{{0x0123456789abcdef, {false, false, {}, "old"}}}, {}}));
+    // A copy of a library that holds nothing is read as nothing.
+    const auto nothing = marksOfFileText("{\"orbelune_marks\": 2, \"marks\": [], \"sets\": []}");
+    ASSERT_TRUE(nothing) << nothing.failure();
+    EXPECT_EQ(*nothing, MarksFile{});
+}
+
+TEST(MarksFile, RefusesASetNoLibraryCouldHold) {
+    const std::string sound = "{\"sound\": \"0123456789abcdef\", \"name\": \"Warm Pad\"}";
+    std::string full;
+    for (std::size_t k = 0; k <= Library::kSetSize; ++k) full += (k ? ", " : "") + sound;
+    const struct {
+        std::string sets;
+        const char* why;
+    } cases[] = {
+        {"", "no list of sets"},
+        {", \"sets\": {}", "no list of sets"},
+        {", \"sets\": [{\"sounds\": []}]", "set 1: no name"},
+        {", \"sets\": [{\"name\": \"a\\tb\", \"sounds\": []}]", "set 1: a set's name holds no control character"},
+        {", \"sets\": [{\"name\": \"Gig\"}]", "set 1: no list of sounds"},
+        {", \"sets\": [{\"name\": \"Gig\", \"sounds\": []}, {\"name\": \"Gig\", \"sounds\": []}]",
+         "set 2: a second set of the same name"},
+        {", \"sets\": [{\"name\": \"Gig\", \"sounds\": [" + full + "]}]", "set 1: more than 128 sounds"},
+        {", \"sets\": [{\"name\": \"Gig\", \"sounds\": [" + sound + ", {\"sound\": \"12\", \"name\": \"x\"}]}]",
+         "set 1: sound 2: no sound of 16 hex digits"},
+        {", \"sets\": [{\"name\": \"Gig\", \"sounds\": [{\"sound\": \"0123456789abcdef\"}]}]",
+         "set 1: sound 1: no name"},
+        {", \"sets\": [{\"name\": \"Gig\", \"sounds\": [{\"sound\": \"0123456789abcdef\", \"name\": \"\\u001b\"}]}]",
+         "set 1: sound 1: the name is not UTF-8 text without control characters"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const auto read = marksOfFileText("{\"orbelune_marks\": 2, \"marks\": []" + c.sets + "}");
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.failure(), c.why);
+    }
 }
 
 }  // namespace

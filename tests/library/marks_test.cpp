@@ -264,9 +264,9 @@ TEST(MarksSync, ThreeRoundsBetweenTwoLibrariesEndEqualWithNotesThatDoNotGrow) {
     mark(studio, 2, {false, false, {}, "from the old bank"});
     mark(studio, 3, {true, false, {}, "a / b / c"});
     const auto send = [](Library& from, Library& to) {
-        const auto read = marksOfFileText(marksFileText(from.everyMark()));
+        const auto read = marksOfFileText(marksFileText({from.everyMark(), {}}));
         ASSERT_TRUE(read) << read.failure();
-        to.mergeMarks(*read);
+        to.mergeMarks(read->marks);
     };
     MarksBySound afterFirst;
     for (int round = 1; round <= 3; ++round) {

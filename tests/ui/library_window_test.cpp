@@ -592,6 +592,27 @@ private slots:
         QCOMPARE(chooser->count(), 0);
         QVERIFY(!library::Library(l.app.libraryFile, library::Access::ReadOnly).setSounds("Gig 2027"));
     }
+
+    // The star is given all the same, and the status says the copy is missing.
+    void saysWhenTheCopyOfTheMarksIsNotWritten() {
+        Librarian l;
+        auto* library = l.open();
+        l.addSounds(library);
+        // A file where the folder of copies would be stops even root.
+        l.folder.write("library.sqlite3.marks", {});
+        l.table(library)->setCurrentIndex(library->model()->index(l.rowNamed(library, "Glass Pad       "), 0));
+        library->findChild<QAction*>(QStringLiteral("libraryToggleFavourite"))->trigger();
+        const QString status = library->findChild<QLabel*>(QStringLiteral("statusLabel"))->text();
+        QVERIFY2(status.startsWith(QStringLiteral("\u201CGlass Pad\u201D is a favourite, and every copy of its sound. "
+                                                  "Warning: ")),
+                 qPrintable(status));
+        QVERIFY2(status.endsWith(QStringLiteral("library.sqlite3.marks: Not a directory: no copy of the marks and sets "
+                                                "was written beside the library; the change is in the library all the "
+                                                "same.")),
+                 qPrintable(status));
+        library::Library index(l.app.libraryFile, library::Access::ReadOnly);
+        QVERIFY(index.marksOf(testing::programsNamed(index, "Glass Pad").at(0).sound).favourite);
+    }
 };
 
 QTEST_MAIN(LibraryWindowTest)

@@ -116,6 +116,9 @@ private:
     // Opens a library that is only searched, bringing an older one up to
     // date where this user may.
     void openForReading();
+    // Plays back the journal a change cut short left, as a connection that
+    // may write does; throws UnfinishedChange where this user may not.
+    void undoUnfinishedChange();
     // WAL while this connection writes, where no other one holds it back.
     void enterWalMode();
     // Asks for the journal mode up to attempts times, a pause apart, never

@@ -66,6 +66,13 @@ struct SqliteLacks {
     std::string function;
     bool operator==(const SqliteLacks&) const = default;
 };
+// A change cut short (a crash, a power cut) left its rollback journal
+// beside the library, which only a connection that may write the library and
+// its folder can play back; until then nothing can read it.
+struct UnfinishedChange {
+    std::filesystem::path file;
+    bool operator==(const UnfinishedChange&) const = default;
+};
 // A program whose file changed since it was added.
 struct FileChanged {
     // From 0.
@@ -79,7 +86,7 @@ struct FileChanged {
 // A copy the library writes is written by the tools' safe write.
 struct LibraryFailure : model::OneOf<tools::ToolFailure, reason::NoLibraryYet, reason::NotAFile, reason::NotALibrary, reason::OtherVersion,
                    reason::NewerVersion, reason::CannotOpen, reason::SqliteFailed, reason::NoRoom, reason::SqliteMissing,
-                   reason::SqliteLacks, reason::FileChanged> {
+                   reason::SqliteLacks, reason::FileChanged, reason::UnfinishedChange> {
     using OneOf::OneOf;
 };
 

@@ -15,6 +15,7 @@
 #include "cli/formatted.h"
 #include "export/json.h"
 #include "cli/printable.h"
+#include "cli/signals_stop_the_library.h"
 #include "cli/similar_command.h"
 #include "cli/standard_streams.h"
 #include "model/fingerprint_text.h"
@@ -174,8 +175,17 @@ void writeAddText(const AddSummary& s, std::ostream& out) {
         << " unchanged, " << report.filesDropped << " dropped, " << report.refused.size() << " refused\n";
 }
 
-int add(library::Library& index, const LibraryRequest& r, Console& console) {
-    const library::AddReport report = library::add(index, r.added);
+// What a Ctrl+C that stopped a change says: nothing of it was written.
+void sayStopped(const std::filesystem::path& file, Console& console) {
+    note(console) << printablePath(file.string()) << ": interrupted: the library was left as it was\n";
+}
+
+int add(library::Library& index, const LibraryRequest& r, const std::atomic<bool>* stop, Console& console) {
+    const library::AddReport report = library::add(index, r.added, {}, stop);
+    if (report.cancelled) {
+        sayStopped(index.file(), console);
+        return kExitRefused;
+    }
     for (const auto& [file, why] : report.refused) {
         note(console) << printablePath(file.string()) << ": not indexed: " << why << "\n";
     }
@@ -645,11 +655,12 @@ std::optional<Named> namedOf(const LibraryRequest& r, CommandFiles& files, int& 
     return named;
 }
 
-int run(library::Library& index, const LibraryRequest& r, const Named& named, CommandFiles& files) {
+int run(library::Library& index, const LibraryRequest& r, const Named& named, CommandFiles& files,
+        const std::atomic<bool>* stop) {
     Console& console = files.console();
     switch (r.action) {
         case LibraryRequest::Action::Add:
-            return add(index, r, console);
+            return add(index, r, stop, console);
         case LibraryRequest::Action::Remove:
         case LibraryRequest::Action::Prune: {
             const std::size_t dropped =
@@ -742,11 +753,23 @@ int runLibrary(const LibraryRequest& request, CommandFiles& files) {
     // the marks first, in the transaction its rows are read in), and is
     // simply made again.
     constexpr int kSearches = 5;
+    // Ctrl+C stops a change where it is and rolls it back, and the library
+    // is left at rest before the process ends.
+    std::optional<SignalsStopTheLibrary> signals;
+    if (changes) signals.emplace();
+    const std::atomic<bool>* stop = signals ? &signals->stopped() : nullptr;
     for (int search = 1;; ++search) {
         try {
             library::Library index(file, changes ? library::Access::ReadWrite : library::Access::ReadOnly);
-            return run(index, request, *named, files);
+            std::optional<SignalsStopTheLibrary::Watching> watching;
+            if (signals) watching.emplace(index);
+            return run(index, request, *named, files, stop);
         } catch (const library::LibraryError& error) {
+            // Whatever the stopped work met last, it was rolled back.
+            if (stop && *stop) {
+                sayStopped(file, console);
+                return kExitRefused;
+            }
             if (!changes && search < kSearches && library::metAJournalSwitch(error.failure())) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 continue;

@@ -72,8 +72,18 @@ Library::Library(const std::filesystem::path& file, Access access) : file_(file)
         migration.commit();
     } catch (const LibraryError&) {
         leaveAtRest();
+        if (!std::filesystem::exists(status)) removeTheLibraryNotMade();
         throw;
     }
+}
+
+void Library::removeTheLibraryNotMade() {
+    // A disk too full to make the library can be too full for SQLite to
+    // leave WAL mode, and its -wal and -shm would stay beside a file of
+    // nothing: none is made where there was none.
+    db_.reset();
+    std::error_code ignored;
+    for (const char* end : {"-wal", "-shm", "-journal", ""}) std::filesystem::remove(file_.string() + end, ignored);
 }
 
 bool metAJournalSwitch(const LibraryFailure& failure) {

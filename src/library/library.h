@@ -124,6 +124,9 @@ private:
     // Asks for the journal mode up to attempts times, a pause apart, never
     // waiting on another connection's lock; true once it is in effect.
     bool switchJournalMode(const std::string& mode, int attempts, std::chrono::milliseconds pause);
+    // Removes the library this connection began to make and could not, with
+    // the files SQLite made beside it.
+    void removeTheLibraryNotMade();
     // Leaves the library in rollback-journal mode where it may (see ~Library).
     void leaveAtRest();
     std::filesystem::path file_;

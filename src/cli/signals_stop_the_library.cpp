@@ -10,7 +10,7 @@
 namespace orbelune::cli {
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kCaught[SignalsStopTheLibrary::kSignals] = {SIGINT, SIGTERM, SIGHUP};
 
 std::atomic<bool> signalled{false};
 volatile std::sig_atomic_t caught = 0;
@@ -34,12 +34,12 @@ SignalsStopTheLibrary::SignalsStopTheLibrary() {
     struct sigaction action {};
     action.sa_handler = stopTheLibrary;
     sigemptyset(&action.sa_mask);
-    for (int k = 0; k < 3; ++k) sigaction(kSignals[k], &action, &before_[k]);
+    for (int k = 0; k < kSignals; ++k) sigaction(kCaught[k], &action, &before_[k]);
 }
 
 SignalsStopTheLibrary::~SignalsStopTheLibrary() {
     watched = nullptr;
-    for (int k = 0; k < 3; ++k) sigaction(kSignals[k], &before_[k], nullptr);
+    for (int k = 0; k < kSignals; ++k) sigaction(kCaught[k], &before_[k], nullptr);
     if (!signalled) return;
     // What the command said reaches its reader before the process ends.
     std::cout.flush();

@@ -37,8 +37,11 @@ public:
     // files) looks at it and stops.
     const std::atomic<bool>& stopped() const;
 
+    // SIGINT, SIGTERM and SIGHUP.
+    static constexpr int kSignals = 3;
+
 private:
-    struct sigaction before_[3] = {};
+    struct sigaction before_[kSignals] = {};
 };
 
 }  // namespace orbelune::cli

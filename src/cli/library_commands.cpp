@@ -175,15 +175,18 @@ void writeAddText(const AddSummary& s, std::ostream& out) {
         << " unchanged, " << report.filesDropped << " dropped, " << report.refused.size() << " refused\n";
 }
 
-// What a Ctrl+C that stopped a change says: nothing of it was written.
-void sayStopped(const std::filesystem::path& file, Console& console) {
-    note(console) << printablePath(file.string()) << ": interrupted: the library was left as it was\n";
+// What a Ctrl+C that stopped a command says: nothing of its change was
+// written, or, come once the change was made, that it was.
+void sayStopped(const std::filesystem::path& file, bool changed, Console& console) {
+    note(console) << printablePath(file.string())
+                  << (changed ? ": interrupted after the change was made\n"
+                              : ": interrupted: the library was left as it was\n");
 }
 
 int add(library::Library& index, const LibraryRequest& r, const std::atomic<bool>* stop, Console& console) {
     const library::AddReport report = library::add(index, r.added, {}, stop);
     if (report.cancelled) {
-        sayStopped(index.file(), console);
+        sayStopped(index.file(), false, console);
         return kExitRefused;
     }
     for (const auto& [file, why] : report.refused) {
@@ -748,26 +751,35 @@ int runLibrary(const LibraryRequest& request, CommandFiles& files) {
         action == Action::Remove || action == Action::Prune ||
         (action == Action::Set && (request.setRemoved || !request.setMoved.empty() || request.setDeleted));
     const bool changes = makes || (changesWhatIsThere && std::filesystem::exists(file, error));
-    // A search that meets a writer switching the library's journal mode
-    // fails at its first reads, before it prints anything (a listing reads
-    // the marks first, in the transaction its rows are read in), and is
-    // simply made again.
-    constexpr int kSearches = 5;
     // Ctrl+C stops a change where it is and rolls it back, and the library
     // is left at rest before the process ends.
     std::optional<SignalsStopTheLibrary> signals;
     if (changes) signals.emplace();
     const std::atomic<bool>* stop = signals ? &signals->stopped() : nullptr;
+    bool changedBeforeStopping = false;
+    // A search that meets a writer switching the library's journal mode
+    // fails at its first reads, before it prints anything (a listing reads
+    // the marks first, in the transaction its rows are read in), and is
+    // simply made again.
+    constexpr int kSearches = 5;
     for (int search = 1;; ++search) {
         try {
             library::Library index(file, changes ? library::Access::ReadWrite : library::Access::ReadOnly);
             std::optional<SignalsStopTheLibrary::Watching> watching;
             if (signals) watching.emplace(index);
-            return run(index, request, *named, files, stop);
+            // An upgrade on opening is not the command's change.
+            const std::size_t commitsOnOpening = index.connection().commitsMade();
+            try {
+                return run(index, request, *named, files, stop);
+            } catch (const library::LibraryError&) {
+                // A change stopped before its commit is rolled back whole;
+                // the signal may also come after it, while it is shown.
+                if (stop && *stop) changedBeforeStopping = index.connection().commitsMade() > commitsOnOpening;
+                throw;
+            }
         } catch (const library::LibraryError& error) {
-            // Whatever the stopped work met last, it was rolled back.
             if (stop && *stop) {
-                sayStopped(file, console);
+                sayStopped(file, changedBeforeStopping, console);
                 return kExitRefused;
             }
             if (!changes && search < kSearches && library::metAJournalSwitch(error.failure())) {

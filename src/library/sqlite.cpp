@@ -311,6 +311,7 @@ ReadTransaction::~ReadTransaction() {
 void WriteTransaction::commit() {
     connection_.execute("COMMIT");
     done_ = true;
+    ++connection_.commits_;
 }
 
 }  // namespace orbelune::library

@@ -56,9 +56,14 @@ public:
     // index (from 0), or NULL past the end or for anything but a blob.
     void defineByteAt();
     sqlite3* handle() const { return db_; }
+    // How many write transactions this connection committed: what a command
+    // stopped on the way knows of what it made.
+    std::size_t commitsMade() const { return commits_; }
 
 private:
+    friend class WriteTransaction;
     sqlite3* db_ = nullptr;
+    std::size_t commits_ = 0;
 };
 
 class Statement {

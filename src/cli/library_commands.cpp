@@ -15,6 +15,7 @@
 #include "cli/formatted.h"
 #include "export/json.h"
 #include "cli/printable.h"
+#include "cli/signals_stop_the_library.h"
 #include "cli/similar_command.h"
 #include "cli/standard_streams.h"
 #include "model/fingerprint_text.h"
@@ -174,8 +175,20 @@ void writeAddText(const AddSummary& s, std::ostream& out) {
         << " unchanged, " << report.filesDropped << " dropped, " << report.refused.size() << " refused\n";
 }
 
-int add(library::Library& index, const LibraryRequest& r, Console& console) {
-    const library::AddReport report = library::add(index, r.added);
+// What a Ctrl+C that stopped a command says: nothing of its change was
+// written, or, come once the change was made, that it was.
+void sayStopped(const std::filesystem::path& file, bool changed, Console& console) {
+    note(console) << printablePath(file.string())
+                  << (changed ? ": interrupted after the change was made\n"
+                              : ": interrupted: the library was left as it was\n");
+}
+
+int add(library::Library& index, const LibraryRequest& r, const std::atomic<bool>* stop, Console& console) {
+    const library::AddReport report = library::add(index, r.added, {}, stop);
+    if (report.cancelled) {
+        sayStopped(index.file(), false, console);
+        return kExitRefused;
+    }
     for (const auto& [file, why] : report.refused) {
         note(console) << printablePath(file.string()) << ": not indexed: " << why << "\n";
     }
@@ -690,11 +703,12 @@ std::optional<Named> namedOf(const LibraryRequest& r, CommandFiles& files, int& 
     return named;
 }
 
-int run(library::Library& index, const LibraryRequest& r, const Named& named, CommandFiles& files) {
+int run(library::Library& index, const LibraryRequest& r, const Named& named, CommandFiles& files,
+        const std::atomic<bool>* stop) {
     Console& console = files.console();
     switch (r.action) {
         case LibraryRequest::Action::Add:
-            return add(index, r, console);
+            return add(index, r, stop, console);
         case LibraryRequest::Action::Remove:
         case LibraryRequest::Action::Prune: {
             const std::size_t dropped =
@@ -782,6 +796,12 @@ int runLibrary(const LibraryRequest& request, CommandFiles& files) {
         action == Action::Remove || action == Action::Prune ||
         (action == Action::Set && (request.setRemoved || !request.setMoved.empty() || request.setDeleted));
     const bool changes = makes || (changesWhatIsThere && std::filesystem::exists(file, error));
+    // Ctrl+C stops a change where it is and rolls it back, and the library
+    // is left at rest before the process ends.
+    std::optional<SignalsStopTheLibrary> signals;
+    if (changes) signals.emplace();
+    const std::atomic<bool>* stop = signals ? &signals->stopped() : nullptr;
+    bool changedBeforeStopping = false;
     // A search that meets a writer switching the library's journal mode
     // fails at its first reads, before it prints anything (a listing reads
     // the marks first, in the transaction its rows are read in), and is
@@ -790,12 +810,27 @@ int runLibrary(const LibraryRequest& request, CommandFiles& files) {
     for (int search = 1;; ++search) {
         try {
             library::Library index(file, changes ? library::Access::ReadWrite : library::Access::ReadOnly);
-            const int ran = run(index, request, *named, files);
-            if (const std::optional<library::MarksCopyFailure> failure = index.takeMarksCopyFailure()) {
-                note(console) << "warning: " << printablePath(library::messageFor(*failure).text) << "\n";
+            std::optional<SignalsStopTheLibrary::Watching> watching;
+            if (signals) watching.emplace(index);
+            // An upgrade on opening is not the command's change.
+            const std::size_t commitsOnOpening = index.connection().commitsMade();
+            try {
+                const int ran = run(index, request, *named, files, stop);
+                if (const std::optional<library::MarksCopyFailure> failure = index.takeMarksCopyFailure()) {
+                    note(console) << "warning: " << printablePath(library::messageFor(*failure).text) << "\n";
+                }
+                return ran;
+            } catch (const library::LibraryError&) {
+                // A change stopped before its commit is rolled back whole;
+                // the signal may also come after it, while it is shown.
+                if (stop && *stop) changedBeforeStopping = index.connection().commitsMade() > commitsOnOpening;
+                throw;
             }
-            return ran;
         } catch (const library::LibraryError& error) {
+            if (stop && *stop) {
+                sayStopped(file, changedBeforeStopping, console);
+                return kExitRefused;
+            }
             if (!changes && search < kSearches && library::metAJournalSwitch(error.failure())) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 continue;

@@ -71,6 +71,7 @@ Library::Library(const std::filesystem::path& file, Access access) : file_(file)
         upgrade();
     } catch (const LibraryError&) {
         leaveAtRest();
+        if (!std::filesystem::exists(status)) removeTheLibraryNotMade();
         throw;
     }
 }
@@ -79,8 +80,9 @@ void Library::upgrade() {
     // In rollback-journal mode, as the library rests, each write on the disk
     // before the commit: an upgrade that fails, for want of room too, leaves
     // the library as it was and readable by any user, which a switch to WAL
-    // mode made first would not on a full disk (its -shm no longer fits).
-    db_->execute("PRAGMA synchronous=FULL");
+    // mode made first would not on a full disk (its -shm no longer fits);
+    // the folder too, as the journal's removal is the commit.
+    db_->execute("PRAGMA synchronous=EXTRA");
     WriteTransaction migration(*db_);
     // Under the lock: another process may have brought it up to date since.
     const int version = schemaVersion(*db_);
@@ -104,6 +106,15 @@ void Library::upgrade() {
     dropEarlierBackups(file_, backup);
 }
 
+void Library::removeTheLibraryNotMade() {
+    // A disk too full to make the library can be too full for SQLite to
+    // leave WAL mode, and its -wal and -shm would stay beside a file of
+    // nothing: none is made where there was none.
+    db_.reset();
+    std::error_code ignored;
+    for (const char* end : {"-wal", "-shm", "-journal", ""}) std::filesystem::remove(file_.string() + end, ignored);
+}
+
 bool metAJournalSwitch(const LibraryFailure& failure) {
     const auto* refused = std::get_if<reason::SqliteFailed>(&failure);
     if (!refused) return false;
@@ -111,6 +122,24 @@ bool metAJournalSwitch(const LibraryFailure& failure) {
     return (code & 0xFF) == SQLITE_CANTOPEN || (code & 0xFF) == SQLITE_BUSY || code == SQLITE_READONLY_DIRECTORY ||
            code == SQLITE_READONLY_RECOVERY || code == SQLITE_READONLY_CANTINIT || code == SQLITE_READONLY_CANTLOCK;
 }
+
+namespace {
+
+// Whether the reading met the rollback journal of a change cut short, which
+// a read-only connection may not play back.
+bool leftAnUnfinishedChange(const LibraryFailure& failure) {
+    const auto* refused = std::get_if<reason::SqliteFailed>(&failure);
+    return refused && refused->code == SQLITE_READONLY_ROLLBACK;
+}
+
+// Whether this user may write the file and make and remove files beside it,
+// as SQLite's journals need.
+bool mayWriteBeside(const std::filesystem::path& file) {
+    return ::access(file.c_str(), W_OK) == 0 &&
+           ::access((file.has_parent_path() ? file.parent_path() : ".").c_str(), W_OK) == 0;
+}
+
+}  // namespace
 
 bool wasInterrupted(const LibraryFailure& failure) {
     const auto* refused = std::get_if<reason::SqliteFailed>(&failure);
@@ -138,8 +167,12 @@ void Library::openForReading() {
             if (!isALibraryOrNothing(*db_)) throw LibraryError(reason::NotALibrary{});
             break;
         } catch (const LibraryError& error) {
-            if (!metAJournalSwitch(error.failure()) || attempt == kAttempts) throw;
             db_.reset();
+            if (leftAnUnfinishedChange(error.failure()) && attempt < kAttempts) {
+                undoUnfinishedChange();
+                continue;
+            }
+            if (!metAJournalSwitch(error.failure()) || attempt == kAttempts) throw;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
@@ -168,6 +201,16 @@ void Library::openForReading() {
     if (const int now = schemaVersion(*db_); now < kSchemaVersion) readAsItIs(*db_, now);
 }
 
+void Library::undoUnfinishedChange() {
+    // Said rather than left to fail: every search would, until something wrote.
+    if (!mayWriteBeside(file_)) throw LibraryError(reason::UnfinishedChange{.file = file_});
+    // A connection that may write plays the journal back at its first read,
+    // and the library is as it was before the change began.
+    Connection writer(file_, Access::ReadWrite);
+    Statement read = writer.prepare("SELECT count(*) FROM sqlite_master");
+    read.step();
+}
+
 bool Library::switchJournalMode(const std::string& mode, int attempts, std::chrono::milliseconds pause) {
     const std::string sql = "PRAGMA journal_mode=" + mode;
     for (int attempt = 0; attempt < attempts; ++attempt) {
@@ -185,8 +228,11 @@ void Library::enterWalMode() {
     // reads. A search that holds it longer leaves this writer in rollback-
     // journal mode: as safe, only making searches wait while it commits.
     const bool wal = switchJournalMode("wal", 100, std::chrono::milliseconds(20));
-    // NORMAL is safe in WAL mode only; a rollback journal is flushed in full.
-    db_->execute(wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
+    // A change is on the disk once its commit returns, so that a mark made a
+    // moment before a power cut is still there: in WAL mode FULL syncs the
+    // WAL at each commit; in rollback-journal mode the commit is the
+    // journal's deletion, kept only once its folder is synced too (EXTRA).
+    db_->execute(wal ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=EXTRA");
 }
 
 Library::~Library() { leaveAtRest(); }
@@ -210,10 +256,7 @@ void Library::leaveAtRest() {
             Statement mode = db_->prepare("PRAGMA journal_mode");
             wal = mode.step() && mode.text(0) == "wal";
         }
-        if (!wal || ::access(file_.c_str(), W_OK) != 0 ||
-            ::access((file_.has_parent_path() ? file_.parent_path() : ".").c_str(), W_OK) != 0) {
-            return;
-        }
+        if (!wal || !mayWriteBeside(file_)) return;
         if (access_ == Access::ReadWrite) {
             db_->executeIfFree("PRAGMA journal_mode=DELETE");
             return;

@@ -157,11 +157,17 @@ private:
     // Brings the library up to date in one transaction, a copy of it kept
     // beside it first (upgrade_backup.h); a failure leaves it as it was.
     void upgrade();
+    // Plays back the journal a change cut short left, as a connection that
+    // may write does; throws UnfinishedChange where this user may not.
+    void undoUnfinishedChange();
     // WAL while this connection writes, where no other one holds it back.
     void enterWalMode();
     // Asks for the journal mode up to attempts times, a pause apart, never
     // waiting on another connection's lock; true once it is in effect.
     bool switchJournalMode(const std::string& mode, int attempts, std::chrono::milliseconds pause);
+    // Removes the library this connection began to make and could not, with
+    // the files SQLite made beside it.
+    void removeTheLibraryNotMade();
     // Leaves the library in rollback-journal mode where it may (see ~Library).
     void leaveAtRest();
     std::filesystem::path file_;

@@ -104,6 +104,13 @@ struct SqliteLacks {
     std::string function;
     bool operator==(const SqliteLacks&) const = default;
 };
+// A change cut short (a crash, a power cut) left its rollback journal
+// beside the library, which only a connection that may write the library and
+// its folder can play back; until then nothing can read it.
+struct UnfinishedChange {
+    std::filesystem::path file;
+    bool operator==(const UnfinishedChange&) const = default;
+};
 // A program whose file changed since it was added.
 struct FileChanged {
     // From 0.
@@ -118,7 +125,7 @@ struct FileChanged {
 struct LibraryFailure : model::OneOf<tools::ToolFailure, reason::NoLibraryYet, reason::NotAFile, reason::NotALibrary, reason::OtherVersion,
                    reason::BackupFailed, reason::UpgradeFailed, reason::NewerVersion, reason::CannotOpen,
                    reason::SqliteFailed, reason::NoRoom, reason::NoRoomToStage, reason::SqliteMissing,
-                   reason::SqliteLacks, reason::FileChanged> {
+                   reason::SqliteLacks, reason::FileChanged, reason::UnfinishedChange> {
     using OneOf::OneOf;
 };
 

@@ -54,6 +54,12 @@ Message words(const reason::NewerVersion& r) {
     return error("the library " + r.file.string() + " was made by a newer Orbelune (version " +
                  std::to_string(r.version) + ")");
 }
+Message words(const reason::UnfinishedChange& r) {
+    const std::filesystem::path folder = r.file.has_parent_path() ? r.file.parent_path() : ".";
+    return error("a change to the library was cut short (a crash or a power cut) and must be undone before it can "
+                 "be read, by a user who may write it and its folder " + folder.string() +
+                 ": a search by its owner undoes it");
+}
 Message words(const reason::CannotOpen& r) { return error("cannot open the library: " + r.sqliteWords); }
 Message words(const reason::SqliteFailed& r) {
     return error(r.step.empty() ? r.sqliteWords : r.step + ": " + r.sqliteWords);

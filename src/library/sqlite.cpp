@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "library/sqlite.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <dlfcn.h>
+#include <iterator>
+#include <thread>
 #include <sqlite3.h>
 
 namespace orbelune::library {
@@ -17,7 +22,7 @@ struct SqliteApi {
     decltype(&sqlite3_errmsg) errmsg;
     decltype(&sqlite3_errcode) errcode;
     decltype(&sqlite3_system_errno) systemErrno;
-    decltype(&sqlite3_busy_timeout) busyTimeout;
+    decltype(&sqlite3_busy_handler) busyHandler;
     decltype(&sqlite3_extended_result_codes) extendedResultCodes;
     decltype(&sqlite3_exec) exec;
     decltype(&sqlite3_free) free;
@@ -63,7 +68,7 @@ const SqliteApi& sqlite() {
         resolve(handle, "sqlite3_errmsg", a.errmsg);
         resolve(handle, "sqlite3_errcode", a.errcode);
         resolve(handle, "sqlite3_system_errno", a.systemErrno);
-        resolve(handle, "sqlite3_busy_timeout", a.busyTimeout);
+        resolve(handle, "sqlite3_busy_handler", a.busyHandler);
         resolve(handle, "sqlite3_extended_result_codes", a.extendedResultCodes);
         resolve(handle, "sqlite3_exec", a.exec);
         resolve(handle, "sqlite3_free", a.free);
@@ -99,6 +104,22 @@ const SqliteApi& sqlite() {
 // Another process writing waits this long for its turn rather than failing:
 // two adds at once both succeed.
 constexpr int kBusyTimeoutMs = 60000;
+
+std::atomic<bool> waitsStopped{false};
+
+// SQLite's own wait for a lock, in steps of a few milliseconds, which also
+// ends once the process is told to stop: Ctrl+C never waits a minute.
+extern "C" int waitForTheLock(void*, int count) {
+    constexpr int kPausesMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    constexpr int kPauses = static_cast<int>(std::size(kPausesMs));
+    int waitedMs = 0;
+    for (int k = 0; k < count && k < kPauses; ++k) waitedMs += kPausesMs[k];
+    if (count >= kPauses) waitedMs += (count - kPauses) * kPausesMs[kPauses - 1];
+    if (waitsStopped || waitedMs >= kBusyTimeoutMs) return 0;
+    const int pause = kPausesMs[std::min(count, kPauses - 1)];
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(pause, kBusyTimeoutMs - waitedMs)));
+    return waitsStopped ? 0 : 1;
+}
 
 // What SQLite's failure was: a write the system refused for want of room
 // (SQLite says SQLITE_FULL, or an I/O error where growing a file failed), or
@@ -148,7 +169,7 @@ Connection::Connection(const std::filesystem::path& file, Access access) {
         db_ = nullptr;
         throw LibraryError(reason::CannotOpen{why});
     }
-    sqlite().busyTimeout(db_, kBusyTimeoutMs);
+    sqlite().busyHandler(db_, waitForTheLock, nullptr);
     sqlite().extendedResultCodes(db_, 1);
 }
 
@@ -164,9 +185,9 @@ void Connection::execute(const char* sql) {
 }
 
 bool Connection::executeIfFree(const char* sql) {
-    sqlite().busyTimeout(db_, 0);
+    sqlite().busyHandler(db_, nullptr, nullptr);
     const bool done = sqlite().exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite().busyTimeout(db_, kBusyTimeoutMs);
+    sqlite().busyHandler(db_, waitForTheLock, nullptr);
     return done;
 }
 
@@ -177,6 +198,8 @@ int Connection::changes() const { return sqlite().changes(db_); }
 bool Connection::inTransaction() const { return sqlite().getAutocommit(db_) == 0; }
 
 void Connection::interrupt() { sqlite().interrupt(db_); }
+
+void Connection::stopEveryWait() { waitsStopped = true; }
 
 void Connection::defineByteAt() {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
@@ -288,6 +311,7 @@ ReadTransaction::~ReadTransaction() {
 void WriteTransaction::commit() {
     connection_.execute("COMMIT");
     done_ = true;
+    ++connection_.commits_;
 }
 
 }  // namespace orbelune::library

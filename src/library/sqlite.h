@@ -47,13 +47,23 @@ public:
     // Ends the statement running on another thread, which then fails with
     // SQLITE_INTERRUPT; nothing when none runs.
     void interrupt();
+    // Ends every wait for another connection's lock in this process, now
+    // and from now on, which then fails as a lock not free: for a process
+    // told to stop (Ctrl+C), whose interrupt does not reach a wait. Safe in a
+    // signal handler.
+    static void stopEveryWait();
     // Defines byte_at(blob, index) for this connection's SQL: the byte at
     // index (from 0), or NULL past the end or for anything but a blob.
     void defineByteAt();
     sqlite3* handle() const { return db_; }
+    // How many write transactions this connection committed: what a command
+    // stopped on the way knows of what it made.
+    std::size_t commitsMade() const { return commits_; }
 
 private:
+    friend class WriteTransaction;
     sqlite3* db_ = nullptr;
+    std::size_t commits_ = 0;
 };
 
 class Statement {

@@ -32,11 +32,7 @@ failures = []
 # What the loop finds that is known and being mended: counted and said, not
 # failed on; a kind listed here and no longer found is said too, so that its
 # line is taken out once the mend is in.
-expected_until_mended = {
-    # A search that meets a hot journal cannot roll it back: the journal is
-    # left by a rollback that failed, or by the power cut.
-    "a search refused the library": "a hot journal never stops a search",
-}
+expected_until_mended = {}
 
 # Runs side by side.
 WORKERS = 8
@@ -338,6 +334,7 @@ def loop():
                 if "a search refused the library" not in expected_until_mended:
                     failures.append(f"{where}: a search then said: {said}")
             tally["left in WAL mode"] += wal
+            tally[f"left in WAL mode, {kind}{onward}"] += wal
         # The shim did fail something: a loop that failed nothing proves nothing.
         if said_a_failure == 0:
             failures.append(f"{case.name}: no fault made the command fail")

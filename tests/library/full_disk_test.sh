@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A disk that fills during an add is said as the system says it ("No space
 # left on device"), never as SQLite's "disk I/O error", and the library is
-# left as it was: a library made on a full disk, and one that an add of
-# more banks fills.
+# left as it was, and at rest: a library made on a full disk, and one that an
+# add of more banks fills.
 #   full_disk_test.sh ORBELUNE_CLI
 # Needs a small file system of its own: a tmpfs mounted in a user and mount
 # namespace of the test's own (unshare). Where the system allows neither,
@@ -30,17 +30,21 @@ cli=$1 work=$2 size=$3 first=$4
 mount -t tmpfs -o "size=$size" none "$work/small" || exit 3
 library=$work/small/library.sqlite3
 said() { [[ $1 == *"$library: No space left on device"* && $1 != *"I/O error"* && $1 != *"is full"* ]]; }
+# The refused add leaves the library at rest: no journal of any kind beside it.
+at_rest() { [[ -z $(find "$work/small" -mindepth 1 ! -name library.sqlite3) ]]; }
 out=$("$cli" library --library "$library" add "$work/one" 2>&1)
 status=$?
 if [[ $first == fits ]]; then
     ((status == 0)) || { echo "the add of one bank failed: $out"; exit 1; }
     out=$("$cli" library --library "$library" add "$work/many" 2>&1) && { echo "the add of 40 banks succeeded"; exit 1; }
     said "$out" || { echo "the add of 40 banks said: $out"; exit 1; }
+    at_rest || { echo "the add of 40 banks left $(ls "$work/small") on the disk"; exit 1; }
     out=$("$cli" library --library "$library" stats 2>&1) || { echo "stats after the full disk: $out"; exit 1; }
     [[ $out == *"programs: 128"* ]] || { echo "the library is not as it was: $out"; exit 1; }
 else
     ((status == 1)) || { echo "the add of one bank on $size ended with $status: $out"; exit 1; }
     said "$out" || { echo "the add of one bank on $size said: $out"; exit 1; }
+    at_rest || { echo "the add of one bank on $size left $(ls "$work/small") on the disk"; exit 1; }
 fi
 SH
 

@@ -370,6 +370,53 @@ TEST_F(LibraryTest, AKilledAddLeavesTheOldIndexOrTheNew) {
     }
 }
 
+// A crash in the middle of a change leaves its rollback journal beside the
+// library: a search of a user who may write it plays the journal back, and
+// finds what was there before the change.
+TEST_F(LibraryTest, ASearchUndoesAChangeACrashCutShort) {
+    {
+        Library made(database());
+        ASSERT_EQ(add(made, {sounds()}).filesIndexed, 3u);
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        Connection writer(database());
+        // A cache of two pages spills in the middle of the change: the
+        // journal is synced and pages of the change reach the library.
+        writer.execute("PRAGMA cache_size=2; BEGIN IMMEDIATE; DELETE FROM programs; DELETE FROM files;");
+        // Ended without a rollback, as a crash would.
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+    // A journal SQLite takes for one to play back begins with its header.
+    const std::filesystem::path journal = database().string() + "-journal";
+    ASSERT_TRUE(std::filesystem::exists(journal));
+    ASSERT_NE(testing::readFile(journal).at(0), 0);
+    Library reader(database(), Access::ReadOnly);
+    EXPECT_EQ(namesOf(testing::programsNamed(reader, "Brass")).size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(journal));
+}
+
+// Every commit is on the disk when it returns, in a library kept open as the
+// window keeps it: SQLite syncs the WAL at each commit (FULL), never leaving
+// the last changes to a checkpoint.
+TEST_F(LibraryTest, EveryChangeIsSyncedAtItsCommit) {
+    Library library(database());
+    const auto synchronous = [&] {
+        Statement mode = library.connection().prepare("PRAGMA synchronous");
+        return mode.step() ? mode.integer(0) : -1;
+    };
+    ASSERT_EQ(add(library, {sounds()}).filesIndexed, 3u);
+    EXPECT_EQ(synchronous(), 2);
+    MarksChange favourite;
+    favourite.favourite = true;
+    library.changeMarks(0x1234, favourite);
+    EXPECT_EQ(synchronous(), 2);
+    Statement mode = library.connection().prepare("PRAGMA journal_mode");
+    ASSERT_TRUE(mode.step());
+    EXPECT_EQ(mode.text(0), "wal");
+}
+
 TEST_F(LibraryTest, TwoProcessesAddingAtOnceBothSucceed) {
     std::filesystem::create_directories(folder.path() / "second");
     for (int i = 0; i < 30; ++i) {

@@ -48,9 +48,11 @@ PY
 version_of() { python3 -c 'import sqlite3, sys; print(sqlite3.connect(sys.argv[1]).execute("PRAGMA user_version").fetchone()[0])' "$1"; }
 # A library of the version, with a favourite where the version keeps marks.
 make_library() {
-    rm -f "$work/library/"*
+    rm -rf "$work/library/"*
     "$cli" library --library "$library" add "$work/sounds" >/dev/null || fail "the add failed"
     "$cli" library --library "$library" mark "$work/sounds/bank000.syx:2" --favourite >/dev/null || fail "the mark failed"
+    # The mark's copy is the making's, not a search's.
+    rm -r "$library.marks"
     older_of "$library" "$1" || fail "could not make a library of version $1"
     chmod 644 "$library"
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A library that the user may not write is searched all the same, and a
 # search leaves no file beside it: as another user than the library's owner,
-# on a read-only mount, and while the owner adds to it.
+# on a read-only mount, and while the owner adds to it. A change a crash cut
+# short is undone by the owner's search, and said to another user's.
 #   read_only_test.sh ORBELUNE_CLI
 # Needs root, to search as nobody; without it, says so and is skipped (77).
 set -uo pipefail
@@ -45,6 +46,26 @@ as_nobody find Pad | grep -q "Pad 0 3" || fail "the search as nobody did not fin
 mkdir "$work/new" && cp "$work/sounds/pads.syx" "$work/new/copy.syx"
 if out=$(as_nobody add "$work/new" 2>&1); then fail "an add as nobody succeeded: $out"; fi
 [[ -z $(beside) ]] || fail "the refused add left $(beside)beside the library"
+
+# A change a crash cut short leaves its journal: a search by a user who may
+# not write the library says so, and who can undo it; the owner's undoes it.
+python3 - "$library" <<'PY'
+import os, sqlite3, sys
+db = sqlite3.connect(sys.argv[1], isolation_level=None)
+db.execute("PRAGMA cache_size=2")
+db.execute("BEGIN IMMEDIATE")
+db.execute("DELETE FROM programs")
+db.execute("DELETE FROM files")
+os._exit(0)
+PY
+[[ -s $library-journal ]] || fail "the change cut short left no journal"
+if out=$(as_nobody stats 2>&1); then fail "stats as nobody beside a change cut short succeeded: $out"; fi
+[[ $out == *"a change to the library was cut short"*"a search by its owner undoes it"* ]] ||
+    fail "stats as nobody beside a change cut short said: $out"
+out=$("$cli" library --library "$library" stats 2>&1) || fail "stats as root beside a change cut short: $out"
+[[ $out == *"programs: 4"* ]] || fail "the change cut short was not undone: $out"
+[[ -z $(beside) ]] || fail "undoing the change cut short left $(beside)beside the library"
+cases=$((cases + 2))
 
 # A read-only mount, where nothing can be written beside the library at all.
 if unshare --mount true 2>/dev/null; then

@@ -13,6 +13,7 @@
 #include "cli/json_shapes.h"
 #include "cli/command_files.h"
 #include "cli/formatted.h"
+#include "cli/library_check_command.h"
 #include "export/json.h"
 #include "cli/printable.h"
 #include "cli/similar_command.h"
@@ -692,6 +693,7 @@ int run(library::Library& index, const LibraryRequest& r, const Named& named, Co
             print(SoundCounts{"tag", index.tagCounts()}, kSoundCountsFormatters, r.json, console.out);
             return 0;
         case LibraryRequest::Action::Stats:
+        case LibraryRequest::Action::Check:
             break;
     }
     print(library::stats(index), Formatters<library::LibraryStats>{writeStatsText, writeStatsJson}, r.json, console.out);
@@ -721,6 +723,18 @@ int runLibrary(const LibraryRequest& request, CommandFiles& files) {
     if (!request.exportTo.empty()) files.willWrite(request.exportTo, {.about = printablePath(request.exportTo.string())});
     if (!request.setOutput.empty()) files.willWrite(request.setOutput, {.about = printablePath(request.setOutput.string())});
     if (!files.usesLibrary(file)) return files.exitStatus();
+    // A damaged library may not open as a library at all: the check opens it
+    // itself.
+    if (request.action == LibraryRequest::Action::Check) {
+        LibraryCheck check{.library = file,
+                           .depth = request.fullCheck ? library::CheckDepth::Full : library::CheckDepth::Quick,
+                           .repair = request.repair,
+                           .marksCopy = std::nullopt,
+                           .json = request.json};
+        // After merging: the copy of the marks and sets written beside the
+        // library, check.marksCopy = library::newestMarksCopy(file).
+        return checkLibrary(check, console);
+    }
     int status = 0;
     const std::optional<Named> named = namedOf(request, files, status);
     if (!named) return status;

@@ -95,7 +95,7 @@ void salvageMarksAndSets(const std::filesystem::path& file, RepairReport& report
 
 Salvage salvageOf(const std::filesystem::path& file, RepairReport& report) {
     Salvage salvage;
-    int version = 0;
+    std::optional<int> version;
     try {
         Connection db(file, Access::ReadOnly);
         version = schemaVersion(db);
@@ -103,11 +103,13 @@ Salvage salvageOf(const std::filesystem::path& file, RepairReport& report) {
         while (paths.step()) salvage.files.emplace_back(paths.text(0));
     } catch (const LibraryError& error) {
         report.unsaved.push_back(unsaved::Unreadable{"the list of files", sqliteWordsOf(error)});
+        // A file whose version cannot be read holds nothing more SQLite can read.
+        if (!version) report.unsaved.push_back(unsaved::Unreadable{"the marks and sets", sqliteWordsOf(error)});
     }
     if (version == kSchemaVersion) {
         salvageMarksAndSets(file, report, salvage);
-    } else if (version > 0) {
-        report.unsaved.push_back(unsaved::OlderVersion{version});
+    } else if (version) {
+        report.unsaved.push_back(unsaved::OlderVersion{*version});
     }
     return salvage;
 }

@@ -115,9 +115,10 @@ TEST_F(Repair, OfAFileSqliteCannotReadSavesTheCopyAlone) {
     testing::writeFile(copy, Bytes{'{'});
     const RepairReport report = repaired(copy);
     EXPECT_TRUE(report.folders.empty());
-    ASSERT_EQ(report.unsaved.size(), 2U);
+    ASSERT_EQ(report.unsaved.size(), 3U);
     EXPECT_EQ(std::get<unsaved::Unreadable>(report.unsaved[0]).what, "the list of files");
-    EXPECT_EQ(std::get<unsaved::Copy>(report.unsaved[1]).file, copy);
+    EXPECT_EQ(std::get<unsaved::Unreadable>(report.unsaved[1]).what, "the marks and sets");
+    EXPECT_EQ(std::get<unsaved::Copy>(report.unsaved[2]).file, copy);
     EXPECT_FALSE(report.copy);
     EXPECT_TRUE(checkLibraryFile(file, CheckDepth::Quick).value().whole());
 }

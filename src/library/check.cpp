@@ -91,21 +91,21 @@ void checkSetSounds(Connection& db, std::vector<CheckFinding>& findings) {
     }
 }
 
-}  // namespace
-
-CheckReport checkLibrary(Library& library, CheckDepth depth) {
+// A library of an older version lacks the tables of the versions after it:
+// only what it holds is checked.
+CheckReport checkConnection(Connection& db, int version, CheckDepth depth) {
     CheckReport report{.depth = depth, .findings = {}};
-    Connection& db = library.connection();
     // Each part is read to its end where SQLite can: a damaged page cuts
     // short the part that meets it, not the others.
     const struct {
         const char* what;
+        int since;
         void (*check)(Connection&, std::vector<CheckFinding>&);
     } parts[] = {
-        {"the files of the programs", checkFilesOfPrograms},
-        {"the names' index", checkNames},
-        {"the packed sounds", checkPackedSounds},
-        {"the sets", checkSetSounds},
+        {"the files of the programs", 1, checkFilesOfPrograms},
+        {"the names' index", 5, checkNames},
+        {"the packed sounds", 3, checkPackedSounds},
+        {"the sets", 4, checkSetSounds},
     };
     try {
         checkPages(db, depth, report.findings);
@@ -114,6 +114,7 @@ CheckReport checkLibrary(Library& library, CheckDepth depth) {
         report.findings.push_back(finding::CutShort{"the pages", sqliteWordsOf(error)});
     }
     for (const auto& part : parts) {
+        if (version < part.since) continue;
         try {
             ReadTransaction reading(db);
             part.check(db, report.findings);
@@ -125,8 +126,33 @@ CheckReport checkLibrary(Library& library, CheckDepth depth) {
     return report;
 }
 
+// The version of a library there, where SQLite can read it.
+std::optional<int> versionOf(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+    try {
+        Connection probe(file, Access::ReadOnly);
+        return schemaVersion(probe);
+    } catch (const LibraryError&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+CheckReport checkLibrary(Library& library, CheckDepth depth) {
+    return checkConnection(library.connection(), kSchemaVersion, depth);
+}
+
 model::Result<CheckReport, LibraryFailure> checkLibraryFile(const std::filesystem::path& file, CheckDepth depth) {
     try {
+        // An older library is checked as it is: opened as a library, it would
+        // be brought up to date, which is to write it.
+        if (const std::optional<int> version = versionOf(file); version && *version > 0 && *version < kSchemaVersion) {
+            Connection db(file, Access::ReadOnly);
+            if (!isALibraryOrNothing(db)) return LibraryFailure(reason::NotALibrary{});
+            return checkConnection(db, *version, depth);
+        }
         Library library(file, Access::ReadOnly);
         return checkLibrary(library, depth);
     } catch (const LibraryError& error) {

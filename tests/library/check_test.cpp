@@ -124,6 +124,16 @@ TEST_F(Check, FindsAFileWhoseFirstPageIsOverwrittenUnreadable) {
     EXPECT_EQ(wordsOf(report.findings[0]), "SQLite cannot read it as a database: file is not a database");
 }
 
+// Opened as a library, it would be brought up to date: it is checked as it
+// is, by what its version holds.
+TEST_F(Check, ChecksALibraryOfAnOlderVersionAsItIsWithoutWritingIt) {
+    testing::changeBehindItsBack(file, "DROP TABLE program_names; DROP INDEX programs_by_name; PRAGMA user_version = 4; "
+                                       "UPDATE set_sounds SET sound = 'Cold Lead' WHERE position = 1");
+    const testing::Bytes before = testing::readFile(file);
+    EXPECT_EQ(checked().findings, (std::vector<CheckFinding>{finding::SetSoundNotAFingerprint{"gig", 1}}));
+    EXPECT_EQ(testing::readFile(file), before);
+}
+
 TEST_F(Check, RefusesWhatIsNoLibraryRatherThanCallItDamaged) {
     const auto none = checkLibraryFile(folder.path() / "none.sqlite3", CheckDepth::Quick);
     ASSERT_FALSE(none);

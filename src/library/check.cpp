@@ -29,8 +29,16 @@ void checkPages(Connection& db, CheckDepth depth, std::vector<CheckFinding>& fin
                             std::to_string(kMostLinesOfDamage) + ")";
     Statement check = db.prepare(sql.c_str());
     while (check.step()) {
-        std::string line = check.text(0);
-        if (line != "ok") findings.push_back(finding::DamagedPages{std::move(line)});
+        // A row may hold several lines, the first saying which database:
+        // there is only the one.
+        const std::string said = check.text(0);
+        if (said == "ok") continue;
+        for (std::size_t start = 0; start < said.size();) {
+            const std::size_t end = std::min(said.find('\n', start), said.size());
+            const std::string line = said.substr(start, end - start);
+            if (!line.empty() && !line.starts_with("*** in database ")) findings.push_back(finding::DamagedPages{line});
+            start = end + 1;
+        }
     }
 }
 

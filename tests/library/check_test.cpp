@@ -108,8 +108,12 @@ TEST_F(Check, FindsAPageOverwritten) {
     ASSERT_FALSE(report.whole());
     // SQLite says of the page itself, and what cannot be read of it is said
     // as not checked whole, rather than found right.
-    EXPECT_TRUE(std::holds_alternative<finding::DamagedPages>(report.findings.front()))
+    ASSERT_TRUE(std::holds_alternative<finding::DamagedPages>(report.findings.front()))
         << wordsOf(report.findings.front());
+    // A line each, as SQLite says it, without the name of the one database.
+    const std::string& first = std::get<finding::DamagedPages>(report.findings.front()).sqliteWords;
+    EXPECT_TRUE(first.starts_with("Page ")) << first;
+    EXPECT_EQ(first.find('\n'), std::string::npos) << first;
     EXPECT_TRUE(std::ranges::any_of(report.findings, [](const CheckFinding& f) {
         const auto* cut = std::get_if<finding::CutShort>(&f);
         return cut && cut->what == "the names' index";

@@ -103,8 +103,9 @@ std::string lost(const unsaved::OlderVersion& u) {
 }
 
 Message words(const reason::NotPutInPlace& r) {
-    return error("the library was made again but could not take the damaged one's place, which is as it was: " +
-                 r.file.string() + ": " + r.systemWords);
+    return error(r.file.string() + ": " + r.systemWords + ": the library was made again but could not take the " +
+                 "damaged one's place; the damaged one is " +
+                 (r.stranded ? "kept as " + r.stranded->string() : std::string("as it was")));
 }
 Message words(const LibraryFailure& failure) { return messageFor(failure); }
 

@@ -198,24 +198,35 @@ bool syncFile(const std::filesystem::path& file) {
     return synced;
 }
 
+// Where a file system gives no second name to a file, and the damaged one
+// is moved aside instead.
+bool noSecondNames(int error) {
+    return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == EMLINK || error == ENOSYS;
+}
+
 // The damaged file and its journals under the aside name, the new library
 // under the library's: the library's name holds the damaged file until the
 // new one takes it in one rename. On a failure everything is put back.
 std::optional<RepairFailure> putInPlace(const std::filesystem::path& file, const std::filesystem::path& scratch,
                                         const std::filesystem::path& aside) {
+    // The new library is the user's file as the damaged one was.
+    std::error_code error;
+    const std::filesystem::perms perms = std::filesystem::status(file, error).permissions();
+    if (!error) std::filesystem::permissions(scratch, perms, error);
     if (!syncFile(scratch)) return reason::NotPutInPlace{scratch, systemWords()};
-    // A second name for the damaged file keeps it where it is meanwhile;
-    // where the file system has none, it is moved.
+    // A second name for the damaged file keeps it where it is meanwhile.
     const bool linked = ::link(file.c_str(), aside.c_str()) == 0;
-    if (!linked && ::rename(file.c_str(), aside.c_str()) != 0) return reason::NotPutInPlace{aside, systemWords()};
+    if (!linked && (!noSecondNames(errno) || ::rename(file.c_str(), aside.c_str()) != 0)) {
+        return reason::NotPutInPlace{aside, systemWords()};
+    }
     std::vector<std::string_view> moved;
     const auto putBack = [&](const std::filesystem::path& failed) -> RepairFailure {
-        const reason::NotPutInPlace why{failed, systemWords()};
+        reason::NotPutInPlace why{failed, systemWords()};
         for (const std::string_view journal : moved) ::rename(with(aside, journal).c_str(), with(file, journal).c_str());
         if (linked) {
             ::unlink(aside.c_str());
-        } else {
-            ::rename(aside.c_str(), file.c_str());
+        } else if (::rename(aside.c_str(), file.c_str()) != 0) {
+            why.stranded = aside;
         }
         return why;
     };
@@ -225,7 +236,6 @@ std::optional<RepairFailure> putInPlace(const std::filesystem::path& file, const
         moved.push_back(journal);
     }
     if (::rename(scratch.c_str(), file.c_str()) != 0) return putBack(file);
-    std::error_code error;
     std::filesystem::remove(with(file, kWalIndex), error);
     tools::syncFolder(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
     return std::nullopt;

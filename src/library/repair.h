@@ -72,10 +72,13 @@ struct [[nodiscard]] RepairReport {
 namespace reason {
 
 // The damaged file could not be kept aside, or the new library not put in
-// its place: the damaged one is where it was. systemWords: the system's.
+// its place: file, what the system refused, in its words. The damaged
+// library is where it was, unless the system refused to put it back there
+// too: then it is at stranded.
 struct NotPutInPlace {
     std::filesystem::path file;
     std::string systemWords;
+    std::optional<std::filesystem::path> stranded = {};
     bool operator==(const NotPutInPlace&) const = default;
 };
 

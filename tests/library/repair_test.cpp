@@ -63,9 +63,13 @@ TEST_F(Repair, OfAWholeLibraryDoesNothing) {
 
 TEST_F(Repair, KeepsTheDamagedFileAsideAndBringsBackWhatCanBeRead) {
     testing::overwritePageOf(file, "programs");
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     const Bytes damaged = testing::readFile(file);
     const RepairReport report = repaired();
     EXPECT_FALSE(report.found.whole());
+    // The new library is the user's file as the damaged one was.
+    EXPECT_EQ(std::filesystem::status(file).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_EQ(report.keptAside, aside);
     EXPECT_EQ(testing::readFile(aside), damaged);
     // The folder within the other is read with it.

@@ -731,8 +731,8 @@ int runLibrary(const LibraryRequest& request, CommandFiles& files) {
                            .repair = request.repair,
                            .marksCopy = std::nullopt,
                            .json = request.json};
-        // After merging: the copy of the marks and sets written beside the
-        // library, check.marksCopy = library::newestMarksCopy(file).
+        // TODO(marks copies): import the newest copy of the marks and sets
+        // kept beside the library, check.marksCopy = library::newestMarksCopy(file).
         return checkLibrary(check, console);
     }
     int status = 0;

@@ -4,6 +4,8 @@
 // could not be saved said.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "cli_runner.h"
 #include "support/damaged_library.h"
 #include "support/dumps.h"
@@ -64,6 +66,41 @@ TEST_F(LibraryCheckCommand, SaysEveryProblemOfADamagedLibraryWithExitOne) {
     EXPECT_NE(json.out.find("{\"kind\": \"set_sound_not_a_fingerprint\", \"words\": \"set 'gig' position 2 holds no "
                             "sound's fingerprint\"}]}\n"),
               std::string::npos) << json.out;
+}
+
+// Each way a library is damaged on purpose ends with exit 1 and its words.
+TEST_F(LibraryCheckCommand, ExitsOneForEachWayALibraryIsDamaged) {
+    const struct {
+        const char* what;
+        std::function<void()> damage;
+        std::string said;
+    } cases[] = {
+        {"a page overwritten", [&] { testing::overwritePageOf(db, "programs"); }, "  SQLite finds its pages damaged: Page "},
+        {"a program row without its file row", [&] { testing::changeBehindItsBack(db, "DELETE FROM files"); },
+         "  2 programs are kept under a file the library no longer holds (1)\n"},
+        {"a packed sound that does not match",
+         [&] { testing::changeBehindItsBack(db, "UPDATE packed_sounds SET sounds = zeroblob(length(sounds))"); },
+         "  the packed sounds of " + sounds + "/bank.syx are not its programs' sounds"},
+        {"a set's sound not a fingerprint",
+         [&] { testing::changeBehindItsBack(db, "UPDATE set_sounds SET sound = 'Cold Lead' WHERE position = 1"); },
+         "  set 'gig' position 2 holds no sound's fingerprint\n"},
+    };
+    const Bytes whole = testing::readFile(db);
+    for (const auto& c : cases) {
+        testing::writeFile(db, whole);
+        c.damage();
+        for (const char* depth : {"--quick", "--full"}) {
+            std::vector<std::string> words{"library", "--library", db, "check"};
+            if (std::string(depth) == "--full") words.push_back(depth);
+            const auto checked = runCli(words);
+            EXPECT_EQ(checked.status, 1) << c.what << " " << depth;
+            EXPECT_NE(checked.out.find(c.said), std::string::npos) << c.what << " " << depth << ": " << checked.out;
+            EXPECT_TRUE(checked.err.ends_with("the library is damaged: 'orbelune-cli library check --repair' keeps "
+                                              "the damaged file aside and makes the library again from what can be "
+                                              "read\n"))
+                << c.what << ": " << checked.err;
+        }
+    }
 }
 
 TEST_F(LibraryCheckCommand, RepairsAndSaysWhatCouldNotBeSaved) {

@@ -107,6 +107,18 @@ Message words(const reason::NotPutInPlace& r) {
                  "damaged one's place; the damaged one is " +
                  (r.stranded ? "kept as " + r.stranded->string() : std::string("as it was")));
 }
+Message words(const reason::NotMadeAgain& r) {
+    return error("the library could not be made again in " + r.file.string() + " (" + messageFor(r.why).text +
+                 "); the damaged one is as it was");
+}
+Message words(const reason::NewLibraryNotAtRest&) {
+    return error("the library was made again but could not be closed whole, so it did not take the damaged one's "
+                 "place, which is as it was");
+}
+Message words(const reason::NewLibraryNotWhole& r) {
+    return error("the library was made again but its own check found it damaged too (" + r.problem +
+                 "), so it did not take the damaged one's place, which is as it was");
+}
 Message words(const LibraryFailure& failure) { return messageFor(failure); }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "library/marks_file.h"
+#include "library/messages.h"
 #include "library/schema.h"
 #include "sysex/file_bytes.h"
 #include "tools/safe_write.h"
@@ -158,7 +159,7 @@ void importCopy(Library& fresh, const std::filesystem::path& copy, RepairReport&
 }
 
 // The new library, made whole in scratch, or why not.
-std::optional<LibraryFailure> makeAgain(const std::filesystem::path& scratch, const Salvage& salvage,
+std::optional<RepairFailure> makeAgain(const std::filesystem::path& scratch, const Salvage& salvage,
                                         const std::optional<std::filesystem::path>& marksCopy, RepairReport& report) {
     try {
         {
@@ -176,14 +177,14 @@ std::optional<LibraryFailure> makeAgain(const std::filesystem::path& scratch, co
         // could not, and the file alone would not be the library.
         for (const std::string_view journal : kJournals) {
             if (taken(with(scratch, journal))) {
-                return reason::CannotOpen{"the new library could not be brought to rest"};
+                return reason::NewLibraryNotAtRest{};
             }
         }
         const model::Result<CheckReport, LibraryFailure> made = checkLibraryFile(scratch, CheckDepth::Quick);
-        if (!made) return made.failure();
-        if (!made.value().whole()) return reason::CannotOpen{"the new library is not whole"};
+        if (!made) return reason::NotMadeAgain{scratch, made.failure()};
+        if (!made.value().whole()) return reason::NewLibraryNotWhole{wordsOf(made.value().findings.front())};
     } catch (const LibraryError& error) {
-        return error.failure();
+        return reason::NotMadeAgain{scratch, error.failure()};
     }
     return std::nullopt;
 }
@@ -267,9 +268,9 @@ model::Result<RepairReport, RepairFailure> repairLibrary(const std::filesystem::
     // by a repair cut short is made again.
     const std::filesystem::path scratch = with(file, ".repairing");
     removeWithJournals(scratch);
-    if (const std::optional<LibraryFailure> failed = makeAgain(scratch, salvage, marksCopy, report)) {
+    if (const std::optional<RepairFailure> failed = makeAgain(scratch, salvage, marksCopy, report)) {
         removeWithJournals(scratch);
-        return RepairFailure(*failed);
+        return *failed;
     }
     report.keptAside = asideNameFor(file);
     if (const std::optional<RepairFailure> failed = putInPlace(file, scratch, report.keptAside)) {

@@ -82,9 +82,30 @@ struct NotPutInPlace {
     bool operator==(const NotPutInPlace&) const = default;
 };
 
+// The new library could not be made in file: why, as the library says it.
+// The damaged one is as it was.
+struct NotMadeAgain {
+    std::filesystem::path file;
+    LibraryFailure why;
+    bool operator==(const NotMadeAgain&) const = default;
+};
+// The new library, closed, was left in WAL mode, its journal beside it: the
+// file alone is not the library, and is not put in place.
+struct NewLibraryNotAtRest {
+    bool operator==(const NewLibraryNotAtRest&) const = default;
+};
+// The new library's own check found it damaged, as it found the old one:
+// the first problem, in words. Nothing is put in place.
+struct NewLibraryNotWhole {
+    std::string problem;
+    bool operator==(const NewLibraryNotWhole&) const = default;
+};
+
 }  // namespace reason
 
-struct RepairFailure : model::OneOf<LibraryFailure, reason::NotPutInPlace> {
+struct RepairFailure
+    : model::OneOf<LibraryFailure, reason::NotMadeAgain, reason::NotPutInPlace, reason::NewLibraryNotAtRest,
+                   reason::NewLibraryNotWhole> {
     using OneOf::OneOf;
 };
 

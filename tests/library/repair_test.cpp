@@ -134,7 +134,11 @@ TEST_F(Repair, ThatFailsLeavesTheDamagedLibraryWhereItWas) {
     std::filesystem::create_directories(folder.path() / "library.sqlite3.repairing" / "kept");
     const auto report = repairLibrary(file, CheckDepth::Quick, std::nullopt);
     ASSERT_FALSE(report);
-    EXPECT_EQ(report.failure(), RepairFailure(LibraryFailure(reason::NotAFile{})));
+    const std::filesystem::path scratch = folder.path() / "library.sqlite3.repairing";
+    EXPECT_EQ(report.failure(), RepairFailure(reason::NotMadeAgain{scratch, reason::NotAFile{}}));
+    EXPECT_EQ(messageFor(report.failure()).text,
+              "the library could not be made again in " + scratch.string() + " (the library must be a file, and this is a device, a pipe or a "
+              "folder); the damaged one is as it was");
     EXPECT_EQ(testing::readFile(file), damaged);
     EXPECT_FALSE(std::filesystem::exists(aside));
 }

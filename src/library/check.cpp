@@ -14,11 +14,6 @@ namespace {
 // act on that the first do not.
 constexpr int kMostLinesOfDamage = 20;
 
-bool isDamage(const LibraryFailure& failure) {
-    const auto* refused = std::get_if<reason::SqliteFailed>(&failure);
-    return refused && ((refused->code & 0xFF) == SQLITE_CORRUPT || (refused->code & 0xFF) == SQLITE_NOTADB);
-}
-
 std::string sqliteWordsOf(const LibraryError& error) {
     const auto* refused = std::get_if<reason::SqliteFailed>(&error.failure());
     return refused ? refused->sqliteWords : error.what();
@@ -118,7 +113,7 @@ CheckReport checkConnection(Connection& db, int version, CheckDepth depth) {
     try {
         checkPages(db, depth, report.findings);
     } catch (const LibraryError& error) {
-        if (!isDamage(error.failure())) throw;
+        if (!meansDamage(error.failure())) throw;
         report.findings.push_back(finding::CutShort{"the pages", sqliteWordsOf(error)});
     }
     for (const auto& part : parts) {
@@ -127,7 +122,7 @@ CheckReport checkConnection(Connection& db, int version, CheckDepth depth) {
             ReadTransaction reading(db);
             part.check(db, report.findings);
         } catch (const LibraryError& error) {
-            if (!isDamage(error.failure())) throw;
+            if (!meansDamage(error.failure())) throw;
             report.findings.push_back(finding::CutShort{part.what, sqliteWordsOf(error)});
         }
     }
@@ -148,6 +143,11 @@ std::optional<int> versionOf(const std::filesystem::path& file) {
 
 }  // namespace
 
+bool meansDamage(const LibraryFailure& failure) {
+    const auto* refused = std::get_if<reason::SqliteFailed>(&failure);
+    return refused && ((refused->code & 0xFF) == SQLITE_CORRUPT || (refused->code & 0xFF) == SQLITE_NOTADB);
+}
+
 CheckReport checkLibrary(Library& library, CheckDepth depth) {
     return checkConnection(library.connection(), kSchemaVersion, depth);
 }
@@ -164,7 +164,7 @@ model::Result<CheckReport, LibraryFailure> checkLibraryFile(const std::filesyste
         Library library(file, Access::ReadOnly);
         return checkLibrary(library, depth);
     } catch (const LibraryError& error) {
-        if (!isDamage(error.failure())) return error.failure();
+        if (!meansDamage(error.failure())) return error.failure();
         return CheckReport{.depth = depth, .findings = {finding::Unreadable{sqliteWordsOf(error)}}};
     }
 }

@@ -82,6 +82,10 @@ struct [[nodiscard]] CheckReport {
     bool whole() const { return findings.empty(); }
 };
 
+// Whether SQLite refused for finding the file damaged, rather than for a
+// reason of the moment (a file it could not open, a disk that failed).
+bool meansDamage(const LibraryFailure& failure);
+
 // Checks the library open here, on its thread.
 CheckReport checkLibrary(Library& library, CheckDepth depth);
 // Opens the library read-only and checks it. A file SQLite cannot read as a

@@ -107,6 +107,10 @@ Message words(const reason::NotPutInPlace& r) {
                  "damaged one's place; the damaged one is " +
                  (r.stranded ? "kept as " + r.stranded->string() : std::string("as it was")));
 }
+Message words(const reason::NotRead& r) {
+    return error("the damaged library could not be read now (" + messageFor(r.why).text +
+                 "), so it was not made again; it is as it was, and a repair may be tried again");
+}
 Message words(const reason::NotMadeAgain& r) {
     return error("the library could not be made again in " + r.file.string() + " (" + messageFor(r.why).text +
                  "); the damaged one is as it was");

@@ -39,7 +39,8 @@ std::string sqliteWordsOf(const LibraryError& error) {
     return refused ? refused->sqliteWords : error.what();
 }
 
-// What is read of the damaged library, each part as far as SQLite can.
+// What is read of the damaged library, each part as far as SQLite can; a
+// part it cannot read for a reason other than the damage is thrown.
 struct Salvage {
     std::vector<std::filesystem::path> files;
     MarksBySound marks;
@@ -61,18 +62,21 @@ void salvageMarksAndSets(const std::filesystem::path& file, RepairReport& report
     try {
         old.emplace(file, Access::ReadOnly);
     } catch (const LibraryError& error) {
+        if (!meansDamage(error.failure())) throw;
         report.unsaved.push_back(unsaved::Unreadable{"the marks and sets", sqliteWordsOf(error)});
         return;
     }
     try {
         salvage.marks = old->everyMark();
     } catch (const LibraryError& error) {
+        if (!meansDamage(error.failure())) throw;
         report.unsaved.push_back(unsaved::Unreadable{"the marks", sqliteWordsOf(error)});
     }
     std::vector<std::pair<std::string, std::size_t>> sets;
     try {
         sets = old->sets();
     } catch (const LibraryError& error) {
+        if (!meansDamage(error.failure())) throw;
         report.unsaved.push_back(unsaved::Unreadable{"the sets", sqliteWordsOf(error)});
     }
     for (const auto& [name, size] : sets) {
@@ -89,6 +93,7 @@ void salvageMarksAndSets(const std::filesystem::path& file, RepairReport& report
             }
             salvage.sets.emplace_back(name, std::move(kept));
         } catch (const LibraryError& error) {
+            if (!meansDamage(error.failure())) throw;
             report.unsaved.push_back(unsaved::Unreadable{"set '" + name + "'", sqliteWordsOf(error)});
         }
     }
@@ -103,6 +108,7 @@ Salvage salvageOf(const std::filesystem::path& file, RepairReport& report) {
         Statement paths = db.prepare("SELECT path FROM files");
         while (paths.step()) salvage.files.emplace_back(paths.text(0));
     } catch (const LibraryError& error) {
+        if (!meansDamage(error.failure())) throw;
         report.unsaved.push_back(unsaved::Unreadable{"the list of files", sqliteWordsOf(error)});
         // A file whose version cannot be read holds nothing more SQLite can read.
         if (!version) report.unsaved.push_back(unsaved::Unreadable{"the marks and sets", sqliteWordsOf(error)});
@@ -262,7 +268,12 @@ model::Result<RepairReport, RepairFailure> repairLibrary(const std::filesystem::
         report.found = std::move(found.value());
     }
     if (report.found.whole()) return report;
-    const Salvage salvage = salvageOf(file, report);
+    Salvage salvage;
+    try {
+        salvage = salvageOf(file, report);
+    } catch (const LibraryError& error) {
+        return reason::NotRead{error.failure()};
+    }
     report.folders = foldersOf(salvage.files);
     // Beside the library, so that it takes its place by a rename; one left
     // by a repair cut short is made again.

@@ -82,6 +82,14 @@ struct NotPutInPlace {
     bool operator==(const NotPutInPlace&) const = default;
 };
 
+// What can be read of the damaged library could not be read, for a reason
+// other than its damage (a file that could not be opened, a disk that
+// failed): nothing was made of it, so that nothing is lost by a repair made
+// at a bad moment.
+struct NotRead {
+    LibraryFailure why;
+    bool operator==(const NotRead&) const = default;
+};
 // The new library could not be made in file: why, as the library says it.
 // The damaged one is as it was.
 struct NotMadeAgain {
@@ -104,7 +112,7 @@ struct NewLibraryNotWhole {
 }  // namespace reason
 
 struct RepairFailure
-    : model::OneOf<LibraryFailure, reason::NotMadeAgain, reason::NotPutInPlace, reason::NewLibraryNotAtRest,
+    : model::OneOf<LibraryFailure, reason::NotRead, reason::NotMadeAgain, reason::NotPutInPlace, reason::NewLibraryNotAtRest,
                    reason::NewLibraryNotWhole> {
     using OneOf::OneOf;
 };

@@ -6,20 +6,20 @@
 #include <string>
 
 #include "library/check.h"
-#include "library/library_failure.h"
 #include "library/repair.h"
+#include "library/library_failure.h"
 #include "tools/message.h"
 
 namespace orbelune::library {
-
-tools::Message messageFor(const LibraryFailure& failure);
-tools::Message messageFor(const LibraryOutcome& outcome);
-tools::Message messageFor(const RepairFailure& failure);
 
 // What a check found, and what a repair could not save, each in a line.
 std::string wordsOf(const CheckFinding& finding);
 std::string wordsOf(const Unsaved& lost);
 // What to do about a library found damaged, in the words both front ends end with.
 std::string repairAdvice();
+tools::Message messageFor(const RepairFailure& failure);
+
+tools::Message messageFor(const LibraryFailure& failure);
+tools::Message messageFor(const LibraryOutcome& outcome);
 
 }  // namespace orbelune::library

@@ -66,6 +66,8 @@ tools::Message messageFor(const LibraryOutcome& outcome) {
     return outcome ? tools::messageFor(outcome.value()) : messageFor(outcome.failure());
 }
 
+LibraryError::LibraryError(LibraryFailure failure) : failure_(std::move(failure)), words_(messageFor(failure_).text) {}
+
 namespace {
 
 std::string found(const finding::Unreadable& f) { return "SQLite cannot read it as a database: " + f.sqliteWords; }
@@ -143,7 +145,5 @@ std::string repairAdvice() {
     return "'orbelune-cli library check --repair' keeps the damaged file aside and makes the library again from what "
            "can be read";
 }
-
-LibraryError::LibraryError(LibraryFailure failure) : failure_(std::move(failure)), words_(messageFor(failure_).text) {}
 
 }  // namespace orbelune::library

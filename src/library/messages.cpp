@@ -113,6 +113,10 @@ Message words(const reason::NotRead& r) {
     return error("the damaged library could not be read now (" + messageFor(r.why).text +
                  "), so it was not made again; it is as it was, and a repair may be tried again");
 }
+Message words(const reason::FileNotReadAgain& r) {
+    return error(r.file.string() + ": " + r.why + ": the damaged library held it, so it was not made again without " +
+                 "it; the damaged one is as it was: try again, or move the file out of its folder");
+}
 Message words(const reason::NotMadeAgain& r) {
     return error("the library could not be made again in " + r.file.string() + " (" + messageFor(r.why).text +
                  "); the damaged one is as it was");

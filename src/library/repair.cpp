@@ -164,6 +164,18 @@ void importCopy(Library& fresh, const std::filesystem::path& copy, RepairReport&
     report.copiedMarks = marks.value().size();
 }
 
+// A file the damaged library held, or a folder that holds one, which the add
+// refused: a moment's failure to read it would otherwise lose its programs.
+std::optional<reason::FileNotReadAgain> heldAndRefused(const Salvage& salvage, const AddReport& added) {
+    for (const auto& [path, why] : added.refused) {
+        const bool held = std::ranges::any_of(salvage.files, [&](const std::filesystem::path& file) {
+            return file == path || within(file, path);
+        });
+        if (held) return reason::FileNotReadAgain{path, why};
+    }
+    return std::nullopt;
+}
+
 // The new library, made whole in scratch, or why not.
 std::optional<RepairFailure> makeAgain(const std::filesystem::path& scratch, const Salvage& salvage,
                                         const std::optional<std::filesystem::path>& marksCopy, RepairReport& report) {
@@ -171,6 +183,7 @@ std::optional<RepairFailure> makeAgain(const std::filesystem::path& scratch, con
         {
             Library fresh(scratch);
             if (!report.folders.empty()) report.added = add(fresh, report.folders);
+            if (const auto refused = heldAndRefused(salvage, report.added)) return *refused;
             if (!salvage.marks.empty()) fresh.mergeMarks(salvage.marks);
             report.marksSaved = salvage.marks.size();
             for (const auto& [name, sounds] : salvage.sets) {

@@ -90,6 +90,15 @@ struct NotRead {
     LibraryFailure why;
     bool operator==(const NotRead&) const = default;
 };
+// A file the damaged library held that the add made again could not read
+// now (it is there, but could not be opened or is no longer a dump): the
+// new library would lack its programs, so none is put in place. why: the
+// add's words.
+struct FileNotReadAgain {
+    std::filesystem::path file;
+    std::string why;
+    bool operator==(const FileNotReadAgain&) const = default;
+};
 // The new library could not be made in file: why, as the library says it.
 // The damaged one is as it was.
 struct NotMadeAgain {
@@ -112,7 +121,7 @@ struct NewLibraryNotWhole {
 }  // namespace reason
 
 struct RepairFailure
-    : model::OneOf<LibraryFailure, reason::NotRead, reason::NotMadeAgain, reason::NotPutInPlace, reason::NewLibraryNotAtRest,
+    : model::OneOf<LibraryFailure, reason::NotRead, reason::FileNotReadAgain, reason::NotMadeAgain, reason::NotPutInPlace, reason::NewLibraryNotAtRest,
                    reason::NewLibraryNotWhole> {
     using OneOf::OneOf;
 };

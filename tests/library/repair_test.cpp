@@ -127,6 +127,27 @@ TEST_F(Repair, OfAFileSqliteCannotReadSavesTheCopyAlone) {
     EXPECT_TRUE(checkLibraryFile(file, CheckDepth::Quick).value().whole());
 }
 
+// A file it held that cannot be read now would leave the new library
+// without its programs: as a file that could not be opened a moment.
+TEST_F(Repair, ThatCannotReadAFileItHeldLeavesTheDamagedLibraryWhereItWas) {
+    testing::overwritePageOf(file, "programs");
+    const Bytes damaged = testing::readFile(file);
+    folder.write("sounds/deeper/bass.syx", Bytes(30, 'x'));
+    // A file in its folders it never held is refused by the add as before.
+    folder.write("sounds/notes.syx", Bytes(30, 'n'));
+    const auto report = repairLibrary(file, CheckDepth::Quick, std::nullopt);
+    ASSERT_FALSE(report);
+    const auto* refused = std::get_if<reason::FileNotReadAgain>(&report.failure());
+    ASSERT_NE(refused, nullptr) << messageFor(report.failure()).text;
+    EXPECT_EQ(refused->file, folder.path() / "sounds" / "deeper" / "bass.syx");
+    EXPECT_EQ(testing::readFile(file), damaged);
+    EXPECT_FALSE(std::filesystem::exists(aside));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "library.sqlite3.repairing"));
+
+    std::filesystem::remove(folder.path() / "sounds" / "deeper" / "bass.syx");
+    EXPECT_EQ(repaired().added.refused.size(), 1U);
+}
+
 TEST_F(Repair, ThatFailsLeavesTheDamagedLibraryWhereItWas) {
     testing::overwritePageOf(file, "programs");
     const Bytes damaged = testing::readFile(file);

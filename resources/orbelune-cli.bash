@@ -9,7 +9,7 @@ _orbelune_cli() {
     for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
         if [[ $command == library || $command == midi ]]; then
             case $word in
-                add|remove|prune|find|similar|mark|marks|tags|set|sets|dupes|names|stats|ports|identify|receive|send|set|play|listen|capture|compare)
+                add|remove|prune|find|similar|mark|marks|tags|set|sets|dupes|names|stats|check|ports|identify|receive|send|set|play|listen|capture|compare)
                     [[ -z $subcommand ]] && subcommand=$word ;;
             esac
             continue
@@ -82,7 +82,8 @@ _orbelune_cli() {
                 set) options="--add --remove --move --list --delete --bank -o --output --help" ;;
                 dupes|names) options="--hidden --help" ;;
                 stats|prune) options="--help" ;;
-                *) options="add remove prune find similar mark marks tags set sets dupes names stats --library --json --help" ;;
+                check) options="--full --repair --help" ;;
+                *) options="add remove prune find similar mark marks tags set sets dupes names stats check --library --json --help" ;;
             esac ;;
         midi)
             case $subcommand in

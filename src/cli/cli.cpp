@@ -618,6 +618,13 @@ CLI::App* setUpLibrary(CLI::App& app, Requests& r) {
         ->add_flag("--hidden", l.withHidden, "Hidden sounds too; they are left out otherwise.");
     action(library->add_subcommand("stats", "Files (and how many are gone), programs, distinct sounds and the library's size."),
            Action::Stats);
+    CLI::App* check = action(library->add_subcommand("check", "Whether the library is whole: SQLite's quick check of "
+                                                              "its pages and the library's own checks; exits 1 when "
+                                                              "anything is wrong."),
+                             Action::Check);
+    check->add_flag("--full", l.fullCheck, "SQLite's full integrity check, which compares every index with its table.");
+    check->add_flag("--repair", l.repair, "When damaged, keep the file aside as FILE.damaged and make the library "
+                                          "again: its folders added again, the marks and sets that can be read.");
     return library;
 }
 

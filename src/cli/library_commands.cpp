@@ -13,6 +13,7 @@
 #include "cli/json_shapes.h"
 #include "cli/command_files.h"
 #include "cli/formatted.h"
+#include "cli/library_check_command.h"
 #include "export/json.h"
 #include "cli/printable.h"
 #include "cli/signals_stop_the_library.h"
@@ -22,6 +23,7 @@
 #include "model/parameter_condition.h"
 #include "library/adding.h"
 #include "library/library.h"
+#include "library/marks_copies.h"
 #include "library/marks_file.h"
 #include "library/marks_reader.h"
 #include "library/search.h"
@@ -751,6 +753,7 @@ int run(library::Library& index, const LibraryRequest& r, const Named& named, Co
             print(SoundCounts{"tag", index.tagCounts()}, kSoundCountsFormatters, r.json, console.out);
             return 0;
         case LibraryRequest::Action::Stats:
+        case LibraryRequest::Action::Check:
             break;
     }
     print(library::stats(index), Formatters<library::LibraryStats>{writeStatsText, writeStatsJson}, r.json, console.out);
@@ -780,6 +783,16 @@ int runLibrary(const LibraryRequest& request, CommandFiles& files) {
     if (!request.exportTo.empty()) files.willWrite(request.exportTo, {.about = printablePath(request.exportTo.string())});
     if (!request.setOutput.empty()) files.willWrite(request.setOutput, {.about = printablePath(request.setOutput.string())});
     if (!files.usesLibrary(file)) return files.exitStatus();
+    // A damaged library may not open as a library at all: the check opens it
+    // itself.
+    if (request.action == LibraryRequest::Action::Check) {
+        LibraryCheck check{.library = file,
+                           .depth = request.fullCheck ? library::CheckDepth::Full : library::CheckDepth::Quick,
+                           .repair = request.repair,
+                           .marksCopy = library::newestMarksCopy(file),
+                           .json = request.json};
+        return checkLibrary(check, console);
+    }
     int status = 0;
     const std::optional<Named> named = namedOf(request, files, status);
     if (!named) return status;

@@ -13,7 +13,7 @@
 namespace orbelune::cli {
 
 struct LibraryRequest {
-    enum class Action { Add, Remove, Prune, Find, Dupes, Names, Stats, Similar, Mark, Tags, Marks, Set, Sets };
+    enum class Action { Add, Remove, Prune, Find, Dupes, Names, Stats, Similar, Mark, Tags, Marks, Set, Sets, Check };
     Action action = Action::Stats;
     // The database; the default place when empty.
     std::filesystem::path library;
@@ -59,6 +59,10 @@ struct LibraryRequest {
     std::string fingerprint;
     std::size_t top = 10;
     std::optional<double> within;
+    // check: integrity_check rather than quick_check; the library made
+    // again when damaged.
+    bool fullCheck = false;
+    bool repair = false;
     bool json = false;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "tools/counted.h"
 #include "tools/messages.h"
 
 namespace orbelune::library {
@@ -104,5 +105,87 @@ tools::Message messageFor(const MarksCopyFailure& failure) {
 }
 
 LibraryError::LibraryError(LibraryFailure failure) : failure_(std::move(failure)), words_(messageFor(failure_).text) {}
+
+namespace {
+
+std::string found(const finding::Unreadable& f) { return "SQLite cannot read it as a database: " + f.sqliteWords; }
+std::string found(const finding::DamagedPages& f) { return "SQLite finds its pages damaged: " + f.sqliteWords; }
+std::string found(const finding::CutShort& f) {
+    return "SQLite could not read " + f.what + " to the end, so they were not checked whole: " + f.sqliteWords;
+}
+std::string found(const finding::ProgramsWithoutFile& f) {
+    return tools::counted(f.programs, "program is", "programs are") + " kept under a file the library no longer holds (" +
+           std::to_string(f.fileId) + ")";
+}
+std::string found(const finding::NamesOutOfStep& f) {
+    std::string text = "the names' index does not agree with the programs: ";
+    if (f.programs) text += tools::counted(f.programs, "program's name", "programs' names") + " missing or different";
+    if (f.programs && f.strayNames) text += ", and ";
+    if (f.strayNames) text += tools::counted(f.strayNames, "name", "names") + " of no program";
+    return text + "; a search by name misses or invents them";
+}
+std::string found(const finding::PackedSoundsOutOfStep& f) {
+    if (f.path.empty()) return "sounds are packed for a file the library no longer holds (" + std::to_string(f.fileId) + ")";
+    return "the packed sounds of " + f.path + " are not its programs' sounds: a search for similar sounds measures the wrong ones";
+}
+std::string found(const finding::SetSoundNotAFingerprint& f) {
+    return "set '" + f.set + "' position " + std::to_string(f.position + 1) + " holds no sound's fingerprint";
+}
+
+std::string lost(const unsaved::Unreadable& u) { return u.what + ", which SQLite could not read to the end: " + u.sqliteWords; }
+std::string lost(const unsaved::SetSound& u) {
+    return "set '" + u.set + "' position " + std::to_string(u.position + 1) + ", which held no sound's fingerprint";
+}
+std::string lost(const unsaved::Copy& u) { return "the copy of the marks and sets " + u.file.string() + ": " + u.why; }
+std::string lost(const unsaved::OlderVersion& u) {
+    return "the marks and sets, kept by a library of version " + std::to_string(u.version) +
+           ", which only an add would read, and an add writes";
+}
+
+Message words(const reason::NotPutInPlace& r) {
+    return error(r.file.string() + ": " + r.systemWords + ": the library was made again but could not take the " +
+                 "damaged one's place; the damaged one is " +
+                 (r.stranded ? "kept as " + r.stranded->string() : std::string("as it was")));
+}
+Message words(const reason::NotRead& r) {
+    return error("the damaged library could not be read now (" + messageFor(r.why).text +
+                 "), so it was not made again; it is as it was, and a repair may be tried again");
+}
+Message words(const reason::FileNotReadAgain& r) {
+    return error(r.file.string() + ": " + r.why + ": the damaged library held it, so it was not made again without " +
+                 "it; the damaged one is as it was: try again, or move the file out of its folder");
+}
+Message words(const reason::NotMadeAgain& r) {
+    return error("the library could not be made again in " + r.file.string() + " (" + messageFor(r.why).text +
+                 "); the damaged one is as it was");
+}
+Message words(const reason::NewLibraryNotAtRest&) {
+    return error("the library was made again but could not be closed whole, so it did not take the damaged one's "
+                 "place, which is as it was");
+}
+Message words(const reason::NewLibraryNotWhole& r) {
+    return error("the library was made again but its own check found it damaged too (" + r.problem +
+                 "), so it did not take the damaged one's place, which is as it was");
+}
+Message words(const LibraryFailure& failure) { return messageFor(failure); }
+
+}  // namespace
+
+tools::Message messageFor(const RepairFailure& failure) {
+    return std::visit([](const auto& why) { return words(why); }, failure);
+}
+
+std::string wordsOf(const CheckFinding& finding) {
+    return std::visit([](const auto& f) { return found(f); }, finding);
+}
+
+std::string wordsOf(const Unsaved& unsaved) {
+    return std::visit([](const auto& u) { return lost(u); }, unsaved);
+}
+
+std::string repairAdvice() {
+    return "'orbelune-cli library check --repair' keeps the damaged file aside and makes the library again from what "
+           "can be read";
+}
 
 }  // namespace orbelune::library

@@ -12,7 +12,10 @@
 #include <QSplitter>
 #include <algorithm>
 #include <QVBoxLayout>
+#include <exception>
+#include <optional>
 
+#include "library/check.h"
 #include "library/messages.h"
 #include "library/program_of_row.h"
 #include "library/renamed_copy.h"
@@ -44,6 +47,17 @@ QString summaryOf(const library::AddReport& report) {
         .arg(report.filesUnchanged)
         .arg(report.filesDropped)
         .arg(report.refused.size());
+}
+
+// What the check after an add found, and what to do: a repair replaces the
+// file this window has open, so Orbelune is quit first.
+QString damageOf(const library::CheckReport& found) {
+    QString what = QString::fromStdString(library::wordsOf(found.findings.front()));
+    if (found.findings.size() > 1) what += LibraryWindow::tr(", and %1 more").arg(found.findings.size() - 1);
+    return LibraryWindow::tr("The library is damaged: %1. Quit Orbelune and run 'orbelune-cli library check "
+                             "--repair': it keeps the damaged file aside and makes the library again from what can "
+                             "be read.")
+        .arg(what);
 }
 
 }  // namespace
@@ -194,6 +208,12 @@ LibraryWindow::LibraryWindow(const WindowServices& services, std::filesystem::pa
     sides->setStretchFactor(0, 3);
     sides->setStretchFactor(1, 2);
     layout->addWidget(sides, 1);
+    damageLabel = new QLabel(this);
+    damageLabel->setObjectName(QStringLiteral("damageLabel"));
+    damageLabel->setWordWrap(true);
+    damageLabel->setStyleSheet(QStringLiteral("color: #b00020;"));
+    damageLabel->hide();
+    layout->addWidget(damageLabel);
     auto* status = new QHBoxLayout;
     status->addWidget(statusLabel, 1);
     status->addWidget(countLabel);
@@ -352,25 +372,43 @@ void LibraryWindow::addFolder(const std::filesystem::path& folder) {
     statusLabel->setText(tr("Reading %1\u2026").arg(toText(folder)));
     // The scan has a connection of its own: SQLite's are not shared between threads.
     auto report = std::make_shared<library::AddReport>();
+    auto found = std::make_shared<std::optional<library::CheckReport>>();
     const bool started =
-        scan_->start([this, folder, file = libraryFile_, report](const BackgroundJob::Progress& progress,
-                                                                 const std::atomic<bool>& cancel) {
-            library::Library library(file);
-            library::AddStages stages;
-            stages.writing = [this] {
-                scan_->post([this] {
-                    scanProgress->setRange(0, 0);
-                    statusLabel->setText(tr("Writing the library\u2026"));
-                });
-            };
-            // From here on the add completes whatever is pressed.
-            stages.committing = [this] { scan_->post([this] { cancelScanButton->hide(); }); };
-            *report = library::add(library, {folder}, progress, &cancel, stages);
+        scan_->start([this, folder, file = libraryFile_, report, found](const BackgroundJob::Progress& progress,
+                                                                        const std::atomic<bool>& cancel) {
+            std::exception_ptr failed;
+            try {
+                library::Library library(file);
+                library::AddStages stages;
+                stages.writing = [this] {
+                    scan_->post([this] {
+                        scanProgress->setRange(0, 0);
+                        statusLabel->setText(tr("Writing the library\u2026"));
+                    });
+                };
+                // From here on the add completes whatever is pressed.
+                stages.committing = [this] { scan_->post([this] { cancelScanButton->hide(); }); };
+                *report = library::add(library, {folder}, progress, &cancel, stages);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+            // The quick check after every add, a failed one too: damage an add
+            // met is said as what to mend, not only as the add's failure.
+            if (!report->cancelled) {
+                scan_->post([this] { statusLabel->setText(tr("Checking the library\u2026")); });
+                auto checked = library::checkLibraryFile(file, library::CheckDepth::Quick);
+                if (checked) *found = std::move(checked.value());
+            }
+            if (failed) std::rethrow_exception(failed);
         });
     if (!started) return;
-    connect(scan_, &BackgroundJob::finished, this, [this, report, file = libraryFile_](const JobEnd& end) {
+    connect(scan_, &BackgroundJob::finished, this, [this, report, found, file = libraryFile_](const JobEnd& end) {
         // Whatever went wrong beside the window is told in it.
         if (end.failure) report->refused.emplace_back(file, messageFor(*end.failure).text);
+        if (*found) {
+            damageLabel->setVisible(!(*found)->whole());
+            if (!(*found)->whole()) damageLabel->setText(damageOf(**found));
+        }
         finishScan(*report);
     }, Qt::SingleShotConnection);
 }

@@ -56,7 +56,7 @@ public:
     ~LibraryWindow() override;
 
     // Scans the folder off the GUI thread, with the progress bar and its
-    // cancel button shown until it ends.
+    // cancel button shown until it ends, then checks the library there.
     void addFolder(const std::filesystem::path& folder);
     bool scanning() const { return scan_->running(); }
 
@@ -132,6 +132,8 @@ private:
     SetsPane* setsPane = nullptr;
     ParameterPanel* parameterPanel = nullptr;
     QLabel* statusLabel = nullptr;
+    // Shown while the last check after an add found the library damaged.
+    QLabel* damageLabel = nullptr;
     QLabel* countLabel = nullptr;
     QCheckBox* showHidden = nullptr;
     QCheckBox* favouritesOnly = nullptr;

@@ -36,6 +36,8 @@ check() {
 check library "" -- add remove prune find
 check library remove - -- --help "!--json"
 check library prune - -- --help "!--hidden"
+check library "" -- check stats
+check library check - -- --full --repair "!--hidden"
 check library dupes - -- --hidden
 check library names - -- --hidden
 check library similar - -- --hidden

@@ -138,6 +138,7 @@ const std::vector<Case> kReads = {
     {"library names", {"library", "--library", "{IN}", "names"}, "the library must be a file"},
     {"library remove", {"library", "--library", "{IN}", "remove", "{BANK}"}, "the library must be a file"},
     {"library prune", {"library", "--library", "{IN}", "prune"}, "the library must be a file"},
+    {"library check", {"library", "--library", "{IN}", "check"}, "the library must be a file"},
     // Read before any port is opened: none is here.
     {"midi send", {"midi", "--port", "nowhere", "send", "{IN}"}},
     {"midi play", {"midi", "--port", "nowhere", "play", "{IN}"}},
@@ -217,7 +218,7 @@ const std::vector<Case> kWrites = {
 const std::set<std::string> kWriteOverNothingRead = {
     "info",          "split",           "show",          "compare",         "dupes",        "similar",
     "library add",   "library remove",  "library prune", "library find",    "library similar", "library mark",
-    "library tags",  "library sets",    "library dupes", "library names",   "library stats", "midi ports",
+    "library tags",  "library sets",    "library dupes", "library names",   "library stats", "library check", "midi ports",
     "midi identify", "midi receive",    "midi send",     "midi set",        "midi play",    "midi listen",
     "midi compare",  "midi names",      "midi capture"};
 
@@ -263,7 +264,7 @@ const std::set<std::string> kTakeNoProgram = {
     "info",          "program",        "bank",          "extract",      "split",          "list",
     "names",         "rename",         "show",          "edit",         "dupes",          "library add",
     "library remove", "library prune", "library tags",  "library sets", "library marks",  "library dupes",
-    "library names", "library stats",  "midi ports",    "midi identify", "midi receive",  "midi set",
+    "library names", "library stats",  "library check", "midi ports",    "midi identify", "midi receive",  "midi set",
     "midi listen",   "midi compare",   "midi names",    "midi capture"};
 
 TEST_F(EveryCommand, TakesOnlyWholeDumps) {

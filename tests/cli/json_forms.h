@@ -105,6 +105,8 @@ public:
             {"library dupes", inLibrary({"dupes"})},
             {"library names", inLibrary({"names"})},
             {"library stats", inLibrary({"stats"})},
+            {"library check", inLibrary({"check"})},
+            {"library check", inLibrary({"check", "--full", "--repair"})},
             {"library remove", inLibrary({"remove", program})},
             {"library prune", inLibrary({"prune"})},
             {"midi set", midi({"set", "--dry-run", "VCF cutoff=10", "Category=Pad"})},

@@ -96,6 +96,7 @@ TEST_F(LibraryReports, EveryActionPrintsJsonWhenAsked) {
         {"dupes", {{"dupes"}, {"dupes", "--hidden"}}},
         {"names", {{"names"}, {"names", "--hidden"}}},
         {"stats", {{"stats"}}},
+        {"check", {{"check"}, {"check", "--full"}, {"check", "--repair"}}},
     };
     const auto help = runCli({"library", "--help"});
     const std::size_t listed = help.out.find("Subcommands:\n");

@@ -208,7 +208,7 @@ COMMANDS = [
          then=["add", "sounds"]),
     Case("an upgrade from the fourth version, then a mark", "start-fourth",
          ["mark", "sounds/bank000.syx:2", "--favourite", "--note", "after the upgrade"], [[["stats"]]]),
-    # Case("check --repair", "start-unindexed", ["check", "--repair"]),
+    Case("check --repair", "start-unindexed", ["check", "--repair"]),
 ]
 
 

@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "library/sqlite.h"
+#include "support/damaged_library.h"
 #include "support/library_search.h"
 #include "model/program.h"
 #include "support/window_fixture.h"
@@ -115,6 +116,28 @@ class LibraryWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The check after an add finds what another program changed behind the
+    // library's back, and the window says it with what to do.
+    void saysADamagedLibraryAfterAnAdd() {
+        Librarian l;
+        auto* library = l.open();
+        l.addSounds(library);
+        auto* damage = library->findChild<QLabel*>(QStringLiteral("damageLabel"));
+        QVERIFY(damage && !damage->isVisible());
+        testing::changeBehindItsBack(l.folder.path() / "library.sqlite3",
+                                     "UPDATE packed_sounds SET sounds = zeroblob(length(sounds))");
+        l.addSounds(library);
+        QVERIFY(damage->isVisible());
+        QVERIFY2(damage->text().startsWith("The library is damaged: the packed sounds of "), qPrintable(damage->text()));
+        QVERIFY2(damage->text().contains(" are not its programs' sounds: a search for similar sounds measures the "
+                                         "wrong ones, and 1 more. Quit Orbelune and run 'orbelune-cli library check "
+                                         "--repair'"),
+                 qPrintable(damage->text()));
+        // The add itself went as it went.
+        QCOMPARE(library->findChild<QLabel*>(QStringLiteral("statusLabel"))->text(),
+                 QStringLiteral("0 files indexed (0 programs), 2 unchanged, 0 dropped, 0 refused"));
+    }
+
     void addsAFolderAndSearchesIt() {
         Librarian l;
         auto* library = l.open();

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <sqlite3.h>
 
-#include "library/packed_sounds.h"
+#include "library/packed_rows.h"
 #include "library/schema.h"
 
 namespace orbelune::library {
@@ -65,16 +65,10 @@ void checkNames(Connection& db, std::vector<CheckFinding>& findings) {
 // against the row kept.
 void checkPackedSounds(Connection& db, std::vector<CheckFinding>& findings) {
     Statement files = db.prepare("SELECT id, path FROM files ORDER BY id");
-    Statement programs = db.prepare("SELECT position, data FROM programs WHERE file_id = ?1 ORDER BY position");
+    PackedRows rows(db);
     Statement kept = db.prepare("SELECT sounds FROM packed_sounds WHERE file_id = ?1");
-    std::vector<std::uint8_t> packed;
     while (files.step()) {
-        packed.clear();
-        programs.bind(1, files.integer(0));
-        while (programs.step()) {
-            appendPackedSound(packed, static_cast<std::size_t>(programs.integer(0)), programs.blobView(1));
-        }
-        programs.reset();
+        const std::vector<std::uint8_t>& packed = rows.ofFile(files.integer(0));
         kept.bind(1, files.integer(0));
         // A file with no sound to measure has no row.
         const bool agrees = kept.step() ? std::ranges::equal(kept.blobView(0), packed) : packed.empty();

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "library/packed_sounds.h"
+#include "library/packed_rows.h"
 #include "sysex/bank_reading.h"
 #include "sysex/load_rules.h"
 
@@ -110,16 +110,10 @@ void fillSoundColumns(Connection& db) {
 // Packs each file's sounds from its programs' data, for version 3.
 void fillPackedSounds(Connection& db) {
     Statement files = db.prepare("SELECT id FROM files");
-    Statement programs = db.prepare("SELECT position, data FROM programs WHERE file_id = ?1 ORDER BY position");
+    PackedRows rows(db);
     Statement insert = db.prepare("INSERT INTO packed_sounds(file_id, sounds) VALUES(?1, ?2)");
-    std::vector<std::uint8_t> packed;
     while (files.step()) {
-        packed.clear();
-        programs.bind(1, files.integer(0));
-        while (programs.step()) {
-            appendPackedSound(packed, static_cast<std::size_t>(programs.integer(0)), programs.blobView(1));
-        }
-        programs.reset();
+        const std::vector<std::uint8_t>& packed = rows.ofFile(files.integer(0));
         // A file with no sound to measure needs no row.
         if (packed.empty()) continue;
         insert.bind(1, files.integer(0)).bindBlob(2, packed);

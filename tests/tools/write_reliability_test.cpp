@@ -171,15 +171,25 @@ TEST(Sources, AFifoPutInAFilesPlaceNeverBlocksTheReader) {
             rename(copy.c_str(), target.c_str());
         }
     });
+    // Until the reader has met each in the file's place many times: on a
+    // loaded machine the swapper may run seldom, and a run that met only
+    // one of them would show nothing.
     int refused = 0;
-    for (int i = 0; i < 2000; ++i) {
+    int read = 0;
+    for (long i = 0; (refused < 50 || read < 50) && i < 10'000'000; ++i) {
         const sysex::FileCheck check = sysex::checkFile(target);
-        if (check.kind == sysex::DumpKind::Refused) ++refused;
-        else EXPECT_EQ(check.dump, testing::programRecord());
+        if (check.kind == sysex::DumpKind::Refused) {
+            ++refused;
+        } else {
+            ++read;
+            EXPECT_EQ(check.dump, testing::programRecord());
+        }
+        std::this_thread::yield();
     }
     done = true;
     swapper.join();
-    EXPECT_LT(refused, 2000);
+    EXPECT_GE(refused, 50);
+    EXPECT_GE(read, 50);
 }
 
 TEST(Sources, SpecialFilesAreNotRead) {

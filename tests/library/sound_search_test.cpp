@@ -127,6 +127,10 @@ TEST_F(SoundSearch, ReadsConditionsAsTyped) {
         {"LFO 1 waveform = Triangle", ParameterCondition{2, Comparison::Equal, 1}},
         {"Category = pad", ParameterCondition{240, Comparison::Equal, 2}},
         {"Mod matrix 1 amount > -8", ParameterCondition{95, Comparison::Greater, 120}},
+        // Routes and effects by the names the synth gives their numbers.
+        {"Mod matrix 1 source = LFO 1", ParameterCondition{93, Comparison::Equal, 6}},
+        {"Mod matrix 8 destination = VCF cutoff", ParameterCondition{115, Comparison::Equal, 17}},
+        {"FX 2 algorithm = Chorus-D", ParameterCondition{179, Comparison::Equal, 17}},
         {"VCF cutoff => 100", Refused(NotAValue{.parameterNumber = 39, .text = "> 100"})},
         {"VCF cutoff 100", Refused(BadCondition{"VCF cutoff 100"})},
         {"VCF cutoff = 256", Refused(ValueOutOfRange{.parameter = "VCF cutoff", .lowest = 0, .highest = 255})},

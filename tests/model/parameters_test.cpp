@@ -77,8 +77,8 @@ TEST(ParameterValues, ReadRealProgramsAsTheSynthShowsThem) {
         const char* text;
     } cases[] = {
         {&choir, 0, 101, "101"},          {&choir, 2, 1, "Triangle"},       {&choir, 39, 101, "101"},
-        {&choir, 85, 0, "Poly"},          {&choir, 95, 201, "+73"},          {&choir, 166, 10, "10"},
-        {&choir, 179, 17, "17"},          {&choir, 223, 'C', "C"},           {&choir, 240, 2, "Pad"},
+        {&choir, 85, 0, "Poly"},          {&choir, 95, 201, "+73"},          {&choir, 166, 10, "Chorus"},
+        {&choir, 179, 17, "Chorus-D"},          {&choir, 223, 'C', "C"},           {&choir, 240, 2, "Pad"},
         {&choir, 241, 128, "128"},        {&bass, 0, 133, "133"},            {&bass, 5, 1, "Mono"},
         {&bass, 14, 0, "16ft"},           {&bass, 39, 52, "52"},             {&bass, 85, 4, "Unison 6"},
         {&bass, 240, 1, "Bass"},          {&snare, 39, 216, "216"},          {&snare, 85, 10, "Mono 6"},
@@ -106,8 +106,8 @@ TEST(ParameterValues, ShowLabelsRunsAndBipolarValues) {
         {5, 255, "Spread 254"},     {95, 128, "0"},          {95, 130, "+2"},       {95, 0, "-128"},
         {83, 120, "-8"},            {119, 0, "1 steps"},     {120, 25, "75%"},      {163, 0, "50%"},
         {123, 0, "skip step"},      {123, 1, "-127"},        {123, 255, "+127"},    {162, 33, "User 1"},
-        {162, 64, "User 32"},       {166, 35, "Vintage Pitch"}, {205, 20, "Auto Pan"}, {115, 132, "FX 4 level"},
-        {114, 24, "CC Z"},          {114, 25, "25"},         {223, 127, "127"},     {240, 16, "User 4"},
+        {162, 64, "User 32"},       {166, 35, "Vintage Pitch"}, {205, 20, "Auto Pan"}, {115, 129, "FX 4 level"},
+        {114, 24, "Expression"},    {114, 25, "25"},         {223, 127, "127"},     {240, 16, "User 4"},
         {240, 17, "17"},            {36, 12, "12 semitones"}, {157, 0, "20 BPM"},    {39, 255, "255"},
     };
     for (const auto& c : cases) {

@@ -61,7 +61,7 @@ TEST(SoundDistance, WorkedByHand) {
          {{179, 2}, {180, 51}},
          1 / kAlways},
         {"no effect in either: its parameters do not count", {{193, 51}}, {}, 0},
-        {"algorithms without labels are a range", {{205, 8}}, {{205, 12}}, 4.0 / 35 / kAlways},
+        {"algorithms 8 to 19 have names: labelled values", {{205, 8}}, {{205, 12}}, 1 / kAlways},
         {"an effect's output gain always counts", {}, {{218, 75}}, 0.5 / kAlways},
     };
     for (const auto& c : cases) {

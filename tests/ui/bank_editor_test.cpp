@@ -210,6 +210,40 @@ private slots:
         editor->close();
     }
 
+    // The pane names routes and effects as the synth does, and a name chosen
+    // there writes the number the synth reads.
+    void namesRoutesAndEffectsAsTheSynthDoes() {
+        Editing e;
+        const std::filesystem::path bank = e.folder.write("bank.syx", testing::bankOfRecords(1));
+        ui::BankEditorWindow* editor = e.open(bank);
+        editor->selectSlots({0});
+        const struct {
+            int number;
+            const char* chosen;
+            int written;
+        } cases[] = {
+            {93, "LFO 1", 6},         {93, "Expression", 24},  {94, "VCF cutoff", 17},
+            {94, "OSC 2 fine", 132},  {166, "Chorus", 10},     {205, "Chorus-D", 17},
+        };
+        for (const auto& c : cases) {
+            auto* control = editor->findChild<ui::ParameterControl*>(QStringLiteral("parameter%1").arg(c.number));
+            QVERIFY(control);
+            auto* list = control->findChild<QComboBox*>();
+            QVERIFY2(list, c.chosen);
+            const int index = list->findText(QString::fromUtf8(c.chosen));
+            QVERIFY2(index >= 0, c.chosen);
+            emit list->activated(index);
+            QCOMPARE(editor->document().slot(0)->dataByte(static_cast<std::size_t>(c.number)),
+                     std::optional<std::uint8_t>(c.written));
+        }
+        // Twenty clock divisions, shown as numbers.
+        auto* division = editor->findChild<ui::ParameterControl*>(QStringLiteral("parameter118"));
+        QVERIFY(division && division->findChild<QSlider*>());
+        QCOMPARE(division->findChild<QSlider*>()->maximum(), 19);
+        e.seams.messages->unsavedAnswer = ui::MessageDisplay::Unsaved::Discard;
+        QVERIFY(editor->close());
+    }
+
     // The knobs the synth sends change the program auditioned here: nothing
     // before, then a turn is one step holding its last value, each knob a
     // step of its own, the name's characters left alone, and nothing played

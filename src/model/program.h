@@ -96,6 +96,9 @@ public:
     void setNumber(std::uint8_t number);
     void setDeviceId(std::uint8_t deviceId) { setByte(kDeviceIdOffset, deviceId); }
     void setDataByte(std::size_t index, std::uint8_t value);
+    // One parameter of the sound (parameters.h) is the data byte of its
+    // number: nothing where the data do not reach it.
+    std::optional<std::uint8_t> parameter(std::size_t number) const { return dataByte(number); }
     // One parameter of the sound (parameters.h): its data byte alone, with
     // any value; the range is the caller's to check. False, and nothing
     // changed, when the data do not reach it.

@@ -385,7 +385,8 @@ void writeMarksMovedJson(const MarksMoved& m, exporting::JsonWriter& json) {
 std::string importedSetsText(const std::vector<library::ImportedSet>& sets) {
     std::string text;
     for (const library::ImportedSet& set : sets) {
-        const std::string name = "\"" + printablePath(set.name) + "\"";
+        std::string name = "\"";
+        name.append(printablePath(set.name)).append("\"");
         switch (set.how) {
             case library::ImportedSet::How::Added: text += "\nSet " + name + " added"; break;
             case library::ImportedSet::How::AlreadyThere:

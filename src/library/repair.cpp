@@ -173,11 +173,12 @@ void importCopy(Library& fresh, const std::filesystem::path& copy, RepairReport&
 // A file the damaged library held, or a folder that holds one, which the add
 // refused: a moment's failure to read it would otherwise lose its programs.
 std::optional<reason::FileNotReadAgain> heldAndRefused(const Salvage& salvage, const AddReport& added) {
-    for (const auto& [path, why] : added.refused) {
+    for (const auto& refused : added.refused) {
+        const std::filesystem::path& path = refused.first;
         const bool held = std::ranges::any_of(salvage.files, [&](const std::filesystem::path& file) {
             return file == path || within(file, path);
         });
-        if (held) return reason::FileNotReadAgain{path, why};
+        if (held) return reason::FileNotReadAgain{path, refused.second};
     }
     return std::nullopt;
 }

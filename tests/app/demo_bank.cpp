@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
-// Writes a small bank of made-up names on real sound data, for pictures of
-// the bank editor: demo_bank OUT.syx
+// Writes a small bank of made-up names on three sounds, a captured pad and a
+// bass and a drum made from a few settings, for pictures of the bank editor:
+// demo_bank OUT.syx
 #include <cstdio>
 #include <fstream>
 #include <vector>
 
 #include "model/bank.h"
-#include "support/real_programs.h"
+#include "support/captured_program.h"
+#include "support/three_sounds.h"
 
 int main(int argc, char** argv) {
     using orbelune::model::Program;
@@ -14,10 +16,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: demo_bank OUT.syx\n");
         return 2;
     }
-    namespace real = orbelune::testing;
-    const Program sounds[] = {Program::fromMessage(real::bytesOfHex(real::kChoir)),
-                              Program::fromMessage(real::bytesOfHex(real::kSynthBassOne)),
-                              Program::fromMessage(real::bytesOfHex(real::kSnareDrum))};
+    namespace sound = orbelune::testing;
+    const Program sounds[] = {sound::vibroPadAt(0, 0), Program::fromMessage(sound::synthBassRecord()),
+                              Program::fromMessage(sound::snareDrumRecord())};
     // Name, category (Bass 1, Pad 2, Lead 3, Stab 6, Perc 10, Ambient 11), sound.
     const struct {
         const char* name;

@@ -8,7 +8,8 @@
 
 #include "library/adding.h"
 #include "model/bank.h"
-#include "support/real_programs.h"
+#include "support/captured_program.h"
+#include "support/three_sounds.h"
 #include "support/window_fixture.h"
 #include "ui/bank_editor_window.h"
 #include "ui/similar_sounds_window.h"
@@ -17,27 +18,30 @@ using namespace orbelune;
 
 namespace {
 
-// Made-up names on the three real sounds, each sound a little changed.
+// Made-up names on the demo bank's three sounds, each sound a little changed.
 model::Bytes variations() {
-    namespace real = orbelune::testing;
+    namespace sound = orbelune::testing;
+    const model::Program pad = sound::vibroPadAt(0, 0);
+    const model::Program bass = model::Program::fromMessage(sound::synthBassRecord());
+    const model::Program snare = model::Program::fromMessage(sound::snareDrumRecord());
     const struct {
-        std::string_view sound;
+        const model::Program* sound;
         const char* name;
         std::uint8_t category;
         std::vector<std::pair<std::size_t, std::uint8_t>> changes;
     } made[] = {
-        {real::kChoir, "Choir Air", 2, {{39, 110}, {56, 120}}},
-        {real::kChoir, "Soft Voices", 2, {{39, 90}, {33, 20}}},
-        {real::kChoir, "Cathedral", 11, {{39, 130}, {56, 200}, {80, 150}}},
-        {real::kSynthBassOne, "Punch Bass", 1, {{39, 70}, {54, 40}}},
-        {real::kSynthBassOne, "Dark Sub", 1, {{39, 30}}},
-        {real::kSnareDrum, "Rim Shot", 10, {{39, 230}, {54, 10}}},
-        {real::kChoir, "Breath Pad", 2, {{39, 60}, {56, 90}, {3, 1}}},
-        {real::kSynthBassOne, "Wobble", 1, {{39, 90}, {45, 120}}},
+        {&pad, "Choir Air", 2, {{39, 110}, {56, 120}}},
+        {&pad, "Soft Voices", 2, {{39, 90}, {33, 20}}},
+        {&pad, "Cathedral", 11, {{39, 130}, {56, 200}, {80, 150}}},
+        {&bass, "Punch Bass", 1, {{39, 70}, {54, 40}}},
+        {&bass, "Dark Sub", 1, {{39, 30}}},
+        {&snare, "Rim Shot", 10, {{39, 230}, {54, 10}}},
+        {&pad, "Breath Pad", 2, {{39, 60}, {56, 90}, {3, 1}}},
+        {&bass, "Wobble", 1, {{39, 90}, {45, 120}}},
     };
     std::vector<model::Program> programs;
     for (const auto& m : made) {
-        model::Program program = model::Program::fromMessage(real::bytesOfHex(m.sound));
+        model::Program program = *m.sound;
         program.setName(m.name);
         program.setCategory(m.category);
         for (const auto& [number, value] : m.changes) program.setParameter(number, value);

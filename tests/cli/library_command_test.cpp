@@ -13,7 +13,7 @@
 #include "cli_runner.h"
 #include "library/sqlite.h"
 #include "support/dumps.h"
-#include "support/real_programs.h"
+#include "support/three_sounds.h"
 
 namespace orbelune::cli {
 namespace {
@@ -198,11 +198,10 @@ TEST(DupesCommand, OneFileIsOnePlaceAndAMissingPathIsSaid) {
 TEST(LibraryCommand, FindsByCategoryAndParameters) {
     ScratchFolder folder;
     std::filesystem::create_directories(folder.path() / "sounds");
-    folder.write("sounds/real.syx", testing::joined({testing::bytesOfHex(testing::kChoir),
-                                                     testing::bytesOfHex(testing::kSynthBassOne),
-                                                     testing::bytesOfHex(testing::kSnareDrum)}));
+    folder.write("sounds/three.syx",
+                 testing::joined({testing::choirRecord(), testing::synthBassRecord(), testing::snareDrumRecord()}));
     const std::string db = (folder.path() / "index.sqlite3").string();
-    const std::string real = (folder.path() / "sounds" / "real.syx").string();
+    const std::string three = (folder.path() / "sounds" / "three.syx").string();
     ASSERT_EQ(runCli({"library", "--library", db, "add", (folder.path() / "sounds").string()}).status, 0);
 
     const struct {
@@ -211,15 +210,15 @@ TEST(LibraryCommand, FindsByCategoryAndParameters) {
         std::string out;
         std::string err;
     } cases[] = {
-        {{"--category", "pad"}, 0, "  Choir             H-7    Pad      " + real + ":1\n1 program\n", ""},
+        {{"--category", "pad"}, 0, "  Choir             A-1    Pad      " + three + ":1\n1 program\n", ""},
         {{"--where", "VCF cutoff >= 100"}, 0,
-         "  Choir             H-7    Pad      " + real + ":1\n  Snare Drum        H-44   Perc     " + real +
+         "  Choir             A-1    Pad      " + three + ":1\n  Snare Drum        A-3    Perc     " + three +
              ":3\n2 programs\n",
          ""},
         {{"--where", "VCF cutoff >= 100", "--where", "Voice mode (polyphony) = Mono 6"}, 0,
-         "  Snare Drum        H-44   Perc     " + real + ":3\n1 program\n", ""},
+         "  Snare Drum        A-3    Perc     " + three + ":3\n1 program\n", ""},
         {{"bass", "--category", "Bass", "--where", "LFO 1 waveform = triangle"}, 0,
-         "  Synth Bass I      H-32   Bass     " + real + ":2\n1 program\n", ""},
+         "  Synth Bass I      A-2    Bass     " + three + ":2\n1 program\n", ""},
         // What is typed wrong is a usage error, said with the help to read.
         {{"--where", "VCF cutoff >= 100 OR 1=1"}, 2, "",
          "orbelune-cli: Sorry, \"100 OR 1=1\" is not a value of VCF cutoff: give a number in its range or one of "

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// show, edit and compare --params on real programs.
+// show, edit and compare --params on a bank of three sounds.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +8,7 @@
 #include "model/bank.h"
 #include "model/parameters.h"
 #include "support/dumps.h"
-#include "support/real_programs.h"
+#include "support/three_sounds.h"
 
 namespace orbelune::cli {
 namespace {
@@ -34,13 +34,12 @@ std::string line(const std::string& name, int number, const std::string& shown) 
     return text;
 }
 
-// Choir (Pad), Synth Bass I (Bass) and Snare Drum (Perc), as the synth sent them.
+// Choir (Pad), Synth Bass I (Bass) and Snare Drum (Perc), in one bank.
 class ParameterCommands : public ::testing::Test {
 protected:
     void SetUp() override {
-        realBank = testing::joined({testing::bytesOfHex(testing::kChoir), testing::bytesOfHex(testing::kSynthBassOne),
-                                    testing::bytesOfHex(testing::kSnareDrum)});
-        bank = folder.write("bank.syx", realBank).string();
+        originalBank = testing::joined({testing::choirRecord(), testing::synthBassRecord(), testing::snareDrumRecord()});
+        bank = folder.write("bank.syx", originalBank).string();
     }
     std::string out(const std::string& name) const { return (folder.path() / name).string(); }
     std::vector<model::Program> programsIn(const std::string& file) const {
@@ -48,7 +47,7 @@ protected:
     }
 
     ScratchFolder folder;
-    Bytes realBank;
+    Bytes originalBank;
     std::string bank;
 };
 
@@ -132,7 +131,7 @@ TEST_F(ParameterCommands, EditChangesOneProgramAndKeepsEveryOtherBit) {
     }
     // The header as it was: device, bank and number.
     EXPECT_TRUE(std::equal(before[1].bytes().begin(), before[1].bytes().begin() + 10, after[1].bytes().begin()));
-    EXPECT_EQ(testing::readFile(bank), realBank);
+    EXPECT_EQ(testing::readFile(bank), originalBank);
 }
 
 TEST_F(ParameterCommands, EditReportsWhatChangedAsJson) {
@@ -240,7 +239,7 @@ TEST_F(ParameterCommands, CompareListsTheParametersThatDiffer) {
 // A program of the older protocol holds fewer data bytes: what only one of
 // the two holds is listed as such, never "different" with nothing under it.
 TEST_F(ParameterCommands, CompareListsTheParametersOnlyOneProgramHolds) {
-    const Bytes newer = testing::bytesOfHex(testing::kChoir);
+    const Bytes newer = testing::choirRecord();
     Bytes older = newer;
     older.erase(older.end() - 3, older.end() - 1);
     older[model::kProtocolVersionOffset] = 0x06;

@@ -17,7 +17,7 @@
 #include "model/sound_distance.h"
 #include "support/dumps.h"
 #include "support/library_search.h"
-#include "support/real_programs.h"
+#include "support/three_sounds.h"
 
 namespace orbelune::library {
 namespace {
@@ -26,7 +26,7 @@ using testing::Bytes;
 using testing::ScratchFolder;
 using Comparison = ParameterCondition::Comparison;
 
-model::Program realProgram(std::string_view hex) { return model::Program::fromMessage(testing::bytesOfHex(hex)); }
+model::Program programOf(const Bytes& record) { return model::Program::fromMessage(record); }
 
 std::vector<std::string> namesOf(const std::vector<ProgramRow>& rows) {
     std::vector<std::string> names;
@@ -39,12 +39,11 @@ std::vector<std::string> namesOf(const std::vector<ProgramRow>& rows) {
 class SoundSearch : public ::testing::Test {
 protected:
     void SetUp() override {
-        model::Program darkChoir = realProgram(testing::kChoir);
+        model::Program darkChoir = programOf(testing::choirRecord());
         darkChoir.setName("Dark Choir");
         ASSERT_TRUE(darkChoir.setParameter(39, 50));
-        folder.write("real.syx", testing::joined({testing::bytesOfHex(testing::kChoir),
-                                                  testing::bytesOfHex(testing::kSynthBassOne),
-                                                  testing::bytesOfHex(testing::kSnareDrum)}));
+        folder.write("three.syx", testing::joined({testing::choirRecord(), testing::synthBassRecord(),
+                                                   testing::snareDrumRecord()}));
         folder.write("dark.syx", darkChoir.bytes());
         library = std::make_unique<Library>(folder.path() / "library.sqlite3");
         ASSERT_EQ(add(*library, {folder.path()}).programsIndexed, 4u);
@@ -73,7 +72,7 @@ TEST_F(SoundSearch, KeepsEachProgramsCategoryAndData) {
     EXPECT_EQ(rows[1].category, 2);
     EXPECT_EQ(rows[2].category, 1);
     EXPECT_EQ(rows[3].category, 10);
-    EXPECT_EQ(rows[1].data, realProgram(testing::kChoir).data());
+    EXPECT_EQ(rows[1].data, programOf(testing::choirRecord()).data());
 
     const LibraryStats stats = library::stats(*library);
     EXPECT_EQ(stats.categories, (std::vector<std::pair<std::optional<int>, std::size_t>>{{1, 1}, {2, 2}, {10, 1}}));
@@ -187,11 +186,11 @@ void writeFirstVersion(const std::filesystem::path& file, const std::vector<std:
 
 TEST(LibraryMigration, KeepsEveryRowAndFillsWhatTheFilesStillHold) {
     ScratchFolder folder;
-    const model::Program choir = realProgram(testing::kChoir);
-    const model::Program bass = realProgram(testing::kSynthBassOne);
+    const model::Program choir = programOf(testing::choirRecord());
+    const model::Program bass = programOf(testing::synthBassRecord());
     const std::string kept = folder.write("kept.syx", testing::joined({choir.bytes(), bass.bytes()})).string();
     // Changed since it was added: its program is no longer the one indexed.
-    const std::string changed = folder.write("changed.syx", realProgram(testing::kSnareDrum).bytes()).string();
+    const std::string changed = folder.write("changed.syx", testing::snareDrumRecord()).string();
     const std::string gone = (folder.path() / "gone.syx").string();
     const std::filesystem::path file = folder.path() / "library.sqlite3";
     writeFirstVersion(file, {{kept, 0, choir, choir.fingerprints().full},
@@ -241,8 +240,8 @@ TEST(LibraryMigration, KeepsEveryRowAndFillsWhatTheFilesStillHold) {
 
 TEST(LibraryMigration, PacksTheSoundsOfALibraryOfTheSecondVersion) {
     ScratchFolder folder;
-    const model::Program choir = realProgram(testing::kChoir);
-    const model::Program bass = realProgram(testing::kSynthBassOne);
+    const model::Program choir = programOf(testing::choirRecord());
+    const model::Program bass = programOf(testing::synthBassRecord());
     folder.write("two.syx", testing::joined({choir.bytes(), bass.bytes()}));
     const std::filesystem::path file = folder.path() / "library.sqlite3";
     const std::vector<NearProgram> before = [&] {

@@ -7,13 +7,12 @@
 #include <string>
 #include <variant>
 
+#include "support/captured_program.h"
 #include "support/dumps.h"
-#include "support/real_programs.h"
+#include "support/three_sounds.h"
 
 namespace orbelune::model {
 namespace {
-
-Program fromHex(std::string_view hex) { return Program::fromMessage(testing::bytesOfHex(hex)); }
 
 const Parameter& parameter(std::size_t number) { return parameterTable().at(number); }
 
@@ -66,10 +65,10 @@ TEST(ParameterTable, PutsEachParameterInItsSection) {
     }
 }
 
-TEST(ParameterValues, ReadRealProgramsAsTheSynthShowsThem) {
-    const Program choir = fromHex(testing::kChoir);
-    const Program bass = fromHex(testing::kSynthBassOne);
-    const Program snare = fromHex(testing::kSnareDrum);
+TEST(ParameterValues, ReadProgramsAsTheSynthShowsThem) {
+    const Program choir = Program::fromMessage(testing::choirRecord());
+    const Program bass = Program::fromMessage(testing::synthBassRecord());
+    const Program snare = Program::fromMessage(testing::snareDrumRecord());
     const struct {
         const Program* program;
         std::size_t number;
@@ -192,7 +191,7 @@ TEST(ParameterLookup, ReadsBackEveryTextItShows) {
 }
 
 TEST(SetParameter, ChangesItsOneDataByteAndNothingElse) {
-    const Program original = fromHex(testing::kChoir);
+    const Program original = testing::vibroPad();
     // The first and last byte of a packed group, and the edges of the data.
     for (const std::size_t number : {0U, 6U, 7U, 39U, 95U, 239U, 240U, 244U}) {
         for (const std::uint8_t value : {std::uint8_t{0}, std::uint8_t{0x7F}, std::uint8_t{0x80}, std::uint8_t{0xFF}}) {
@@ -213,7 +212,7 @@ TEST(SetParameter, ChangesItsOneDataByteAndNothingElse) {
 }
 
 TEST(ParameterDifferences, ListWhatDiffersBySectionWithoutTheName) {
-    const Program choir = fromHex(testing::kChoir);
+    const Program choir = Program::fromMessage(testing::choirRecord());
     EXPECT_TRUE(differingParameters(choir, choir).empty());
 
     Program other = choir;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/captured_program.h"
 #include "support/dumps.h"
 
 namespace orbelune::model {
@@ -87,6 +88,34 @@ TEST(ModRoutes, GivesEachRouteItsSourceDestinationAndSignedAmount) {
         EXPECT_EQ(route.destinationParameter->number, c.sourceParameter + 1);
         EXPECT_EQ(route.amountParameter->number, c.sourceParameter + 2);
         EXPECT_EQ(route.heard(), c.heard);
+    }
+}
+
+// A factory program's five routes, as the synth plays them: what the panel
+// draws of it is the corrected table's reading, by name.
+TEST(ModRoutes, ReadARealProgramsRoutesAsTheSynthPlaysThem) {
+    const auto routes = modRoutes(testing::vibroPad());
+    const struct {
+        const char* source;
+        const char* destination;
+        int amount;
+    } cases[] = {
+        {"VCF envelope", "Unison detune", 3},
+        {"LFO 1", "VCA pan", 6},
+        {"Note velocity", "All attacks", -128},
+        {"Note velocity", "Env 2 decay", 56},
+        {"Mod wheel", "VCF cutoff", 57},
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(k + 1);
+        const ModRoute& route = routes[k];
+        EXPECT_EQ(route.sourceParameter->textOf(route.source), cases[k].source);
+        EXPECT_EQ(route.destinationParameter->textOf(route.destination), cases[k].destination);
+        EXPECT_EQ(route.amount, cases[k].amount);
+        EXPECT_TRUE(route.heard());
+    }
+    for (std::size_t k = std::size(cases); k < kModRoutes; ++k) {
+        EXPECT_EQ(routes[k].hearing, RouteHearing::NotRouted) << k + 1;
     }
 }
 

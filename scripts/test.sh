@@ -62,7 +62,7 @@ echo "== Plain Release builds of the core, as distributions build it (GCC, Clang
 for compiler in g++ clang++; do
   folder=build-release-${compiler%++}
   CXX=$compiler cmake -S . -B "$folder" -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Release \
-    -DORBELUNE_BUILD_GUI=OFF -DORBELUNE_JACK_TESTS=OFF >/dev/null
+    -DORBELUNE_BUILD_GUI=OFF -DORBELUNE_JACK_TESTS=OFF -DORBELUNE_FAULT_TESTS=OFF >/dev/null
   cmake --build "$folder"
   run_tests "$folder"
 done
